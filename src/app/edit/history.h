@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "doc/model.h"
+
+namespace tavorline {
+
+struct EditorApp;
+
+inline constexpr std::size_t kUndoLimit = 32;
+
+// One undo or redo step: the working layers of one page with its size.
+struct UndoSnapshot {
+    std::string label;
+    std::vector<Layer> layers;
+    std::size_t page_index = 0;  // current_page when taken, as stored
+    Vec2f page_size;
+};
+
+UndoSnapshot make_undo_snapshot(const Document& doc, std::string label);
+
+// Records a step before an edit: at most 32 are kept, the redo stack empties.
+void push_history(EditorApp& app, std::string label);
+
+// Removes the step pushed last (an operation that found nothing to do after
+// recording its step takes it back, so no empty step is left behind).
+void pop_last_history(EditorApp& app);
+
+void undo(EditorApp& app);
+void redo(EditorApp& app);
+
+// Keeps history steps on their page when pages are inserted or removed: steps
+// of a removed page are dropped, the others follow their page's new index.
+void history_page_removed(EditorApp& app, std::size_t page_index);
+void history_page_inserted(EditorApp& app, std::size_t page_index);
+
+// Clamps the selection to the objects of the active layer (after a restore).
+void clamp_selection_to_active_layer(EditorApp& app);
+
+}  // namespace tavorline

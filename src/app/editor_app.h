@@ -1,0 +1,226 @@
+#pragma once
+
+// The one application state record of a process. Every role builds it with
+// `new_app_state`; the desktop editor redraws the whole window from it every
+// frame. It belongs to the UI thread.
+
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/edit/history.h"
+#include "app/options.h"
+#include "app/texture_cache.h"
+#include "app/theme.h"
+#include "app/tools.h"
+#include "app/workspace/panel_groups.h"
+#include "doc/model.h"
+#include "formats/file_service.h"
+
+namespace tavorline {
+
+// Requests for the window shell, carried out after the frame; the core never
+// talks to the window itself.
+struct WindowRequests {
+    std::optional<bool> fullscreen;  // enter (true) or leave (false) full-screen mode
+    bool close = false;
+};
+
+// Outcome of one AI request, sent once by its worker thread.
+struct AiReply {
+    bool ok = false;
+    std::string text;  // the answer, or the error text
+};
+
+struct EditorApp {
+    // ---- Documents and tabs ----
+    Document doc;
+    std::vector<Document> documents;
+    std::size_t active_document = 0;
+    std::vector<std::size_t> tab_history;
+    std::optional<std::size_t> pending_close_tab;
+    std::vector<std::size_t> tab_close_queue;
+    std::vector<std::size_t> floating_docs;
+    std::vector<std::string> recent_documents;
+    std::optional<std::string> current_file_path;
+
+    // ---- Selection ----
+    std::optional<std::size_t> primary_selection;
+    std::vector<std::size_t> selection;
+    std::vector<std::size_t> selected_points;
+    std::vector<std::pair<std::size_t, std::size_t>> cross_layer_selection;
+    std::size_t active_layer = 0;
+
+    // ---- History and feedback ----
+    std::vector<UndoSnapshot> undo_stack;
+    std::vector<UndoSnapshot> redo_stack;
+    std::string status;
+
+    // ---- Clipboards ----
+    std::vector<Obj> clipboard;
+    std::optional<Obj> attribute_source;
+
+    // ---- Tools, tool settings and colours ----
+    Tool tool = Tool::Pointer;
+    std::optional<Tool> previous_tool;
+    std::optional<CanvasDrag> drag;
+    std::vector<Vec2f> pen_points;
+    std::vector<PathHandles> pen_handles;
+    std::optional<std::size_t> pen_handle_drag;
+    std::optional<std::size_t> inline_edit_object;
+    Rgba fill_color = opaque(232, 163, 61);
+    Rgba stroke_color = opaque(24, 24, 28);
+    float brush_size = 5.0f;
+    float brush_softness = 0.2f;
+    float grid_size = 20.0f;
+    std::uint32_t polygon_sides = 5;
+    float star_inner_ratio = 0.48f;
+    std::optional<LiveEffect> last_live_filter;
+    std::vector<Rgba> swatches;
+    std::string spacing_mode = "Evenly";
+    bool align_to_canvas = false;
+    std::optional<Vec2f> pointer_doc_pos;
+    SmartGuideLines smart_guide_lines;
+    TextureCache texture_cache;
+
+    // ---- View ----
+    Vec2f canvas_viewport_size{980.0f, 660.0f};
+    bool fit_view_requested = true;
+    bool view_reset_requested = false;
+    bool show_rulers = true;
+    bool show_grid = false;
+    bool snap_to_grid = false;
+    bool snap_to_guides = true;
+    bool snap_to_objects = true;
+    bool show_guides = true;
+    bool show_web_layers = true;
+    bool infinite_canvas = false;
+    bool onion_skin = false;
+    ViewMode view_mode = ViewMode::Original;
+    RulerUnits ruler_units = RulerUnits::Px;
+    bool playing = false;
+    double playback_clock = 0.0;
+    std::uint32_t frame_counter = 0;
+
+    // ---- Window, panels and workspace ----
+    bool show_main_toolbar = true;
+    bool show_tools = true;
+    bool show_right_dock = true;
+    bool show_inspector = true;
+    bool panels_hidden = false;
+    bool window_fullscreen = false;
+    WindowRequests window_requests;
+    std::vector<PanelGroup> panel_groups;
+    std::string workspace_preset = "Expanded Mode";
+    std::uint64_t next_panel_group_id = 100;
+    ToolsZone tools_zone = ToolsZone::Left;
+    ToolsZone panels_dock_zone = ToolsZone::Right;
+    Vec2f panels_dock_pos;
+    std::optional<PanelKind> iconic_flyout_kind;
+    bool tools_collapsed = false;
+    bool right_dock_collapsed = false;
+    bool bottom_collapsed = false;
+    Vec2f tools_floating_pos{12.0f, 96.0f};
+    std::size_t bottom_tab = 0;
+    float bottom_height = 142.0f;
+    std::size_t layers_panel_mode = 2;
+    std::size_t quick_action_section = 2;
+    std::chrono::steady_clock::time_point last_autosave{};
+    std::uint64_t last_workspace_signature = 0;
+
+    // One flag per modal window.
+    bool new_document_visible = false;
+    bool canvas_size_visible = false;
+    bool html_setup_visible = false;
+    bool page_setup_visible = false;
+    bool find_replace_visible = false;
+    bool saved_commands_visible = false;
+    bool about_visible = false;
+    bool update_check_visible = false;
+    bool unsaved_changes_visible = false;
+    bool custom_theme_visible = false;
+    bool command_palette_visible = false;
+    bool mcp_console_visible = false;
+    bool file_browser_visible = false;
+    bool ai_settings_visible = false;
+    bool ai_chat_visible = false;
+    bool welcome_visible = false;
+    bool welcome_dont_show = false;
+    bool quit_confirmed = false;
+    bool quit_after_save = false;
+
+    // ---- Theme ----
+    ThemeMode theme_mode = ThemeMode::System;
+    Palette palette;
+    Palette custom_palette;
+
+    // ---- AI assistant ----
+    std::string ai_base_url;
+    std::string ai_model;
+    std::string ai_api_key;  // typed by the user; held in memory only
+    std::string ai_prompt;
+    std::string ai_status = "Configure an OpenAI-compatible endpoint to enable AI assistance.";
+    std::vector<ChatMessage> ai_transcript;
+    std::optional<std::future<AiReply>> ai_pending;
+    bool ai_include_context = true;
+    AiContextScope ai_context_scope = AiContextScope::Selection;
+
+    // ---- Other panels and dialogs ----
+    std::vector<Behavior> behaviors;
+    std::string url_input;
+    HtmlSetup html_setup;
+    PageSetup page_setup;
+    std::string palette_query;
+    std::string mcp_request;
+    std::string mcp_reply;
+    std::vector<std::string> saved_commands;
+    std::string saved_command_name;
+    std::string update_status = "Current version: v0.3.14";
+    std::optional<std::string> latest_release_url;
+    std::string releases_url;
+    std::string find_text;
+    std::string replace_text;
+    Rgba search_color = opaque(232, 163, 61);
+    Rgba replacement_color = opaque(56, 152, 255);
+    std::size_t find_scope = 0;
+    bool find_match_case = true;
+    Vec2f new_doc_size{1920.0f, 1080.0f};
+    std::uint32_t new_doc_dpi = 144;
+    std::size_t new_doc_background = 0;
+    Vec2f canvas_size_input{1920.0f, 1080.0f};
+    Vec2f canvas_anchor{0.5f, 0.5f};
+    std::uint16_t export_scale = 100;
+    std::uint8_t export_quality = 90;
+    std::string browser_folder = ".";
+    std::vector<BrowserEntry> browser_entries;
+    std::string browser_file_name;
+    std::string browser_address;
+    std::string browser_search;
+    std::size_t browser_filter = 0;
+    BrowserMode browser_mode = BrowserMode::Open;
+    std::optional<std::string> screenshot_path;
+    bool screenshot_requested = false;
+    std::optional<std::uint64_t> logo_texture;
+
+    // ---- Services ----
+    std::shared_ptr<const FormatFileService> file_service;
+    void* gui_context = nullptr;  // the toolkit's context, set by the window shell
+};
+
+// The sample request shown in the MCP console at start.
+inline constexpr const char* kSampleMcpRequest = R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})";
+
+// Default base address of the AI endpoint when TAVORLINE_AI_BASE_URL is unset.
+inline constexpr const char* kDefaultAiBaseUrl = "https://api.openai.com/v1";
+
+EditorApp new_app_state(std::optional<std::string> screenshot_path);
+
+// The symbol that new states give their first document.
+SymbolDef default_symbol();
+
+}  // namespace tavorline

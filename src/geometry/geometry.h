@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "doc/model.h"
+
+namespace tavorline {
+
+struct Bounds {
+    Vec2f min;
+    Vec2f max;
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+// Layout constants of text and symbol instances, shared by the painters.
+inline constexpr float kTextLineHeight = 1.2f;       // × size
+inline constexpr float kTextCharWidth = 0.55f;       // × size
+inline constexpr float kTextMinWidth = 0.5f;         // × size
+inline constexpr float kSymbolUnit = 64.0f;
+inline constexpr float kPickDistance = 6.0f;
+
+std::optional<Bounds> object_bounds(const Obj& object);
+void translate_object(Obj& object, float dx, float dy);
+void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b);
+std::vector<Vec2f> polygon_points(float cx, float cy, float radius, std::uint32_t sides,
+                                  float star_inner, float angle_rad);
+float text_width(std::string_view text, float size);
+float fit_text_size(std::string_view text, float size, float width);
+bool hit_test(const Obj& object, float x, float y);
+
+// Distance from p to the segment a–b (to a when the segment is degenerate).
+float distance_to_segment(Vec2f p, Vec2f a, Vec2f b);
+
+// Number of lines of a text: 1 + the number of '\n'.
+std::size_t text_line_count(std::string_view text);
+
+}  // namespace tavorline
