@@ -76,6 +76,7 @@ EditorApp new_app_state(std::optional<std::string> screenshot_path) {
     app.ai_model = unicode_environment("TAVORLINE_AI_MODEL").value_or("");
 
     app.file_service = default_file_service();
+    app.system_clipboard = std::make_shared<MemoryClipboard>();
     app.screenshot_path = std::move(screenshot_path);
 
     if (app.doc.symbols.empty()) app.doc.symbols.push_back(default_symbol());

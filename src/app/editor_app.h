@@ -21,6 +21,7 @@
 #include "app/workspace/panel_groups.h"
 #include "doc/model.h"
 #include "formats/file_service.h"
+#include "platform/clipboard.h"
 
 namespace tavorline {
 
@@ -209,6 +210,7 @@ struct EditorApp {
 
     // ---- Services ----
     std::shared_ptr<const FormatFileService> file_service;
+    std::shared_ptr<SystemClipboard> system_clipboard;  // an in-memory one until the window installs its own
     void* gui_context = nullptr;  // the toolkit's context, set by the window shell
 };
 

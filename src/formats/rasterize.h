@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "doc/model.h"
+
+namespace tavorline {
+
+// An RGBA image of 8-bit straight-alpha channels, row-major, top row first.
+struct RgbaImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;  // 4 × width × height bytes
+};
+
+// Draws the object at its document coordinates (one document pixel per image
+// pixel), source-over, its colours scaled by alpha (0..255). No live effects.
+void rasterize_object(RgbaImage& image, const Obj& object, std::uint8_t alpha);
+
+// Draws one drop shadow of the object: its silhouette offset by `distance`
+// towards `angle_deg` (y down), softened by `blur`, in `color` scaled by alpha.
+void apply_live_effects(RgbaImage& image, const Obj& object, std::uint8_t alpha, float distance,
+                        float angle_deg, float blur, Rgba color);
+
+}  // namespace tavorline
