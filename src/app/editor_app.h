@@ -182,6 +182,7 @@ struct EditorApp {
     std::vector<std::string> saved_commands;
     std::string saved_command_name;
     std::string update_status = "Current version: v0.3.14";
+    std::optional<std::string> latest_release_tag;
     std::optional<std::string> latest_release_url;
     std::string releases_url;
     std::string find_text;
