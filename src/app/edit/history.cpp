@@ -10,7 +10,12 @@ namespace tavorline {
 
 UndoSnapshot make_undo_snapshot(const Document& doc, std::string label) {
     const Page& page = current_page_ref(doc);
-    return UndoSnapshot{std::move(label), page.layers, doc.current_page, {page.width, page.height}};
+    UndoSnapshot step;
+    step.label = std::move(label);
+    step.layers = page.layers;
+    step.page_index = doc.current_page;
+    step.page_size = {page.width, page.height};
+    return step;
 }
 
 void push_history(EditorApp& app, std::string label) {
@@ -20,6 +25,11 @@ void push_history(EditorApp& app, std::string label) {
     }
     app.undo_stack.push_back(make_undo_snapshot(app.doc, std::move(label)));
     app.redo_stack.clear();
+}
+
+void add_page_to_last_history(EditorApp& app, std::size_t page_index, std::vector<Layer> layers) {
+    if (app.undo_stack.empty()) return;
+    app.undo_stack.back().other_pages.push_back(PageLayers{page_index, std::move(layers)});
 }
 
 void pop_last_history(EditorApp& app) {
@@ -42,7 +52,17 @@ namespace {
 // Restores a step into the page it names and returns the snapshot of what it replaced.
 void restore_step(EditorApp& app, UndoSnapshot step, std::vector<UndoSnapshot>& other_stack,
                   const char* message) {
-    other_stack.push_back(make_undo_snapshot(app.doc, step.label));
+    UndoSnapshot reverse = make_undo_snapshot(app.doc, step.label);
+    // Further pages swap their layers with the step, so that the reverse step
+    // can put them back again.
+    for (PageLayers& other : step.other_pages) {
+        if (other.page_index >= app.doc.pages.size()) continue;
+        Page& page = app.doc.pages[other.page_index];
+        std::swap(page.layers, other.layers);
+        sync_current_state(page);
+        reverse.other_pages.push_back(std::move(other));
+    }
+    other_stack.push_back(std::move(reverse));
     if (!app.doc.pages.empty()) {
         std::size_t index = std::min(step.page_index, app.doc.pages.size() - 1);
         Page& page = app.doc.pages[index];
@@ -87,6 +107,14 @@ void retarget_steps(std::vector<UndoSnapshot>& steps, Adjust adjust) {
     for (UndoSnapshot& step : steps) {
         if (auto index = adjust(step.page_index)) {
             step.page_index = *index;
+            std::vector<PageLayers> others;
+            for (PageLayers& other : step.other_pages) {
+                if (auto other_index = adjust(other.page_index)) {
+                    other.page_index = *other_index;
+                    others.push_back(std::move(other));
+                }
+            }
+            step.other_pages = std::move(others);
             kept.push_back(std::move(step));
         }
     }

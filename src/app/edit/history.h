@@ -11,18 +11,30 @@ struct EditorApp;
 
 inline constexpr std::size_t kUndoLimit = 32;
 
-// One undo or redo step: the working layers of one page with its size.
+// The working layers of a further page that a step restores.
+struct PageLayers {
+    std::size_t page_index = 0;
+    std::vector<Layer> layers;
+};
+
+// One undo or redo step: the working layers of one page with its size, and
+// those of any other pages the edit changed (Replace All reaches every page).
 struct UndoSnapshot {
     std::string label;
     std::vector<Layer> layers;
     std::size_t page_index = 0;  // current_page when taken, as stored
     Vec2f page_size;
+    std::vector<PageLayers> other_pages;
 };
 
 UndoSnapshot make_undo_snapshot(const Document& doc, std::string label);
 
 // Records a step before an edit: at most 32 are kept, the redo stack empties.
 void push_history(EditorApp& app, std::string label);
+
+// Adds a page other than the current one, as it was before the edit, to the
+// step pushed last, so that undoing the step restores that page too.
+void add_page_to_last_history(EditorApp& app, std::size_t page_index, std::vector<Layer> layers);
 
 // Removes the step pushed last (an operation that found nothing to do after
 // recording its step takes it back, so no empty step is left behind).

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/commands.h"
+#include "doc/demo.h"
+#include "test_support.h"
+
+using namespace tavorline;
+using tavorline::testing::fresh_state;
+
+namespace {
+
+// Ids whose operation has not reached this build yet answer with this error.
+bool ran(const Result<std::string>& reply) {
+    return reply.ok() || reply.error().rfind("Command not available yet: ", 0) == 0;
+}
+
+EditorApp demo_state() {
+    EditorApp app = fresh_state();
+    build_demo_showcase(app);
+    return app;
+}
+
+}  // namespace
+
+TEST(CommandCatalog, IdsAreUniqueAndDottedUnderKnownGroups) {
+    const std::set<std::string_view> groups = {"document", "page", "layer", "state", "edit", "object",
+                                               "align", "autoshape", "filter", "web", "view", "theme"};
+    std::set<std::string_view> seen;
+    for (const CommandEntry& entry : COMMAND_CATALOG) {
+        EXPECT_TRUE(seen.insert(entry.id).second) << entry.id;
+        auto dot = entry.id.find('.');
+        ASSERT_NE(dot, std::string_view::npos) << entry.id;
+        EXPECT_TRUE(groups.count(entry.id.substr(0, dot))) << entry.id;
+        EXPECT_FALSE(entry.description.empty()) << entry.id;
+    }
+}
+
+TEST(RunCommand, EveryIdRunsOnTheDemoAndOnAnEmptyDocument) {
+    for (bool demo : {true, false}) {
+        EditorApp app = demo ? demo_state() : fresh_state();
+        // All ids in one state, in catalogue order, so that each runs after
+        // the others changed the document; then each again on a fresh state.
+        for (const CommandEntry& entry : COMMAND_CATALOG) {
+            Result<std::string> reply = run_command(app, entry.id);
+            EXPECT_TRUE(ran(reply)) << entry.id << ": " << reply.error();
+        }
+        for (const CommandEntry& entry : COMMAND_CATALOG) {
+            EditorApp single = demo ? demo_state() : fresh_state();
+            Result<std::string> reply = run_command(single, entry.id);
+            EXPECT_TRUE(ran(reply)) << entry.id << ": " << reply.error();
+        }
+    }
+}
+
+TEST(RunCommand, RepliesOnTheDemoState) {
+    struct Row {
+        const char* id;
+        const char* reply;
+    };
+    const Row rows[] = {
+        {"document.demoShowcase", "Loaded Lanternix RV8 Demo Showcase"},
+        {"document.toggleTransparent", "Transparent canvas: true"},
+        {"edit.undo", "Undo: Load Demo Showcase"},
+        {"edit.redo", "Loaded Tavorline 1920×1080 Brand & Feature Showcase"},
+        {"edit.selectAll", "Selected 22 object(s) across all visible layers"},
+        {"edit.deselect", "Deselected"},
+        {"view.fitInWindow", "Fit in window"},
+        {"view.zoom100", "Zoom: 100%"},
+        {"view.toggleGrid", "Grid: true"},
+        {"view.toggleGuides", "Guides: false"},
+        {"view.toggleRulers", "Rulers: false"},
+        {"theme.dark", "Theme: Dark (RV8 Charcoal)"},
+        {"theme.light", "Theme: Light (RV8 Classic)"},
+        {"theme.system", "Theme: System Theme"},
+    };
+    for (const Row& row : rows) {
+        EditorApp app = demo_state();
+        Result<std::string> reply = run_command(app, row.id);
+        ASSERT_TRUE(reply.ok()) << row.id << ": " << reply.error();
+        EXPECT_EQ(reply.value(), row.reply) << row.id;
+    }
+}
+
+TEST(RunCommand, ComparesIdsExactly) {
+    EditorApp app = fresh_state();
+    for (const char* id : {"Object.Group", "object.group ", " object.group", "object", "object.", "", "edit.undoX"}) {
+        app.status = "before";
+        Result<std::string> reply = run_command(app, id);
+        ASSERT_FALSE(reply.ok()) << id;
+        EXPECT_EQ(reply.error(), std::string("Unknown command: ") + id);
+        EXPECT_EQ(app.status, "before");
+    }
+}
+
+TEST(RunCommand, FlagRowsReplyWithTheNewValueAndKeepTheStatus) {
+    EditorApp app = fresh_state();
+    app.status = "kept";
+    EXPECT_EQ(run_command(app, "view.toggleGrid").value(), "Grid: true");
+    EXPECT_EQ(run_command(app, "view.toggleGrid").value(), "Grid: false");
+    EXPECT_EQ(run_command(app, "view.toggleRulers").value(), "Rulers: false");
+    EXPECT_EQ(run_command(app, "document.toggleTransparent").value(), "Transparent canvas: true");
+    EXPECT_TRUE(current_page_ref(app.doc).transparent_bg);
+    EXPECT_EQ(run_command(app, "document.toggleTransparent").value(), "Transparent canvas: false");
+    EXPECT_FALSE(app.doc.dirty);
+    EXPECT_TRUE(app.undo_stack.empty());
+
+    app.primary_selection = 0;
+    app.selection = {0};
+    app.selected_points = {1};
+    app.cross_layer_selection = {{1, 0}};
+    EXPECT_EQ(run_command(app, "edit.deselect").value(), "Deselected");
+    EXPECT_FALSE(app.primary_selection);
+    EXPECT_TRUE(app.selection.empty() && app.selected_points.empty() && app.cross_layer_selection.empty());
+    EXPECT_EQ(app.status, "kept");
+}
