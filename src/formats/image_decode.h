@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/result.h"
+#include "formats/rasterize.h"
+
+namespace tavorline {
+
+// Largest picture any decoder will allocate: 16384 × 16384 pixels (1 GiB of
+// RGBA). Sizes come from the file header and are checked before allocating.
+inline constexpr std::uint64_t kMaxDecodedPixels = 16384ull * 16384ull;
+// Longest side accepted, whatever the pixel count.
+inline constexpr std::uint32_t kMaxDecodedSide = 1u << 20;
+
+// Nothing when an image of that size may be allocated, else the refusal text
+// ("Image of {}×{} pixels exceeds the limit of 268435456 pixels").
+Result<void> check_decoded_size(std::uint64_t width, std::uint64_t height);
+
+// Decodes PNG, JPEG, GIF (first frame), WebP, TIFF, BMP or ICO (the largest
+// entry), recognised by content, to 8-bit straight-alpha RGBA. The error is
+// the decoder's message alone.
+Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes);
+
+}  // namespace tavorline
