@@ -1,5 +1,9 @@
 #pragma once
 
+// The document's JSON form, shared by the layered document file and the
+// workspace snapshot: compact, every field in declaration order, read back
+// strictly (records as objects with keys in any order or as arrays).
+
 #include <string>
 #include <string_view>
 
@@ -8,10 +12,26 @@
 
 namespace tavorline {
 
-// The document's JSON form: compact, every field in declaration order.
-std::string serialize_document(const Document& doc);
+class JsonReader;
+class JsonWriter;
 
-// Strict reader; stops at the first error with its message and position.
+// Appends the document's JSON text to `out`. Fails, appending nothing, for a
+// file path that is not valid UTF-8 ("path contains invalid UTF-8
+// characters") and for groups nested deeper than kMaxGroupDepth, which could
+// not be read back.
+Result<void> serialize_document(const Document& doc, std::string& out);
+Result<std::string> serialize_document(const Document& doc);
+
+// Reads a whole text holding one document (only whitespace may follow).
+// Stops at the first error; its text ends in " at line L column C". A
+// document without pages, or a page without layers, is completed with
+// defaults (`ensure_document_has_page`), so accessors always find a page.
 Result<Document> deserialize_document(std::string_view text);
+
+// For carriers that hold documents inside their own JSON (the workspace
+// snapshot): one document value at the writer's or reader's position, under
+// the same rules.
+Result<void> write_document(JsonWriter& writer, const Document& doc);
+bool read_value(JsonReader& reader, Document& out);
 
 }  // namespace tavorline
