@@ -30,6 +30,9 @@ namespace tavorline {
 struct WindowRequests {
     std::optional<bool> fullscreen;  // enter (true) or leave (false) full-screen mode
     bool close = false;
+    // Text for the toolkit's copy-text output: the shell puts it on the system
+    // clipboard at the end of the frame and clears it; headless roles drop it.
+    std::optional<std::string> copy_text;
 };
 
 // Outcome of one AI request, sent once by its worker thread.
