@@ -4,6 +4,8 @@
 #include "app/edit/history.h"
 #include "app/edit/selection.h"
 #include "edit_fixture.h"
+#include "base/base64.h"
+#include "formats/image_encode.h"
 #include "geometry/geometry.h"
 
 using namespace tavorline;
@@ -309,4 +311,36 @@ TEST(Delete, NothingToRemoveRecordsNoStep) {
     EXPECT_EQ(app.status, "Deleted 0 object(s)");
     EXPECT_TRUE(app.undo_stack.empty());
     EXPECT_FALSE(app.doc.dirty);
+}
+
+TEST(Paste, ImageMarkerDecodesAnyRecognisedImage) {
+    EditorApp app = app_with_rects(0);
+    MemoryClipboard& system = memory_clipboard(app);
+    system.text = "ignored";
+    RgbaImage image{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 0)};
+    image.pixels[0] = 200;
+    image.pixels[3] = 255;
+    std::string event = std::string(kImageMarker) + encode_base64(encode_png(image).value());
+    paste_from_clipboard(app, event);
+    ASSERT_EQ(layer_objects(app).size(), 1u);
+    const Bitmap& bitmap = std::get<Bitmap>(layer_objects(app)[0].kind);
+    EXPECT_EQ(bitmap.pixels, image.pixels);
+    EXPECT_EQ(bitmap.size, (Vec2f{3, 2}));
+    EXPECT_EQ(app.status, "Pasted bitmap image (3×2 px) from clipboard");
+}
+
+TEST(Paste, BrokenImageMarkerTriesNothingElse) {
+    RgbaImage huge_header{1, 1, {0, 0, 0, 255}};
+    std::vector<std::uint8_t> png = encode_png(huge_header).value();
+    png[16] = 0x7f;  // IHDR width of about two thousand million pixels
+    for (const std::string& payload : {std::string("not base64!"), encode_base64({1, 2, 3}), encode_base64(png)}) {
+        EditorApp app = app_with_rects(0);
+        MemoryClipboard& system = memory_clipboard(app);
+        system.image = solid_image(1, 1);
+        app.clipboard = {rect_at(0, 0)};
+        paste_from_clipboard(app, std::string(kImageMarker) + payload);
+        EXPECT_EQ(app.status, "Could not paste image: clipboard image data is invalid");
+        EXPECT_TRUE(layer_objects(app).empty());
+        EXPECT_TRUE(app.undo_stack.empty());
+    }
 }

@@ -13,6 +13,7 @@
 #include "base/base64.h"
 #include "base/numeric.h"
 #include "base/utf8.h"
+#include "formats/image_decode.h"
 #include "geometry/geometry.h"
 
 namespace tavorline {
@@ -58,12 +59,6 @@ std::string_view trim_white_space(std::string_view text) {
     return text;
 }
 
-std::string_view trim_char(std::string_view text, char c) {
-    while (!text.empty() && text.front() == c) text.remove_prefix(1);
-    while (!text.empty() && text.back() == c) text.remove_suffix(1);
-    return text;
-}
-
 enum class InternalPaste { Cascading, FixedOffset };
 
 void internal_paste(EditorApp& app, InternalPaste form) {
@@ -105,6 +100,23 @@ void paste_text_object(EditorApp& app, std::string_view trimmed) {
     object.name = "Pasted Text";
     select_only(app, add_object(app, std::move(object)));
     app.status = "Pasted text from system clipboard as Text object";
+}
+
+// The image after the image marker: base64 of an encoded image file, decoded
+// within the decoder's size limit.
+void paste_encoded_image(EditorApp& app, std::string_view base64) {
+    auto bytes = decode_base64(base64);
+    if (!bytes.ok()) {
+        app.status = kInvalidImage;
+        return;
+    }
+    auto image = decode_image(bytes.value());
+    if (!image.ok() || image->width == 0 || image->height == 0) {
+        app.status = kInvalidImage;
+        return;
+    }
+    paste_image_object(app, static_cast<float>(image->width), static_cast<float>(image->height),
+                       std::move(image->pixels));
 }
 
 void paste_text(EditorApp& app, std::string_view text) {
@@ -157,6 +169,10 @@ void cut_selection(EditorApp& app) {
 
 void paste_from_clipboard(EditorApp& app, std::optional<std::string_view> event_text) {
     const bool has_text = event_text && !event_text->empty();
+    if (has_text && event_text->starts_with(kImageMarker)) {
+        paste_encoded_image(app, event_text->substr(kImageMarker.size()));
+        return;
+    }
     bool consult_image = true;
     if (has_text) {
         std::string_view rest = event_text->substr(leading_white_space(*event_text));
