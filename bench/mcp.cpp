@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+
+#include "app/editor_app.h"
+#include "doc/demo.h"
+#include "mcp/mcp_handler.h"
+#include "platform/theme_probe.h"
+
+using namespace tavorline;
+
+namespace {
+
+EditorApp demo_state() {
+    set_theme_probe_answer_for_testing(false);
+    EditorApp app = new_app_state(std::nullopt);
+    build_demo_showcase(app);
+    return app;
+}
+
+void run_requests(benchmark::State& state, EditorApp& app, const std::string& request) {
+    for (auto _ : state) {
+        std::optional<std::string> reply = handle_mcp_request(app, request);
+        benchmark::DoNotOptimize(reply);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_McpPing(benchmark::State& state) {
+    EditorApp app = demo_state();
+    run_requests(state, app, R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+}
+BENCHMARK(BM_McpPing);
+
+// A command that only reads the document.
+void BM_McpApplySelectAll(benchmark::State& state) {
+    EditorApp app = demo_state();
+    run_requests(state, app,
+                 R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"tavorline.apply",)"
+                 R"("arguments":{"command":"edit.selectAll"}}})");
+}
+BENCHMARK(BM_McpApplySelectAll);
+
+}  // namespace

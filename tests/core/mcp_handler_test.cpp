@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "../support/fake_program.h"
+#include "app/commands.h"
+#include "app/editor_app.h"
+#include "doc/demo.h"
+#include "doc/document.h"
+#include "mcp/mcp_handler.h"
+#include "platform/theme_probe.h"
+
+using namespace tavorline;
+using nlohmann::json;
+using tavorline::testing::TemporaryFolder;
+using tavorline::testing::write_file;
+
+namespace {
+
+EditorApp demo_state() {
+    set_theme_probe_answer_for_testing(false);
+    EditorApp app = new_app_state(std::nullopt);
+    build_demo_showcase(app);
+    return app;
+}
+
+std::string call(EditorApp& app, const std::string& request) {
+    std::optional<std::string> reply = handle_mcp_request(app, request);
+    EXPECT_TRUE(reply.has_value()) << request;
+    return reply.value_or("");
+}
+
+std::string tool_call(const std::string& tool, const std::string& arguments = "{}") {
+    return R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":")" + tool + R"(","arguments":)" +
+           arguments + "}}";
+}
+
+// The decoded text of a tool result, and whether it failed.
+std::pair<std::string, bool> tool_result(const std::string& reply) {
+    json parsed = json::parse(reply);
+    return {parsed["result"]["content"][0]["text"].get<std::string>(), parsed["result"]["isError"].get<bool>()};
+}
+
+}  // namespace
+
+TEST(McpHandler, AnswersTheProtocolMethodsFromTemplates) {
+    EditorApp app = demo_state();
+    EXPECT_EQ(call(app, R"({"jsonrpc":"2.0","id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
+    EXPECT_EQ(call(app, R"(  {"jsonrpc":"2.0","id":2,"method":"initialize","params":{"protocolVersion":"1999"}} )"),
+              R"({"jsonrpc":"2.0","id":2,"result":{"protocolVersion":"2025-06-18","capabilities":{"tools":{},)"
+              R"("resources":{}},"serverInfo":{"name":"tavorline","version":"0.3.14"}}})");
+    EXPECT_EQ(call(app, R"({"id":3,"method":"resources/list"})"),
+              R"({"jsonrpc":"2.0","id":3,"result":{"resources":[{"uri":"document://current","name":"Current document",)"
+              R"("mimeType":"application/json"}]}})");
+    EXPECT_EQ(call(app, R"({"id":4,"method":"Ping"})"),
+              R"({"jsonrpc":"2.0","id":4,"error":{"code":-32601,"message":"Unknown method: Ping"}})");
+    EXPECT_EQ(call(app, "this is not json"), R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Missing method"}})");
+    EXPECT_EQ(call(app, R"({"id":6,"method":"tools/call","params":{}})"),
+              R"({"jsonrpc":"2.0","id":6,"error":{"code":-32602,"message":"Unknown tool: "}})");
+
+    json tools = json::parse(call(app, R"({"id":7,"method":"tools/list"})"))["result"]["tools"];
+    ASSERT_EQ(tools.size(), 7u);
+    std::vector<std::string> names;
+    for (const json& tool : tools) names.push_back(tool["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"tavorline.info", "tavorline.apply", "tavorline.runScript",
+                                               "tavorline.export", "tavorline.undo", "tavorline.redo",
+                                               "tavorline.listCommands"}));
+    EXPECT_EQ(tools[6]["description"], "List all 68 registered command IDs.");
+    EXPECT_EQ(tools[1]["inputSchema"]["required"][0], "command");
+}
+
+TEST(McpHandler, NoReplyForBlankLinesAndNotifications) {
+    EditorApp app = demo_state();
+    for (const char* request : {"", "   \t ", R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
+                                R"({"id":1,"method":"tools/call","params":{"name":"tavorline.runScript",)"
+                                R"("arguments":{"script":"\"notifications/x"}}})"}) {
+        EXPECT_FALSE(handle_mcp_request(app, request).has_value()) << request;
+    }
+}
+
+TEST(McpHandler, EchoesTheIdAsValidJson) {
+    struct Case {
+        const char* request;
+        const char* id;
+    };
+    const Case cases[] = {
+        {R"({"method":"ping"})", "null"},
+        {R"({"id": 7,"method":"ping"})", "7"},
+        {R"({"id":"a-1","method":"ping"})", R"("a-1")"},
+        {R"({"id":-3,"method":"ping"})", "-3"},
+        {R"({"id":12.5,"method":"ping"})", "12"},
+        {R"({"id":true,"method":"ping"})", "null"},
+        {R"({"params":{"id":9},"id":1,"method":"ping"})", "9"},
+        {R"({"id":"a\u0041\n","method":"ping"})", R"("a\u0041\n")"},
+        // Runs of digits and minus signs that are no JSON number, and string
+        // ids whose raw text would break the reply, are mended.
+        {R"({"id":--1,"method":"ping"})", "null"},
+        {R"({"id":1-2,"method":"ping"})", "null"},
+        {R"({"id":007,"method":"ping"})", "null"},
+        {R"({"id":"x\q\","method":"ping"})", R"("x\\q\\")"},
+        {"{\"id\":\"tab\there\",\"method\":\"ping\"}", R"("tab\there")"},
+        {R"({"id":"\ud800","method":"ping"})", R"("\\ud800")"},
+        {R"({"id":"\ud83d\ude00","method":"ping"})", R"("\ud83d\ude00")"},
+    };
+    EditorApp app = demo_state();
+    for (const Case& c : cases) {
+        std::string reply = call(app, c.request);
+        EXPECT_EQ(reply, fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{}}}})", c.id)) << c.request;
+        EXPECT_NO_THROW(json::parse(reply)) << reply;
+    }
+}
+
+TEST(McpHandler, SummarisesTheCurrentPage) {
+    EditorApp app = demo_state();
+    Document& doc = app.doc;
+    std::string summary = document_info_json(doc);
+    json parsed = json::parse(summary);
+    EXPECT_EQ(parsed["name"], doc.name);
+    EXPECT_EQ(parsed["width"], 1920);
+    EXPECT_EQ(parsed["objects"], 21 + 1);  // the showcase and its web slice
+    EXPECT_EQ(parsed["slices"], 1);
+    EXPECT_EQ(parsed["exportFormat"], doc.optimize.format);
+    EXPECT_EQ(summary.substr(0, 9), R"({"name":")");
+
+    // info and resources/read hand back exactly that text.
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.info"))).first, summary);
+    EXPECT_EQ(json::parse(call(app, R"({"id":1,"method":"resources/read","params":{"uri":"x"}})"))["result"]["contents"][0]["text"],
+              summary);
+
+    doc.pages.push_back(new_page("Page 2", 800.4f, 600.6f));
+    doc.pages.push_back(new_page("Page 3", 800.0f, 300.0f));
+    doc.current_page = 7;
+    parsed = json::parse(document_info_json(doc));
+    EXPECT_EQ(parsed["pages"], 3);
+    EXPECT_EQ(parsed["width"], 800);
+    EXPECT_EQ(parsed["height"], 300);
+}
+
+TEST(McpHandler, RepliesStayValidJsonWhateverTheTextsHold) {
+    EditorApp app = demo_state();
+    const std::string hostile = "Q\"uote\\back\nline\ttab\x01\x1F end";
+    app.doc.name = hostile;
+    app.doc.optimize.format = hostile;
+    json summary = json::parse(document_info_json(app.doc));
+    EXPECT_EQ(summary["name"], hostile);
+    EXPECT_EQ(summary["exportFormat"], hostile);
+
+    auto [info, failed] = tool_result(call(app, tool_call("tavorline.info")));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(json::parse(info)["name"], hostile);
+
+    app.status = hostile;
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))).first.substr(0, 6), "Undo: ");
+    app.undo_stack.clear();
+    app.status = hostile;
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))).first, hostile);
+
+    for (const std::string& request : {
+             std::string(R"({"id":1,"method":"no\\such\u0001\"method"})"),
+             std::string(R"({"id":1,"method":"tools/call","params":{"name":"bad\\tool\u0007"}})"),
+             tool_call("tavorline.apply", R"({"command":"x\\y\u0000\t"})"),
+             tool_call("tavorline.runScript", R"({"script":"object.group; \"ab\\c"})"),
+             tool_call("tavorline.runScript", R"({"path":"/no/such\\dir\u0001"})"),
+         }) {
+        std::string reply = call(app, request);
+        EXPECT_EQ(reply.find('\n'), std::string::npos);
+        EXPECT_NO_THROW(json::parse(reply)) << reply;
+    }
+    json unknown = json::parse(call(app, R"({"id":1,"method":"no\\such"})"));
+    EXPECT_EQ(unknown["error"]["message"], "Unknown method: no\\\\such");
+}
+
+TEST(McpHandler, ToolsRunCommandsScriptsAndHistory) {
+    EditorApp app = demo_state();
+    auto [selected, select_failed] = tool_result(call(app, tool_call("tavorline.apply", R"({"command":"edit.selectAll"})")));
+    EXPECT_FALSE(select_failed);
+    EXPECT_EQ(selected, app.status);
+    EXPECT_FALSE(app.selection.empty());
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.apply"))), std::make_pair(std::string("Unknown command: "), true));
+
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))).first, "Undo: Load Demo Showcase");
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.redo"))).first, "Redo: Load Demo Showcase");
+
+    bool grid = app.show_grid;
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript",
+                                                R"({"script":"view.toggleGrid; # note;; // c ;view.toggleGrid;view.toggleGrid"})"))),
+              std::make_pair(std::string("Executed 3 script command(s)"), false));
+    EXPECT_EQ(app.show_grid, !grid);
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"view.toggleGrid;view.toggleGrid;no.such;view.toggleGrid"})"))),
+              std::make_pair(std::string("Script failed at step 3: Unknown command: no.such"), true));
+    EXPECT_EQ(app.show_grid, !grid);  // the steps before stay applied, the one after never ran
+    // An escaped line feed inside an inline script is no separator.
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"view.toggleGrid\nview.toggleGrid"})"))).first,
+              "Script failed at step 1: Unknown command: view.toggleGrid\\nview.toggleGrid");
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":""})"))).first,
+              "Executed 0 script command(s)");
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"path":"  "})"))),
+              std::make_pair(std::string("tavorline.runScript requires a path or script argument"), true));
+
+    auto [listed, list_failed] = tool_result(call(app, tool_call("tavorline.listCommands")));
+    EXPECT_FALSE(list_failed);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 67);
+    EXPECT_TRUE(listed.starts_with(std::string(COMMAND_CATALOG[0].id) + "\n"));
+    EXPECT_FALSE(listed.ends_with("\n"));
+}
+
+TEST(McpHandler, ScriptFilesAreRegularFilesWithinTheLimit) {
+    EditorApp app = demo_state();
+    TemporaryFolder folder;
+    write_file(folder.file("ok.txt"), "# heading\r\nview.toggleGrid\r\n\r\nview.toggleGrid;view.toggleGrid\n");
+    write_file(folder.file("big.txt"), std::string(kScriptFileLimit + 1, ';'));
+    ::mkfifo(folder.file("pipe").c_str(), 0600);
+    auto run = [&](const std::string& path) {
+        return tool_result(call(app, tool_call("tavorline.runScript", R"({"path":")" + path + R"("})")));
+    };
+    EXPECT_EQ(run(folder.file("ok.txt")), std::make_pair(std::string("Executed 3 script command(s)"), false));
+    EXPECT_EQ(run(folder.file("pipe")).first, "Failed to read " + folder.file("pipe") + ": not a regular file");
+    EXPECT_EQ(run("/dev/zero").first, "Failed to read /dev/zero: not a regular file");
+    EXPECT_EQ(run(folder.path().string()).first, "Failed to read " + folder.path().string() + ": not a regular file");
+    EXPECT_EQ(run(folder.file("big.txt")).first,
+              fmt::format("Failed to read {}: larger than the {}-byte script limit", folder.file("big.txt"), kScriptFileLimit));
+    EXPECT_EQ(run(folder.file("missing")).first, "Failed to read " + folder.file("missing") + ": No such file or directory");
+}
