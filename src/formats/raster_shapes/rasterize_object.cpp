@@ -1,0 +1,269 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "formats/raster_shapes/raster_pixels.h"
+#include "geometry/geometry.h"
+#include "geometry/triangulate.h"
+
+namespace tavorline {
+
+namespace {
+
+// What a covered pixel of a filled shape receives: the object gradient at the
+// pixel, else the fill colour, else nothing.
+class FillPaint {
+public:
+    FillPaint(const Obj& object, std::uint8_t alpha) : alpha_(alpha) {
+        if (object.gradient) {
+            gradient_ = *object.gradient;
+            if (auto box = object_bounds(object)) {
+                origin_ = box->min;
+                extent_ = {std::max(std::fabs(box->max.x - box->min.x), 1.0f),
+                           std::max(std::fabs(box->max.y - box->min.y), 1.0f)};
+            } else {
+                box_missing_ = true;
+            }
+            direction_ = gradient_->end_pos - gradient_->start_pos;
+            length_squared_ = direction_.x * direction_.x + direction_.y * direction_.y;
+            flat_ = length_squared_ <= 1e-12f || !std::isfinite(length_squared_);
+        } else if (object.fill) {
+            solid_ = with_alpha(*object.fill, alpha);
+            has_solid_ = true;
+        }
+    }
+
+    bool paints() const { return gradient_.has_value() || has_solid_; }
+    bool uniform() const { return !gradient_; }
+    Rgba solid() const { return solid_; }
+
+    Rgba at(std::int64_t x, std::int64_t y) const {
+        if (!gradient_) return solid_;
+        float t = 0.5f;
+        if (!flat_) {
+            Vec2f p{0.5f, 0.5f};
+            if (!box_missing_) {
+                p = {(static_cast<float>(x) - origin_.x) / extent_.x, (static_cast<float>(y) - origin_.y) / extent_.y};
+            }
+            const Vec2f from_start = p - gradient_->start_pos;
+            t = (from_start.x * direction_.x + from_start.y * direction_.y) / length_squared_;
+            t = std::isfinite(t) ? clamp_value(t, 0.0f, 1.0f) : 0.5f;
+        }
+        auto mix = [t](std::uint8_t a, std::uint8_t b) {
+            float v = static_cast<float>(a) * (1.0f - t) + static_cast<float>(b) * t + 0.5f;
+            return static_cast<std::uint8_t>(clamp_value(v, 0.0f, 255.0f));
+        };
+        const GradientFill& g = *gradient_;
+        return Rgba{mix(g.start.r, g.end.r), mix(g.start.g, g.end.g), mix(g.start.b, g.end.b), alpha_};
+    }
+
+private:
+    std::uint8_t alpha_;
+    std::optional<GradientFill> gradient_;
+    Rgba solid_;
+    bool has_solid_ = false;
+    Vec2f origin_;
+    Vec2f extent_{1.0f, 1.0f};
+    Vec2f direction_;
+    float length_squared_ = 0.0f;
+    bool flat_ = true;
+    bool box_missing_ = false;
+};
+
+// Covers columns [first, last] of row y, both inside the image.
+void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_t last, Rgba color) {
+    if (color.a == 255) {
+        std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(first)) * 4;
+        for (std::int64_t x = first; x <= last; ++x, p += 4) {
+            p[0] = color.r;
+            p[1] = color.g;
+            p[2] = color.b;
+            p[3] = 255;
+        }
+        return;
+    }
+    PixelBlender blender(image);
+    for (std::int64_t x = first; x <= last; ++x) blender.blend(x, y, color);
+}
+
+void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_t last, const FillPaint& paint) {
+    if (paint.uniform()) {
+        paint_run(image, y, first, last, paint.solid());
+        return;
+    }
+    PixelBlender blender(image);
+    for (std::int64_t x = first; x <= last; ++x) blender.blend(x, y, paint.at(x, y));
+}
+
+std::int64_t ceil_to_int(float value) { return saturate_cast<std::int32_t>(std::ceil(value)); }
+
+// Even-odd scanline fill of a closed ring, sampling pixel centres.
+void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint& paint) {
+    float min_y = std::numeric_limits<float>::infinity();
+    float max_y = -std::numeric_limits<float>::infinity();
+    for (Vec2f p : ring) {
+        if (std::isnan(p.y)) continue;
+        min_y = std::min(min_y, p.y);
+        max_y = std::max(max_y, p.y);
+    }
+    if (!(min_y <= max_y)) return;
+    const std::int64_t row_first = std::max<std::int64_t>(ceil_to_int(min_y - 0.5f), 0);
+    const std::int64_t row_end = std::min<std::int64_t>(ceil_to_int(max_y - 0.5f), image.height);
+    const std::size_t n = ring.size();
+    std::vector<float> crossings;
+    for (std::int64_t y = row_first; y < row_end; ++y) {
+        const float sy = static_cast<float>(y) + 0.5f;
+        crossings.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2f a = ring[i];
+            const Vec2f b = ring[(i + 1) % n];
+            if ((a.y <= sy && b.y > sy) || (a.y > sy && b.y <= sy)) {
+                crossings.push_back(a.x + (b.x - a.x) * (sy - a.y) / (b.y - a.y));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const std::int64_t first = std::max<std::int64_t>(ceil_to_int(crossings[k] - 0.5f), 0);
+            const std::int64_t end = std::min<std::int64_t>(ceil_to_int(crossings[k + 1] - 0.5f), image.width);
+            if (first < end) paint_run(image, y, first, end - 1, paint);
+        }
+    }
+}
+
+void outline(RgbaImage& image, const std::vector<Vec2f>& points, bool closed, Rgba color) {
+    auto segment = [&](Vec2f a, Vec2f b) {
+        draw_pixel_line(image, round_to_int(a.x), round_to_int(a.y), round_to_int(b.x), round_to_int(b.y), color);
+    };
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
+    if (closed && !points.empty()) segment(points.back(), points.front());
+}
+
+// The inclusive pixel block of a box given by two corners, clipped.
+struct Block {
+    Span columns;
+    Span rows;
+};
+
+Block pixel_block(const RgbaImage& image, Vec2f a, Vec2f b) {
+    return {clip_span(round_to_int(a.x), round_to_int(b.x), image.width),
+            clip_span(round_to_int(a.y), round_to_int(b.y), image.height)};
+}
+
+struct DrawShape {
+    RgbaImage& image;
+    const Obj& object;
+    std::uint8_t alpha;
+
+    void operator()(const Rect& rect) const {
+        FillPaint paint(object, alpha);
+        if (!paint.paints()) return;
+        Block block = pixel_block(image, rect.min, rect.max);
+        if (block.columns.empty()) return;
+        for (std::int64_t y = block.rows.first; y <= block.rows.last; ++y) {
+            paint_run(image, y, block.columns.first, block.columns.last, paint);
+        }
+    }
+
+    void operator()(const Ellipse& ellipse) const {
+        FillPaint paint(object, alpha);
+        if (!paint.paints()) return;
+        const std::int64_t cx = round_to_int(ellipse.center.x);
+        const std::int64_t cy = round_to_int(ellipse.center.y);
+        const float rx = std::max(std::fabs(ellipse.radius.x), 1.0f);
+        const float ry = std::max(std::fabs(ellipse.radius.y), 1.0f);
+        const std::int64_t reach_x = saturate_cast<std::int32_t>(std::floor(rx));
+        const std::int64_t reach_y = saturate_cast<std::int32_t>(std::floor(ry));
+        const Span rows = clip_span(cy - reach_y, cy + reach_y, image.height);
+        const Span columns = clip_span(cx - reach_x, cx + reach_x, image.width);
+        if (columns.empty()) return;
+        PixelBlender blender(image);
+        for (std::int64_t y = rows.first; y <= rows.last; ++y) {
+            const float v = static_cast<float>(y - cy) / ry;
+            for (std::int64_t x = columns.first; x <= columns.last; ++x) {
+                const float u = static_cast<float>(x - cx) / rx;
+                if (u * u + v * v <= 1.0f) blender.blend(x, y, paint.at(x, y));
+            }
+        }
+    }
+
+    void operator()(const Line& line) const {
+        const std::optional<Rgba>& color = object.stroke ? object.stroke : object.fill;
+        if (!color) return;
+        draw_pixel_line(image, round_to_int(line.a.x), round_to_int(line.a.y), round_to_int(line.b.x),
+                        round_to_int(line.b.y), with_alpha(*color, alpha));
+    }
+
+    void operator()(const Polygon& polygon) const {
+        const std::vector<Vec2f> points = polygon_points(polygon.center.x, polygon.center.y, polygon.radius,
+                                                         polygon.sides, polygon.star_inner, polygon.angle_rad);
+        fill_if_simple(points);
+        if (object.stroke && !points.empty()) outline(image, points, true, with_alpha(*object.stroke, alpha));
+    }
+
+    void operator()(const Path& path) const {
+        const std::vector<Vec2f> points = flatten_path(path.points, path.handles, path.closed, 0.25f);
+        if (path.closed) fill_if_simple(points);
+        if (object.stroke) outline(image, points, path.closed && points.size() >= 3, with_alpha(*object.stroke, alpha));
+    }
+
+    void operator()(const Text& text) const {
+        if (object.fill) rasterize_text(image, text, with_alpha(*object.fill, alpha));
+    }
+
+    void operator()(const Gradient& gradient) const {
+        Block block = pixel_block(image, gradient.min, gradient.max);
+        if (block.columns.empty()) return;
+        const std::int64_t y0 = round_to_int(gradient.min.y);
+        const std::int64_t y1 = round_to_int(gradient.max.y);
+        const std::int64_t top = std::min(y0, y1);
+        const std::int64_t span = std::max(y0, y1) - top;
+        const float divisor = span >= 2 ? static_cast<float>(span) : 1.0f;
+        auto mix = [](std::uint8_t a, std::uint8_t b, float t) {
+            float v = static_cast<float>(a) * (1.0f - t) + static_cast<float>(b) * t + 0.5f;
+            return static_cast<std::uint8_t>(clamp_value(v, 0.0f, 255.0f));
+        };
+        for (std::int64_t y = block.rows.first; y <= block.rows.last; ++y) {
+            const float t = clamp_value(static_cast<float>(y - top) / divisor, 0.0f, 1.0f);
+            const Rgba color{mix(gradient.from.r, gradient.to.r, t), mix(gradient.from.g, gradient.to.g, t),
+                             mix(gradient.from.b, gradient.to.b, t), alpha};
+            paint_run(image, y, block.columns.first, block.columns.last, color);
+        }
+    }
+
+    void operator()(const Bitmap& bitmap) const { rasterize_bitmap(image, bitmap, alpha); }
+
+    void operator()(const Group& group) const {
+        for (const Obj& child : group.children) {
+            for (const LiveEffect& effect : child.effects) {
+                const auto* shadow = std::get_if<DropShadow>(&effect);
+                if (shadow && shadow->enabled) {
+                    apply_live_effects(image, child, alpha, shadow->distance, shadow->angle_deg, shadow->blur,
+                                       shadow->color);
+                }
+            }
+            rasterize_object(image, child, alpha);
+        }
+    }
+
+    void operator()(const Slice&) const {}
+    void operator()(const SymbolInstance&) const {}
+
+    void fill_if_simple(const std::vector<Vec2f>& ring) const {
+        FillPaint paint(object, alpha);
+        if (!paint.paints()) return;
+        // Only a ring that triangulates (simple, with area) is filled; the
+        // object's cache keeps the answer for repeated exports.
+        if (!cached_triangulation(object.triangulation, ring)) return;
+        fill_ring(image, ring, paint);
+    }
+};
+
+}  // namespace
+
+void rasterize_object(RgbaImage& image, const Obj& object, std::uint8_t alpha) {
+    if (alpha == 0 || image.width == 0 || image.height == 0 || !image_is_consistent(image)) return;
+    std::visit(DrawShape{image, object, alpha}, object.kind);
+}
+
+}  // namespace tavorline

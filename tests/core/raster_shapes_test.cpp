@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "raster_test_support.h"
+
+using namespace tavorline;
+using namespace tavorline::raster_test;
+
+namespace {
+
+const Rgba kRed = opaque(255, 0, 0);
+
+std::vector<std::string> nothing(std::uint32_t w, std::uint32_t h) {
+    return picture(w, h, [](int, int) { return false; });
+}
+
+std::vector<std::string> rect_block(std::uint32_t w, std::uint32_t h, int x0, int y0, int x1, int y1) {
+    return picture(w, h, [=](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; });
+}
+
+}  // namespace
+
+TEST(BlendPixel, SourceOverExamples) {
+    struct Case {
+        Rgba dst, src, expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 255, 255}, {255, 0, 0, 128}, {128, 0, 127, 255}},
+        {{0, 0, 0, 0}, {255, 0, 0, 128}, {255, 0, 0, 128}},
+        {{255, 255, 255, 128}, {0, 0, 0, 128}, {85, 85, 85, 192}},
+        {{10, 20, 30, 200}, {1, 2, 3, 255}, {1, 2, 3, 255}},   // opaque source replaces
+        {{12, 34, 56, 0}, {200, 100, 50, 0}, {12, 34, 56, 0}},  // clear source keeps dst, colour too
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(blend_pixel(c.dst, c.src), c.expected)
+            << int(c.src.r) << "," << int(c.src.a) << " over " << int(c.dst.r) << "," << int(c.dst.a);
+    }
+}
+
+TEST(RasterizeRect, InclusiveBlockWhateverCornersRadiusOrFilledFlag) {
+    for (Rect rect : {Rect{{0, 0}, {10, 10}}, Rect{{10, 10}, {0, 0}}, Rect{{0, 0}, {10, 10}, 5.0f, false},
+                      Rect{{-0.4f, 0.4f}, {9.5f, 10.49f}}}) {
+        RgbaImage image = blank_image(20, 20);
+        rasterize_object(image, filled(rect, kRed), 255);
+        EXPECT_EQ(coverage(image), rect_block(20, 20, 0, 0, 10, 10));
+        EXPECT_EQ(pixel(image, 10, 10), kRed);
+    }
+}
+
+TEST(RasterizeRect, ClippedToTheImage) {
+    RgbaImage image = blank_image(8, 6);
+    rasterize_object(image, filled(Rect{{-100, 3}, {1e9f, 1e9f}}, kRed), 255);
+    EXPECT_EQ(coverage(image), rect_block(8, 6, 0, 3, 7, 5));
+}
+
+TEST(RasterizeShapes, StrokeOnlyRectAndEllipseDrawNothing) {
+    for (Shape shape : {Shape{Rect{{1, 1}, {6, 6}}}, Shape{Ellipse{{4, 4}, {3, 3}}}}) {
+        RgbaImage image = blank_image(10, 10);
+        rasterize_object(image, new_object(shape, std::nullopt, kRed), 255);
+        EXPECT_EQ(coverage(image), nothing(10, 10));
+    }
+}
+
+TEST(RasterizeShapes, FillAlphaIsReplacedByObjectAlpha) {
+    RgbaImage image = blank_image(4, 4);
+    rasterize_object(image, filled(Rect{{0, 0}, {3, 3}}, Rgba{10, 20, 30, 40}), 255);
+    EXPECT_EQ(pixel(image, 2, 2), (Rgba{10, 20, 30, 255}));
+    image = blank_image(4, 4);
+    rasterize_object(image, filled(Rect{{0, 0}, {3, 3}}, Rgba{10, 20, 30, 40}), 100);
+    EXPECT_EQ(pixel(image, 2, 2), (Rgba{10, 20, 30, 100}));
+}
+
+TEST(RasterizeEllipse, IntegerCentreTest) {
+    RgbaImage tiny = blank_image(5, 5);
+    rasterize_object(tiny, filled(Ellipse{{2.2f, 1.8f}, {0.3f, -0.3f}}, kRed), 255);
+    EXPECT_EQ(coverage(tiny), (std::vector<std::string>{".....", "..#..", ".###.", "..#..", "....."}));
+
+    RgbaImage image = blank_image(12, 9);
+    rasterize_object(image, filled(Ellipse{{5.4f, 4.0f}, {4.5f, 3.0f}}, kRed), 255);
+    EXPECT_EQ(coverage(image), picture(12, 9, [](int x, int y) {
+                  float u = (x - 5) / 4.5f, v = (y - 4) / 3.0f;
+                  return u * u + v * v <= 1.0f;
+              }));
+}
+
+TEST(RasterizeLine, OnePixelStepsAndRepeatedPixels) {
+    RgbaImage image = blank_image(7, 5);
+    rasterize_object(image, new_object(Line{{1, 1}, {5.4f, 3}}, std::nullopt, kRed), 255);
+    EXPECT_EQ(coverage(image), (std::vector<std::string>{".......", ".##....", "...##..", ".....#.", "......."}));
+
+    // A line takes the fill when it has no stroke, and nothing without colours.
+    image = blank_image(3, 3);
+    rasterize_object(image, filled(Line{{0, 1}, {2, 1}}, kRed), 255);
+    EXPECT_EQ(coverage(image), (std::vector<std::string>{"...", "###", "..."}));
+    image = blank_image(3, 3);
+    rasterize_object(image, new_object(Line{{0, 1}, {2, 1}}, std::nullopt, std::nullopt), 255);
+    EXPECT_EQ(coverage(image), (std::vector<std::string>{"...", "...", "..."}));
+
+    // A zero-length line blends its one pixel twice.
+    image = blank_image(3, 3);
+    rasterize_object(image, new_object(Line{{1, 1}, {1, 1}}, std::nullopt, kRed), 128);
+    EXPECT_EQ(pixel(image, 1, 1), blended_times(Rgba{255, 0, 0, 128}, 2));
+    EXPECT_EQ(pixel(image, 1, 1).a, 192);
+}
+
+TEST(RasterizeLine, FarEndsDrawOnlyTheVisibleSteps) {
+    RgbaImage image = blank_image(6, 4);
+    rasterize_object(image, new_object(Line{{-3e9f, 2}, {3e9f, 2}}, std::nullopt, kRed), 255);
+    EXPECT_EQ(coverage(image), rect_block(6, 4, 0, 2, 5, 2));
+    image = blank_image(6, 4);
+    // Steep: x advances one column per 1e9 rows, so only column 0 (rows 0–3) is hit.
+    draw_pixel_line(image, 0, -5, 2, 2'000'000'000, kRed);
+    EXPECT_EQ(coverage(image), rect_block(6, 4, 0, 0, 0, 3));
+}
+
+TEST(RasterizePolygon, FillsPixelCentresInsideThenOutline) {
+    // A diamond whose vertices keep every pixel centre clear of its edges.
+    Polygon diamond{{10.1f, 10.3f}, 5.0f, 4, 1.0f, 0.0f};
+    RgbaImage image = blank_image(21, 21);
+    rasterize_object(image, filled(diamond, kRed), 255);
+    EXPECT_EQ(coverage(image), picture(21, 21, [](int x, int y) {
+                  return std::fabs(x + 0.5f - 10.1f) + std::fabs(y + 0.5f - 10.3f) < 5.0f;
+              }));
+
+    const Rgba blue = opaque(0, 0, 255);
+    image = blank_image(21, 21);
+    rasterize_object(image, new_object(diamond, kRed, blue), 255);
+    EXPECT_EQ(pixel(image, 10, 10), kRed);
+    for (auto [x, y] : {std::pair{10, 5}, {15, 10}, {10, 15}, {5, 10}, {12, 7}}) {
+        EXPECT_EQ(pixel(image, x, y), blue) << x << "," << y;  // outline over the fill
+    }
+
+    image = blank_image(21, 21);
+    rasterize_object(image, new_object(diamond, std::nullopt, blue), 255);
+    EXPECT_EQ(pixel(image, 10, 10).a, 0);
+    EXPECT_EQ(pixel(image, 10, 5), blue);
+}
+
+TEST(RasterizePath, ClosedSquareOpenPathAndBowTie) {
+    Path square{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, {}};
+    RgbaImage image = blank_image(14, 14);
+    rasterize_object(image, filled(square, kRed), 255);
+    EXPECT_EQ(coverage(image), rect_block(14, 14, 0, 0, 9, 9));
+
+    square.closed = false;
+    image = blank_image(14, 14);
+    rasterize_object(image, filled(square, kRed), 255);
+    EXPECT_EQ(coverage(image), nothing(14, 14));
+
+    // An open path's stroke has no closing segment; a closed one has.
+    image = blank_image(14, 14);
+    rasterize_object(image, new_object(square, std::nullopt, kRed), 255);
+    EXPECT_EQ(pixel(image, 0, 5).a, 0);
+    square.closed = true;
+    image = blank_image(14, 14);
+    rasterize_object(image, new_object(square, std::nullopt, kRed), 255);
+    EXPECT_EQ(pixel(image, 0, 5), kRed);
+
+    // A self-intersecting ring is not filled, but its outline is drawn.
+    Path bow_tie{{{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true, {}};
+    image = blank_image(14, 14);
+    rasterize_object(image, new_object(bow_tie, kRed, opaque(0, 0, 255)), 255);
+    EXPECT_EQ(pixel(image, 9, 5).a, 0);
+    EXPECT_EQ(pixel(image, 5, 5), opaque(0, 0, 255));
+    EXPECT_EQ(pixel(image, 10, 5), opaque(0, 0, 255));
+}
+
+TEST(RasterizeText, PixelFontCellsAndAdvance) {
+    Obj text = filled(text_shape({2, 9}, "ab", 7.0f), kRed);
+    RgbaImage image = blank_image(14, 10);
+    rasterize_object(image, text, 255);
+    const std::vector<std::string> ab{
+        "..............",
+        "..............",
+        "...###..####..",
+        "..#...#.#...#.",
+        "..#...#.#...#.",
+        "..#####.####..",
+        "..#...#.#...#.",
+        "..#...#.#...#.",
+        "..#...#.####..",
+        "..............",
+    };
+    EXPECT_EQ(coverage(image), ab);
+
+    // Below 7 the scale stays 1.
+    std::get<Text>(text.kind).size = 3.0f;
+    image = blank_image(14, 10);
+    rasterize_object(image, text, 255);
+    EXPECT_EQ(coverage(image), ab);
+
+    // At 14 every font pixel is 2 × 2 and the advance is 12.
+    text = filled(text_shape({0, 14}, "ab", 14.0f), kRed);
+    RgbaImage big = blank_image(24, 14);
+    rasterize_object(big, text, 255);
+    EXPECT_EQ(coverage(big), picture(24, 14, [&](int x, int y) { return ab[y / 2 + 2][x / 2 + 2] == '#'; }));
+}
+
+TEST(RasterizeText, BoxGlyphsFractionalScaleAndFillOnly) {
+    // A line feed and a character outside the font are drawn as boxes on the same line.
+    RgbaImage image = blank_image(18, 8);
+    rasterize_object(image, filled(text_shape({0, 7}, "\n\xC3\xA9-", 7.0f), kRed), 255);
+    EXPECT_EQ(coverage(image), (std::vector<std::string>{
+                                   "#####.#####.......",
+                                   "#...#.#...#.......",
+                                   "#...#.#...#.......",
+                                   "#...#.#...#.#####.",
+                                   "#...#.#...#.......",
+                                   "#...#.#...#.......",
+                                   "#####.#####.......",
+                                   "..................",
+                               }));
+
+    // Scale 1.5: neighbouring cells share an edge pixel, which is blended twice.
+    image = blank_image(12, 12);
+    rasterize_object(image, filled(text_shape({0, 11}, "-", 10.5f), kRed), 128);
+    EXPECT_EQ(pixel(image, 0, 4).a, 128);
+    EXPECT_EQ(pixel(image, 1, 4).a, 192);
+    EXPECT_EQ(pixel(image, 2, 4).a, 128);
+    EXPECT_EQ(pixel(image, 1, 5).a, 192);
+
+    // A gradient without a fill draws no text.
+    Obj gradient_only = new_object(text_shape({0, 7}, "A", 7.0f), std::nullopt, kRed);
+    gradient_only.gradient = GradientFill{kRed, kRed, {0, 0}, {1, 0}};
+    image = blank_image(8, 8);
+    rasterize_object(image, gradient_only, 255);
+    EXPECT_EQ(coverage(image), nothing(8, 8));
+}
+
+TEST(RasterizeGradient, VerticalRowsAndShortSpans) {
+    Obj shape = new_object(Gradient{{0, 0}, {2, 4}, Rgba{0, 0, 0, 9}, Rgba{200, 100, 40, 9}, true}, std::nullopt,
+                           std::nullopt);
+    RgbaImage image = blank_image(4, 6);
+    rasterize_object(image, shape, 255);
+    EXPECT_EQ(coverage(image), rect_block(4, 6, 0, 0, 2, 4));
+    const Rgba rows[] = {{0, 0, 0, 255}, {50, 25, 10, 255}, {100, 50, 20, 255}, {150, 75, 30, 255},
+                         {200, 100, 40, 255}};
+    for (std::uint32_t y = 0; y < 5; ++y) EXPECT_EQ(pixel(image, 1, y), rows[y]) << y;
+
+    // A span of 1 divides by 1: its second row is already the end colour.
+    std::get<Gradient>(shape.kind) = Gradient{{0, 2}, {1, 3}, opaque(0, 0, 0), opaque(200, 100, 40), false};
+    image = blank_image(4, 6);
+    rasterize_object(image, shape, 255);
+    EXPECT_EQ(pixel(image, 0, 2), opaque(0, 0, 0));
+    EXPECT_EQ(pixel(image, 0, 3), opaque(200, 100, 40));
+}
+
+TEST(RasterizeFill, ObjectGradientAlongTheBox) {
+    Obj rect = new_object(Rect{{0, 0}, {10, 2}}, kRed, std::nullopt);
+    rect.gradient = GradientFill{Rgba{0, 0, 0, 7}, Rgba{250, 0, 100, 7}, {0, 0}, {1, 0}};
+    RgbaImage image = blank_image(11, 3);
+    rasterize_object(image, rect, 255);
+    for (std::uint32_t x = 0; x <= 10; ++x) {
+        for (std::uint32_t y = 0; y <= 2; ++y) {
+            EXPECT_EQ(pixel(image, x, y), (Rgba{static_cast<std::uint8_t>(25 * x), 0,
+                                                static_cast<std::uint8_t>(10 * x), 255}));
+        }
+    }
+    // Coinciding ends give the middle colour everywhere.
+    rect.gradient->end_pos = rect.gradient->start_pos;
+    image = blank_image(11, 3);
+    rasterize_object(image, rect, 255);
+    EXPECT_EQ(pixel(image, 0, 0), (Rgba{125, 0, 50, 255}));
+    EXPECT_EQ(pixel(image, 10, 2), (Rgba{125, 0, 50, 255}));
+}
+
+TEST(RasterizeBitmap, CopiesScalesAlphaAndResamples) {
+    const std::vector<std::uint8_t> pixels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 100};
+    Obj bitmap = new_object(Bitmap{{3, 1}, pixels, {2, 2}, {2, 2}}, std::nullopt, std::nullopt);
+    RgbaImage image = blank_image(6, 4);
+    rasterize_object(image, bitmap, 128);
+    EXPECT_EQ(coverage(image), rect_block(6, 4, 3, 1, 4, 2));
+    EXPECT_EQ(pixel(image, 3, 1), (Rgba{255, 0, 0, 128}));
+    EXPECT_EQ(pixel(image, 4, 2), (Rgba{9, 9, 9, 50}));  // 100 × 128 / 255, truncated
+
+    // Shown at 4 × 4 it is resampled: corners keep their colour, the middle mixes.
+    std::get<Bitmap>(bitmap.kind).size = {4, 4};
+    image = blank_image(8, 6);
+    rasterize_object(image, bitmap, 255);
+    EXPECT_EQ(coverage(image), rect_block(8, 6, 3, 1, 6, 4));
+    EXPECT_EQ(pixel(image, 3, 1), opaque(255, 0, 0));
+    EXPECT_EQ(pixel(image, 6, 1), opaque(0, 255, 0));
+    const Rgba mixed = pixel(image, 4, 1);
+    EXPECT_GT(mixed.r, 0);
+    EXPECT_GT(mixed.g, 0);
+
+    // Too few bytes for its grid: nothing.
+    std::get<Bitmap>(bitmap.kind).pixels.resize(12);
+    image = blank_image(8, 6);
+    rasterize_object(image, bitmap, 255);
+    EXPECT_EQ(coverage(image), nothing(8, 6));
+}
+
+TEST(RasterizeBitmap, HugeDisplaySizeResamplesOnlyTheVisiblePart) {
+    const std::vector<std::uint8_t> pixels{10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255};
+    Obj bitmap = new_object(Bitmap{{-5e8f, -5e8f}, pixels, {1e9f, 1e9f}, {2, 2}}, std::nullopt, std::nullopt);
+    RgbaImage image = blank_image(16, 16);
+    rasterize_object(image, bitmap, 255);
+    for (std::uint32_t y = 0; y < 16; ++y) {
+        for (std::uint32_t x = 0; x < 16; ++x) ASSERT_EQ(pixel(image, x, y), opaque(10, 20, 30));
+    }
+    // Not a number anywhere draws nothing rather than failing.
+    std::get<Bitmap>(bitmap.kind).at = {std::nanf(""), 1e30f};
+    image = blank_image(16, 16);
+    rasterize_object(image, bitmap, 255);
+    EXPECT_EQ(pixel(image, 0, 0).a, 0);
+}
+
+TEST(RasterizeGroup, ChildrenWithTheirShadowsWhateverVisibilityOrOpacity) {
+    Obj child = filled(Rect{{2, 2}, {4, 4}}, kRed);
+    child.visible = false;
+    child.opacity = 0.1f;
+    child.effects.push_back(DropShadow{2, 0, 0, Rgba{0, 0, 0, 150}, true});
+    child.effects.push_back(DropShadow{0, 90, 0, Rgba{0, 0, 0, 150}, false});
+    Group group;
+    group.children.push_back(child);
+    RgbaImage image = blank_image(8, 8);
+    rasterize_object(image, new_object(group, std::nullopt, std::nullopt), 255);
+    EXPECT_EQ(coverage(image), rect_block(8, 8, 2, 2, 6, 4));
+    EXPECT_EQ(pixel(image, 3, 3), kRed);
+    EXPECT_EQ(pixel(image, 6, 3), (Rgba{0, 0, 0, 150}));
+}
+
+TEST(RasterizeShapes, SliceAndSymbolDrawNothing) {
+    for (Shape shape : {Shape{slice_shape({0, 0}, {5, 5})}, Shape{SymbolInstance{1, {0, 0}, {1, 1}}}}) {
+        RgbaImage image = blank_image(6, 6);
+        rasterize_object(image, new_object(shape, kRed, kRed), 255);
+        EXPECT_EQ(coverage(image), nothing(6, 6));
+    }
+}
+
+TEST(RasterizeShapes, ExtremeCoordinatesNeitherCrashNorTouchOutside) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Shape shapes[] = {
+        Rect{{-inf, nan}, {inf, 1e30f}},
+        Ellipse{{nan, 3}, {inf, 2}},
+        Ellipse{{1e30f, -1e30f}, {1e30f, 1e30f}},
+        Line{{nan, -inf}, {1e30f, 3}},
+        Polygon{{5, 5}, 1e30f, 0xFFFFFFFFu, 0.5f, nan},
+        Path{{{-1e30f, 0}, {1e30f, 1}, {0, 1e30f}}, true, {}},
+        text_shape({-1e30f, 1e30f}, "HUGE", 1e30f),
+        text_shape({0, 8}, std::string(100000, 'W'), nan),
+        Gradient{{nan, -inf}, {inf, inf}, kRed, kRed, false},
+    };
+    for (const Shape& shape : shapes) {
+        RgbaImage image = blank_image(9, 7);
+        Obj object = new_object(shape, kRed, kRed);
+        rasterize_object(image, object, 200);
+        apply_live_effects(image, object, 200, 3, 45, 4, Rgba{0, 0, 0, 200});
+        EXPECT_EQ(image.pixels.size(), 9u * 7u * 4u);
+    }
+    // An image whose buffer does not match its size is left alone.
+    RgbaImage broken{100, 100, std::vector<std::uint8_t>(16, 0)};
+    rasterize_object(broken, filled(Rect{{0, 0}, {50, 50}}, kRed), 255);
+    EXPECT_EQ(broken.pixels, std::vector<std::uint8_t>(16, 0));
+}
