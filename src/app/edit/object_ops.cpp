@@ -12,10 +12,11 @@ namespace tavorline {
 
 void group_selection(EditorApp& app) {
     const char* refusal = "Select 2 or more objects (Shift-click or Marquee) to Group";
-    Layer* layer = exact_active_layer(app);
     std::vector<std::size_t> indices = sorted_unique(gathered_indices(app));
+    Layer* layer = exact_active_layer(app);
+    if (indices.size() >= 2 && !layer) return;
     if (layer) std::erase_if(indices, [&](std::size_t index) { return index >= layer->objects.size(); });
-    if (!layer || indices.size() < 2) {
+    if (indices.size() < 2) {
         app.status = refusal;
         return;
     }
