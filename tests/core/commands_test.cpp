@@ -57,15 +57,40 @@ TEST(RunCommand, EveryIdRunsOnTheDemoAndOnAnEmptyDocument) {
 TEST(RunCommand, RepliesOnTheDemoState) {
     struct Row {
         const char* id;
-        const char* reply;
+        std::string reply;
     };
+    // The demo leaves nothing selected, so most object commands refuse.
+    const std::string shown = "Loaded Tavorline 1920×1080 Brand & Feature Showcase";
+    const std::string no_filter_target = "Select an object first to attach a Live Filter";
     const Row rows[] = {
         {"document.demoShowcase", "Loaded Lanternix RV8 Demo Showcase"},
         {"document.toggleTransparent", "Transparent canvas: true"},
         {"edit.undo", "Undo: Load Demo Showcase"},
-        {"edit.redo", "Loaded Tavorline 1920×1080 Brand & Feature Showcase"},
+        {"edit.redo", shown},
+        {"edit.cut", "Select one or more objects first to Copy (Ctrl+C)"},
+        {"edit.copy", "Select one or more objects first to Copy (Ctrl+C)"},
+        {"edit.paste", "Clipboard is empty — select an object and press Ctrl+C (or copy an image/text) first"},
+        {"edit.duplicate", shown},
+        {"edit.clone", shown},
+        {"edit.delete", shown},
         {"edit.selectAll", "Selected 22 object(s) across all visible layers"},
         {"edit.deselect", "Deselected"},
+        {"object.group", "Select 2 or more objects (Shift-click or Marquee) to Group"},
+        {"object.ungroup", "Selected object is not a Group"},
+        {"object.convertToPath", shown},
+        {"object.convertToSymbol", "Select an object to convert to a Symbol"},
+        {"filter.dropShadow", no_filter_target},
+        {"filter.innerShadow", no_filter_target},
+        {"filter.outerGlow", no_filter_target},
+        {"filter.innerBevel", no_filter_target},
+        {"filter.gaussianBlur", no_filter_target},
+        {"filter.brighten", "Select an object first"},
+        {"filter.darken", "Select an object first"},
+        {"filter.invert", "Select an object first"},
+        {"filter.grayscale", "Select an object first"},
+        {"filter.sepia", "Select an object first"},
+        {"filter.clearAll", "Cleared live filters on selection"},
+        {"web.copyCss", shown},
         {"view.fitInWindow", "Fit in window"},
         {"view.zoom100", "Zoom: 100%"},
         {"view.toggleGrid", "Grid: true"},
@@ -114,4 +139,54 @@ TEST(RunCommand, FlagRowsReplyWithTheNewValueAndKeepTheStatus) {
     EXPECT_FALSE(app.primary_selection);
     EXPECT_TRUE(app.selection.empty() && app.selected_points.empty() && app.cross_layer_selection.empty());
     EXPECT_EQ(app.status, "kept");
+}
+
+TEST(RunCommand, ObjectCommandsActOnTheSelectedObject) {
+    struct Row {
+        const char* id;
+        const char* reply;
+    };
+    const Row rows[] = {
+        {"edit.cut", "Cut 1 object(s) to clipboard"},
+        {"edit.copy", "Copied 1 object(s) to clipboard"},
+        {"edit.duplicate", "Duplicated 1 object(s)"},
+        {"edit.clone", "Cloned object in place"},
+        {"edit.delete", "Deleted 1 object(s)"},
+        {"object.convertToPath", "Converted selection to editable Vector Path (Subselect nodes)"},
+        {"object.convertToSymbol", "Converted to symbol: Hero Brand Card Symbol"},
+        {"filter.brighten", "Applied color filter: brighten"},
+        {"filter.darken", "Applied color filter: darken"},
+        {"filter.invert", "Applied color filter: invert"},
+        {"filter.grayscale", "Applied color filter: grayscale"},
+        {"filter.sepia", "Applied color filter: sepia"},
+        {"filter.clearAll", "Cleared live filters on selection"},
+        {"web.copyCss", "Copied CSS3 rules to clipboard"},
+    };
+    for (const Row& row : rows) {
+        EditorApp app = demo_state();
+        app.primary_selection = 1;  // the hero card, a rectangle
+        app.selection = {1};
+        EXPECT_EQ(run_command(app, row.id).value(), row.reply) << row.id;
+    }
+
+    struct FilterRow {
+        const char* id;
+        const char* reply;
+        LiveEffect effect;
+    };
+    const FilterRow filters[] = {
+        {"filter.dropShadow", "Added Live Filter: Drop Shadow", DropShadow{5, 45, 5, Rgba{0, 0, 0, 150}, true}},
+        {"filter.innerShadow", "Added Live Filter: Inner Shadow", InnerShadow{3, 4, Rgba{0, 0, 0, 140}, true}},
+        {"filter.outerGlow", "Added Live Filter: Outer Glow", Glow{6, Rgba{164, 115, 43, 180}, false, true}},
+        {"filter.innerBevel", "Added Live Filter: Inner Bevel",
+         Bevel{2, Rgba{190, 190, 190, 190}, Rgba{0, 0, 0, 160}, true}},
+        {"filter.gaussianBlur", "Added Live Filter: Gaussian Blur", GaussianBlur{4, true}},
+    };
+    for (const FilterRow& row : filters) {
+        EditorApp app = demo_state();
+        app.primary_selection = 1;
+        app.selection = {1};
+        EXPECT_EQ(run_command(app, row.id).value(), row.reply) << row.id;
+        EXPECT_EQ(current_page_ref(app.doc).layers[0].objects[1].effects.back(), row.effect) << row.id;
+    }
 }
