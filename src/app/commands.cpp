@@ -41,6 +41,7 @@ const std::pair<std::string_view, Operation> kStatusCommands[] = {
     {"object.ungroup", ungroup_selection},
     {"object.convertToPath", convert_to_path},
     {"object.convertToSymbol", convert_to_symbol},
+    {"object.flattenToBitmap", flatten_selection},
     {"filter.dropShadow", [](EditorApp& app) { add_live_filter(app, presets::kDropShadow); }},
     {"filter.innerShadow", [](EditorApp& app) { add_live_filter(app, presets::kInnerShadow); }},
     {"filter.outerGlow", [](EditorApp& app) { add_live_filter(app, presets::kOuterGlow); }},

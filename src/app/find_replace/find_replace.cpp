@@ -51,8 +51,21 @@ struct LoweredText {
     }
 };
 
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 LoweredText lower_with_edits(std::string_view text) {
     LoweredText lowered;
+    // ASCII lowers byte for byte; most names are ASCII and the match count
+    // runs every frame.
+    if (is_ascii(text)) {
+        lowered.text.resize(text.size());
+        std::transform(text.begin(), text.end(), lowered.text.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        lowered.spans = {{0, 0, text.size(), text.size(), false}};
+        return lowered;
+    }
     icu::StringByteSink<std::string> sink(&lowered.text);
     icu::Edits edits;
     UErrorCode error = U_ZERO_ERROR;
@@ -74,9 +87,9 @@ LoweredText lower_with_edits(std::string_view text) {
     return lowered;
 }
 
-bool contains_text(std::string_view text, std::string_view find, bool match_case, const std::string& lowered_find) {
-    if (match_case) return text.find(find) != std::string_view::npos;
-    return unicode_lower(text).find(lowered_find) != std::string::npos;
+bool contains_text(std::string_view text, const PreparedSearch& search) {
+    if (search.match_case) return text.find(search.find) != std::string_view::npos;
+    return unicode_lower(text).find(search.lowered_find) != std::string::npos;
 }
 
 bool fill_colors_match(const Obj& object, Rgba color) {
@@ -136,10 +149,10 @@ bool replace_object_colors(Obj& object, std::size_t scope, Rgba from, Rgba to) {
     return changed;
 }
 
-bool page_has_match(const EditorApp& app, const Page& page) {
+bool page_has_match(const PreparedSearch& search, const Page& page) {
     for (const Layer& layer : page.layers) {
         for (const Obj& object : layer.objects) {
-            if (object_matches_search(app, object)) return true;
+            if (object_matches_search(search, object)) return true;
         }
     }
     return false;
@@ -151,9 +164,10 @@ bool page_has_match(const EditorApp& app, const Page& page) {
 template <class Replace>
 void replace_on_every_page(EditorApp& app, Replace replace) {
     const std::size_t current = current_page_index(app.doc);
+    const PreparedSearch search = prepare_search(app);
     for (std::size_t index = 0; index < app.doc.pages.size(); ++index) {
         Page& page = app.doc.pages[index];
-        if (page_has_match(app, page)) {
+        if (page_has_match(search, page)) {
             if (index != current) add_page_to_last_history(app, index, page.layers);
             for (Layer& layer : page.layers) {
                 for (Obj& object : layer.objects) replace(object);
@@ -215,25 +229,36 @@ std::string color_hex(Rgba color) { return fmt::format("#{:02X}{:02X}{:02X}", co
 
 std::string unicode_lower(std::string_view text) { return lower_with_edits(text).text; }
 
-bool object_matches_search(const EditorApp& app, const Obj& object) {
-    const std::size_t scope = clamped_scope(app.find_scope);
-    const Rgba color = app.search_color;
-    switch (scope) {
+PreparedSearch prepare_search(const EditorApp& app) {
+    PreparedSearch search;
+    search.scope = clamped_scope(app.find_scope);
+    search.find = app.find_text;
+    search.match_case = app.find_match_case;
+    if (!search.match_case) search.lowered_find = unicode_lower(search.find);
+    search.search_color = app.search_color;
+    return search;
+}
+
+bool object_matches_search(const PreparedSearch& search, const Obj& object) {
+    switch (search.scope) {
         case kFindScopeText: {
-            if (app.find_text.empty()) return false;
-            const std::string lowered_find = app.find_match_case ? std::string() : unicode_lower(app.find_text);
-            if (contains_text(object.name, app.find_text, app.find_match_case, lowered_find)) return true;
+            if (search.find.empty()) return false;
+            if (contains_text(object.name, search)) return true;
             const Text* text = std::get_if<Text>(&object.kind);
-            return text && contains_text(text->text, app.find_text, app.find_match_case, lowered_find);
+            return text && contains_text(text->text, search);
         }
         case kFindScopeFill:
-            return fill_colors_match(object, color);
+            return fill_colors_match(object, search.search_color);
         case kFindScopeStroke:
-            return stroke_color_matches(object, color);
+            return stroke_color_matches(object, search.search_color);
         default:
-            return fill_colors_match(object, color) || stroke_color_matches(object, color) ||
-                   effect_colors_match(object, color);
+            return fill_colors_match(object, search.search_color) || stroke_color_matches(object, search.search_color) ||
+                   effect_colors_match(object, search.search_color);
     }
+}
+
+bool object_matches_search(const EditorApp& app, const Obj& object) {
+    return object_matches_search(prepare_search(app), object);
 }
 
 void replace_all_matches(EditorApp& app) {

@@ -27,8 +27,19 @@ std::string color_hex(Rgba color);
 // The text with the full Unicode lower-case mapping (final sigma included).
 std::string unicode_lower(std::string_view text);
 
+// The search settings of the state, taken once for a walk over many objects.
+struct PreparedSearch {
+    std::size_t scope = kFindScopeText;
+    std::string find;
+    std::string lowered_find;  // when the case is ignored
+    bool match_case = true;
+    Rgba search_color;
+};
+PreparedSearch prepare_search(const EditorApp& app);
+
 // Whether the top-level object matches the current search in the current scope.
 bool object_matches_search(const EditorApp& app, const Obj& object);
+bool object_matches_search(const PreparedSearch& search, const Obj& object);
 
 // Replace All in the current scope over every page, hidden and locked objects
 // included. One undo step restores every page it changed.
