@@ -8,14 +8,22 @@
 
 namespace tavorline {
 
-UndoSnapshot make_undo_snapshot(const Document& doc, std::string label) {
-    const Page& page = current_page_ref(doc);
+namespace {
+
+UndoSnapshot snapshot_of_page(const Page& page, std::size_t page_index, std::string label) {
     UndoSnapshot step;
     step.label = std::move(label);
     step.layers = page.layers;
-    step.page_index = doc.current_page;
+    step.page_index = page_index;
     step.page_size = {page.width, page.height};
+    step.state_index = page.current_state;
     return step;
+}
+
+}  // namespace
+
+UndoSnapshot make_undo_snapshot(const Document& doc, std::string label) {
+    return snapshot_of_page(current_page_ref(doc), doc.current_page, std::move(label));
 }
 
 void push_history(EditorApp& app, std::string label) {
@@ -37,6 +45,11 @@ void pop_last_history(EditorApp& app) {
 }
 
 void clamp_selection_to_active_layer(EditorApp& app) {
+    if (app.doc.pages.empty()) {
+        app.primary_selection.reset();
+        app.selection.clear();
+        return;
+    }
     const Page& page = current_page_ref(app.doc);
     std::size_t count = app.active_layer < page.layers.size() ? page.layers[app.active_layer].objects.size() : 0;
     if (app.primary_selection) {
@@ -49,32 +62,41 @@ void clamp_selection_to_active_layer(EditorApp& app) {
 
 namespace {
 
-// Restores a step into the page it names and returns the snapshot of what it replaced.
+// Restores a step into the page and state it names. The reverse step holds
+// what that page and state held, so redo undoes exactly this restore.
 void restore_step(EditorApp& app, UndoSnapshot step, std::vector<UndoSnapshot>& other_stack,
                   const char* message) {
-    UndoSnapshot reverse = make_undo_snapshot(app.doc, step.label);
+    if (app.doc.pages.empty()) {
+        other_stack.push_back(std::move(step));
+        app.texture_cache.clear();
+        clamp_selection_to_active_layer(app);
+        app.status = fmt::format(fmt::runtime(message), other_stack.back().label);
+        return;
+    }
+    std::size_t index = std::min(step.page_index, app.doc.pages.size() - 1);
+    Page& page = app.doc.pages[index];
+    if (step.state_index < page.states.size() && step.state_index != page.current_state) {
+        select_state(page, step.state_index);
+    }
+    UndoSnapshot reverse = snapshot_of_page(page, index, step.label);
     // Further pages swap their layers with the step, so that the reverse step
     // can put them back again.
     for (PageLayers& other : step.other_pages) {
         if (other.page_index >= app.doc.pages.size()) continue;
-        Page& page = app.doc.pages[other.page_index];
-        std::swap(page.layers, other.layers);
-        sync_current_state(page);
+        Page& other_page = app.doc.pages[other.page_index];
+        std::swap(other_page.layers, other.layers);
+        sync_current_state(other_page);
         reverse.other_pages.push_back(std::move(other));
     }
     other_stack.push_back(std::move(reverse));
-    if (!app.doc.pages.empty()) {
-        std::size_t index = std::min(step.page_index, app.doc.pages.size() - 1);
-        Page& page = app.doc.pages[index];
-        page.layers = std::move(step.layers);
-        page.width = step.page_size.x;
-        page.height = step.page_size.y;
-        sync_current_state(page);
-        app.doc.width = step.page_size.x;
-        app.doc.height = step.page_size.y;
-        app.doc.current_page = index;
-        app.doc.dirty = true;
-    }
+    page.layers = std::move(step.layers);
+    page.width = step.page_size.x;
+    page.height = step.page_size.y;
+    sync_current_state(page);
+    app.doc.width = step.page_size.x;
+    app.doc.height = step.page_size.y;
+    app.doc.current_page = index;
+    app.doc.dirty = true;
     app.texture_cache.clear();
     clamp_selection_to_active_layer(app);
     app.status = fmt::format(fmt::runtime(message), step.label);

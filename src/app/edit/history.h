@@ -17,13 +17,16 @@ struct PageLayers {
     std::vector<Layer> layers;
 };
 
-// One undo or redo step: the working layers of one page with its size, and
-// those of any other pages the edit changed (Replace All reaches every page).
+// One undo or redo step: the working layers of one page with its size and
+// the animation state they belong to (so that a step never lands in another
+// page or state), and those of any other pages the edit changed (Replace All
+// reaches every page).
 struct UndoSnapshot {
     std::string label;
     std::vector<Layer> layers;
     std::size_t page_index = 0;  // current_page when taken, as stored
     Vec2f page_size;
+    std::size_t state_index = 0;  // the page's current_state when taken
     std::vector<PageLayers> other_pages;
 };
 

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+
+#include "app/arrange/arrange.h"
+#include "app/edit/history.h"
+#include "arrange_fixture.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+
+namespace {
+
+Obj with_shape(Shape shape) { return new_object(std::move(shape), opaque(10, 20, 30), std::nullopt); }
+
+Slice slice_between(Vec2f min, Vec2f max) {
+    Slice slice;
+    slice.min = min;
+    slice.max = max;
+    return slice;
+}
+
+Obj text_object(Vec2f at) {
+    Text text;
+    text.at = at;
+    text.text = "Hi";
+    text.size = 20.0f;
+    return with_shape(text);
+}
+
+Obj bitmap_3x2(std::size_t byte_count) {
+    Bitmap bitmap;
+    bitmap.at = {10.0f, 20.0f};
+    bitmap.size = {3.0f, 2.0f};
+    bitmap.pixel_size = {3.0f, 2.0f};
+    for (std::size_t i = 0; i < byte_count; ++i) bitmap.pixels.push_back(static_cast<std::uint8_t>(i));
+    return with_shape(bitmap);
+}
+
+std::vector<std::uint8_t> pixel_bytes(std::initializer_list<int> pixel_order) {
+    std::vector<std::uint8_t> bytes;
+    for (int pixel : pixel_order) {
+        for (int channel = 0; channel < 4; ++channel) bytes.push_back(static_cast<std::uint8_t>(4 * pixel + channel));
+    }
+    return bytes;
+}
+
+EditorApp app_with(std::vector<Obj> objects) {
+    EditorApp app = page_app();
+    layer_objects(app) = std::move(objects);
+    return app;
+}
+
+}  // namespace
+
+TEST(ArrangeFlip, MirrorsTwoRectanglesAboutTheirCommonBox) {
+    EditorApp app = app_with({rect_object(100, 50, 140, 90), rect_object(300, 200, 360, 230)});
+    app.selection = {1};
+    app.primary_selection = 0;
+    flip_selection(app, true);
+    EXPECT_EQ(bounds_of(app, 0), (Bounds{{320, 50}, {360, 90}}));
+    EXPECT_EQ(bounds_of(app, 1), (Bounds{{100, 200}, {160, 230}}));
+    EXPECT_EQ(undo_labels(app), std::vector<std::string>{"Flip"});
+    EXPECT_EQ(app.status, "Flipped horizontally");
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_EQ(current_page_ref(app.doc).states[0].layers, current_page_ref(app.doc).layers);
+
+    flip_selection(app, false);
+    EXPECT_EQ(bounds_of(app, 0), (Bounds{{320, 190}, {360, 230}}));
+    EXPECT_EQ(app.status, "Flipped vertically");
+}
+
+// Each shape kind mirrored about x = 50 (s = 100) or y = 50.
+TEST(ArrangeFlip, EachShapeKind) {
+    const float pi = 3.1415927f;
+    Path path{{{10, 10}, {30, 40}}, false, {{{1, 2}, {3, 4}}, {{-5, 6}, {7, -8}}}};
+    Group group{{rect_object(0, 0, 10, 10), with_shape(Line{{20, 0}, {30, 5}})}};
+    struct Case {
+        const char* name;
+        Obj before;
+        bool horizontal;
+        Shape expected;
+    };
+    std::vector<Case> cases = {
+        {"rect stored reversed", with_shape(Rect{{30, 40}, {10, 20}}), true, Rect{{70, 20}, {90, 40}}},
+        {"rect vertical", with_shape(Rect{{10, 20}, {30, 40}}), false, Rect{{10, 60}, {30, 80}}},
+        {"ellipse", with_shape(Ellipse{{20, 30}, {5, 6}}), true, Ellipse{{80, 30}, {5, 6}}},
+        {"line", with_shape(Line{{0, 10}, {20, 30}}), false, Line{{0, 90}, {20, 70}}},
+        {"polygon horizontal", with_shape(Polygon{{20, 30}, 10, 5, 1, 0.3f}), true, Polygon{{80, 30}, 10, 5, 1, -0.3f}},
+        {"polygon vertical", with_shape(Polygon{{20, 30}, 10, 5, 1, 0.3f}), false,
+         Polygon{{20, 70}, 10, 5, 1, pi - 0.3f}},
+        {"path", with_shape(path), true, Path{{{90, 10}, {70, 40}}, false, {{{-1, 2}, {-3, 4}}, {{5, 6}, {-7, -8}}}}},
+        {"gradient swaps colours", with_shape(Gradient{{0, 0}, {10, 10}, opaque(255, 0, 0), opaque(0, 0, 255)}), false,
+         Gradient{{0, 90}, {10, 100}, opaque(0, 0, 255), opaque(255, 0, 0)}},
+        {"slice", with_shape(slice_between({0, 0}, {20, 10})), true, slice_between({80, 0}, {100, 10})},
+        {"symbol moves its box", with_shape(SymbolInstance{1, {0, 0}, {0.5f, 0.5f}}), true,
+         SymbolInstance{1, {68, 0}, {0.5f, 0.5f}}},
+        {"group flips its children", with_shape(group), true,
+         Group{{rect_object(90, 0, 100, 10), with_shape(Line{{80, 0}, {70, 5}})}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        flip_object(c.before, 100.0f, c.horizontal);
+        EXPECT_EQ(c.before.kind, c.expected);
+    }
+}
+
+TEST(ArrangeFlip, TextMovesItsBoxButKeepsItsCharacters) {
+    Obj text = text_object({10, 50});
+    Bounds before = object_bounds(text).value();
+    flip_object(text, 100.0f, true);
+    Bounds after = object_bounds(text).value();
+    EXPECT_FLOAT_EQ(after.min.x, 100.0f - before.max.x);
+    EXPECT_FLOAT_EQ(after.max.x, 100.0f - before.min.x);
+    EXPECT_EQ(std::get<Text>(text.kind).text, "Hi");
+    EXPECT_FLOAT_EQ(std::get<Text>(text.kind).at.y, 50.0f);
+}
+
+TEST(ArrangeFlip, BitmapPixelsMirrorOnlyWhenThePixelListIsComplete) {
+    Obj full = bitmap_3x2(24);
+    flip_object(full, 100.0f, true);
+    const Bitmap& mirrored = std::get<Bitmap>(full.kind);
+    EXPECT_FLOAT_EQ(mirrored.at.x, 87.0f);
+    EXPECT_EQ(mirrored.pixels, pixel_bytes({2, 1, 0, 5, 4, 3}));
+
+    Obj rows = bitmap_3x2(24);
+    flip_object(rows, 100.0f, false);
+    EXPECT_FLOAT_EQ(std::get<Bitmap>(rows.kind).at.y, 78.0f);
+    EXPECT_EQ(std::get<Bitmap>(rows.kind).pixels, pixel_bytes({3, 4, 5, 0, 1, 2}));
+
+    Obj short_list = bitmap_3x2(20);
+    std::vector<std::uint8_t> untouched = std::get<Bitmap>(short_list.kind).pixels;
+    flip_object(short_list, 100.0f, true);
+    EXPECT_FLOAT_EQ(std::get<Bitmap>(short_list.kind).at.x, 87.0f);
+    EXPECT_EQ(std::get<Bitmap>(short_list.kind).pixels, untouched);
+}
+
+TEST(ArrangeRotate, QuarterTurnOfEachShapeKind) {
+    const float quarter = 1.5707964f;
+    Path path{{{0, 0}, {10, 0}}, false, {{{2, 0}, {0, 0}}, {{-3, 0}, {0, 0}}}};
+    Bitmap bitmap;
+    bitmap.at = {0, 0};
+    bitmap.size = {10, 4};
+    struct Case {
+        const char* name;
+        Obj object;
+        Shape expected;
+    };
+    std::vector<Case> cases = {
+        {"line turns about its centre", with_shape(Line{{0, 0}, {10, 0}}), Line{{5, 5}, {5, -5}}},
+        {"rect corners mapped", with_shape(Rect{{0, 0}, {10, 4}}), Rect{{3, 7}, {7, -3}}},
+        {"ellipse exchanges radii", with_shape(Ellipse{{5, 5}, {8, 2}}), Ellipse{{5, 5}, {2, 8}}},
+        {"star turns by its angle only", with_shape(Polygon{{50, 60}, 20, 5, 0.5f, 0.0f}),
+         Polygon{{50, 60}, 20, 5, 0.5f, quarter}},
+        {"path anchors and handles", with_shape(path), Path{{{5, 5}, {5, -5}}, false, {{{0, -2}, {0, 0}}, {{0, 3}, {0, 0}}}}},
+        {"bitmap moves its anchor only", with_shape(bitmap), [&] {
+             Bitmap moved = bitmap;
+             moved.at = {3, 7};
+             return Shape{moved};
+         }()},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorApp app = app_with({c.object});
+        app.primary_selection = 0;
+        rotate_selection_cw(app);
+        EXPECT_EQ(layer_objects(app)[0].kind, c.expected);
+        EXPECT_EQ(app.status, "Rotated 90°");
+        EXPECT_EQ(undo_labels(app), std::vector<std::string>{"Rotate 90°"});
+    }
+}
+
+TEST(ArrangeRotate, TextAndGroupsKeepTheirOrientation) {
+    EditorApp app = app_with({text_object({10, 50})});
+    app.primary_selection = 0;
+    Bounds before = bounds_of(app, 0);
+    Vec2f center = (before.min + before.max) / 2.0f;
+    rotate_selection_cw(app);
+    const Text& text = std::get<Text>(layer_objects(app)[0].kind);
+    EXPECT_FLOAT_EQ(text.at.x, center.x + (50.0f - center.y));
+    EXPECT_FLOAT_EQ(text.at.y, center.y - (10.0f - center.x));
+    EXPECT_FLOAT_EQ(text.size, 20.0f);
+
+    // A group of two 10 × 10 squares side by side becomes a column: the right one goes on top.
+    EditorApp grouped = app_with({with_shape(Group{{rect_object(0, 0, 10, 10), rect_object(10, 0, 20, 10)}})});
+    grouped.primary_selection = 0;
+    rotate_selection_cw(grouped);
+    const Group& group = std::get<Group>(layer_objects(grouped)[0].kind);
+    EXPECT_EQ(group.children[0].kind, (Shape{Rect{{5, 5}, {15, 15}}}));
+    EXPECT_EQ(group.children[1].kind, (Shape{Rect{{5, -5}, {15, 5}}}));
+}
+
+TEST(ArrangeRotate, CounterClockwiseAndScaleRefitTheBox) {
+    EditorApp app = app_with({rect_object(30, 45, 70, 55), rect_object(80, 80, 120, 120)});
+    app.primary_selection = 0;
+    rotate_selection_ccw(app);
+    EXPECT_EQ(bounds_of(app, 0), (Bounds{{45, 30}, {55, 70}}));
+    EXPECT_EQ(app.status, "Rotated selection 90° counter-clockwise");
+
+    app.primary_selection = 1;
+    scale_selection(app, 1.25f);
+    EXPECT_EQ(bounds_of(app, 1), (Bounds{{75, 75}, {125, 125}}));
+    EXPECT_EQ(app.status, "Scaled selection by 125%");
+    scale_selection(app, 0.8f);
+    EXPECT_EQ(app.status, "Scaled selection by 80%");
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Rotate 90° CCW", "Scale", "Scale"}));
+    EXPECT_TRUE(app.doc.dirty);
+}
+
+TEST(ArrangeRotate, MissingPrimaryOrBoundsStopsSilently) {
+    std::vector<std::pair<const char*, std::function<void(EditorApp&)>>> operations = {
+        {"rotate", rotate_selection_cw},
+        {"rotate ccw", rotate_selection_ccw},
+        {"scale", [](EditorApp& app) { scale_selection(app, 1.25f); }},
+        {"flip", [](EditorApp& app) { flip_selection(app, true); }},
+    };
+    for (auto& [name, operation] : operations) {
+        for (std::optional<std::size_t> primary : {std::optional<std::size_t>{}, std::optional<std::size_t>{1},
+                                                   std::optional<std::size_t>{7}}) {
+            SCOPED_TRACE(name);
+            // Object 1 is an empty path: it has no bounds.
+            EditorApp app = app_with({rect_object(0, 0, 10, 10), with_shape(Path{})});
+            app.primary_selection = primary;
+            operation(app);
+            EXPECT_TRUE(app.undo_stack.empty());
+            EXPECT_EQ(app.status, "unchanged");
+            EXPECT_FALSE(app.doc.dirty);
+        }
+    }
+}
+
+TEST(ArrangeRestack, FrontBackAndOneLevel) {
+    auto four = [] {
+        EditorApp app = app_with({rect_object(0, 0, 1, 1), rect_object(0, 0, 2, 2), rect_object(0, 0, 3, 3),
+                                  rect_object(0, 0, 4, 4)});
+        app.primary_selection = 1;
+        app.selection = {1};
+        return app;
+    };
+    auto width_at = [](EditorApp& app, std::size_t i) { return bounds_of(app, i).max.x; };
+
+    EditorApp front = four();
+    reorder_to_front_or_back(front, true);
+    EXPECT_EQ(width_at(front, 3), 2.0f);
+    EXPECT_EQ(front.selection, std::vector<std::size_t>{3});
+    EXPECT_EQ(front.primary_selection, 3u);
+    EXPECT_EQ(front.status, "Brought to front");
+    EXPECT_EQ(undo_labels(front), std::vector<std::string>{"Reorder"});
+    // Restacking changes what is saved, so the document must count as changed.
+    EXPECT_TRUE(front.doc.dirty);
+
+    EditorApp back = four();
+    reorder_to_front_or_back(back, false);
+    EXPECT_EQ(width_at(back, 0), 2.0f);
+    EXPECT_EQ(back.status, "Sent to back");
+
+    EditorApp forward = four();
+    reorder_one_level(forward, true);
+    EXPECT_EQ(width_at(forward, 2), 2.0f);
+    EXPECT_EQ(width_at(forward, 1), 3.0f);
+    EXPECT_EQ(forward.primary_selection, 2u);
+    EXPECT_EQ(forward.status, "Brought selection forward one level");
+    EXPECT_TRUE(forward.doc.dirty);
+
+    EditorApp top = four();
+    top.primary_selection = 3;
+    reorder_one_level(top, true);
+    top.primary_selection = 0;
+    reorder_one_level(top, false);
+    EXPECT_TRUE(top.undo_stack.empty());
+    EXPECT_EQ(top.status, "unchanged");
+
+    // Bring to Front records its step before it looks at the layer.
+    EditorApp beyond = four();
+    beyond.primary_selection = 9;
+    reorder_to_front_or_back(beyond, true);
+    EXPECT_EQ(undo_labels(beyond), std::vector<std::string>{"Reorder"});
+    EXPECT_EQ(beyond.status, "unchanged");
+}
