@@ -208,6 +208,21 @@ TEST(Canvas, CropKeepsTheMinimumSideAndReturnsToPointer) {
     EXPECT_EQ(bounds_of(app, 0).min, (Vec2f{110, 60}));
 }
 
+TEST(Canvas, CropEndsAPenPathInProgressWhereItWasDrawn) {
+    EditorApp app = page_app();
+    app.tool = Tool::Pen;
+    app.pen_points = {{120, 70}, {140, 90}};
+    crop_canvas(app, 100, 50, 300, 250);
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Crop Canvas", "Draw Path"}));
+    ASSERT_EQ(layer_objects(app).size(), 1u);
+    EXPECT_EQ(std::get<Path>(layer_objects(app)[0].kind).points, (std::vector<Vec2f>{{20, 20}, {40, 40}}));
+    EXPECT_FALSE(std::get<Path>(layer_objects(app)[0].kind).closed);
+    EXPECT_TRUE(app.pen_points.empty());
+    EXPECT_EQ(app.tool, Tool::Pointer);
+    EXPECT_EQ(app.previous_tool, Tool::Pen);
+    EXPECT_EQ(app.status, "Cropped canvas to 200 × 200 px");
+}
+
 TEST(Canvas, FitToVisibleObjects) {
     EditorApp hidden = page_app();
     layer_objects(hidden) = {rect_object(20, 30, 220, 130)};
@@ -422,7 +437,11 @@ TEST(DegenerateDocuments, OperationsNeverCrash) {
             EditorApp app = page_app();
             app.primary_selection = 0;
             app.selection = {0, 1};
-            app.undo_stack = {UndoSnapshot{"Edit", {}, 3, {10, 10}, 2}};
+            UndoSnapshot step;
+            step.label = "Edit";
+            step.page_index = 3;
+            step.state_index = 2;
+            app.undo_stack = {step};
             app.redo_stack = app.undo_stack;
             if (keep_page) {
                 Page& page = current_page_mut(app.doc);

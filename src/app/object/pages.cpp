@@ -8,6 +8,7 @@
 #include "app/edit/history.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
+#include "app/pen.h"
 #include "base/numeric.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"
@@ -229,6 +230,11 @@ void crop_canvas(EditorApp& app, float left, float top, float right, float botto
     sync_current_state(page);
     app.doc.dirty = true;
     if (app.tool != Tool::Pointer) app.previous_tool = app.tool;
+    if (!app.pen_points.empty()) {
+        // The pen path was drawn on the content just moved: it moves along before it is ended.
+        for (Vec2f& point : app.pen_points) point = point - Vec2f{left, top};
+        finish_pen_path(app, false);
+    }
     app.tool = Tool::Pointer;
     app.status = fmt::format("Cropped canvas to {} × {} px", whole(size->x), whole(size->y));
 }
