@@ -4,12 +4,16 @@
 #include <fmt/format.h>
 #include <utility>
 
+#include "app/arrange/align.h"
+#include "app/arrange/arrange.h"
 #include "app/edit/clipboard.h"
 #include "app/edit/history.h"
 #include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
+#include "app/object/insert_shapes.h"
 #include "app/object/live_filters.h"
+#include "app/object/pages.h"
 #include "app/theme.h"
 #include "app/view.h"
 #include "doc/demo.h"
@@ -28,6 +32,36 @@ namespace presets = live_filter_presets;
 
 // Rows whose reply is the status message the operation left.
 const std::pair<std::string_view, Operation> kStatusCommands[] = {
+    {"document.fitCanvas", fit_canvas},
+    {"document.rotateCanvas90", rotate_canvas_90},
+    {"document.addThirdsGuides", add_thirds_guides},
+    {"page.add", add_page},
+    {"layer.add", add_layer},
+    {"state.add", add_state},
+    {"state.duplicate", duplicate_state},
+    {"state.tween3x", tween_three_states},
+    {"object.bringToFront", [](EditorApp& app) { reorder_to_front_or_back(app, true); }},
+    {"object.sendToBack", [](EditorApp& app) { reorder_to_front_or_back(app, false); }},
+    {"object.flipHorizontal", [](EditorApp& app) { flip_selection(app, true); }},
+    {"object.flipVertical", [](EditorApp& app) { flip_selection(app, false); }},
+    {"object.rotate90", rotate_selection_cw},
+    {"object.scale125", [](EditorApp& app) { scale_selection(app, 1.25f); }},
+    {"object.scale80", [](EditorApp& app) { scale_selection(app, 0.8f); }},
+    {"align.left", [](EditorApp& app) { align_selection(app, "left"); }},
+    {"align.centerHorizontal", [](EditorApp& app) { align_selection(app, "center_x"); }},
+    {"align.right", [](EditorApp& app) { align_selection(app, "right"); }},
+    {"align.top", [](EditorApp& app) { align_selection(app, "top"); }},
+    {"align.centerVertical", [](EditorApp& app) { align_selection(app, "center_y"); }},
+    {"align.bottom", [](EditorApp& app) { align_selection(app, "bottom"); }},
+    {"autoshape.roundedRect", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::RoundedRectangle); }},
+    {"autoshape.star", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::Star); }},
+    {"autoshape.polygon", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::SmartPolygon); }},
+    {"autoshape.arrow", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::Arrow); }},
+    {"autoshape.callout", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::TalkBubble); }},
+    {"autoshape.gear", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::CogGear); }},
+    {"autoshape.spiral", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::Spiral); }},
+    {"web.insertSlice", [](EditorApp& app) { add_web_slice(app, false); }},
+    {"web.insertHotspot", [](EditorApp& app) { add_web_slice(app, true); }},
     {"edit.undo", undo},
     {"edit.redo", redo},
     {"edit.cut", cut_selection},
