@@ -79,6 +79,44 @@ std::string quoted_for_message(std::string_view text) {
     return quoted;
 }
 
+// A 64-bit float as diagnostics show it: shortest digits, plain up to 16
+// integer digits and down to 0.00001, else scientific ("1.5e300").
+std::string float_for_message(double value) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-inf" : "inf");
+    if (value == 0.0) return std::signbit(value) ? "-0.0" : "0.0";
+    char scientific[40];
+    auto converted = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    std::string_view text(scientific, static_cast<std::size_t>(converted.ptr - scientific));
+    std::string shown;
+    if (text.front() == '-') {
+        shown.push_back('-');
+        text.remove_prefix(1);
+    }
+    std::size_t e_at = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e_at)) {
+        if (c != '.') digits.push_back(c);
+    }
+    int exponent = 0;
+    std::string_view exponent_text = text.substr(e_at + 1);
+    if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
+    std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+    int length = static_cast<int>(digits.size());
+    int point = exponent + 1;  // digits before the decimal point
+    if (length <= point && point <= 16) {
+        shown += digits + std::string(static_cast<std::size_t>(point - length), '0') + ".0";
+    } else if (0 < point && point <= 16) {
+        shown += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+    } else if (-5 < point && point <= 0) {
+        shown += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else {
+        shown += digits.substr(0, 1);
+        if (length > 1) shown += "." + digits.substr(1);
+        shown += "e" + std::to_string(exponent);
+    }
+    return shown;
+}
+
 std::string one_of(std::span<const std::string_view> names) {
     if (names.empty()) return "nothing";
     if (names.size() == 1) return fmt::format("`{}`", names[0]);
@@ -349,11 +387,7 @@ std::string JsonReader::describe_number(const Number& number) const {
     case Number::Kind::Negative: return fmt::format("integer `-{}`", number.magnitude);
     case Number::Kind::Float: break;
     }
-    char text[32];
-    auto converted = std::to_chars(text, text + sizeof text, number.value);
-    std::string shown(text, converted.ptr);
-    if (shown.find_first_of(".ein") == std::string::npos) shown += ".0";
-    return fmt::format("floating point `{}`", shown);
+    return fmt::format("floating point `{}`", float_for_message(number.value));
 }
 
 bool JsonReader::parse_hex4(std::uint32_t& out) {

@@ -365,8 +365,12 @@ struct Document {
 // built; `sides` read from a file may be anything up to 2^32 − 1.
 inline constexpr std::uint32_t kMaxPolygonSides = 1000;
 
-// Deepest group nesting a document may hold, so that every written document
-// reads back within the reader's recursion limit.
-inline constexpr std::size_t kMaxGroupDepth = 32;
+// Deepest group nesting (`group_depth`) a document may hold, so that every
+// written document reads back within the JSON reader's limit of 127 nested
+// arrays and objects: an object of an animation state sits 11 levels deep in
+// the workspace snapshot, each group adds 4 and a path's handles 5 more, so
+// 11 + 4 × 27 + 5 = 124 fits and one more group does not. Operations that
+// make groups refuse deeper nesting; the JSON reader and writer refuse it too.
+inline constexpr std::size_t kMaxGroupDepth = 27;
 
 }  // namespace tavorline
