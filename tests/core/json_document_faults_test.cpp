@@ -12,6 +12,7 @@
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "doc/json_record.h"
+#include "formats/rasterize.h"
 #include "geometry/geometry.h"
 #include "json_document_fixture.h"
 #include "platform/theme_probe.h"
@@ -200,6 +201,10 @@ TEST(DocumentJsonFaults, PixelListsOfTheWrongLengthAreKeptAndCheckedByUsers) {
     const Bitmap& bitmap = std::get<Bitmap>(object.kind);
     EXPECT_EQ(bitmap.pixels.size(), 5u);
     EXPECT_FALSE(bitmap_pixels_match_grid(bitmap));
+    // The rasteriser draws nothing from it rather than reading past its end.
+    RgbaImage image{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
+    rasterize_object(image, object, 255);
+    EXPECT_EQ(image.pixels, std::vector<std::uint8_t>(8 * 8 * 4, 0));
     // Resizing takes over the grid only from a pixel list that fills it.
     fit_object_to_rect(object, {0.0f, 0.0f}, {40.0f, 40.0f});
     EXPECT_EQ(std::get<Bitmap>(object.kind).pixel_size, (Vec2f{0.0f, 0.0f}));
