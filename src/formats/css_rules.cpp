@@ -29,6 +29,15 @@ std::string kind_label(const Shape& shape) {
     return std::visit(Label{}, shape);
 }
 
+// The object's name inside "/* … */": a "*/" in it would end the comment and
+// turn the rest of the name into style rules.
+std::string comment_text(std::string text) {
+    for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at)) {
+        text.replace(at, 2, "* /");
+    }
+    return text;
+}
+
 bool is_ascii_alphanumeric(UChar32 c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -56,7 +65,7 @@ std::string object_css_rules(const Obj& object) {
         out += text;
         out += '\n';
     };
-    line(fmt::format("/* {} ({}) */", object.name, kind_label(object.kind)));
+    line(fmt::format("/* {} ({}) */", comment_text(object.name), kind_label(object.kind)));
     line(fmt::format(".{} {{", css_class_name(object.name)));
     line("  position: absolute;");
     if (auto box = object_bounds(object)) {

@@ -1,0 +1,257 @@
+#include "formats/svg_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+#include <optional>
+
+#include "doc/colors.h"
+#include "doc/document.h"
+
+namespace tavorline {
+
+namespace {
+
+// White space as the reader sees it: ASCII blanks, and the bytes 0x85 and
+// 0xA0, which stand for next-line and no-break space when a byte is read as
+// a character.
+bool is_svg_space(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == ' ' || (byte >= '\t' && byte <= '\r') || byte == 0x85 || byte == 0xA0;
+}
+
+bool is_ascii_alphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool is_attribute_name_char(char c) { return is_ascii_alphanumeric(c) || c == ':' || c == '-'; }
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && is_svg_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_svg_space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A decimal float: optional sign, digits with an optional fraction (or a
+// fraction alone), optional exponent. Values beyond the float range do not
+// parse; values too small for it read as zero.
+std::optional<float> parse_decimal(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t number_start = i;
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    std::size_t whole = digits();
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    std::string_view number = text.substr(number_start);
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        double wide = 0.0;
+        std::from_chars(number.data(), number.data() + number.size(), wide);
+        if (!(std::fabs(wide) < 1.0)) return std::nullopt;
+        value = 0.0f;
+    } else if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+const std::string* attribute(const SvgElement& element, const char* name) {
+    auto it = element.attributes.find(name);
+    return it == element.attributes.end() ? nullptr : &it->second;
+}
+
+std::optional<float> number_attribute(const SvgElement& element, const char* name) {
+    const std::string* value = attribute(element, name);
+    if (!value) return std::nullopt;
+    std::string_view text = trim(*value);
+    while (text.ends_with("px")) text.remove_suffix(2);
+    return parse_decimal(text);
+}
+
+float number_or(const SvgElement& element, const char* name, float fallback) {
+    return number_attribute(element, name).value_or(fallback);
+}
+
+std::optional<Rgba> color_attribute(const SvgElement& element, const char* name) {
+    const std::string* value = attribute(element, name);
+    if (!value || *value == "none") return std::nullopt;
+    return parse_hex_color(trim(*value));
+}
+
+bool is_shape_name(const std::string& name) {
+    return name == "rect" || name == "circle" || name == "ellipse" || name == "line" || name == "polygon" ||
+           name == "polyline";
+}
+
+void read_attributes(std::string_view tag, SvgElement& element) {
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t equals = tag.find('=', position);
+        if (equals == std::string_view::npos) return;
+        std::size_t name_end = equals;
+        while (name_end > 0 && is_svg_space(tag[name_end - 1])) --name_end;
+        std::size_t name_start = name_end;
+        while (name_start > 0 && is_attribute_name_char(tag[name_start - 1])) --name_start;
+        const std::string name = ascii_lower(tag.substr(name_start, name_end - name_start));
+
+        std::size_t cursor = equals + 1;
+        while (cursor < tag.size() && is_svg_space(tag[cursor])) ++cursor;
+        std::string value;
+        if (cursor < tag.size() && (tag[cursor] == '"' || tag[cursor] == '\'')) {
+            const std::size_t close = tag.find(tag[cursor], cursor + 1);
+            const std::size_t value_end = close == std::string_view::npos ? tag.size() : close;
+            value = std::string(tag.substr(cursor + 1, value_end - cursor - 1));
+            position = close == std::string_view::npos ? tag.size() : close + 1;
+        } else {
+            position = cursor;
+        }
+        if (!name.empty()) element.attributes[name] = std::move(value);
+    }
+}
+
+std::optional<Shape> shape_of(const SvgElement& element, std::size_t& points_read) {
+    const std::string& name = element.name;
+    auto n = [&](const char* attribute_name) { return number_or(element, attribute_name, 0.0f); };
+    if (name == "rect") {
+        const float x = n("x"), y = n("y");
+        return Rect{{x, y}, {x + n("width"), y + n("height")}, n("rx"), true};
+    }
+    if (name == "circle") return Ellipse{{n("cx"), n("cy")}, {n("r"), n("r")}, true};
+    if (name == "ellipse") return Ellipse{{n("cx"), n("cy")}, {n("rx"), n("ry")}, true};
+    if (name == "line") return Line{{n("x1"), n("y1")}, {n("x2"), n("y2")}};
+    Path path;
+    path.closed = name == "polygon";
+    if (const std::string* points = attribute(element, "points")) {
+        const std::vector<float> numbers = svg_number_tokens(*points);
+        points_read += numbers.size() / 2;
+        if (points_read > kMaxSvgPoints) return std::nullopt;
+        path.points.reserve(numbers.size() / 2);
+        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) path.points.push_back({numbers[i], numbers[i + 1]});
+    }
+    return path;
+}
+
+// Scans the tags in order; `wanted` sees each element name first, and only
+// wanted elements get their attributes read and go to `visit`, which returns
+// false to stop the scan. Nothing is kept between tags.
+template <class Wanted, class Visit>
+void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit) {
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t open = text.find('<', position);
+        if (open == std::string_view::npos) return;
+        const std::size_t close = text.find('>', open + 1);
+        if (close == std::string_view::npos) return;  // an unterminated tag ends the scan
+        const std::string_view tag = text.substr(open + 1, close - open - 1);
+        position = close + 1;
+        std::size_t name_length = 0;
+        while (name_length < tag.size() && is_ascii_alphanumeric(tag[name_length])) ++name_length;
+        if (name_length == 0) continue;  // closing tags, comments, declarations
+        SvgElement element;
+        element.name = ascii_lower(tag.substr(0, name_length));
+        if (!wanted(element.name)) continue;
+        read_attributes(tag, element);
+        if (!visit(element)) return;
+    }
+}
+
+}  // namespace
+
+std::vector<SvgElement> scan_svg_elements(std::string_view text) {
+    std::vector<SvgElement> elements;
+    for_each_svg_element(
+        text, [](const std::string&) { return true; },
+        [&](SvgElement& element) {
+            elements.push_back(std::move(element));
+            return true;
+        });
+    return elements;
+}
+
+std::vector<float> svg_number_tokens(std::string_view text) {
+    std::vector<float> numbers;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (is_svg_space(text[i]) || text[i] == ',')) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !is_svg_space(text[i]) && text[i] != ',') ++i;
+        if (i > start) {
+            if (auto value = parse_decimal(text.substr(start, i - start))) numbers.push_back(*value);
+        }
+    }
+    return numbers;
+}
+
+Result<Document> parse_svg_document(std::string_view text) {
+    Document document = new_default_document(800.0f, 600.0f);
+    Page& page = current_page_mut(document);
+    std::size_t shapes = 0;
+    std::size_t points_read = 0;
+    std::optional<std::string> refusal;
+    auto wanted = [](const std::string& name) { return name == "svg" || is_shape_name(name); };
+    auto visit = [&](const SvgElement& element) {
+        if (element.name == "svg") {
+            const std::optional<float> width = number_attribute(element, "width");
+            const std::optional<float> height = number_attribute(element, "height");
+            if (!width || !height || !(*width > 0.0f) || !(*height > 0.0f)) return true;
+            if (*width > kMaxSvgPageSide || *height > kMaxSvgPageSide ||
+                static_cast<double>(*width) * static_cast<double>(*height) > kMaxSvgPagePixels) {
+                refusal = fmt::format("SVG page of {:.0f} × {:.0f} px is too large to open", *width, *height);
+                return false;
+            }
+            document.width = page.width = *width;
+            document.height = page.height = *height;
+            return true;
+        }
+        if (++shapes > kMaxSvgShapes) {
+            refusal = fmt::format("SVG holds more than {} shapes; it was not opened", kMaxSvgShapes);
+            return false;
+        }
+        std::optional<Shape> shape = shape_of(element, points_read);
+        if (!shape) {
+            refusal = fmt::format("SVG holds more than {} points; it was not opened", kMaxSvgPoints);
+            return false;
+        }
+        std::optional<Rgba> stroke = color_attribute(element, "stroke");
+        std::optional<Rgba> fill = color_attribute(element, "fill");
+        if (element.name == "line") {
+            if (!stroke) stroke = fill;
+            fill.reset();
+        }
+        Obj object = new_object(std::move(*shape), fill, stroke);
+        object.width = number_or(element, "stroke-width", 1.0f);
+        page.layers[0].objects.push_back(std::move(object));
+        return true;
+    };
+    for_each_svg_element(text, wanted, visit);
+    if (refusal) return make_error(*refusal);
+    sync_current_state(page);
+    return document;
+}
+
+}  // namespace tavorline

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "doc/model.h"
+
+namespace tavorline {
+
+// One tag found by the scanner: its lower-cased name and its attributes
+// (lower-cased names; a later repeat replaces an earlier value). Values hold
+// the file's bytes unchanged, one byte a character.
+struct SvgElement {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+};
+
+// Most shapes and points one file may bring in; a file beyond them is refused.
+inline constexpr std::size_t kMaxSvgShapes = 100'000;
+inline constexpr std::size_t kMaxSvgPoints = 1'000'000;
+// Largest page side and area an SVG root may ask for.
+inline constexpr float kMaxSvgPageSide = 1048576.0f;
+inline constexpr double kMaxSvgPagePixels = 16384.0 * 16384.0;
+
+// The tags of an SVG text, in order, as the reader sees them: found by
+// scanning for angle brackets and equals signs, so any text is accepted.
+std::vector<SvgElement> scan_svg_elements(std::string_view text);
+
+// A document of 800 × 600 px (or the root's size) holding the rect, circle,
+// ellipse, line, polygon and polyline elements of the text on its first
+// layer. Everything else is skipped. Refused only when the file asks for an
+// absurd page size or brings more shapes or points than the limits above.
+Result<Document> parse_svg_document(std::string_view text);
+
+// The numbers of an SVG number list, split at blanks and commas; pieces that
+// are not numbers are skipped.
+std::vector<float> svg_number_tokens(std::string_view text);
+
+}  // namespace tavorline

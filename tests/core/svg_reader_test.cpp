@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "doc/document.h"
+#include "formats/svg_reader.h"
+#include "formats/svg_writer.h"
+
+using namespace tavorline;
+
+namespace {
+
+Document read(std::string_view text) {
+    Result<Document> result = parse_svg_document(text);
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error());
+    return result.ok() ? std::move(result.value()) : Document{};
+}
+
+const std::vector<Obj>& objects(const Document& doc) { return current_page_ref(doc).layers.at(0).objects; }
+
+}  // namespace
+
+TEST(SvgReader, EmptyTextGivesTheDefaultDocument) {
+    for (const char* text : {"", "no tags at all", "<", "</svg>", "<!-- <rect x=\"1\" -->"}) {
+        Document doc = read(text);
+        EXPECT_EQ(doc.width, 800.0f) << text;
+        EXPECT_EQ(current_page_ref(doc).height, 600.0f) << text;
+        EXPECT_TRUE(objects(doc).empty()) << text;
+        EXPECT_EQ(doc.pages[0].layers.size(), 2u);
+        EXPECT_FALSE(doc.dirty);
+    }
+}
+
+TEST(SvgReader, RootSize) {
+    const std::tuple<const char*, float, float> cases[] = {
+        {"<svg width=\"400px\" height=\"300\">", 400, 300},
+        {"<svg width=\"10cm\" height=\"5cm\">", 800, 600},
+        {"<svg viewBox=\"0 0 100 100\">", 800, 600},
+        {"<svg width=\"0\" height=\"300\">", 800, 600},
+        {"<svg width=\"400\" height=\"-3\">", 800, 600},
+        {"<svg width=\"400\">", 800, 600},
+        {"<svg width=\" 5pxpx \" height=\"6e1\">", 5, 60},
+        {"<svg width=\"100\" height=\"50\"><svg width=\"x\"><svg width=\"30\" height=\"20\">", 30, 20},
+        {"<svg width=\"inf\" height=\"nan\">", 800, 600},
+    };
+    for (auto [text, width, height] : cases) {
+        Document doc = read(text);
+        EXPECT_EQ(doc.width, width) << text;
+        EXPECT_EQ(doc.height, height) << text;
+        EXPECT_EQ(current_page_ref(doc).width, width) << text;
+        EXPECT_EQ(current_page_ref(doc).height, height) << text;
+    }
+}
+
+TEST(SvgReader, ElementKinds) {
+    Document doc = read(
+        "<svg width='200' height='100'>"
+        "<RECT X='5' Y='6' WIDTH='7' HEIGHT='8' FILL='#F00' rx=\"2\" ry=\"9\"/>"
+        "<circle cx=\"10\" cy=\"11\" r=\"3\" stroke=\"#00ff00\" stroke-width=\"2.5px\"/>"
+        "<ellipse cx=\"1\" cy=\"2\" rx=\"3\" ry=\"4\" fill=\"red\" stroke-width=\"thin\"/>"
+        "<line x1=\"0\" y1=\"1\" x2=\"2\" y2=\"3\" stroke=\"none\" fill=\"#00ff00\"/>"
+        "<polygon points=\"0,0 10,0 10,10 5\"/>"
+        "<polyline points=\" 1 2,3\t4\"/>"
+        "<path d=\"M 0 0 L 5 5\"/><text x=\"1\">hi</text><g transform=\"translate(50,50)\">"
+        "<rect x=\"1\" y=\"2\" width=\"-3\" height=\"4\"/></g>"
+        "<circle/></svg>");
+    const std::vector<Obj>& list = objects(doc);
+    ASSERT_EQ(list.size(), 8u);
+
+    EXPECT_EQ(list[0].kind, Shape(Rect{{5, 6}, {12, 14}, 2, true}));
+    EXPECT_EQ(list[0].fill, opaque(255, 0, 0));
+    EXPECT_EQ(list[0].name, "Rounded Rectangle");
+    EXPECT_EQ(list[0].width, 1.0f);
+
+    EXPECT_EQ(list[1].kind, Shape(Ellipse{{10, 11}, {3, 3}, true}));
+    EXPECT_EQ(list[1].stroke, opaque(0, 255, 0));
+    EXPECT_FALSE(list[1].fill);
+    EXPECT_EQ(list[1].width, 2.5f);
+
+    EXPECT_EQ(list[2].kind, Shape(Ellipse{{1, 2}, {3, 4}, true}));
+    EXPECT_FALSE(list[2].fill);  // colour names are not read
+    EXPECT_EQ(list[2].width, 1.0f);
+
+    EXPECT_EQ(list[3].kind, Shape(Line{{0, 1}, {2, 3}}));
+    EXPECT_EQ(list[3].stroke, opaque(0, 255, 0));  // a line takes its fill as stroke
+    EXPECT_FALSE(list[3].fill);
+
+    EXPECT_EQ(list[4].kind, Shape(Path{{{0, 0}, {10, 0}, {10, 10}}, true, {}}));
+    EXPECT_EQ(list[4].name, "Path");
+    EXPECT_EQ(list[5].kind, Shape(Path{{{1, 2}, {3, 4}}, false, {}}));
+    // Inside a transformed group the coordinates stay as written.
+    EXPECT_EQ(list[6].kind, Shape(Rect{{1, 2}, {-2, 6}, 0, true}));
+    EXPECT_EQ(list[7].kind, Shape(Ellipse{{0, 0}, {0, 0}, true}));
+
+    EXPECT_EQ(doc.pages[0].states.at(0).layers.at(0).objects.size(), 8u);  // synchronised
+}
+
+TEST(SvgReader, AttributeRules) {
+    struct Case {
+        const char* tag;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"<rect x=5 y=\"6\" width=\"1\" height=\"1\">", {{0, 6}, {1, 7}, 0, true}},     // unquoted: empty
+        {"<rect width=\"1\" width=\"9\" height=\"2\">", {{0, 0}, {9, 2}, 0, true}},   // the later one wins
+        {"<rect x = \"3\" y=\"1 \" height=\"2\">", {{3, 1}, {3, 3}, 0, true}},        // blanks around
+        {"<rect x=\"5 px\" y=\"5mm\" width=\"50%\" height=\"2pt\">", {{0, 0}, {0, 0}, 0, true}},
+        {"<rect x=\"a>b\" y=\"2\">", {{0, 0}, {0, 0}, 0, true}},  // a ">" in a value ends the tag
+        {"<rect data-x=\"7\" x=\"+.5e1\" svg:y=\"3\">", {{5, 0}, {5, 0}, 0, true}},
+        {"<rect y=\"4\xA0\" x=\"2\x85\">", {{2, 4}, {2, 4}, 0, true}},  // next-line and no-break space are blanks
+        {"<rect =\"3\" x=\"1\" title=\"a=b x='9'\">", {{1, 0}, {1, 0}, 0, true}},
+        {"<rect x='1\" y=\"2'>", {{0, 0}, {0, 0}, 0, true}},
+    };
+    for (const Case& c : cases) {
+        Document doc = read(c.tag);
+        ASSERT_EQ(objects(doc).size(), 1u) << c.tag;
+        EXPECT_EQ(objects(doc)[0].kind, Shape(c.expected)) << c.tag;
+    }
+    // A comment around a tag is one tag starting with "!".
+    EXPECT_TRUE(objects(read("<!-- <rect width=\"5\" height=\"5\"/> -->")).empty());
+    // An unterminated tag ends the scan; what came before stays.
+    EXPECT_EQ(objects(read("<circle r=\"1\"/><rect width=\"5\"")).size(), 1u);
+    // A prefixed element name reads as its prefix.
+    EXPECT_TRUE(objects(read("<svg:rect width=\"5\" height=\"5\"/>")).empty());
+}
+
+TEST(SvgReader, NumberTokens) {
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"10,20 30,40", {10, 20, 30, 40}}, {"10,,20", {10, 20}},   {"1 a 2", {1, 2}},
+        {"1-2", {}},                       {"10px,20", {20}},      {"\t-1.5e1\n.5,\v+3", {-15, 0.5f, 3}},
+        {"", {}},                          {"1e99 2", {2}},        {"1e-99", {0}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(svg_number_tokens(text), expected) << text;
+}
+
+TEST(SvgReader, RefusesAbsurdSizesAndCounts) {
+    Result<Document> huge = parse_svg_document("<svg width=\"2000000\" height=\"10\">");
+    ASSERT_FALSE(huge.ok());
+    EXPECT_EQ(huge.error(), "SVG page of 2000000 × 10 px is too large to open");
+    EXPECT_FALSE(parse_svg_document("<svg width=\"20000\" height=\"20000\">").ok());
+    EXPECT_TRUE(parse_svg_document("<svg width=\"16384\" height=\"16384\">").ok());
+
+    std::string many;
+    for (std::size_t i = 0; i <= kMaxSvgShapes; ++i) many += "<line/>";
+    Result<Document> shapes = parse_svg_document(many);
+    ASSERT_FALSE(shapes.ok());
+    EXPECT_EQ(shapes.error(), "SVG holds more than 100000 shapes; it was not opened");
+
+    std::string points = "<polyline points=\"";
+    for (std::size_t i = 0; i <= kMaxSvgPoints; ++i) points += "1,2 ";
+    points += "\"/>";
+    Result<Document> too_many = parse_svg_document(points);
+    ASSERT_FALSE(too_many.ok());
+    EXPECT_EQ(too_many.error(), "SVG holds more than 1000000 points; it was not opened");
+}
+
+TEST(SvgReader, ReadWriteReadIsStable) {
+    const std::string source =
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"320\" height=\"240\">\n"
+        "<rect x=\"10\" y=\"20\" width=\"30.5\" height=\"40\" rx=\"4\" fill=\"#336699\" stroke=\"#000\" "
+        "stroke-width=\"2\"/>\n<circle cx=\"50\" cy=\"60\" r=\"7\" fill=\"#ABCDEF\"/>\n"
+        "<ellipse cx=\"1\" cy=\"2\" rx=\"3\" ry=\"4\" stroke=\"#123456\"/>\n"
+        "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\" stroke=\"#FF0000\" stroke-width=\"0.5\"/>\n"
+        "<polygon points=\"0,0 10,0 10,10\" fill=\"#00FF00\"/>\n<polyline points=\"1,1 2,3 4,1\" stroke=\"#0000FF\"/>\n"
+        "</svg>\n";
+    // Transparent pages, so that the written background is not read back as a shape.
+    Document first = read(source);
+    current_page_mut(first).transparent_bg = true;
+    const std::string written = write_svg_document(first);
+    Document second = read(written);
+    current_page_mut(second).transparent_bg = true;
+    EXPECT_EQ(current_page_ref(second).width, 320.0f);
+    EXPECT_EQ(objects(second).size(), objects(first).size());
+    for (std::size_t i = 0; i < objects(first).size(); ++i) {
+        EXPECT_EQ(objects(second)[i].kind, objects(first)[i].kind) << i;
+        EXPECT_EQ(objects(second)[i].fill, objects(first)[i].fill) << i;
+        EXPECT_EQ(objects(second)[i].stroke, objects(first)[i].stroke) << i;
+        EXPECT_EQ(objects(second)[i].width, objects(first)[i].width) << i;
+    }
+    EXPECT_EQ(write_svg_document(second), written);
+}
