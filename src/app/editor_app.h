@@ -119,6 +119,8 @@ struct EditorApp {
     bool panels_hidden = false;
     bool window_fullscreen = false;
     WindowRequests window_requests;
+    std::optional<std::size_t> open_top_menu;  // a top menu opened from the keyboard or the application bar
+    std::size_t open_top_menu_row = 0;
     std::vector<PanelGroup> panel_groups;
     std::string workspace_preset = "Expanded Mode";
     std::uint64_t next_panel_group_id = 100;
@@ -134,8 +136,10 @@ struct EditorApp {
     float bottom_height = 142.0f;
     std::size_t layers_panel_mode = 2;
     std::size_t quick_action_section = 2;
-    std::chrono::steady_clock::time_point last_autosave{};
+    double last_autosave = 0.0;  // seconds of the toolkit's input clock
     std::uint64_t last_workspace_signature = 0;
+    bool any_document_dirty = false;
+    std::size_t panel_mode_tab = 0;  // first of the panel bodies' mode slots, set by "--tab"
 
     // One flag per modal window.
     bool new_document_visible = false;
@@ -211,6 +215,12 @@ struct EditorApp {
     std::optional<std::string> screenshot_path;
     bool screenshot_requested = false;
     std::optional<std::uint64_t> logo_texture;
+
+    // ---- Window shell memory (not saved) ----
+    std::optional<ThemeMode> applied_theme_mode;  // the mode whose visuals the toolkit shows
+    bool splash_dismissed = false;
+    std::optional<double> splash_start;           // input clock of the splash's first frame
+    std::optional<std::uint64_t> splash_texture;
 
     // ---- Services ----
     std::shared_ptr<const FormatFileService> file_service;

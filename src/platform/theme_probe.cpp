@@ -1,5 +1,7 @@
 #include "platform/theme_probe.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/process.h"
@@ -33,6 +35,11 @@ bool parse_theme_probe_output(std::string_view output) {
 }
 
 bool system_theme_probe() {
+    // Scripted runs (the screenshot checks) fix the answer instead of asking the desktop.
+    if (const char* forced = std::getenv("TAVORLINE_SYSTEM_THEME")) {
+        if (std::strcmp(forced, "light") == 0) return true;
+        if (std::strcmp(forced, "dark") == 0) return false;
+    }
     ProcessOptions options;
     options.timeout = std::chrono::milliseconds(2000);
     auto scheme = run_process({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"}, options);

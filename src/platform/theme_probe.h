@@ -11,6 +11,7 @@ namespace tavorline {
 bool system_theme_probe_once();
 
 // Reads the desktop's colour-scheme setting (gsettings, by argument vector).
+// TAVORLINE_SYSTEM_THEME=light or =dark answers without asking, for scripted runs.
 bool system_theme_probe();
 
 // Decides from the output of the settings query. GNOME answers

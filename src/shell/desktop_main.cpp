@@ -1,12 +1,94 @@
 #include "shell/desktop_main.h"
 
+#include <imgui.h>
+
 #include <cstdio>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/shell/frame_hooks.h"
+#include "doc/document.h"
+#include "layout/main_layout.h"
+#include "persistence/workspace_hooks.h"
+#include "platform/config_folder.h"
+#include "shell/toolkit_clipboard.h"
+#include "ui/embedded_images.h"
+#include "ui/fonts.h"
 
 namespace tavorline {
 
-int run_desktop(const std::vector<std::string>&) {
-    std::fprintf(stderr, "Tavorline could not start: the editor window is not built yet\n");
-    return 1;
+namespace {
+
+// Opens a file as a new current tab. Stands in for the file layer's
+// document open until that lands.
+Result<void> open_start_file(EditorApp& app, const std::string& path) {
+    auto opened = app.file_service->open(path);
+    if (!opened) {
+        app.status = fmt::format("Could not open: {}", opened.error());
+        return make_error(opened.error());
+    }
+    if (app.active_document < app.documents.size()) app.documents[app.active_document] = clone_document(app.doc);
+    app.documents.push_back(std::move(opened.value()));
+    app.active_document = app.documents.size() - 1;
+    app.doc = clone_document(app.documents.back());
+    app.tab_history.insert(app.tab_history.begin(), app.active_document);
+    app.status = fmt::format("Opened {}", path);
+    return {};
+}
+
+StartServices desktop_start_services() {
+    return StartServices{open_start_file, restore_saved_workspace, apply_workspace_preset};
+}
+
+ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
+    context.fonts = install_fonts(*ImGui::GetIO().Fonts);
+    auto app = std::make_shared<EditorApp>(create_editor_state(options, desktop_start_services()));
+    app->system_clipboard = std::make_shared<ToolkitClipboard>();
+    WorkspaceSaver saver{workspace_signature, autosave_workspace};
+
+    ShellHooks hooks;
+    hooks.update = [app, saver, &context] {
+        main_layout(*app);
+        WindowRequests& requests = app->window_requests;
+        if (requests.fullscreen) context.set_fullscreen = std::exchange(requests.fullscreen, std::nullopt);
+        if (std::exchange(requests.close, false)) context.close_window = true;
+        if (auto delay = run_autosave_rule(*app, ImGui::GetTime(), saver)) request_repaint(*delay);
+    };
+    hooks.save = [app, saver] { run_save_hook(*app, saver); };
+    hooks.clear_color = [app] { return clear_color(*app); };
+    hooks.save_interval_seconds = kSaveHookInterval;
+    return hooks;
+}
+
+}  // namespace
+
+WindowOptions desktop_window_options(const LaunchOptions& options) {
+    WindowOptions window;
+    window.title = kWindowTitle;
+    window.application_id = kApplicationId;
+    window.inner_size = options.inner_size;
+    window.size_given = options.size_given;
+    window.screenshot_mode = options.screenshot.has_value();
+    window.keep_window_geometry = !window.screenshot_mode;
+    if (!window.screenshot_mode) {
+        if (auto folder = program_config_folder()) window.toolkit_memory_file = *folder / "imgui.ini";
+    }
+    window.icon = decode_png(logo_png());
+    return window;
+}
+
+int run_desktop(const std::vector<std::string>& args) {
+    LaunchOptions options = parse_launch_options(args);
+    // The taskbar identity on this platform is the window's X11 class,
+    // given with the window options.
+    WindowOptions window = desktop_window_options(options);
+    auto result = run_window_shell(window, [&options](WindowContext& context) { return create_editor(options, context); });
+    if (!result) {
+        std::fprintf(stderr, "Tavorline could not start: %s\n", result.error().c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace tavorline

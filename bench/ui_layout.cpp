@@ -1,0 +1,24 @@
+// One frame of the main layout on the demo document, with the toolkit's own
+// frame work but no GPU: what every redraw of the window costs the UI thread.
+
+#include <benchmark/benchmark.h>
+
+#include "../tests/ui/ui_harness.h"
+#include "doc/demo.h"
+#include "platform/theme_probe.h"
+
+using namespace tavorline;
+
+static void BM_MainLayoutFrame(benchmark::State& state) {
+    set_theme_probe_answer_for_testing(false);
+    EditorApp app = new_app_state(std::nullopt);
+    build_demo_showcase(app);
+    app.splash_dismissed = true;
+    ui_test::UiHarness ui;
+    ui.run_layout(app, 3);
+    for (auto _ : state) {
+        ui.run_layout(app);
+        benchmark::DoNotOptimize(app.frame_counter);
+    }
+}
+BENCHMARK(BM_MainLayoutFrame)->Unit(benchmark::kMicrosecond);

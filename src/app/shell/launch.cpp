@@ -1,0 +1,153 @@
+#include "app/shell/launch.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/format.h>
+
+#include "base/numeric.h"
+#include "doc/demo.h"
+
+namespace tavorline {
+
+namespace {
+
+// A decimal unsigned integer with an optional leading "+", nothing else.
+std::optional<std::uint64_t> parse_unsigned(const std::string& text) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+// A decimal floating-point number (optional sign, "inf", "infinity" and
+// "nan" in any case); the whole text must be the number.
+std::optional<double> parse_decimal(std::string_view text) {
+    std::string_view body = text;
+    if (!body.empty() && body.front() == '+') body.remove_prefix(1);
+    if (body.empty() || body.front() == '+') return std::nullopt;
+    double value = 0.0;
+    auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (end != body.data() + body.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Too large or too small for a double: strtod gives ±HUGE_VAL or 0.
+        std::string copy(body);
+        return std::strtod(copy.c_str(), nullptr);
+    }
+    if (error != std::errc()) return std::nullopt;
+    return value;
+}
+
+float window_side(double value, float minimum) {
+    if (std::isnan(value)) return minimum;
+    return static_cast<float>(clamp_value(value, static_cast<double>(minimum),
+                                          static_cast<double>(kMaximumWindowSide)));
+}
+
+}  // namespace
+
+std::optional<WindowSize> parse_window_size(const std::string& text) {
+    std::size_t split = text.find('x');
+    if (split == std::string::npos) return std::nullopt;
+    auto width = parse_decimal(std::string_view(text).substr(0, split));
+    auto height = parse_decimal(std::string_view(text).substr(split + 1));
+    if (!width || !height) return std::nullopt;
+    return WindowSize{window_side(*width, kMinimumWindowSize.width),
+                      window_side(*height, kMinimumWindowSize.height)};
+}
+
+LaunchOptions parse_launch_options(const std::vector<std::string>& args) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        bool has_value = i + 1 < args.size();
+        if (word == "--tab" && has_value) {
+            options.tab = parse_unsigned(args[++i]);
+        } else if (word == "--size" && has_value) {
+            if (auto size = parse_window_size(args[++i])) {
+                options.inner_size = *size;
+                options.size_given = true;
+            }
+        } else if (word == "--state" && has_value) {
+            options.state = args[++i];
+        } else if (word == "--screenshot" && has_value) {
+            options.screenshot = args[++i];
+        } else if (word == "--new") {
+            options.new_document = true;
+        } else if (word == "--demo") {
+            options.demo = true;
+        } else if (word == "--about") {
+            options.about = true;
+        } else if (word == "--splash") {
+            options.splash = true;
+        } else if (word.starts_with("-")) {
+            // Unknown options, and value options with nothing after them, are ignored.
+        } else if (!options.file) {
+            options.file = word;
+        }
+    }
+    return options;
+}
+
+EditorApp create_editor_state(const LaunchOptions& options, const StartServices& services) {
+    EditorApp app = new_app_state(options.screenshot);
+    if (options.demo) build_demo_showcase(app);
+    if (options.splash) app.welcome_visible = true;
+    if (options.tab) app.panel_mode_tab = static_cast<std::size_t>(std::min<std::uint64_t>(*options.tab, 3));
+    if (options.new_document) app.welcome_visible = false;
+    app.about_visible = options.about;
+
+    std::optional<std::string> unknown_state;
+    if (options.state) {
+        const std::string& value = *options.state;
+        bool known = true;
+        if (value == "menu") {
+            app.open_top_menu = 0;
+        } else if (value == "flyout") {
+            if (services.apply_workspace_preset) services.apply_workspace_preset(app, "Iconic Mode");
+            if (!app.panel_groups.empty() && !app.panel_groups.front().tabs.empty()) {
+                app.iconic_flyout_kind = app.panel_groups.front().tabs.front();
+            }
+        } else if (value == "find-replace") {
+            app.find_replace_visible = true;
+        } else if (value == "tools-floating") {
+            app.tools_zone = ToolsZone::Floating;
+        } else if (value == "file-dialog") {
+            app.file_browser_visible = true;
+            app.browser_mode = BrowserMode::Open;
+        } else {
+            known = false;
+            unknown_state = fmt::format(
+                "Unknown --state '{}' (menu|flyout|find-replace|tools-floating|file-dialog)", value);
+            app.status = *unknown_state;
+        }
+        if (known) app.welcome_visible = false;
+    }
+
+    bool restored = false;
+    if (!options.new_document && !options.screenshot && services.restore_workspace) {
+        restored = services.restore_workspace(app);
+    }
+
+    std::optional<std::string> open_error;
+    if (options.file && services.open_document) {
+        auto opened = services.open_document(app, *options.file);
+        if (!opened) {
+            open_error = opened.error();
+            app.status = *open_error;
+        }
+    }
+
+    // What the status line shows first, most important first.
+    if (restored && !open_error) {
+        app.status = kRestoredSessionStatus;
+    } else if (unknown_state) {
+        app.status = *unknown_state;
+    }
+    return app;
+}
+
+}  // namespace tavorline

@@ -1,0 +1,67 @@
+#pragma once
+
+// The desktop editor's start options and the building of its first state.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor_app.h"
+#include "base/result.h"
+
+namespace tavorline {
+
+struct WindowSize {
+    float width = 0.0f;
+    float height = 0.0f;
+
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+inline constexpr WindowSize kDefaultWindowSize{1360.0f, 860.0f};
+inline constexpr WindowSize kMinimumWindowSize{960.0f, 640.0f};
+// No screen is this large; a bigger "--size" would only fail in the GPU driver.
+inline constexpr float kMaximumWindowSide = 16384.0f;
+
+struct LaunchOptions {
+    std::optional<std::uint64_t> tab;
+    std::optional<std::string> file;
+    std::optional<std::string> state;
+    std::optional<std::string> screenshot;
+    bool demo = false;
+    bool splash = false;
+    bool new_document = false;  // "--new": a fresh start without the saved workspace
+    bool about = false;
+    WindowSize inner_size = kDefaultWindowSize;
+    bool size_given = false;  // a valid "--size" was seen
+};
+
+// `args` are the command-line arguments after the program path.
+LaunchOptions parse_launch_options(const std::vector<std::string>& args);
+
+// "W" "x" "H" as "--size" takes it; nothing when either side does not parse.
+// The result is raised to the minimum window size and capped at the maximum.
+std::optional<WindowSize> parse_window_size(const std::string& text);
+
+// What building the first state needs from the file layer and the saved
+// workspace. The desktop start passes the real operations; tests stand-ins.
+struct StartServices {
+    // Opens a file as a new, current document tab; the error text on failure.
+    std::function<Result<void>(EditorApp&, const std::string&)> open_document;
+    // Applies the saved workspace; true when one was restored.
+    std::function<bool(EditorApp&)> restore_workspace;
+    // Arranges the panels as the named workspace preset.
+    std::function<void(EditorApp&, const std::string&)> apply_workspace_preset;
+};
+
+inline constexpr const char* kRestoredSessionStatus = "Restored previous session";
+
+// Builds the editor's state from the options: demo, welcome, panel mode,
+// about, "--state", the saved workspace (unless "--new" or a screenshot run),
+// and then the file from the command line, so that it stays open as the
+// active tab even when the workspace brought its own documents.
+EditorApp create_editor_state(const LaunchOptions& options, const StartServices& services);
+
+}  // namespace tavorline

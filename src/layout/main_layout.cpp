@@ -1,0 +1,157 @@
+#include "layout/main_layout.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "app/editor_app.h"
+#include "app/shell/frame_hooks.h"
+#include "base/numeric.h"
+#include "dialogs/splash/splash.h"
+#include "layout/chrome/theme_style.h"
+#include "layout/region_hooks.h"
+#include "layout/regions.h"
+#include "shell/screenshot.h"
+#include "ui/embedded_images.h"
+#include "ui/painter_colors.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+void load_logo_texture(EditorApp& app) {
+    if (app.logo_texture) return;
+    WindowContext& context = window_context();
+    if (!context.upload_texture) return;
+    // The backend blends straight alpha, so the decoded pixels go up as they are.
+    if (auto logo = decode_png(logo_png())) app.logo_texture = context.upload_texture(*logo, "tavorline-logo");
+}
+
+void check_close_request(EditorApp& app) {
+    WindowContext& context = window_context();
+    if (!context.close_requested || app.quit_confirmed || !some_document_dirty(app)) return;
+    context.cancel_close = true;
+    app.unsaved_changes_visible = true;
+}
+
+bool contains(const std::vector<std::size_t>& list, std::size_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
+    const Palette& palette = app.palette;
+    float content_width = app.tools_collapsed ? 40.0f : 52.0f;
+    float max_height = floating_tools_max_height(usable.height());
+    ImGui::SetNextWindowPos(ImVec2(app.tools_floating_pos.x, app.tools_floating_pos.y));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(content_width + 8.0f, 0.0f),
+                                        ImVec2(content_width + 8.0f, max_height + 6.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4.0f, 3.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_im_color(palette.panel));
+    ImGui::PushStyleColor(ImGuiCol_Border, to_im_color(palette.stroke));
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+    if (ImGui::Begin("tools_floating", nullptr, flags)) {
+        // A soft drop shadow, offset (2, 3), spread over 8 px, black at alpha 100.
+        ImVec2 min = ImGui::GetWindowPos();
+        ImVec2 size = ImGui::GetWindowSize();
+        ImDrawList* shadow = ImGui::GetBackgroundDrawList();
+        constexpr int kSteps = 4;
+        for (int step = kSteps; step >= 1; --step) {
+            float grow = 8.0f * static_cast<float>(step) / kSteps * 0.5f;
+            int alpha = 100 / (kSteps + 1);
+            shadow->AddRectFilled(ImVec2(min.x + 2.0f - grow, min.y + 3.0f - grow),
+                                  ImVec2(min.x + size.x + 2.0f + grow, min.y + size.y + 3.0f + grow),
+                                  IM_COL32(0, 0, 0, alpha));
+        }
+        tool_palette_frame(app);
+        ImGui::BeginChild("tools_scroll_floating", ImVec2(content_width, 0.0f), false);
+        tool_palette_body(app);
+        ImGui::EndChild();
+    }
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+}
+
+}  // namespace
+
+float inspector_strip_height(const EditorApp& app) {
+    if (app.bottom_collapsed) return kInspectorCollapsedHeight;
+    return clamp_value(app.bottom_height, kInspectorMinHeight, kInspectorMaxHeight);
+}
+
+float floating_tools_max_height(float usable_height) { return std::max(usable_height - 160.0f, 240.0f); }
+
+void main_layout(EditorApp& app) {
+    app.gui_context = ImGui::GetCurrentContext();
+    if (app.frame_counter < std::numeric_limits<std::uint32_t>::max()) ++app.frame_counter;
+
+    load_logo_texture(app);
+    apply_theme_visuals(app);
+    splash_overlay(app);
+    check_close_request(app);
+    handle_shortcuts(app, false);
+
+    const Palette& palette = app.palette;
+    LayoutArea usable = usable_area();
+    LayoutArea remaining = usable;
+
+    begin_region("region_menu_bar", remaining.take_top(kMenuBarHeight), palette.panel, {6.0f, 2.0f});
+    top_menu_popup(app);
+    end_region();
+
+    if (app.show_main_toolbar) {
+        begin_region("region_main_toolbar", remaining.take_top(kMainToolbarHeight), palette.panel_alt, {6.0f, 2.0f});
+        main_toolbar(app);
+        end_region();
+    }
+
+    begin_region("region_status_line", remaining.take_bottom(kStatusLineHeight), palette.panel_alt, {6.0f, 2.0f});
+    status_line(app);
+    end_region();
+
+    if (app.show_inspector) {
+        RegionMargin margin = app.bottom_collapsed ? RegionMargin{8.0f, 2.0f} : RegionMargin{8.0f, 5.0f};
+        begin_region("region_inspector", remaining.take_bottom(inspector_strip_height(app)), palette.panel, margin);
+        inspector_chrome(app);
+        end_region();
+    }
+
+    if (app.show_tools && app.tools_zone != ToolsZone::Floating) {
+        float width = app.tools_collapsed ? kToolPaletteCollapsedWidth : kToolPaletteWidth;
+        bool left = app.tools_zone == ToolsZone::Left;
+        LayoutArea area = left ? remaining.take_left(width) : remaining.take_right(width);
+        begin_region(left ? "region_tools_left" : "region_tools_right", area, palette.panel, {4.0f, 2.0f});
+        tool_palette_docked(app, app.tools_zone);
+        end_region();
+    }
+
+    playback_tick(app);
+    dock_columns(app, remaining);
+
+    // Without multi-viewport support extra windows are always drawn inside
+    // the main window, so the active document is never elsewhere and no
+    // switch is needed here.
+    bool all_floating = !app.documents.empty();
+    for (std::size_t i = 0; i < app.documents.size() && all_floating; ++i) {
+        all_floating = contains(app.floating_docs, i);
+    }
+    bool active_floating = contains(app.floating_docs, app.active_document);
+
+    begin_region("region_canvas", remaining, palette.bg, {0.0f, 0.0f});
+    canvas_area(app, all_floating, active_floating);
+    end_region();
+
+    if (app.show_tools && app.tools_zone == ToolsZone::Floating) draw_floating_tool_palette(app, usable);
+
+    floating_panel_groups(app);
+    windows_by_flags(app);
+    dropped_files(app);
+    screenshot_step(app);
+}
+
+}  // namespace tavorline

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/clipboard.h"
+
+namespace tavorline {
+
+// The system clipboard's text through the toolkit's platform backend; used
+// on the UI thread while the window exists.
+class ToolkitClipboard final : public SystemClipboard {
+public:
+    std::optional<std::string> get_text() override;
+    void set_text(const std::string& text) override;
+};
+
+}  // namespace tavorline

@@ -1,0 +1,78 @@
+#pragma once
+
+// What the layout needs from the window around it, one per toolkit context
+// (hung on the context's IO user data): this frame's input events, the close
+// request, repaint and capture requests, the fonts and texture uploads. The
+// window shell fills it for the real window; the headless test harness and
+// the benchmarks fill it without one.
+
+#include <imgui.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "app/theme.h"
+#include "formats/rasterize.h"
+#include "ui/frame_events.h"
+
+namespace tavorline {
+
+// Fonts baked for the user interface; the icon font is its own family.
+struct UiFonts {
+    ImFont* body = nullptr;       // 12.5 px, the default
+    ImFont* button = nullptr;     // 12 px
+    ImFont* small = nullptr;      // 10.5 px
+    ImFont* heading = nullptr;    // 15.5 px
+    ImFont* monospace = nullptr;  // 11.5 px
+    ImFont* bold = nullptr;       // 12.5 px
+    ImFont* icons = nullptr;      // "Tavorline Phosphor"
+};
+
+// A one-shot screenshot callback: the shell takes it out and runs it once
+// with the rendered frame; a second taker finds it empty.
+struct CaptureRequest {
+    std::mutex lock;
+    std::function<void(const RgbaImage&)> callback;
+
+    std::function<void(const RgbaImage&)> take() {
+        std::lock_guard guard(lock);
+        return std::exchange(callback, nullptr);
+    }
+};
+
+struct WindowContext {
+    std::vector<InputEvent> events;  // this frame's, in arrival order
+    bool close_requested = false;    // the window's close button or the system asked to close
+    bool cancel_close = false;       // set by the layout to keep the window open
+    std::optional<double> repaint_after;  // seconds; the soonest request of this frame
+    std::shared_ptr<CaptureRequest> capture_request;
+    bool separate_system_windows = false;  // extra windows open as their own system windows
+    std::optional<bool> set_fullscreen;    // enter or leave full screen after this frame
+    bool close_window = false;             // close after this frame, asking nobody
+    UiFonts fonts;
+    Palette style_palette;  // the palette whose colours the toolkit style holds
+
+    // Starts the thread that ends a screenshot run; empty: the real watchdog.
+    std::function<void(std::shared_ptr<std::atomic<bool>>)> start_exit_watchdog;
+
+    // Makes a texture from straight-alpha pixels; its handle, or nothing.
+    std::function<std::optional<std::uint64_t>(const RgbaImage&, const std::string& name)> upload_texture;
+};
+
+// The current toolkit context's window context.
+WindowContext& window_context();
+void set_window_context(ImGuiIO& io, WindowContext* context);
+
+// Asks for another frame after `seconds` (0: at once), without input.
+void request_repaint(double seconds);
+
+ImTextureID texture_id(std::uint64_t handle);
+
+}  // namespace tavorline

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs the real editor under a virtual display in screenshot mode and checks
+# the captured window: its size, the palette colours of the fixed regions,
+# that nothing is written into the user's configuration, and the failure
+# without any display.
+set -euo pipefail
+
+editor="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Every place a configuration could go points into the scratch folder.
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+run_editor() {
+  timeout 60 xvfb-run -a "$editor" "$@"
+}
+
+# Width and height from a PNG's header.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+
+# "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
+bmp_pixel() {
+  local file=$1 x=$2 y=$3
+  local data width height bits
+  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
+  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
+  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
+  local bytes=$((bits / 8))
+  local row=$(((width * bytes + 3) / 4 * 4))
+  local offset=$((data + (height - 1 - y) * row + x * bytes))
+  od -An -tu1 -j"$offset" -N3 "$file" | awk '{ print $3, $2, $1 }'
+}
+
+# Default size, the message, the exit code.
+if run_editor --demo --screenshot "$work/out.png" 2>"$work/err.txt"; then
+  grep -qx "Screenshot saved to $work/out.png" "$work/err.txt" || fail "no 'Screenshot saved to' message: $(cat "$work/err.txt")"
+  [[ -f "$work/out.png" ]] && size=$(png_size "$work/out.png") || size=none
+  [[ "$size" == "1360x860" ]] || fail "default window is $size, not 1360x860"
+  pngcheck -q "$work/out.png" >/dev/null || fail "the PNG does not pass pngcheck"
+else
+  fail "screenshot run exited with $?"
+fi
+
+# --size, raised to the minimum and capped at the maximum.
+for case in "1600x900 1600x900" "800x500 960x640" "infx700 16384x700"; do
+  read -r given expected <<<"$case"
+  rm -f "$work/size.png"
+  run_editor --size "$given" --screenshot "$work/size.png" 2>/dev/null || fail "--size $given exited with $?"
+  [[ -f "$work/size.png" ]] && size=$(png_size "$work/size.png") || size=none
+  [[ "$size" == "$expected" ]] || fail "--size $given gave $size, not $expected"
+done
+
+# The margins of the menu bar and the status line show the dark palette.
+run_editor --demo --screenshot "$work/colours.bmp" 2>/dev/null || fail "BMP run exited with $?"
+if [[ -f "$work/colours.bmp" ]]; then
+  menu=$(bmp_pixel "$work/colours.bmp" 3 1)
+  status=$(bmp_pixel "$work/colours.bmp" 3 859)
+  [[ "$menu" == "60 60 60" ]] || fail "menu bar margin is ($menu), not the dark panel (60 60 60)"
+  [[ "$status" == "50 50 50" ]] || fail "status line margin is ($status), not the dark panel_alt (50 50 50)"
+else
+  fail "no BMP written"
+fi
+
+# An unsupported extension writes nothing, says nothing and still ends with 0.
+run_editor --screenshot "$work/out.tga" 2>"$work/tga.txt" || fail "the .tga run exited with $?"
+[[ ! -e "$work/out.tga" ]] || fail "a .tga file was written"
+grep -q "Screenshot saved" "$work/tga.txt" && fail "a .tga run reported a saved screenshot"
+
+# Screenshot runs keep the toolkit memory and the workspace out of the user's folders.
+leftovers=$(find "$APPDATA" "$XDG_CONFIG_HOME" "$HOME" -type f)
+[[ -z "$leftovers" ]] || fail "screenshot runs wrote into the configuration folders: $leftovers"
+
+# Without a display the editor says why and fails.
+if env -u DISPLAY -u WAYLAND_DISPLAY "$editor" --demo 2>"$work/nodisplay.txt"; then
+  fail "the editor started without a display"
+fi
+grep -q "^Tavorline could not start: " "$work/nodisplay.txt" || fail "no start failure message: $(cat "$work/nodisplay.txt")"
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "desktop screenshot checks passed"

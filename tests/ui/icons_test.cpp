@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/painter_colors.h"
+#include "ui/ui_text.h"
+#include "ui_harness.h"
+
+using namespace tavorline;
+
+TEST(Icons, TableMapsRolesToGlyphs) {
+    EXPECT_EQ(kIconCodepoints[0], 0xE236);
+    EXPECT_EQ(kIconCodepoints[70], 0xE1D0);
+    const std::pair<Icon, Icon> shared[] = {{26, 25}, {38, 37}, {48, 47}, {50, 49}, {51, 9},
+                                            {52, 10}, {40, 17}, {41, 12}, {45, 8},  {60, 1}};
+    for (auto [icon, same] : shared) EXPECT_STREQ(icon_glyph(icon), icon_glyph(same)) << int(icon);
+    EXPECT_STREQ(icon_glyph(0), "\xEE\x88\xB6");  // U+E236 in UTF-8
+
+    EXPECT_EQ(panel_kind_icon(PanelKind::Optimize), 40);
+    EXPECT_EQ(panel_kind_icon(PanelKind::Layers), 60);
+    EXPECT_EQ(panel_kind_icon(PanelKind::Behaviors), 16);
+    EXPECT_EQ(shape_icon(Shape{Ellipse{}}), 27);
+    EXPECT_EQ(shape_icon(Shape{Group{}}), 45);
+}
+
+TEST(Icons, EveryIconHasAGlyphInTheIconFont) {
+    EXPECT_EQ(icon_font_data().size(), 488636u);
+    const UiFonts& fonts = ui_test::shared_fonts().fonts;
+    ASSERT_NE(fonts.icons, nullptr);
+    EXPECT_STREQ(fonts.icons->ConfigData->Name, kIconFontName);
+    for (char16_t point : kIconCodepoints) {
+        EXPECT_NE(fonts.icons->FindGlyphNoFallback(point), nullptr) << std::hex << int(point);
+    }
+}
+
+TEST(Fonts, TextFontsCoverTheCharactersOfTheInterface) {
+    // Every non-ASCII character the interface's texts use.
+    const char16_t characters[] = {
+        u'¡', u'¢', u'£', u'¥', u'§', u'©', u'«', u'®', u'°', u'±', u'²', u'µ', u'¶', u'·', u'»', u'×', u'é', u'÷',
+        u'Δ', u'Σ', u'Ω', u'α', u'ε', u'θ', u'π', u'σ', u'φ', u'–', u'—', u'†', u'‡', u'•', u'…', u'‰', u'′', u'›',
+        u'₀', u'₁', u'€', u'™', u'←', u'↑', u'→', u'↓', u'↔', u'↖', u'↗', u'↘', u'↙', u'↦', u'↻', u'⇄', u'⇒',
+        u'−', u'∞', u'≈', u'≠', u'≡', u'≤', u'≥', u'⊘', u'⋯', u'⌈', u'⌉', u'⌊', u'⌋', u'╱', u'▸', u'▾', u'◉', u'◊',
+        u'○', u'●', u'★', u'☆', u'♠', u'♣', u'♥', u'♦', u'⚙', u'✓', u'✕', u'⧉',
+    };
+    const UiFonts& fonts = ui_test::shared_fonts().fonts;
+    for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold}) {
+        for (char16_t character : characters) {
+            const ImFontGlyph* glyph = font->FindGlyphNoFallback(character);
+            EXPECT_TRUE(glyph && glyph != font->FallbackGlyph)
+                << font->ConfigData->Name << " lacks U+" << std::hex << int(character);
+        }
+    }
+    // The one the text fonts lack is drawn with the two-sheets icon.
+    EXPECT_EQ(fonts.body->FindGlyph(u'⧉'), fonts.body->FindGlyph(kIconCodepoints[6]));
+}
+
+TEST(Fonts, EmojiAreDrawnAsIconGlyphsWhileTextsKeepThem) {
+    struct Case {
+        const char* text;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"Plain text — ok", "Plain text — ok"},
+        {"\xF0\x9F\x93\x8C Pin", "\xEE\x8F\xA2 Pin"},                    // 📌 → push pin
+        {"\xF0\x9F\x97\x91\xEF\xB8\x8F Delete", "\xEE\x92\xA6 Delete"},  // 🗑️ → bin, selector dropped
+        {"\xF0\x9F\xA6\x84", "\xEE\x90\xB6"},                            // unknown emoji → smiley
+        {"\xF0\x9F\x93", "\xF0\x9F\x93"},                                // cut short: left alone
+    };
+    for (const Case& test : cases) EXPECT_EQ(ui_text(test.text), test.drawn) << test.text;
+    const UiFonts& fonts = ui_test::shared_fonts().fonts;
+    for (const auto& [emoji, icon] : emoji_icon_substitutes()) {
+        EXPECT_NE(fonts.body->FindGlyphNoFallback(icon), nullptr) << std::hex << int(emoji);
+    }
+}
+
+namespace {
+
+// The colours painted into the current window's draw list since `from`.
+std::set<ImU32> colors_since(const ImDrawList* list, int from) {
+    std::set<ImU32> colors;
+    for (int i = from; i < list->VtxBuffer.Size; ++i) colors.insert(list->VtxBuffer[i].col);
+    return colors;
+}
+
+}  // namespace
+
+TEST(IconButtons, LookFollowsSelectionAndHover) {
+    ui_test::UiHarness ui;
+    Palette palette = dark_palette();
+    ui.window.style_palette = palette;
+    ImU32 accent = to_im_color(palette.accent);
+    ImU32 panel_alt = to_im_color(palette.panel_alt);
+    ImU32 white = IM_COL32(255, 255, 255, 255);
+
+    struct Case {
+        bool selected;
+        bool hovered;
+        std::set<ImU32> present;
+        std::set<ImU32> absent;
+    };
+    const Case cases[] = {
+        {true, true, {accent, white}, {panel_alt}},  // selected keeps its look under the pointer
+        {false, true, {panel_alt, accent}, {white}},
+        {false, false, {to_im_color(palette.text)}, {accent, panel_alt}},
+    };
+    for (const Case& test : cases) {
+        ui.move_mouse(test.hovered ? ImVec2(21, 21) : ImVec2(500, 500));
+        IconButtonResponse response;
+        std::set<ImU32> painted;
+        for (int frame = 0; frame < 2; ++frame) {
+            ui.frame([&] {
+                ImGui::SetNextWindowPos(ImVec2(0, 0));
+                ImGui::SetNextWindowSize(ImVec2(200, 100));
+                ImGui::Begin("buttons", nullptr, ImGuiWindowFlags_NoDecoration);
+                ImGui::SetCursorScreenPos(ImVec2(10, 10));
+                int from = ImGui::GetWindowDrawList()->VtxBuffer.Size;
+                response = icon_button(2, test.selected, "Save Document (Ctrl+S)");
+                painted = colors_since(ImGui::GetWindowDrawList(), from);
+                ImGui::End();
+            });
+        }
+        EXPECT_EQ(response.hovered, test.hovered);
+        for (ImU32 color : test.present) EXPECT_TRUE(painted.count(color)) << test.selected << test.hovered;
+        for (ImU32 color : test.absent) EXPECT_FALSE(painted.count(color)) << test.selected << test.hovered;
+    }
+}
+
+TEST(IconButtons, DisabledStripButtonNeverClicksOrHighlights) {
+    ui_test::UiHarness ui;
+    ImU32 hover_fill = to_im_color(Rgba{18, 18, 18, 18});
+    for (bool enabled : {true, false}) {
+        bool clicked = false;
+        std::set<ImU32> painted;
+        ImGuiMouseCursor cursor = ImGuiMouseCursor_Arrow;
+        ui.move_mouse(ImVec2(20, 19));
+        for (int frame = 0; frame < 4; ++frame) {
+            ui.set_mouse_button(0, frame == 1);
+            ui.frame([&] {
+                ImGui::SetNextWindowPos(ImVec2(0, 0));
+                ImGui::SetNextWindowSize(ImVec2(200, 100));
+                ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
+                ImGui::SetCursorScreenPos(ImVec2(10, 10));
+                int from = ImGui::GetWindowDrawList()->VtxBuffer.Size;
+                clicked |= strip_icon_button(63, enabled, "Play Animation States");
+                painted = colors_since(ImGui::GetWindowDrawList(), from);
+                cursor = ImGui::GetMouseCursor();
+                ImGui::End();
+            });
+        }
+        EXPECT_EQ(clicked, enabled);
+        EXPECT_EQ(painted.count(hover_fill) > 0, enabled);
+        EXPECT_EQ(cursor == ImGuiMouseCursor_Hand, enabled);
+        EXPECT_EQ(painted.count(IM_COL32(96, 96, 96, 255)) > 0, !enabled);
+    }
+}
+
+TEST(Icons, TinyRectanglesDrawNothing) {
+    ui_test::UiHarness ui;
+    ui.frame([&] {
+        ImDrawList* list = ImGui::GetForegroundDrawList();
+        int before = list->VtxBuffer.Size;
+        draw_icon(list, ImVec2(0, 0), ImVec2(5, 40), 3, IM_COL32_WHITE);
+        draw_icon(list, ImVec2(0, 0), ImVec2(6, 6), 3, IM_COL32_WHITE);
+        EXPECT_EQ(list->VtxBuffer.Size, before);
+        draw_icon(list, ImVec2(0, 0), ImVec2(22, 22), 3, IM_COL32_WHITE);
+        EXPECT_GT(list->VtxBuffer.Size, before);
+    });
+    EXPECT_FLOAT_EQ(icon_glyph_size(ImVec2(0, 0), ImVec2(22, 22)), 18.88f);
+    EXPECT_FLOAT_EQ(icon_glyph_size(ImVec2(2, 2), ImVec2(18, 16)), 9.44f);
+}

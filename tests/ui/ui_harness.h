@@ -1,0 +1,146 @@
+#pragma once
+
+// A toolkit context without a window or renderer, for tests and benchmarks:
+// a fixed display size, the real font atlas (built once per process), frames
+// run with NewFrame/…/Render, and injected pointer and key input. Textures
+// are handed out as numbers; screenshot runs never start the real watchdog.
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "app/editor_app.h"
+#include "layout/main_layout.h"
+#include "ui/fonts.h"
+#include "ui/frame_events.h"
+#include "ui/window_context.h"
+
+// Comparisons and printing for the toolkit's geometry in assertions.
+inline bool operator==(const ImVec2& a, const ImVec2& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(const ImRect& a, const ImRect& b) { return a.Min == b.Min && a.Max == b.Max; }
+inline void PrintTo(const ImVec2& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const ImRect& r, std::ostream* out) {
+    *out << "(" << r.Min.x << ", " << r.Min.y << ")-(" << r.Max.x << ", " << r.Max.y << ")";
+}
+
+namespace tavorline::ui_test {
+
+struct SharedFonts {
+    ImFontAtlas atlas;
+    UiFonts fonts;
+};
+
+inline SharedFonts& shared_fonts() {
+    static SharedFonts* shared = [] {
+        auto* built = new SharedFonts;
+        built->fonts = install_fonts(built->atlas);
+        built->atlas.TexID = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1));
+        return built;
+    }();
+    return *shared;
+}
+
+class UiHarness {
+public:
+    explicit UiHarness(ImVec2 display_size = ImVec2(1360.0f, 860.0f)) {
+        previous_ = ImGui::GetCurrentContext();
+        context_ = ImGui::CreateContext(&shared_fonts().atlas);
+        ImGui::SetCurrentContext(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = display_size;
+        io.DeltaTime = 1.0f / 60.0f;
+        install_glfw_key_map(io);
+        window.fonts = shared_fonts().fonts;
+        window.upload_texture = [this](const RgbaImage& image, const std::string& name) -> std::optional<std::uint64_t> {
+            uploaded_names.push_back(name);
+            if (image.width == 0) return std::nullopt;
+            return next_texture_++;
+        };
+        window.start_exit_watchdog = [this](std::shared_ptr<std::atomic<bool>> done) { watchdog_flags.push_back(done); };
+        set_window_context(io, &window);
+    }
+
+    ~UiHarness() {
+        ImGui::DestroyContext(context_);
+        ImGui::SetCurrentContext(previous_);
+    }
+
+    UiHarness(const UiHarness&) = delete;
+    UiHarness& operator=(const UiHarness&) = delete;
+
+    ImGuiIO& io() { return ImGui::GetIO(); }
+
+    // One frame: queued events are delivered, `body` draws, the frame is rendered.
+    void frame(const std::function<void()>& body) {
+        ImGui::SetCurrentContext(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = next_delta_;
+        next_delta_ = 1.0f / 60.0f;
+        window.events = std::move(queued_events_);
+        queued_events_.clear();
+        window.repaint_after.reset();
+        window.cancel_close = false;
+        window.close_requested = std::exchange(close_next_frame_, false);
+        for (int code : keys_to_release_) io.KeysDown[code] = false;
+        keys_to_release_.clear();
+        for (int code : keys_to_press_) {
+            io.KeysDown[code] = true;
+            keys_to_release_.push_back(code);
+        }
+        keys_to_press_.clear();
+        ImGui::NewFrame();
+        body();
+        ImGui::Render();
+    }
+
+    void run_layout(EditorApp& app, int frames = 1) {
+        for (int i = 0; i < frames; ++i) frame([&app] { main_layout(app); });
+    }
+
+    // The next frame starts `seconds` after this one.
+    void advance(float seconds) { next_delta_ = seconds; }
+
+    void move_mouse(ImVec2 position) { io().MousePos = position; }
+    void set_mouse_button(int button, bool down) { io().MouseDown[button] = down; }
+
+    // A key press (with its event) in the next frame, released in the one after.
+    void press_key(Key key, Modifiers modifiers = {}) {
+        InputEvent event;
+        event.event = KeyEvent{key, true, false, modifiers};
+        queued_events_.push_back(std::move(event));
+        keys_to_press_.push_back(glfw_key_code(key));
+        io().KeyCtrl = modifiers.ctrl;
+        io().KeyShift = modifiers.shift;
+        io().KeyAlt = modifiers.alt;
+    }
+
+    void request_close() { close_next_frame_ = true; }
+
+    // The region window drawn under this id in the last frame, if it was drawn.
+    ImGuiWindow* drawn_window(const char* name) {
+        ImGuiWindow* found = ImGui::FindWindowByName(name);
+        return found && found->Active ? found : nullptr;
+    }
+
+    WindowContext window;
+    std::vector<std::string> uploaded_names;
+    std::vector<std::shared_ptr<std::atomic<bool>>> watchdog_flags;
+
+private:
+    ImGuiContext* previous_ = nullptr;
+    ImGuiContext* context_ = nullptr;
+    std::vector<InputEvent> queued_events_;
+    std::vector<int> keys_to_press_;
+    std::vector<int> keys_to_release_;
+    float next_delta_ = 1.0f / 60.0f;
+    bool close_next_frame_ = false;
+    std::uint64_t next_texture_ = 100;
+};
+
+}  // namespace tavorline::ui_test
