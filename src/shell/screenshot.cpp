@@ -1,10 +1,10 @@
 #include "shell/screenshot.h"
 
-#include <stb_image_write.h>
 #include <unistd.h>
-#include <webp/encode.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +16,8 @@
 
 #include "app/editor_app.h"
 #include "base/numeric.h"
+#include "formats/image_encode.h"
+#include "formats/resample.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -30,42 +32,29 @@ std::string lower_ascii(std::string_view text) {
     return out;
 }
 
-void append_bytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<unsigned char>*>(context);
-    auto* bytes = static_cast<unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+// An icon holds at most 256 × 256 pixels: the window is fitted into that.
+Result<FileBytes> encode_icon(const RgbaImage& image) {
+    if (image.width <= 256 && image.height <= 256) return encode_ico(image);
+    float scale = 256.0f / static_cast<float>(std::max(image.width, image.height));
+    auto side = [scale](std::uint32_t length) {
+        return std::max<std::uint32_t>(1, saturate_cast<std::uint32_t>(std::round(static_cast<float>(length) * scale)));
+    };
+    auto fitted = resample_lanczos3(image, side(image.width), side(image.height));
+    if (!fitted) return make_error(fitted.error());
+    return encode_ico(fitted.value());
 }
 
-std::optional<std::vector<unsigned char>> encode(ScreenshotFormat format, const RgbaImage& image) {
-    std::vector<unsigned char> bytes;
-    int width = static_cast<int>(image.width);
-    int height = static_cast<int>(image.height);
-    const unsigned char* pixels = image.pixels.data();
+Result<FileBytes> encode(ScreenshotFormat format, const RgbaImage& image) {
     switch (format) {
-        case ScreenshotFormat::Png:
-            if (!stbi_write_png_to_func(append_bytes, &bytes, width, height, 4, pixels, width * 4)) return std::nullopt;
-            return bytes;
-        case ScreenshotFormat::Jpeg:
-            if (!stbi_write_jpg_to_func(append_bytes, &bytes, width, height, 4, pixels, 75)) return std::nullopt;
-            return bytes;
-        case ScreenshotFormat::Bmp:
-            if (!stbi_write_bmp_to_func(append_bytes, &bytes, width, height, 4, pixels)) return std::nullopt;
-            return bytes;
-        case ScreenshotFormat::WebP: {
-            std::uint8_t* output = nullptr;
-            std::size_t size = WebPEncodeLosslessRGBA(pixels, width, height, width * 4, &output);
-            if (size == 0 || !output) return std::nullopt;
-            bytes.assign(output, output + size);
-            WebPFree(output);
-            return bytes;
-        }
-        case ScreenshotFormat::Gif:
-        case ScreenshotFormat::Tiff:
-        case ScreenshotFormat::Ico:
-            // These come with the raster codec layer.
-            return std::nullopt;
+        case ScreenshotFormat::Png: return encode_png(image);
+        case ScreenshotFormat::Jpeg: return encode_jpeg(image, 75);
+        case ScreenshotFormat::Gif: return encode_gif(image);
+        case ScreenshotFormat::WebP: return encode_webp(image);
+        case ScreenshotFormat::Tiff: return encode_tiff(image);
+        case ScreenshotFormat::Bmp: return encode_bmp(image);
+        case ScreenshotFormat::Ico: return encode_icon(image);
     }
-    return std::nullopt;
+    return make_error("unsupported format");
 }
 
 }  // namespace
@@ -92,7 +81,7 @@ bool write_screenshot(const std::string& path, const RgbaImage& image) {
     auto format = screenshot_format(path);
     if (!format) return false;
     auto bytes = encode(*format, image);
-    if (!bytes) return false;
+    if (!bytes.ok()) return false;
 
     std::filesystem::path target(path);
     std::filesystem::path temporary = target;
@@ -100,7 +89,8 @@ bool write_screenshot(const std::string& path, const RgbaImage& image) {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        const FileBytes& data = bytes.value();
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         out.flush();
         if (!out) {
             std::error_code ignored;

@@ -50,12 +50,14 @@ TEST(Screenshot, SavesByExtensionAndAlwaysSignalsDone) {
     };
     const Case cases[] = {
         {"shot.PNG", true, "\x89PNG"}, {"shot.jpg", true, "\xFF\xD8\xFF"}, {"shot.bmp", true, "BM"},
-        {"shot.webp", true, "RIFF"},   {"shot.tga", false, ""},            {"shot", false, ""},
+        {"shot.webp", true, "RIFF"},   {"shot.gif", true, "GIF8"},         {"shot.tiff", true, "II*"},
+        {"shot.ico", true, std::string("\0\0\1\0", 4)}, {"shot.tga", false, ""}, {"shot", false, ""},
     };
     for (const Case& test : cases) {
         auto path = (folder / test.name).string();
         std::atomic<bool> done{false};
-        save_screenshot(path, checker(8, 4), done);
+        // Wider than an icon holds, so the icon is fitted.
+        save_screenshot(path, checker(300, 4), done);
         EXPECT_TRUE(done.load()) << test.name;
         EXPECT_EQ(std::filesystem::exists(path), test.written) << test.name;
         if (test.written) {
