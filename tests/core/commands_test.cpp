@@ -64,7 +64,15 @@ TEST(RunCommand, RepliesOnTheDemoState) {
     const std::string no_filter_target = "Select an object first to attach a Live Filter";
     const Row rows[] = {
         {"document.demoShowcase", "Loaded Lanternix RV8 Demo Showcase"},
+        {"document.fitCanvas", "Fit canvas to 1920 × 1080 px"},
+        {"document.rotateCanvas90", "Rotated canvas 90°"},
         {"document.toggleTransparent", "Transparent canvas: true"},
+        {"document.addThirdsGuides", "Added 3×3 rule-of-thirds guides"},
+        {"page.add", "Added Page 2"},
+        {"layer.add", "Added Layer 3"},
+        {"state.add", "Added Animation State 2"},
+        {"state.duplicate", "Duplicated current animation state"},
+        {"state.tween3x", "Select an object to tween across 3 animation states"},
         {"edit.undo", "Undo: Load Demo Showcase"},
         {"edit.redo", shown},
         {"edit.cut", "Select one or more objects first to Copy (Ctrl+C)"},
@@ -77,8 +85,29 @@ TEST(RunCommand, RepliesOnTheDemoState) {
         {"edit.deselect", "Deselected"},
         {"object.group", "Select 2 or more objects (Shift-click or Marquee) to Group"},
         {"object.ungroup", "Selected object is not a Group"},
+        {"object.bringToFront", shown},
+        {"object.sendToBack", shown},
+        {"object.flipHorizontal", shown},
+        {"object.flipVertical", shown},
+        {"object.rotate90", shown},
+        {"object.scale125", shown},
+        {"object.scale80", shown},
         {"object.convertToPath", shown},
         {"object.convertToSymbol", "Select an object to convert to a Symbol"},
+        {"object.flattenToBitmap", shown},
+        {"align.left", shown},
+        {"align.centerHorizontal", shown},
+        {"align.right", shown},
+        {"align.top", shown},
+        {"align.centerVertical", shown},
+        {"align.bottom", shown},
+        {"autoshape.roundedRect", "Inserted Auto Shape: Rounded Rectangle"},
+        {"autoshape.star", "Inserted Auto Shape: Star"},
+        {"autoshape.polygon", "Inserted Auto Shape: Smart Polygon"},
+        {"autoshape.arrow", "Inserted Auto Shape: Arrow"},
+        {"autoshape.callout", "Inserted Auto Shape: Talk Bubble"},
+        {"autoshape.gear", "Inserted Auto Shape: Cog / Gear"},
+        {"autoshape.spiral", "Inserted Auto Shape: Spiral"},
         {"filter.dropShadow", no_filter_target},
         {"filter.innerShadow", no_filter_target},
         {"filter.outerGlow", no_filter_target},
@@ -90,6 +119,8 @@ TEST(RunCommand, RepliesOnTheDemoState) {
         {"filter.grayscale", "Select an object first"},
         {"filter.sepia", "Select an object first"},
         {"filter.clearAll", "Cleared live filters on selection"},
+        {"web.insertSlice", "Web Slice created on Web Layer"},
+        {"web.insertHotspot", "Web Hotspot created on Web Layer"},
         {"web.copyCss", shown},
         {"view.fitInWindow", "Fit in window"},
         {"view.zoom100", "Zoom: 100%"},
@@ -188,5 +219,26 @@ TEST(RunCommand, ObjectCommandsActOnTheSelectedObject) {
         app.selection = {1};
         EXPECT_EQ(run_command(app, row.id).value(), row.reply) << row.id;
         EXPECT_EQ(current_page_ref(app.doc).layers[0].objects[1].effects.back(), row.effect) << row.id;
+    }
+}
+
+// With nothing selected these commands refuse or have nothing to act on: they
+// must leave no undo step, no dirty flag and no changed object behind.
+TEST(RunCommand, RefusalsOnTheDemoChangeNothing) {
+    const char* ids[] = {"state.tween3x", "edit.cut", "edit.copy", "edit.paste", "edit.duplicate", "edit.clone",
+                         "edit.delete", "edit.deselect", "object.group", "object.ungroup", "object.bringToFront",
+                         "object.sendToBack", "object.flipHorizontal", "object.flipVertical", "object.rotate90",
+                         "object.scale125", "object.scale80", "object.convertToPath", "object.convertToSymbol",
+                         "object.flattenToBitmap", "align.left", "align.bottom", "filter.dropShadow",
+                         "filter.sepia", "filter.clearAll", "web.copyCss"};
+    for (const char* id : ids) {
+        EditorApp app = demo_state();
+        app.doc.dirty = false;
+        const std::vector<Page> pages = app.doc.pages;
+        const std::size_t steps = app.undo_stack.size();
+        ASSERT_TRUE(run_command(app, id).ok()) << id;
+        EXPECT_EQ(app.doc.pages, pages) << id;
+        EXPECT_EQ(app.undo_stack.size(), steps) << id;
+        EXPECT_FALSE(app.doc.dirty) << id;
     }
 }
