@@ -48,32 +48,36 @@ void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(content_width + 8.0f, 0.0f),
                                         ImVec2(content_width + 8.0f, max_height + 6.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4.0f, 3.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_im_color(palette.panel));
-    ImGui::PushStyleColor(ImGuiCol_Border, to_im_color(palette.stroke));
+    // The box is painted below, with its shadow, so that the shadow can
+    // reach outside the window.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 0));
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
     if (ImGui::Begin("tools_floating", nullptr, flags)) {
-        // A soft drop shadow, offset (2, 3), spread over 8 px, black at alpha 100.
         ImVec2 min = ImGui::GetWindowPos();
         ImVec2 size = ImGui::GetWindowSize();
-        ImDrawList* shadow = ImGui::GetBackgroundDrawList();
+        ImVec2 max(min.x + size.x, min.y + size.y);
+        ImDrawList* painter = ImGui::GetWindowDrawList();
+        painter->PushClipRectFullScreen();
+        // Drop shadow offset (2, 3), blurred over 8 px, black at alpha 100.
         constexpr int kSteps = 4;
         for (int step = kSteps; step >= 1; --step) {
-            float grow = 8.0f * static_cast<float>(step) / kSteps * 0.5f;
-            int alpha = 100 / (kSteps + 1);
-            shadow->AddRectFilled(ImVec2(min.x + 2.0f - grow, min.y + 3.0f - grow),
-                                  ImVec2(min.x + size.x + 2.0f + grow, min.y + size.y + 3.0f + grow),
-                                  IM_COL32(0, 0, 0, alpha));
+            float grow = 4.0f * static_cast<float>(step) / kSteps;
+            painter->AddRectFilled(ImVec2(min.x + 2.0f - grow, min.y + 3.0f - grow),
+                                   ImVec2(max.x + 2.0f + grow, max.y + 3.0f + grow), IM_COL32(0, 0, 0, 100 / kSteps));
         }
+        painter->AddRectFilled(min, max, to_im_color(palette.panel));
+        painter->AddRect(min, max, to_im_color(palette.stroke));
+        painter->PopClipRect();
         tool_palette_frame(app);
         ImGui::BeginChild("tools_scroll_floating", ImVec2(content_width, 0.0f), false);
         tool_palette_body(app);
         ImGui::EndChild();
     }
     ImGui::End();
-    ImGui::PopStyleColor(2);
+    ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
 }
 
