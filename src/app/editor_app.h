@@ -22,6 +22,7 @@
 #include "doc/model.h"
 #include "formats/file_service.h"
 #include "platform/clipboard.h"
+#include "platform/jump_list.h"
 
 namespace tavorline {
 
@@ -52,6 +53,13 @@ struct EditorApp {
     std::vector<std::size_t> floating_docs;
     std::vector<std::string> recent_documents;
     std::optional<std::string> current_file_path;
+    bool save_all_pending = false;  // Save All waits for the file browser's next confirm
+    // Files opened only in part (SVG, or a layered file whose document chunk
+    // was damaged): Save on them asks for a ".lx.png" name instead of
+    // overwriting what the editor never read.
+    std::vector<std::string> partially_read_paths;
+    JumpList jump_list;  // the taskbar entries last built from the recent list
+    std::optional<std::string> private_temp_folder;  // print sheet and preview pages
 
     // ---- Selection ----
     std::optional<std::size_t> primary_selection;
@@ -199,12 +207,14 @@ struct EditorApp {
     std::size_t find_scope = 0;
     bool find_match_case = true;
     Vec2f new_doc_size{1920.0f, 1080.0f};
+    std::optional<Vec2f> clipboard_size;  // offered by the New Document dialog
     std::uint32_t new_doc_dpi = 144;
     std::size_t new_doc_background = 0;
     Vec2f canvas_size_input{1920.0f, 1080.0f};
     Vec2f canvas_anchor{0.5f, 0.5f};
     std::uint16_t export_scale = 100;
     std::uint8_t export_quality = 90;
+    bool export_transparent = false;
     std::string browser_folder = ".";
     std::vector<BrowserEntry> browser_entries;
     std::string browser_file_name;

@@ -1,35 +1,98 @@
 #include "formats/file_service.h"
 
-#include <cstdio>
 #include <fmt/format.h>
+
+#include "base/utf8.h"
+#include "formats/export.h"
+#include "formats/file_kinds.h"
+#include "formats/layered_png.h"
+#include "formats/vector_formats.h"
+#include "platform/atomic_file.h"
 
 namespace tavorline {
 
 namespace {
 
-class BasicFileService final : public FormatFileService {
+// Holds no data: every call stands alone.
+class StandardFileService final : public FormatFileService {
 public:
-    Result<Document> open(const std::string& path) const override {
-        return make_error(fmt::format("Cannot open {} yet", path));
+    Result<Document> open(const std::string& path) const override { return read_document_file(path); }
+    Result<OpenedFile> open_reporting(const std::string& path) const override {
+        return read_document_file_reporting(path);
     }
-    Result<void> save(const Document&, const std::string& path) const override {
-        return make_error(fmt::format("Cannot save {} yet", path));
+    Result<void> save(const Document& doc, const std::string& path) const override {
+        return write_document_file(doc, path);
     }
     Result<void> write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) const override {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return make_error(fmt::format("Could not write the file: {}", path));
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        ok = std::fclose(file) == 0 && ok;
-        if (!ok) return make_error(fmt::format("Could not write the file: {}", path));
-        return {};
+        return write_file_bytes(path, bytes);
     }
 };
 
+std::span<const std::uint8_t> as_bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 }  // namespace
 
+Result<OpenedFile> FormatFileService::open_reporting(const std::string& path) const {
+    auto doc = open(path);
+    if (!doc.ok()) return make_error(doc.error());
+    return OpenedFile{std::move(doc).value(), OpenFidelity::Complete};
+}
+
 std::shared_ptr<const FormatFileService> default_file_service() {
-    static const auto service = std::make_shared<const BasicFileService>();
+    static const auto service = std::make_shared<const StandardFileService>();
     return service;
+}
+
+Result<OpenedFile> read_document_file_reporting(const std::string& path) {
+    FileKind kind = file_kind_from_path(path);
+    auto content = read_whole_file(path);
+    if (!content.ok()) return make_error(fmt::format("Could not read the file: {}", content.error()));
+
+    if (kind == FileKind::Svg) {
+        if (!is_valid_utf8(content.value())) {
+            return make_error("Could not read the file: stream did not contain valid UTF-8");
+        }
+        auto doc = document_from_svg_text(content.value());
+        if (!doc.ok()) return make_error(doc.error());
+        auto name = path_file_name(path);
+        doc.value().name = name && is_valid_utf8(*name) ? *name : "Vector.svg";
+        doc.value().file_path.reset();
+        doc.value().dirty = false;
+        // The reader takes a subset of SVG; what it skipped is not in the document.
+        return OpenedFile{std::move(doc).value(), OpenFidelity::PartialImport};
+    }
+    if (is_refused_kind(kind)) {
+        return make_error(fmt::format("{} files need a format dovere decoder. Export to PNG or SVG from the source "
+                                      "application and open that instead.",
+                                      file_kind_display_name(kind)));
+    }
+    auto load = load_layered_png_reporting(path, as_bytes(content.value()));
+    if (!load.ok()) return make_error(load.error());
+    OpenedFile opened{std::move(load.value().document),
+                      load.value().document_chunk_unusable ? OpenFidelity::DamagedDocumentChunk
+                                                           : OpenFidelity::Complete};
+    opened.document.file_path.reset();
+    return opened;
+}
+
+Result<Document> read_document_file(const std::string& path) {
+    auto opened = read_document_file_reporting(path);
+    if (!opened.ok()) return make_error(opened.error());
+    return std::move(opened.value().document);
+}
+
+Result<void> write_document_file(const Document& doc, const std::string& path) {
+    auto bytes = encode_document_by_extension(doc, path, 100, std::nullopt);
+    if (!bytes.ok()) return make_error(bytes.error());
+    return write_file_bytes(path, bytes.value());
+}
+
+Result<void> write_file_bytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    auto written = write_file_atomically(path, bytes);
+    if (!written.ok()) return make_error(fmt::format("Could not write the file: {}", written.error()));
+    return {};
 }
 
 }  // namespace tavorline

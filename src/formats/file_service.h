@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,29 @@
 
 namespace tavorline {
 
+// How much of a file an open carried over.
+enum class OpenFidelity : std::uint8_t {
+    Complete,
+    // A layered file whose document chunk could not be read: only its picture came in.
+    DamagedDocumentChunk,
+    // A format read only in part (SVG): saving over it would lose what was skipped.
+    PartialImport,
+};
+
+struct OpenedFile {
+    Document document;
+    OpenFidelity fidelity = OpenFidelity::Complete;
+};
+
 // Opens, saves and writes documents and files; callers see only an error text.
 class FormatFileService {
 public:
     virtual ~FormatFileService() = default;
+    // A complete document, not dirty and without a file path.
     virtual Result<Document> open(const std::string& path) const = 0;
+    // As `open`, also telling how much of the file came in.
+    virtual Result<OpenedFile> open_reporting(const std::string& path) const;
+    // Encodes by the path's extension at full size and writes atomically.
     virtual Result<void> save(const Document& doc, const std::string& path) const = 0;
     // Errors read "Could not write the file: {}".
     virtual Result<void> write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) const = 0;
@@ -21,5 +41,12 @@ public:
 
 // The one implementation, shared by every state of the process.
 std::shared_ptr<const FormatFileService> default_file_service();
+
+// The service's operations, for the command-line roles.
+Result<OpenedFile> read_document_file_reporting(const std::string& path);
+Result<Document> read_document_file(const std::string& path);
+Result<void> write_document_file(const Document& doc, const std::string& path);
+// Writes through a temporary file renamed over the target.
+Result<void> write_file_bytes(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace tavorline

@@ -1,0 +1,276 @@
+#include "app/files/document_files.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/edit/history.h"
+#include "app/editor_app.h"
+#include "app/files/document_tabs.h"
+#include "app/files/file_browser_request.h"
+#include "base/utf8.h"
+#include "doc/document.h"
+#include "formats/export.h"
+#include "formats/file_kinds.h"
+#include "formats/layered_png.h"
+
+namespace tavorline {
+
+namespace {
+
+struct PathComponents {
+    bool rooted = false;
+    std::vector<std::string_view> parts;
+    friend bool operator==(const PathComponents&, const PathComponents&) = default;
+};
+
+PathComponents components_of(std::string_view path) {
+    PathComponents result;
+    result.rooted = !path.empty() && (path.front() == '/' || path.front() == '\\');
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            std::string_view part = path.substr(start, i - start);
+            if (!part.empty() && (part != "." || result.parts.empty())) result.parts.push_back(part);
+            start = i + 1;
+        }
+    }
+    return result;
+}
+
+// Save on a partly read file asks for a layered name instead of writing.
+void ask_for_layered_name(EditorApp& app, const std::string& path) {
+    open_file_browser(app, BrowserMode::Save);
+    app.browser_file_name = layered_save_name(path);
+    app.status = fmt::format(
+        "{} was only partly read; saving over it would lose the rest. Choose a name (suggested: {})", path,
+        app.browser_file_name);
+}
+
+void forget_partial_read(EditorApp& app, const std::string& path) {
+    std::erase_if(app.partially_read_paths, [&](const std::string& entry) { return same_document_path(entry, path); });
+}
+
+std::string open_status(const std::string& path, OpenFidelity fidelity) {
+    switch (fidelity) {
+        case OpenFidelity::DamagedDocumentChunk:
+            return fmt::format(
+                "Opened {} as a flat picture: its layer data is damaged. Save will ask for a new name", path);
+        case OpenFidelity::PartialImport:
+            return fmt::format("Opened {} (only partly read). Save will ask for a .lx.png name", path);
+        case OpenFidelity::Complete: break;
+    }
+    return fmt::format("Opened {}", path);
+}
+
+}  // namespace
+
+bool same_document_path(std::string_view a, std::string_view b) { return components_of(a) == components_of(b); }
+
+bool add_recent_document(EditorApp& app, const std::string& path) {
+    for (const std::string& entry : app.recent_documents) {
+        if (same_document_path(entry, path)) return false;
+    }
+    app.recent_documents.push_back(path);
+    app.jump_list = update_jump_list(app.recent_documents);
+    return true;
+}
+
+std::string layered_save_name(std::string_view path) {
+    std::string name = path_file_name(path).value_or("Untitled");
+    std::string stem = name;
+    if (is_layered_png_name(name)) {
+        stem = name.substr(0, name.size() - 7);
+    } else if (std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+        stem = name.substr(0, dot);
+    }
+    std::string proposed = stem + ".lx.png";
+    return proposed == name ? stem + "-copy.lx.png" : proposed;
+}
+
+bool is_partially_read(const EditorApp& app, std::string_view path) {
+    return std::any_of(app.partially_read_paths.begin(), app.partially_read_paths.end(),
+                       [&](const std::string& entry) { return same_document_path(entry, path); });
+}
+
+Result<void> open_document_path(EditorApp& app, const std::string& path) {
+    auto opened = app.file_service->open_reporting(path);
+    if (!opened.ok()) {
+        app.status = fmt::format("Could not open: {}", opened.error());
+        return make_error(opened.error());
+    }
+    store_back(app);
+    Document doc = std::move(opened.value().document);
+    doc.file_path = path;
+    std::size_t index = app.documents.size();
+    app.documents.push_back(clone_document(doc));
+    app.active_document = index;
+    note_tab_activated(app, index);
+    app.doc = std::move(doc);
+    reset_working_state(app);
+    app.current_file_path = path;
+    add_recent_document(app, path);
+    OpenFidelity fidelity = opened.value().fidelity;
+    if (fidelity != OpenFidelity::Complete && !is_partially_read(app, path)) app.partially_read_paths.push_back(path);
+    app.view_reset_requested = true;
+    app.status = open_status(path, fidelity);
+    return {};
+}
+
+Result<void> save_document_to_path(EditorApp& app, const std::string& path) {
+    if (auto saved = app.file_service->save(app.doc, path); !saved.ok()) return saved;
+    app.current_file_path = path;
+    app.doc.file_path = path;
+    app.doc.dirty = false;
+    if (auto name = path_file_name(path); name && is_valid_utf8(*name)) app.doc.name = *name;
+    store_back(app);
+    add_recent_document(app, path);
+    forget_partial_read(app, path);
+    app.status = fmt::format("Saved {}", path);
+    return {};
+}
+
+void save_document(EditorApp& app) {
+    if (!app.current_file_path) {
+        open_file_browser(app, BrowserMode::Save);
+        return;
+    }
+    std::string path = *app.current_file_path;
+    if (is_partially_read(app, path)) {
+        ask_for_layered_name(app, path);
+        return;
+    }
+    if (auto saved = save_document_to_path(app, path); !saved.ok()) {
+        app.status = fmt::format("Save failed: {}", saved.error());
+    }
+}
+
+Result<bool> save_all_documents(EditorApp& app) {
+    store_back(app);
+    for (std::size_t i = 0; i < app.documents.size(); ++i) {
+        const Document& tab = app.documents[i];
+        bool needs_name = !tab.file_path || is_partially_read(app, *tab.file_path);
+        if (!tab.dirty || !needs_name) continue;
+        if (i != app.active_document) switch_document(app, i);
+        app.save_all_pending = true;
+        if (app.current_file_path) ask_for_layered_name(app, *app.current_file_path);
+        else open_file_browser(app, BrowserMode::Save);
+        return true;
+    }
+    store_back(app);
+    for (Document& tab : app.documents) {
+        if (!tab.dirty) continue;
+        if (auto saved = app.file_service->save(tab, *tab.file_path); !saved.ok()) return make_error(saved.error());
+        tab.dirty = false;
+    }
+    load_tab(app, std::min(app.active_document, app.documents.size() - 1));
+    return false;
+}
+
+Result<void> import_file(EditorApp& app, const std::string& path) {
+    auto opened = app.file_service->open(path);
+    if (!opened.ok()) return make_error(opened.error());
+    push_history(app, "Import");
+
+    // What was inserted becomes the selection, so it never names objects of
+    // the layer that was active before.
+    app.primary_selection.reset();
+    app.selection.clear();
+    app.selected_points.clear();
+    app.cross_layer_selection.clear();
+    std::vector<std::pair<std::size_t, std::size_t>> inserted;
+    const Document& source = opened.value();
+    if (!source.pages.empty()) {
+        for (const Layer& layer : current_page_ref(source).layers) {
+            if (layer.is_web_layer) continue;
+            for (const Obj& object : layer.objects) {
+                std::size_t index = add_object(app, clone_object(object));
+                inserted.emplace_back(app.active_layer, index);
+                app.primary_selection = index;
+            }
+        }
+    }
+    for (const auto& [layer, index] : inserted) {
+        if (layer == app.active_layer) app.selection.push_back(index);
+    }
+
+    app.texture_cache.clear();
+    app.welcome_visible = false;
+    app.status = fmt::format("Imported {}", path);
+    return {};
+}
+
+Result<void> export_document(EditorApp& app, const std::string& path, std::uint8_t quality, bool transparent,
+                             std::uint16_t scale_percent) {
+    FileKind kind = file_kind_from_path(path);
+    if (is_refused_kind(kind)) {
+        std::string message = fmt::format(
+            "{} export is not supported yet; choose PNG, JPEG, GIF, WebP, TIFF, BMP, ICO, SVG or HTML.",
+            file_kind_display_name(kind));
+        app.status = message;
+        return make_error(message);
+    }
+    Document copy = clone_document(app.doc);
+    copy.optimize.quality = std::clamp<std::uint8_t>(quality, 10, 100);
+    if (!copy.pages.empty()) current_page_mut(copy).transparent_bg = transparent;
+    std::uint16_t scale = scale_percent == 0 ? 1 : std::min<std::uint16_t>(scale_percent, 400);
+    auto bytes = encode_document_by_extension(copy, path, scale, app.html_setup);
+    if (!bytes.ok()) return make_error(bytes.error());
+    if (auto written = app.file_service->write_bytes(path, bytes.value()); !written.ok()) return written;
+    app.status = fmt::format("Exported {}", path);
+    return {};
+}
+
+Result<void> export_with_document_settings(EditorApp& app, const std::string& path) {
+    bool transparent = !app.doc.pages.empty() && current_page_ref(app.doc).transparent_bg;
+    return export_document(app, path, app.doc.optimize.quality, transparent, 100);
+}
+
+FileActionOutcome run_file_action(EditorApp& app, const FileAction& action) {
+    auto save_to = [&app](const std::string& path) -> FileActionOutcome {
+        if (auto saved = save_document_to_path(app, path); !saved.ok()) {
+            app.status = fmt::format("Save failed: {}", saved.error());
+            return {FileActionResult::Failed, saved.error()};
+        }
+        return {FileActionResult::Saved, path};
+    };
+    if (const auto* open = std::get_if<OpenFileAction>(&action)) {
+        if (auto opened = open_document_path(app, open->path); !opened.ok()) {
+            return {FileActionResult::Failed, opened.error()};
+        }
+        return {FileActionResult::Opened, {}};
+    }
+    if (std::holds_alternative<SaveFileAction>(action)) {
+        if (!app.current_file_path) {
+            open_file_browser(app, BrowserMode::Save);
+            return {FileActionResult::BrowserOpened, {}};
+        }
+        std::string path = *app.current_file_path;
+        if (is_partially_read(app, path)) {
+            ask_for_layered_name(app, path);
+            return {FileActionResult::BrowserOpened, {}};
+        }
+        return save_to(path);
+    }
+    if (const auto* save_as = std::get_if<SaveAsFileAction>(&action)) return save_to(save_as->path);
+    if (std::holds_alternative<CloseTabAction>(action)) {
+        if (app.doc.dirty) {
+            app.pending_close_tab = app.active_document;
+            return {FileActionResult::ClosePending, {}};
+        }
+        close_document_tab(app, app.active_document);
+        return {FileActionResult::TabClosed, {}};
+    }
+    bool unsaved = app.doc.dirty ||
+                   std::any_of(app.documents.begin(), app.documents.end(), [](const Document& d) { return d.dirty; });
+    if (unsaved) {
+        app.unsaved_changes_visible = true;
+        app.quit_confirmed = false;
+        return {FileActionResult::QuitPending, {}};
+    }
+    app.window_requests.close = true;
+    return {FileActionResult::Quitting, {}};
+}
+
+}  // namespace tavorline

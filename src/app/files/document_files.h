@@ -1,0 +1,90 @@
+#pragma once
+
+// The editor's file operations on open tabs. They touch files only through
+// the state's file service and report by replacing `status`; some also
+// return the error text to their caller.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/result.h"
+
+namespace tavorline {
+
+struct EditorApp;
+
+// "Opened {}", or "Could not open: {}" (and the service's text returned).
+Result<void> open_document_path(EditorApp& app, const std::string& path);
+
+// Saves to the current path, or opens the file browser when there is none or
+// the file there was only partly read. "Save failed: {}" on failure.
+void save_document(EditorApp& app);
+
+// Saves, then records the path and name, clears the dirty flag and sets
+// "Saved {}". On failure returns the text and changes nothing.
+Result<void> save_document_to_path(EditorApp& app, const std::string& path);
+
+// Writes every dirty tab to its path. True when it opened the file browser
+// to ask for a path first (it continues after the browser's next confirm).
+Result<bool> save_all_documents(EditorApp& app);
+
+// Adds the objects of the file's current page (web layers skipped) to the
+// current page as one undo step "Import", and selects what came in.
+Result<void> import_file(EditorApp& app, const std::string& path);
+
+// Writes the active document by the path's extension with the given JPEG
+// quality (10..100), page transparency and scale (0 is 1 %, at most 400 %).
+Result<void> export_document(EditorApp& app, const std::string& path, std::uint8_t quality, bool transparent,
+                             std::uint16_t scale_percent);
+
+// Export with the document's own quality and transparency at full size.
+Result<void> export_with_document_settings(EditorApp& app, const std::string& path);
+
+struct OpenFileAction {
+    std::string path;
+};
+struct SaveFileAction {};
+struct SaveAsFileAction {
+    std::string path;
+};
+struct CloseTabAction {};
+struct QuitAction {};
+
+// A queued file command.
+using FileAction = std::variant<OpenFileAction, SaveFileAction, SaveAsFileAction, CloseTabAction, QuitAction>;
+
+enum class FileActionResult : std::uint8_t {
+    Opened,
+    Saved,          // text: the path written
+    BrowserOpened,  // the file browser asks for a path
+    ClosePending,   // the Save Changes? dialog asks first
+    QuitPending,    // the Unsaved Changes window was opened
+    TabClosed,
+    Quitting,  // the window was asked to close
+    Failed,    // text: the error
+};
+
+struct FileActionOutcome {
+    FileActionResult result = FileActionResult::Failed;
+    std::string text;
+};
+
+FileActionOutcome run_file_action(EditorApp& app, const FileAction& action);
+
+// True when both name the same file: "/" and "\" and repeated separators
+// make no difference, letter case does.
+bool same_document_path(std::string_view a, std::string_view b);
+
+// Appends the path to the recent list unless an equal one is there, and then
+// rebuilds the jump list. True when it was appended.
+bool add_recent_document(EditorApp& app, const std::string& path);
+
+// The ".lx.png" name proposed when a partly read file is saved: the file's
+// name without its extension, with "-copy" when that is the file itself.
+std::string layered_save_name(std::string_view path);
+
+bool is_partially_read(const EditorApp& app, std::string_view path);
+
+}  // namespace tavorline

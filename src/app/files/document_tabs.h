@@ -1,0 +1,36 @@
+#pragma once
+
+// The open document tabs. The active document is edited in `doc`; each tab of
+// `documents` keeps a stored copy. Whatever reads `documents` or makes another
+// tab active first stores the working copy back into its tab.
+
+#include <cstddef>
+
+namespace tavorline {
+
+struct EditorApp;
+
+// Copies `doc` into its tab when the active index names one.
+void store_back(EditorApp& app);
+
+// Makes `doc` a copy of the tab and `current_file_path` its path.
+void load_tab(EditorApp& app, std::size_t index);
+
+// Drops what belongs to the working copy: selection, history, textures.
+void reset_working_state(EditorApp& app);
+
+// Puts the index first in the tab history, dropping it and indices of tabs
+// that no longer exist from the rest.
+void note_tab_activated(EditorApp& app, std::size_t index);
+
+// "Switched to {}". An index past the last tab does nothing; the active tab
+// is reloaded too, losing its history.
+void switch_document(EditorApp& app, std::size_t index);
+
+// Discards the tab unsaved; the last tab is replaced by a new document.
+void close_document_tab(EditorApp& app, std::size_t index);
+
+// Drops every tab and starts over with one new 1920 × 1080 document.
+void close_document(EditorApp& app);
+
+}  // namespace tavorline

@@ -1,0 +1,162 @@
+#include "formats/export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "base/numeric.h"
+#include "base/utf8.h"
+#include "doc/document.h"
+#include "doc/document_json.h"
+#include "formats/layered_png.h"
+#include "formats/rasterize.h"
+#include "formats/resample.h"
+#include "formats/vector_formats.h"
+
+namespace tavorline {
+
+namespace {
+
+// A page side as whole pixels: at least 1 (NaN too), truncated, capped.
+std::uint32_t canvas_side(float extent) {
+    if (!(extent >= 1.0f)) return 1;
+    return saturate_cast<std::uint32_t>(extent);
+}
+
+// round(side × factor) in 32-bit floats, halves away from zero, at least 1.
+std::uint32_t scaled_side(std::uint32_t side, float factor) {
+    return std::max<std::uint32_t>(1, saturate_cast<std::uint32_t>(std::round(static_cast<float>(side) * factor)));
+}
+
+Result<void> check_canvas(std::uint64_t width, std::uint64_t height) {
+    if (width * height > kMaxCanvasPixels) {
+        return make_error(fmt::format("The picture would be {}×{} pixels, more than the limit of {} pixels",
+                                      width, height, kMaxCanvasPixels));
+    }
+    return {};
+}
+
+std::uint8_t object_alpha(float layer_opacity, float object_opacity) {
+    float product = clamp_value(layer_opacity * object_opacity, 0.0f, 1.0f);
+    return saturate_cast<std::uint8_t>(std::round(product * 255.0f));
+}
+
+Result<FileBytes> encode_raster(const RgbaImage& image, FileKind kind, std::uint8_t quality) {
+    switch (kind) {
+        case FileKind::Jpeg: return encode_jpeg(image, std::clamp<int>(quality, 1, 100));
+        case FileKind::Gif: return encode_gif(image);
+        case FileKind::WebP: return encode_webp(image);
+        case FileKind::Tiff: return encode_tiff(image);
+        case FileKind::Bmp: return encode_bmp(image);
+        case FileKind::Ico: return encode_ico(image);
+        default: return encode_png(image);
+    }
+}
+
+FileBytes text_bytes(const std::string& text) { return FileBytes(text.begin(), text.end()); }
+
+}  // namespace
+
+std::string image_encode_error(std::string_view codec_error) {
+    return fmt::format("Could not encode the file: {}", codec_error);
+}
+
+Result<RgbaImage> flatten_current_page(const Document& doc) {
+    if (doc.pages.empty()) return make_error("The document has no page to export");
+    const Page& page = current_page_ref(doc);
+    std::uint32_t width = canvas_side(page.width);
+    std::uint32_t height = canvas_side(page.height);
+    if (auto checked = check_canvas(width, height); !checked.ok()) return make_error(checked.error());
+
+    RgbaImage canvas;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.pixels.resize(*rgba_byte_count(width, height));
+    Rgba background = page.transparent_bg ? Rgba{0, 0, 0, 0} : page.bg_color;
+    for (std::size_t i = 0; i < canvas.pixels.size(); i += 4) {
+        canvas.pixels[i] = background.r;
+        canvas.pixels[i + 1] = background.g;
+        canvas.pixels[i + 2] = background.b;
+        canvas.pixels[i + 3] = background.a;
+    }
+
+    for (const Layer& layer : page.layers) {
+        if (!layer.visible || layer.is_web_layer || layer.objects.empty()) continue;
+        for (const Obj& object : layer.objects) {
+            if (!object.visible) continue;
+            std::uint8_t alpha = object_alpha(layer.opacity, object.opacity);
+            if (alpha == 0) continue;
+            for (const LiveEffect& effect : object.effects) {
+                const DropShadow* shadow = std::get_if<DropShadow>(&effect);
+                if (!shadow || !shadow->enabled) continue;
+                apply_live_effects(canvas, object, alpha, shadow->distance, shadow->angle_deg, shadow->blur,
+                                   shadow->color);
+            }
+            rasterize_object(canvas, object, alpha);
+        }
+    }
+    return canvas;
+}
+
+Result<RgbaImage> export_picture(const Document& doc, FileKind kind, std::uint16_t scale_percent) {
+    auto flattened = flatten_current_page(doc);
+    if (!flattened.ok()) return flattened;
+    RgbaImage image = std::move(flattened).value();
+
+    if (scale_percent != 0 && scale_percent != 100) {
+        float factor = static_cast<float>(scale_percent) / 100.0f;
+        std::uint32_t width = scaled_side(image.width, factor);
+        std::uint32_t height = scaled_side(image.height, factor);
+        if (auto checked = check_canvas(width, height); !checked.ok()) return make_error(checked.error());
+        auto scaled = resample_lanczos3(image, width, height);
+        if (!scaled.ok()) return scaled;
+        image = std::move(scaled).value();
+    }
+    if (kind == FileKind::Ico && (image.width > 256 || image.height > 256)) {
+        float fit = std::min(256.0f / static_cast<float>(image.width), 256.0f / static_cast<float>(image.height));
+        auto fitted = resample_lanczos3(image, scaled_side(image.width, fit), scaled_side(image.height, fit));
+        if (!fitted.ok()) return fitted;
+        image = std::move(fitted).value();
+    }
+    return image;
+}
+
+Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_view path,
+                                               std::uint16_t scale_percent,
+                                               const std::optional<HtmlSetup>& html_setup) {
+    auto extension = path_extension(path);
+    if (!extension || extension->empty()) return make_error("Unsupported output extension: .");
+    auto found = file_kind_from_extension(*extension);
+    if (!found) return make_error(fmt::format("Unsupported output extension: .{}", *extension));
+    FileKind kind = *found;
+    if (is_refused_kind(kind)) {
+        return make_error(fmt::format(
+            "Tavorline cannot write {} directly. Choose PNG, JPEG, WebP, TIFF, GIF, BMP, ICO, SVG or HTML.",
+            file_kind_display_name(kind)));
+    }
+    if (kind == FileKind::Svg) {
+        auto text = svg_document_text(doc);
+        if (!text.ok()) return make_error(text.error());
+        return text_bytes(text.value());
+    }
+    if (kind == FileKind::Html) {
+        auto text = html_page_text(doc, html_setup.value_or(HtmlSetup{}));
+        if (!text.ok()) return make_error(text.error());
+        return text_bytes(text.value());
+    }
+
+    auto picture = export_picture(doc, kind, scale_percent);
+    if (!picture.ok()) return make_error(picture.error());
+    auto encoded = encode_raster(picture.value(), kind, doc.optimize.quality);
+    if (!encoded.ok()) return make_error(image_encode_error(encoded.error()));
+
+    auto name = path_file_name(path);
+    if (kind != FileKind::Png || !name || !is_valid_utf8(*name) || !is_layered_png_name(*name)) return encoded;
+    auto json = serialize_document(doc);
+    if (!json.ok()) return make_error(layered_encode_error(json.error()));
+    return embed_document_chunk(encoded.value(), json.value());
+}
+
+}  // namespace tavorline

@@ -1,0 +1,38 @@
+#pragma once
+
+// Turns a document into the bytes of a file chosen by the path's extension.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "base/result.h"
+#include "doc/model.h"
+#include "formats/file_kinds.h"
+#include "formats/image_encode.h"
+
+namespace tavorline {
+
+// Largest canvas the export draws: 16384 × 16384 pixels.
+inline constexpr std::uint64_t kMaxCanvasPixels = 16384ull * 16384ull;
+
+// "Could not encode the file: {}".
+std::string image_encode_error(std::string_view codec_error);
+
+// The current page flattened: visible non-web layers, visible objects with
+// their enabled drop shadows under them, over the page background.
+Result<RgbaImage> flatten_current_page(const Document& doc);
+
+// The picture a raster kind writes: flattened, scaled (0 and 100 mean full
+// size) with Lanczos-3 and, for icons, fitted into 256 × 256.
+Result<RgbaImage> export_picture(const Document& doc, FileKind kind, std::uint16_t scale_percent);
+
+// The file's bytes; a ".lx.png" name also carries the whole document. Writes
+// nothing. Without an HTML setup the HTML writer uses the default one.
+Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_view path,
+                                               std::uint16_t scale_percent,
+                                               const std::optional<HtmlSetup>& html_setup);
+
+}  // namespace tavorline

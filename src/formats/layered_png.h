@@ -1,0 +1,48 @@
+#pragma once
+
+// The editor's own file: a PNG of the flattened current page that carries the
+// whole document as JSON in an uncompressed iTXt chunk "Tavorline" placed just
+// before IEND. The reader decides by content and falls back to importing the
+// picture as one bitmap.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "doc/model.h"
+#include "formats/image_encode.h"
+
+namespace tavorline {
+
+// True when the file name, ASCII letters lower-cased, ends with ".lx.png".
+bool is_layered_png_name(std::string_view file_name);
+
+// "Could not encode layered project: {}".
+std::string layered_encode_error(std::string_view writer_error);
+
+// The PNG with the document chunk inserted before its IEND chunk. Errors:
+// "Layered save expected a PNG file", "PNG is missing its IEND chunk", and a
+// layered encode error when the text is too long for one chunk.
+Result<FileBytes> embed_document_chunk(std::span<const std::uint8_t> png, std::string_view json);
+
+struct LayeredPngLoad {
+    Document document;
+    // A "Tavorline" chunk was there but could not be read (truncated,
+    // compressed, or not a valid document), so the picture was imported instead.
+    bool document_chunk_unusable = false;
+};
+
+// Opens the bytes as the embedded document or, failing that, as a picture.
+// The path only names the document (and is its `file_path` when embedded).
+// Error: "Could not read the image: {}".
+Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::span<const std::uint8_t> bytes);
+Result<Document> load_layered_png(std::string_view path, std::span<const std::uint8_t> bytes);
+
+// A new document the size of the picture holding it as one bitmap object
+// named "Bitmap", the document named after the path's file name ("Imported"
+// without one).
+Document document_from_image(RgbaImage image, std::string_view path);
+
+}  // namespace tavorline

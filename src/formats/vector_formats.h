@@ -1,0 +1,24 @@
+#pragma once
+
+// Where the SVG and HTML writers and the SVG reader join the file service and
+// the export dispatch. Until they are built these answer "not yet".
+
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "base/result.h"
+#include "doc/model.h"
+
+namespace tavorline {
+
+// The SVG text of the document's current page.
+Result<std::string> svg_document_text(const Document& doc);
+
+// The HTML page of the document with the given setup.
+Result<std::string> html_page_text(const Document& doc, const HtmlSetup& setup);
+
+// A document built from SVG text.
+Result<Document> document_from_svg_text(std::string_view text);
+
+}  // namespace tavorline

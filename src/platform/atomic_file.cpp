@@ -1,0 +1,111 @@
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace tavorline {
+
+namespace {
+
+Error system_error(int code) { return make_error(std::strerror(code)); }
+
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+mode_t new_file_mode() {
+    // umask can only be read by setting it; put it straight back.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+Result<void> write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return system_error(ENOENT);
+    fs::path target(path);
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        fs::path resolved = fs::weakly_canonical(target, error);
+        if (error) return make_error(error.message());
+        target = resolved;
+    }
+    if (!target.has_filename()) return system_error(EISDIR);
+
+    mode_t mode = new_file_mode();
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) return system_error(EISDIR);
+        mode = existing.st_mode & 07777;
+    }
+
+    fs::path folder = target.parent_path();
+    // A fixed short name, so that a long target name cannot make it too long.
+    std::string pattern = ((folder.empty() ? fs::path(".") : folder) / ".tavorline-save.XXXXXX").string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return system_error(errno);
+    auto abandon = [&](int code) -> Result<void> {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return system_error(code);
+    };
+    if (!write_all(fd, bytes.data(), bytes.size())) return abandon(errno);
+    if (::fchmod(fd, mode) != 0) return abandon(errno);
+    if (::fsync(fd) != 0) return abandon(errno);
+    if (::close(fd) != 0) {
+        int code = errno;
+        ::unlink(pattern.c_str());
+        return system_error(code);
+    }
+    if (::rename(pattern.c_str(), target.c_str()) != 0) {
+        int code = errno;
+        ::unlink(pattern.c_str());
+        return system_error(code);
+    }
+    return {};
+}
+
+Result<std::string> read_whole_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return system_error(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return system_error(code);
+    }
+    std::string content;
+    if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int code = errno;
+            ::close(fd);
+            return system_error(code);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+}  // namespace tavorline

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/edit/history.h"
+#include "app/editor_app.h"
+#include "app/files/document_files.h"
+#include "app/files/document_tabs.h"
+#include "doc/document.h"
+#include "doc/document_json.h"
+#include "files_fixture.h"
+#include "formats/file_service.h"
+#include "formats/image_decode.h"
+#include "formats/image_encode.h"
+#include "platform/theme_probe.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+EditorApp fresh_app() {
+    set_theme_probe_answer_for_testing(false);
+    EditorApp app = new_app_state(std::nullopt);
+    app.status.clear();
+    return app;
+}
+
+Obj box(float x, const std::string& name) {
+    Obj object = new_object(Rect{{x, 0}, {x + 10, 10}, 0.0f, true}, opaque(10, 20, 30), std::nullopt);
+    object.name = name;
+    return object;
+}
+
+// A saved layered document holding the given objects on its first layer.
+std::string saved_document(const ScratchFolder& folder, const std::string& name, std::vector<Obj> objects,
+                           std::vector<Obj> web_objects = {}) {
+    Document doc = new_default_document(100, 80);
+    doc.name = name;
+    doc.pages[0].layers[0].objects = std::move(objects);
+    doc.pages[0].layers[1].objects = std::move(web_objects);
+    sync_current_state(doc.pages[0]);
+    std::string path = folder.file(name);
+    EXPECT_TRUE(write_document_file(doc, path).ok());
+    return path;
+}
+
+std::vector<std::string> names_of(const std::vector<Obj>& objects) {
+    std::vector<std::string> names;
+    for (const Obj& object : objects) names.push_back(object.name);
+    return names;
+}
+
+// Answers every open with a fixed document read only in part, as an SVG is.
+class PartialReadService final : public FormatFileService {
+public:
+    Result<Document> open(const std::string&) const override { return new_default_document(50, 50); }
+    Result<OpenedFile> open_reporting(const std::string& path) const override {
+        return OpenedFile{open(path).value(), OpenFidelity::PartialImport};
+    }
+    Result<void> save(const Document& doc, const std::string& path) const override {
+        return default_file_service()->save(doc, path);
+    }
+    Result<void> write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) const override {
+        return default_file_service()->write_bytes(path, bytes);
+    }
+};
+
+}  // namespace
+
+TEST(DocumentFiles, OpenAddsATabAndOneRecentEntry) {
+    ScratchFolder folder;
+    std::string path = saved_document(folder, "poster.lx.png", {box(0, "A")});
+    EditorApp app = fresh_app();
+    app.doc.dirty = true;  // the working copy must be stored back first
+    push_history(app, "Earlier");
+    app.selection = {4};
+
+    ASSERT_TRUE(open_document_path(app, path).ok());
+    ASSERT_TRUE(open_document_path(app, path).ok());
+    EXPECT_EQ(app.documents.size(), 3u);
+    EXPECT_TRUE(app.documents[0].dirty);
+    EXPECT_EQ(app.active_document, 2u);
+    EXPECT_EQ(app.tab_history, (std::vector<std::size_t>{2, 1, 0}));
+    EXPECT_EQ(app.doc.file_path, path);
+    EXPECT_EQ(app.current_file_path, path);
+    EXPECT_EQ(app.doc.name, "poster.lx.png");
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.selection.empty());
+    EXPECT_TRUE(app.view_reset_requested);
+    EXPECT_EQ(app.recent_documents, (std::vector<std::string>{path}));
+    EXPECT_EQ(app.status, "Opened " + path);
+    ASSERT_EQ(app.jump_list.recent.size(), 1u);
+    EXPECT_EQ(app.jump_list.recent[0].title, "poster.lx.png");
+
+    auto missing = open_document_path(app, folder.file("missing.lx.png"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "Could not read the file: No such file or directory");
+    EXPECT_EQ(app.status, "Could not open: " + missing.error());
+    EXPECT_EQ(app.documents.size(), 3u);
+}
+
+TEST(DocumentFiles, RecentListComparesPathsByComponent) {
+    EXPECT_TRUE(same_document_path("C:/x/a.lx.png", "C:\\x\\a.lx.png"));
+    EXPECT_TRUE(same_document_path("/home//me/a.png", "/home/me/a.png"));
+    EXPECT_FALSE(same_document_path("C:\\X\\A.lx.png", "C:\\x\\a.lx.png"));
+    EXPECT_FALSE(same_document_path("home/a.png", "/home/a.png"));
+
+    EditorApp app = fresh_app();
+    EXPECT_TRUE(add_recent_document(app, "C:/x/a.lx.png"));
+    app.jump_list.tasks.clear();  // a rebuild would bring the tasks back
+    EXPECT_FALSE(add_recent_document(app, "C:\\x\\a.lx.png"));
+    EXPECT_TRUE(app.jump_list.tasks.empty());
+    EXPECT_TRUE(add_recent_document(app, "C:\\X\\A.lx.png"));
+    EXPECT_EQ(app.jump_list.tasks.size(), 2u);
+    EXPECT_EQ(app.recent_documents.size(), 2u);
+}
+
+TEST(DocumentFiles, SaveRecordsPathNameAndCleanState) {
+    ScratchFolder folder;
+    EditorApp app = fresh_app();
+    app.doc.dirty = true;
+    std::string status_before = app.status = "unchanged";
+
+    save_document(app);  // no path yet: the browser asks
+    EXPECT_TRUE(app.file_browser_visible);
+    EXPECT_EQ(app.browser_mode, BrowserMode::Save);
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_EQ(app.status, status_before);
+
+    std::string path = folder.file("poster.lx.png");
+    ASSERT_TRUE(save_document_to_path(app, path).ok());
+    EXPECT_EQ(app.doc.name, "poster.lx.png");
+    EXPECT_FALSE(app.doc.dirty);
+    EXPECT_FALSE(app.documents[0].dirty);
+    EXPECT_EQ(app.documents[0].file_path, path);
+    EXPECT_EQ(app.current_file_path, path);
+    EXPECT_EQ(app.status, "Saved " + path);
+    EXPECT_EQ(app.recent_documents, (std::vector<std::string>{path}));
+
+    // A failing save keeps the document dirty and says why.
+    app.doc.dirty = true;
+    app.current_file_path = folder.file("gone/poster.lx.png");
+    save_document(app);
+    EXPECT_EQ(app.status, "Save failed: Could not write the file: No such file or directory");
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_EQ(app.recent_documents.size(), 1u);
+}
+
+TEST(DocumentFiles, SaveAllAsksForEachUntitledTabThenWritesTheRest) {
+    ScratchFolder folder;
+    EditorApp app = fresh_app();
+    std::string titled = saved_document(folder, "titled.lx.png", {box(0, "T")});
+    ASSERT_TRUE(open_document_path(app, titled).ok());
+    app.doc.dirty = true;
+    app.documents[0].dirty = true;  // the first, untitled tab
+    store_back(app);
+
+    auto first = save_all_documents(app);
+    ASSERT_TRUE(first.ok());
+    EXPECT_TRUE(first.value());
+    EXPECT_EQ(app.active_document, 0u);
+    EXPECT_TRUE(app.save_all_pending);
+    EXPECT_TRUE(app.file_browser_visible);
+
+    // The browser's confirm saves under the chosen name and continues.
+    EXPECT_EQ(run_file_action(app, SaveAsFileAction{folder.file("first.lx.png")}).result, FileActionResult::Saved);
+    app.save_all_pending = false;
+    auto rest = save_all_documents(app);
+    ASSERT_TRUE(rest.ok()) << rest.error();
+    EXPECT_FALSE(rest.value());
+    for (const Document& tab : app.documents) EXPECT_FALSE(tab.dirty);
+    EXPECT_FALSE(app.doc.dirty);
+    EXPECT_TRUE(fs::exists(folder.file("first.lx.png")));
+
+    // A failing tab stops the run and leaves the working copy dirty.
+    app.doc.dirty = true;
+    app.doc.file_path = folder.file("gone/first.lx.png");
+    auto failed = save_all_documents(app);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "Could not write the file: No such file or directory");
+    EXPECT_TRUE(app.doc.dirty);
+}
+
+TEST(DocumentFiles, ClosingTabsMovesTheActiveTab) {
+    struct Case {
+        std::size_t active, closed, expected_active;
+        std::vector<std::size_t> floating, expected_floating;
+    };
+    const Case cases[] = {
+        {1, 1, 1, {}, {}},          // the tab that followed takes its place
+        {2, 2, 1, {}, {}},          // the last tab: the new last one
+        {2, 0, 1, {0, 2}, {1}},     // a tab before the active one
+        {0, 2, 0, {1, 2}, {1}},     // a tab after it
+    };
+    for (const Case& c : cases) {
+        EditorApp app = fresh_app();
+        app.doc.name = "T0";
+        store_back(app);
+        for (const char* name : {"T1", "T2"}) {
+            Document doc = new_default_document(10, 10);
+            doc.name = name;
+            app.documents.push_back(doc);
+        }
+        switch_document(app, c.active);
+        app.floating_docs = c.floating;
+        push_history(app, "Edit");
+        close_document_tab(app, c.closed);
+        EXPECT_EQ(app.documents.size(), 2u);
+        EXPECT_EQ(app.active_document, c.expected_active);
+        EXPECT_EQ(app.floating_docs, c.expected_floating);
+        EXPECT_EQ(app.tab_history.front(), c.expected_active);
+        EXPECT_EQ(app.doc.name, app.documents[c.expected_active].name);
+        EXPECT_TRUE(app.undo_stack.empty());
+    }
+
+    EditorApp app = fresh_app();
+    close_document_tab(app, 0);
+    EXPECT_EQ(app.status, "Document closed");
+    EXPECT_EQ(app.documents.size(), 1u);
+    EXPECT_EQ(app.doc.name, "Untitled-1.lx.png");
+    EXPECT_EQ(app.doc.pages[0].width, 1920.0f);
+    EXPECT_FALSE(app.current_file_path);
+    EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::BrowserOpened);
+}
+
+TEST(DocumentFiles, SwitchingReloadsTheTab) {
+    EditorApp app = fresh_app();
+    Document other = new_default_document(10, 10);
+    other.name = "poster.lx.png";
+    app.documents.push_back(other);
+    push_history(app, "Edit");
+    switch_document(app, 0);
+    EXPECT_TRUE(app.undo_stack.empty());
+    switch_document(app, 1);
+    EXPECT_EQ(app.status, "Switched to poster.lx.png");
+    EXPECT_EQ(app.tab_history, (std::vector<std::size_t>{1, 0}));
+    app.status.clear();
+    switch_document(app, 2);
+    EXPECT_EQ(app.active_document, 1u);
+    EXPECT_TRUE(app.status.empty());
+}
+
+TEST(DocumentFiles, CloseAndQuitActionsAskWhenDirty) {
+    EditorApp app = fresh_app();
+    app.documents.push_back(new_default_document(10, 10));
+    app.doc.dirty = true;
+    EXPECT_EQ(run_file_action(app, CloseTabAction{}).result, FileActionResult::ClosePending);
+    EXPECT_EQ(app.pending_close_tab, 0u);
+    EXPECT_EQ(app.documents.size(), 2u);
+
+    app.doc.dirty = false;
+    app.documents[1].dirty = true;
+    app.quit_confirmed = true;
+    EXPECT_EQ(run_file_action(app, QuitAction{}).result, FileActionResult::QuitPending);
+    EXPECT_TRUE(app.unsaved_changes_visible);
+    EXPECT_FALSE(app.quit_confirmed);
+
+    app.documents[1].dirty = false;
+    EXPECT_EQ(run_file_action(app, QuitAction{}).result, FileActionResult::Quitting);
+    EXPECT_TRUE(app.window_requests.close);
+    EXPECT_EQ(run_file_action(app, CloseTabAction{}).result, FileActionResult::TabClosed);
+    EXPECT_EQ(app.documents.size(), 1u);
+}
+
+// Imported objects land as `add_object` places them, and the selection then
+// names exactly them, never objects of a layer that was active before.
+TEST(DocumentFiles, ImportSelectsWhatCameIn) {
+    ScratchFolder folder;
+    Obj slice = new_object(Slice{{0, 0}, {5, 5}, "", "", "", "", false}, std::nullopt, std::nullopt);
+    slice.name = "S";
+    std::string path = saved_document(folder, "parts.lx.png", {box(0, "I0"), slice, box(20, "I1")}, {box(40, "Web")});
+    EditorApp app = fresh_app();
+    Page& page = current_page_mut(app.doc);
+    page.layers[0].objects = {box(0, "A"), box(1, "B"), box(2, "C")};
+    app.selection = {0, 1, 2};
+    app.primary_selection = 2;
+
+    ASSERT_TRUE(import_file(app, path).ok());
+    EXPECT_EQ(app.undo_stack.back().label, "Import");
+    EXPECT_EQ(names_of(page.layers[0].objects), (std::vector<std::string>{"A", "B", "C", "I0"}));
+    // The slice went to the web layer, which then became active for the rest.
+    EXPECT_EQ(names_of(page.layers[1].objects), (std::vector<std::string>{"S", "I1"}));
+    EXPECT_EQ(app.active_layer, 1u);
+    EXPECT_EQ(app.primary_selection, 1u);
+    EXPECT_EQ(app.selection, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(page.states[page.current_state].layers, page.layers);
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_EQ(app.status, "Imported " + path);
+
+    // Only web-layer content: nothing comes in, the step and the status stay.
+    std::string web_only = saved_document(folder, "web.lx.png", {}, {box(0, "Web")});
+    ASSERT_TRUE(import_file(app, web_only).ok());
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.status, "Imported " + web_only);
+    EXPECT_TRUE(app.selection.empty());
+
+    auto missing = import_file(app, folder.file("missing.png"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.status, "Imported " + web_only);
+}
+
+TEST(DocumentFiles, ExportClampsItsOptions) {
+    ScratchFolder folder;
+    EditorApp app = fresh_app();
+    app.doc = new_default_document(200, 100);
+    app.doc.dirty = true;
+    auto size_of = [&](const std::string& path) {
+        FileBytes bytes = read_bytes(path);
+        auto image = decode_image({bytes.data(), bytes.size()});
+        return image.ok() ? std::pair{image->width, image->height} : std::pair{0u, 0u};
+    };
+    ASSERT_TRUE(export_document(app, folder.file("tiny.png"), 90, false, 0).ok());
+    EXPECT_EQ(size_of(folder.file("tiny.png")), (std::pair{2u, 1u}));
+    ASSERT_TRUE(export_document(app, folder.file("big.png"), 90, false, 1000).ok());
+    EXPECT_EQ(size_of(folder.file("big.png")), (std::pair{800u, 400u}));
+    EXPECT_EQ(app.status, "Exported " + folder.file("big.png"));
+    EXPECT_TRUE(app.doc.dirty);
+
+    ASSERT_TRUE(export_document(app, folder.file("q5.jpg"), 5, false, 100).ok());
+    ASSERT_TRUE(export_document(app, folder.file("q10.jpg"), 10, false, 100).ok());
+    ASSERT_TRUE(export_document(app, folder.file("q200.jpg"), 200, false, 100).ok());
+    ASSERT_TRUE(export_document(app, folder.file("q100.jpg"), 100, false, 100).ok());
+    EXPECT_EQ(read_bytes(folder.file("q5.jpg")), read_bytes(folder.file("q10.jpg")));
+    EXPECT_EQ(read_bytes(folder.file("q200.jpg")), read_bytes(folder.file("q100.jpg")));
+
+    // Transparency is the export's choice; the document keeps its own.
+    ASSERT_TRUE(export_document(app, folder.file("clear.png"), 90, true, 100).ok());
+    FileBytes clear = read_bytes(folder.file("clear.png"));
+    EXPECT_EQ(decode_image({clear.data(), clear.size()})->pixels[3], 0);
+    EXPECT_FALSE(current_page_ref(app.doc).transparent_bg);
+
+    auto refused = export_document(app, folder.file("art.ai"), 90, false, 100);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(),
+              "AI export is not supported yet; choose PNG, JPEG, GIF, WebP, TIFF, BMP, ICO, SVG or HTML.");
+    EXPECT_EQ(app.status, refused.error());
+    EXPECT_FALSE(fs::exists(folder.file("art.ai")));
+
+    app.status = "kept";
+    EXPECT_FALSE(export_document(app, folder.file("x.svgz"), 90, false, 100).ok());
+    EXPECT_EQ(app.status, "kept");
+}
+
+// A file whose document chunk is damaged opens as a picture but says so, and
+// Save then asks for a name instead of destroying the layers still in it.
+TEST(DocumentFiles, DamagedDocumentChunkProtectsTheFile) {
+    ScratchFolder folder;
+    std::string path = saved_document(folder, "poster.lx.png", {box(0, "A"), box(20, "B")});
+    FileBytes bytes = read_bytes(path);
+    std::string text(bytes.begin(), bytes.end());
+    std::size_t chunk = text.find(std::string("iTXtTavorline\0", 14));
+    ASSERT_NE(chunk, std::string::npos);
+    bytes[chunk + 4 + 10] = 1;  // the compression flag: another tool recompressed it
+    write_bytes_to(path, bytes);
+
+    EditorApp app = fresh_app();
+    ASSERT_TRUE(open_document_path(app, path).ok());
+    EXPECT_NE(app.status.find("flat picture"), std::string::npos) << app.status;
+    EXPECT_EQ(app.doc.pages[0].layers[0].objects.size(), 1u);
+
+    app.doc.dirty = true;
+    save_document(app);
+    EXPECT_TRUE(app.file_browser_visible);
+    EXPECT_EQ(app.browser_file_name, "poster-copy.lx.png");
+    EXPECT_EQ(read_bytes(path), bytes);
+    EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::BrowserOpened);
+    EXPECT_EQ(read_bytes(path), bytes);
+
+    // Choosing the same file on purpose is allowed, and then Save writes.
+    EXPECT_EQ(run_file_action(app, SaveAsFileAction{path}).result, FileActionResult::Saved);
+    app.doc.dirty = true;
+    EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::Saved);
+}
+
+TEST(DocumentFiles, PartlyReadFilesAreSavedUnderALayeredName) {
+    ScratchFolder folder;
+    EditorApp app = fresh_app();
+    app.file_service = std::make_shared<PartialReadService>();
+    std::string path = folder.file("logo.svg");
+    write_bytes_to(path, {'<', 's', 'v', 'g', '/', '>'});
+    ASSERT_TRUE(open_document_path(app, path).ok());
+    EXPECT_NE(app.status.find("only partly read"), std::string::npos) << app.status;
+
+    app.doc.dirty = true;
+    auto asked = save_all_documents(app);
+    ASSERT_TRUE(asked.ok());
+    EXPECT_TRUE(asked.value());
+    EXPECT_EQ(app.active_document, 1u);
+    EXPECT_EQ(app.browser_file_name, "logo.lx.png");
+    EXPECT_EQ(read_bytes(path), (FileBytes{'<', 's', 'v', 'g', '/', '>'}));
+    EXPECT_EQ(layered_save_name("/a/b/photo.tiff"), "photo.lx.png");
+    EXPECT_EQ(layered_save_name("/a/b/Poster.LX.PNG"), "Poster.lx.png");
+}

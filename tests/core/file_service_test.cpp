@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/editor_app.h"
+#include "doc/demo.h"
+#include "doc/document.h"
+#include "doc/document_json.h"
+#include "files_fixture.h"
+#include "formats/file_service.h"
+#include "formats/image_decode.h"
+#include "formats/image_encode.h"
+#include "platform/process.h"
+#include "platform/theme_probe.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+Document demo_document() {
+    set_theme_probe_answer_for_testing(false);
+    EditorApp app = new_app_state(std::nullopt);
+    build_demo_showcase(app);
+    Document doc = app.doc;
+    doc.pages.push_back(new_page("Page 2", 300, 200));
+    doc.pages[1].states.push_back(new_state("State 2"));
+    doc.dirty = false;
+    doc.file_path.reset();
+    return doc;
+}
+
+std::string json_of(const Document& doc) { return serialize_document(doc).value(); }
+
+std::vector<std::string> folder_entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(FileService, OpenErrorTexts) {
+    ScratchFolder folder;
+    write_bytes_to(folder.file("art.psb"), {1, 2, 3});
+    write_bytes_to(folder.file("notes.png"), {'h', 'e', 'l', 'l', 'o'});
+    write_bytes_to(folder.file("bad.svg"), {'<', 's', 'v', 'g', 0xff, '>'});
+    const std::string refusal =
+        "PSD files need a format dovere decoder. Export to PNG or SVG from the source application and open that "
+        "instead.";
+    struct Case {
+        std::string path;
+        std::string error_start;
+    };
+    const Case cases[] = {
+        {folder.file("missing.png"), "Could not read the file: No such file or directory"},
+        {folder.file("missing.psb"), "Could not read the file: No such file or directory"},
+        {folder.file("art.psb"), refusal},
+        {folder.file("notes.png"), "Could not read the image: "},
+        {folder.path.string(), "Could not read the file: Is a directory"},
+        {folder.file("bad.svg"), "Could not read the file: "},
+    };
+    for (const Case& c : cases) {
+        auto opened = read_document_file(c.path);
+        ASSERT_FALSE(opened.ok()) << c.path;
+        EXPECT_EQ(opened.error().substr(0, c.error_start.size()), c.error_start) << opened.error();
+    }
+}
+
+// The layered file reopens as the same document, passes a PNG checker, and
+// shows the same pixels as a plain PNG export of the page.
+TEST(FileService, LayeredRoundTrip) {
+    ScratchFolder folder;
+    Document doc = demo_document();
+    doc.name = "demo.lx.png";
+    ASSERT_TRUE(write_document_file(doc, folder.file("demo.lx.png")).ok());
+    ASSERT_TRUE(write_document_file(doc, folder.file("plain.png")).ok());
+
+    auto reopened = read_document_file(folder.file("demo.lx.png"));
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    EXPECT_EQ(json_of(reopened.value()), json_of(doc));
+
+    FileBytes layered = read_bytes(folder.file("demo.lx.png"));
+    FileBytes plain = read_bytes(folder.file("plain.png"));
+    auto layered_pixels = decode_image({layered.data(), layered.size()});
+    auto plain_pixels = decode_image({plain.data(), plain.size()});
+    ASSERT_TRUE(layered_pixels.ok() && plain_pixels.ok());
+    EXPECT_EQ(layered_pixels->pixels, plain_pixels->pixels);
+
+    auto check = run_process({"pngcheck", folder.file("demo.lx.png")});
+    if (!check.ok()) GTEST_SKIP() << "pngcheck is not installed";
+    EXPECT_EQ(check->exit_code, 0) << check->standard_output << check->standard_error;
+}
+
+// Whatever the embedded document recorded, an open is clean and pathless;
+// the extension does not choose the decoder.
+TEST(FileService, ContentDecidesNotTheExtension) {
+    ScratchFolder folder;
+    Document doc = demo_document();
+    doc.dirty = true;
+    doc.file_path = "/elsewhere/old.lx.png";
+    ASSERT_TRUE(write_document_file(doc, folder.file("doc.lx.png")).ok());
+    fs::rename(folder.file("doc.lx.png"), folder.file("renamed.jpg"));
+    auto layered = read_document_file(folder.file("renamed.jpg"));
+    ASSERT_TRUE(layered.ok()) << layered.error();
+    EXPECT_EQ(layered->pages.size(), 2u);
+    EXPECT_EQ(layered->name, "renamed.jpg");
+    EXPECT_FALSE(layered->dirty);
+    EXPECT_FALSE(layered->file_path);
+
+    RgbaImage picture{8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 90)};
+    write_bytes_to(folder.file("photo.png"), encode_jpeg(picture, 90).value());
+    auto flat = read_document_file(folder.file("photo.png"));
+    ASSERT_TRUE(flat.ok()) << flat.error();
+    EXPECT_EQ(flat->name, "photo.png");
+    EXPECT_EQ(flat->pages[0].width, 8.0f);
+    EXPECT_EQ(std::get<Bitmap>(flat->pages[0].layers[0].objects.at(0).kind).pixel_size, (Vec2f{8, 4}));
+    EXPECT_FALSE(flat->file_path);
+}
+
+TEST(FileService, SaveErrorTextsWriteNothing) {
+    ScratchFolder folder;
+    Document doc = demo_document();
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {folder.file("out.avif"),
+         "Tavorline cannot write AVIF directly. Choose PNG, JPEG, WebP, TIFF, GIF, BMP, ICO, SVG or HTML."},
+        {folder.file("out"), "Unsupported output extension: ."},
+        {folder.file("missing/out.png"), "Could not write the file: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        auto saved = default_file_service()->save(doc, c.path);
+        ASSERT_FALSE(saved.ok()) << c.path;
+        EXPECT_EQ(saved.error(), c.error);
+    }
+    EXPECT_TRUE(folder_entries(folder.path).empty());
+    auto written = default_file_service()->write_bytes(folder.file("missing/raw.bin"), {1, 2});
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "Could not write the file: No such file or directory");
+}
+
+// A failed save leaves the old file as it was and no temporary file behind.
+TEST(FileService, FailedSavesKeepTheOldFile) {
+    ScratchFolder folder;
+    Document doc = demo_document();
+    std::vector<std::uint8_t> old_content = {'o', 'l', 'd'};
+
+    // The target cannot be replaced: it is a folder holding a file.
+    fs::create_directory(folder.file("taken.lx.png"));
+    write_bytes_to(folder.file("taken.lx.png/keep.txt"), old_content);
+    auto over_folder = write_document_file(doc, folder.file("taken.lx.png"));
+    ASSERT_FALSE(over_folder.ok());
+    EXPECT_EQ(over_folder.error(), "Could not write the file: Is a directory");
+    EXPECT_EQ(read_bytes(folder.file("taken.lx.png/keep.txt")), old_content);
+
+    // The temporary file cannot be written in full (the file size limit
+    // stands in for a full disk).
+    write_bytes_to(folder.file("doc.lx.png"), old_content);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto too_large = write_document_file(doc, folder.file("doc.lx.png"));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    ASSERT_FALSE(too_large.ok());
+    EXPECT_EQ(too_large.error(), "Could not write the file: File too large");
+    EXPECT_EQ(read_bytes(folder.file("doc.lx.png")), old_content);
+
+    EXPECT_EQ(folder_entries(folder.path), (std::vector<std::string>{"doc.lx.png", "taken.lx.png"}));
+}
+
+TEST(FileService, SaveKeepsLinksAndPermissions) {
+    ScratchFolder folder;
+    Document doc = demo_document();
+    write_bytes_to(folder.file("real.png"), {1});
+    ::chmod(folder.file("real.png").c_str(), 0640);
+    fs::create_symlink(folder.file("real.png"), folder.file("link.png"));
+    ASSERT_TRUE(write_document_file(doc, folder.file("link.png")).ok());
+    EXPECT_TRUE(fs::is_symlink(folder.file("link.png")));
+    EXPECT_GT(fs::file_size(folder.file("real.png")), 100u);
+    struct stat info {};
+    ::stat(folder.file("real.png").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A document with a value JSON cannot hold as a number must not turn into a
+// file that reopens as a flat picture.
+TEST(FileService, NonFiniteValuesDoNotFlattenTheFile) {
+    ScratchFolder folder;
+    Document doc = demo_document();
+    doc.zoom = std::nanf("");
+    current_page_mut(doc).layers[0].objects.at(0).opacity = INFINITY;
+    auto saved = write_document_file(doc, folder.file("odd.lx.png"));
+    if (!saved.ok()) {
+        EXPECT_EQ(saved.error().rfind("Could not encode layered project: ", 0), 0u) << saved.error();
+        return;
+    }
+    auto reopened = read_document_file_reporting(folder.file("odd.lx.png"));
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    EXPECT_EQ(reopened->fidelity, OpenFidelity::Complete);
+    EXPECT_EQ(reopened->document.pages.size(), 2u);
+}

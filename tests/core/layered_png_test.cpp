@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <png.h>
+
+#include "doc/document.h"
+#include "doc/document_json.h"
+#include "files_fixture.h"
+#include "formats/image_encode.h"
+#include "formats/layered_png.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+
+namespace {
+
+std::span<const std::uint8_t> view(const std::vector<std::uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
+
+Document two_page_document(const std::string& name) {
+    Document doc = new_default_document(40.0f, 30.0f);
+    doc.name = name;
+    Page& page = doc.pages[0];
+    page.layers[0].objects.push_back(
+        new_object(Rect{{2, 2}, {20, 12}, 0.0f, true}, opaque(200, 30, 30), std::nullopt));
+    sync_current_state(page);
+    doc.pages.push_back(new_page("Page 2", 64.0f, 48.0f));
+    return doc;
+}
+
+std::string json_of(const Document& doc) { return serialize_document(doc).value(); }
+
+// The plain PNG the layered tests start from: IHDR, IDAT, IEND.
+std::vector<std::uint8_t> plain_png() { return encode_png(test_pattern(4, 3)).value(); }
+
+// Offset of the IEND chunk of a PNG built by the encoder (always last).
+std::size_t iend_offset(const std::vector<std::uint8_t>& png) { return png.size() - 12; }
+
+std::vector<std::uint8_t> insert_at(std::vector<std::uint8_t> png, std::size_t offset,
+                                    const std::vector<std::uint8_t>& chunk) {
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(offset), chunk.begin(), chunk.end());
+    return png;
+}
+
+std::vector<std::uint8_t> before_iend(const std::vector<std::uint8_t>& chunk) {
+    std::vector<std::uint8_t> png = plain_png();
+    return insert_at(png, iend_offset(png), chunk);
+}
+
+std::string itxt_data(const std::string& json, char flag = 0, char method = 0, const std::string& language = "",
+                      const std::string& translated = "") {
+    return std::string("Tavorline") + '\0' + flag + method + language + '\0' + translated + '\0' + json;
+}
+
+}  // namespace
+
+TEST(LayeredPng, NameTestIgnoresAsciiCase) {
+    EXPECT_TRUE(is_layered_png_name("poster.lx.png"));
+    EXPECT_TRUE(is_layered_png_name("Poster.LX.PNG"));
+    EXPECT_FALSE(is_layered_png_name("poster.png"));
+    EXPECT_FALSE(is_layered_png_name("poster.lx.jpg"));
+    EXPECT_FALSE(is_layered_png_name("lx.png"));
+}
+
+// The chunk goes right before IEND with the exact layout and a valid CRC.
+TEST(LayeredPng, EmbedWritesTheExactChunkBeforeIend) {
+    std::vector<std::uint8_t> png = plain_png();
+    std::string json = "{\"a\":1}";
+    auto embedded = embed_document_chunk(view(png), json);
+    ASSERT_TRUE(embedded.ok()) << embedded.error();
+    std::vector<std::uint8_t> expected = insert_at(png, iend_offset(png), png_chunk("iTXt", itxt_data(json)));
+    EXPECT_EQ(embedded.value(), expected);
+
+    // Whatever followed IEND stays after it.
+    png.insert(png.end(), {'x', 'y'});
+    auto trailing = embed_document_chunk(view(png), json);
+    ASSERT_TRUE(trailing.ok());
+    EXPECT_EQ(std::vector<std::uint8_t>(trailing->end() - 14, trailing->end() - 2),
+              std::vector<std::uint8_t>(png.end() - 14, png.end() - 2));
+    EXPECT_EQ(trailing->back(), 'y');
+}
+
+TEST(LayeredPng, EmbedRefusesWhatIsNotAPng) {
+    std::vector<std::uint8_t> png = plain_png();
+    std::vector<std::uint8_t> without_iend(png.begin(), png.end() - 12);
+    std::vector<std::uint8_t> lying_length = png;
+    lying_length[8] = 0x7f;  // IHDR claims to run far past the end
+
+    EXPECT_EQ(embed_document_chunk(view(std::vector<std::uint8_t>{1, 2, 3}), "{}").error(),
+              "Layered save expected a PNG file");
+    EXPECT_EQ(embed_document_chunk(view(without_iend), "{}").error(), "PNG is missing its IEND chunk");
+    EXPECT_EQ(embed_document_chunk(view(lying_length), "{}").error(), "PNG is missing its IEND chunk");
+}
+
+// How the reader treats files that other tools or damage changed.
+TEST(LayeredPng, LenientReaderOnMutatedFiles) {
+    std::string json = json_of(two_page_document("stored"));
+    std::string other = json_of(two_page_document("second"));
+    std::vector<std::uint8_t> good_itxt = png_chunk("iTXt", itxt_data(json));
+    std::vector<std::uint8_t> broken_crc = good_itxt;
+    broken_crc.back() ^= 0x5a;
+    std::vector<std::uint8_t> base = plain_png();
+    std::vector<std::uint8_t> after_iend = base;
+    after_iend.insert(after_iend.end(), good_itxt.begin(), good_itxt.end());
+    std::vector<std::uint8_t> before_idat = insert_at(base, 33, good_itxt);  // right after IHDR
+    std::vector<std::uint8_t> short_candidate = png_chunk("iTXt", std::string("Tavorline\0\0", 11));
+    std::vector<std::uint8_t> twelve_byte_candidate = png_chunk("iTXt", std::string("Tavorline\0\0\0", 12));
+    std::vector<std::uint8_t> cut_off = before_iend(good_itxt);
+    cut_off.resize(cut_off.size() - 40);
+
+    enum Outcome { StoredDocument, SecondDocument, Picture };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        Outcome outcome;
+        bool reported_damaged;
+    };
+    auto concat = [](std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"iTXt as written", before_iend(good_itxt), StoredDocument, false},
+        {"tEXt form", before_iend(png_chunk("tEXt", std::string("Tavorline") + '\0' + json)), StoredDocument, false},
+        {"after IEND", after_iend, StoredDocument, false},
+        {"before the image data", before_idat, StoredDocument, false},
+        {"broken CRC", before_iend(broken_crc), StoredDocument, false},
+        {"language tag, translated keyword and method", before_iend(png_chunk("iTXt", itxt_data(json, 0, 9, "en", "Doc"))),
+         StoredDocument, false},
+        {"first candidate wins", before_iend(concat(good_itxt, png_chunk("iTXt", itxt_data(other)))), StoredDocument,
+         false},
+        {"12-byte candidate passed over", before_iend(concat(twelve_byte_candidate, png_chunk("iTXt", itxt_data(other)))),
+         SecondDocument, false},
+        {"other keyword passed over",
+         before_iend(concat(png_chunk("iTXt", "tavorline" + itxt_data(json).substr(9)), png_chunk("tEXt", std::string("Tavorline") + '\0' + other))),
+         SecondDocument, false},
+        {"keyword in other case", before_iend(png_chunk("iTXt", "tavorline" + itxt_data(json).substr(9))), Picture,
+         false},
+        {"compressed flag", before_iend(png_chunk("iTXt", itxt_data(json, 1))), Picture, true},
+        {"11-byte candidate first ends the search", before_iend(concat(short_candidate, good_itxt)), Picture, true},
+        {"not a document", before_iend(png_chunk("iTXt", itxt_data("{\"name\":"))), Picture, true},
+        {"empty text", before_iend(png_chunk("tEXt", std::string("Tavorline") + '\0')), Picture, true},
+        {"cut off inside the chunk", cut_off, Picture, true},
+        {"plain PNG", base, Picture, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto load = load_layered_png_reporting("/art/poster.lx.png", view(c.file));
+        ASSERT_TRUE(load.ok()) << load.error();
+        const Document& doc = load->document;
+        EXPECT_EQ(load->document_chunk_unusable, c.reported_damaged);
+        EXPECT_EQ(doc.name, "poster.lx.png");
+        EXPECT_FALSE(doc.dirty);
+        if (c.outcome == Picture) {
+            ASSERT_EQ(doc.pages.size(), 1u);
+            EXPECT_FALSE(doc.file_path);
+            const auto& objects = doc.pages[0].layers[0].objects;
+            ASSERT_EQ(objects.size(), 1u);
+            EXPECT_EQ(objects[0].name, "Bitmap");
+            const auto& bitmap = std::get<Bitmap>(objects[0].kind);
+            EXPECT_EQ(bitmap.pixels, test_pattern(4, 3).pixels);
+            EXPECT_EQ(bitmap.size, (Vec2f{4, 3}));
+            EXPECT_EQ(doc.pages[0].states[0].layers, doc.pages[0].layers);
+        } else {
+            ASSERT_EQ(doc.pages.size(), 2u);
+            EXPECT_EQ(doc.file_path, "/art/poster.lx.png");
+            Document expected = two_page_document(c.outcome == StoredDocument ? "stored" : "second");
+            expected.name = doc.name;
+            expected.file_path = doc.file_path;
+            EXPECT_EQ(json_of(doc), json_of(expected));
+        }
+    }
+}
+
+TEST(LayeredPng, ReaderFinishesTheDocument) {
+    Document doc = two_page_document("kept when the path has no name");
+    doc.current_page = 7;
+    doc.dirty = true;
+    std::vector<std::uint8_t> file = before_iend(png_chunk("iTXt", itxt_data(json_of(doc))));
+    auto opened = load_layered_png("/", view(file));
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened->current_page, 1u);
+    EXPECT_FALSE(opened->dirty);
+    EXPECT_EQ(opened->name, "kept when the path has no name");
+
+    // A picture without a file name is called "Imported".
+    auto picture = load_layered_png("", view(plain_png()));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture->name, "Imported");
+    EXPECT_EQ(picture->pages[0].width, 4.0f);
+}
+
+TEST(LayeredPng, UndecodableBytesGiveTheImageError) {
+    std::string text = "hello, not an image";
+    auto opened = load_layered_png("notes.png", view(std::vector<std::uint8_t>(text.begin(), text.end())));
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().rfind("Could not read the image: ", 0), 0u) << opened.error();
+}
