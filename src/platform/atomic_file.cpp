@@ -82,16 +82,22 @@ Result<void> write_file_atomically(const std::string& path, std::span<const std:
 }
 
 Result<std::string> read_whole_file(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return system_error(errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    int refusal = 0;
+    if (::fstat(fd, &info) != 0) refusal = errno;
+    else if (S_ISDIR(info.st_mode)) refusal = EISDIR;
+    // Devices and pipes never end or block; only regular files are read.
+    else if (!S_ISREG(info.st_mode)) refusal = EINVAL;
+    else if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) refusal = EFBIG;
+    if (refusal != 0) {
         ::close(fd);
-        return system_error(code);
+        if (refusal == EINVAL) return make_error("Not a regular file");
+        return system_error(refusal);
     }
     std::string content;
-    if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+    content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -103,6 +109,10 @@ Result<std::string> read_whole_file(const std::string& path) {
         }
         if (n == 0) break;
         content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > kMaxReadBytes) {
+            ::close(fd);
+            return system_error(EFBIG);
+        }
     }
     ::close(fd);
     return content;

@@ -15,7 +15,11 @@ namespace tavorline {
 // permissions. Errors carry the system's text alone.
 Result<void> write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Reads a whole file; the error is the system's text alone.
+// Largest file read whole: 4 GiB.
+inline constexpr std::uint64_t kMaxReadBytes = 4ull << 30;
+
+// Reads a whole regular file of at most 4 GiB; the error is the system's
+// text alone ("Not a regular file" for devices and pipes).
 Result<std::string> read_whole_file(const std::string& path);
 
 }  // namespace tavorline

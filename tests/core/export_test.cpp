@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 
@@ -190,6 +191,7 @@ TEST(Export, RefusalTexts) {
     Document doc = sample_document(40, 30);
     Document huge = new_default_document(20000, 20000);
     Document wide_jpeg = new_default_document(70000, 1);
+    Document endless = new_default_document(1e30f, INFINITY);  // sides saturate; the product is checked
     struct Case {
         const Document* doc;
         const char* path;
@@ -206,6 +208,8 @@ TEST(Export, RefusalTexts) {
         {&doc, "out.heif", "Tavorline cannot write HEIC" + choose},
         {&doc, "logo.ai", "Tavorline cannot write AI" + choose},
         {&huge, "big.png", "The picture would be 20000×20000 pixels, more than the limit of 268435456 pixels"},
+        {&endless, "endless.png",
+         "The picture would be 4294967295×4294967295 pixels, more than the limit of 268435456 pixels"},
         {&wide_jpeg, "wide.jpg", "Could not encode the file: JPEG images are at most 65500 × 65500 pixels"},
     };
     for (const Case& c : cases) {

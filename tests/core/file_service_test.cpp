@@ -66,6 +66,7 @@ TEST(FileService, OpenErrorTexts) {
         {folder.file("notes.png"), "Could not read the image: "},
         {folder.path.string(), "Could not read the file: Is a directory"},
         {folder.file("bad.svg"), "Could not read the file: "},
+        {"/dev/zero", "Could not read the file: Not a regular file"},
     };
     for (const Case& c : cases) {
         auto opened = read_document_file(c.path);
