@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <memory>
 
-#include <fmt/format.h>
 
+#include "app/files/document_files.h"
 #include "app/shell/frame_hooks.h"
-#include "doc/document.h"
 #include "layout/main_layout.h"
 #include "persistence/workspace_hooks.h"
 #include "platform/config_folder.h"
+#include "platform/jump_list.h"
 #include "shell/toolkit_clipboard.h"
 #include "ui/embedded_images.h"
 #include "ui/fonts.h"
@@ -20,25 +20,8 @@ namespace tavorline {
 
 namespace {
 
-// Opens a file as a new current tab. Stands in for the file layer's
-// document open until that lands.
-Result<void> open_start_file(EditorApp& app, const std::string& path) {
-    auto opened = app.file_service->open(path);
-    if (!opened) {
-        app.status = fmt::format("Could not open: {}", opened.error());
-        return make_error(opened.error());
-    }
-    if (app.active_document < app.documents.size()) app.documents[app.active_document] = clone_document(app.doc);
-    app.documents.push_back(std::move(opened.value()));
-    app.active_document = app.documents.size() - 1;
-    app.doc = clone_document(app.documents.back());
-    app.tab_history.insert(app.tab_history.begin(), app.active_document);
-    app.status = fmt::format("Opened {}", path);
-    return {};
-}
-
 StartServices desktop_start_services() {
-    return StartServices{open_start_file, restore_saved_workspace, apply_workspace_preset};
+    return StartServices{open_document_path, restore_saved_workspace, apply_workspace_preset};
 }
 
 ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
@@ -81,7 +64,8 @@ WindowOptions desktop_window_options(const LaunchOptions& options) {
 int run_desktop(const std::vector<std::string>& args) {
     LaunchOptions options = parse_launch_options(args);
     // The taskbar identity on this platform is the window's X11 class,
-    // given with the window options.
+    // given with the window options; the jump list starts empty.
+    update_jump_list({});
     WindowOptions window = desktop_window_options(options);
     auto result = run_window_shell(window, [&options](WindowContext& context) { return create_editor(options, context); });
     if (!result) {

@@ -53,6 +53,13 @@ else
   fail "screenshot run exited with $?"
 fi
 
+# A file named on the command line opens (or fails to) without disturbing the run.
+for input in "$work/out.png" "$work/missing.lx.png"; do
+  rm -f "$work/opened.png"
+  run_editor "$input" --screenshot "$work/opened.png" 2>/dev/null || fail "opening $input exited with $?"
+  [[ -f "$work/opened.png" ]] || fail "no screenshot after opening $input"
+done
+
 # --size, raised to the minimum and capped at the maximum.
 for case in "1600x900 1600x900" "800x500 960x640" "infx700 16384x700"; do
   read -r given expected <<<"$case"
