@@ -120,6 +120,18 @@ TEST(CombinePaths, BooleanRulesByName) {
             EXPECT_TRUE(std::all_of(path.points.begin(), path.points.end(), [](Vec2f p) { return p.x <= 5; }));
         }
     }
+    // An ellipse takes part as its 24-point outline, mapped back to within
+    // the integer resolution.
+    Obj ellipse = new_object(Ellipse{{0, 0}, {10, 6}, true}, std::nullopt, std::nullopt);
+    EditorApp inside = with_selected({box(-20, -20, 20, 20), ellipse});
+    combine_paths(inside, "intersect");
+    const std::vector<Vec2f> got = sorted(path_of(inside, 0).points), expected = sorted(object_outline(ellipse));
+    ASSERT_EQ(got.size(), 24u);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x, expected[i].x, 1e-6f);
+        EXPECT_NEAR(got[i].y, expected[i].y, 1e-6f);
+    }
+
     // A notch: punching through one edge.
     EditorApp app = with_selected({box(0, 0, 30, 30), box(10, -5, 20, 10)});
     combine_paths(app, "punch");
