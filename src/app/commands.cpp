@@ -11,6 +11,7 @@
 #include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
+#include "app/files/new_documents.h"
 #include "app/object/insert_shapes.h"
 #include "app/object/live_filters.h"
 #include "app/object/pages.h"
@@ -31,7 +32,7 @@ std::string_view flag_text(bool value) { return value ? "true" : "false"; }
 namespace presets = live_filter_presets;
 
 // Rows whose reply is the status message the operation left.
-const std::pair<std::string_view, Operation> kStatusCommands[] = {
+constexpr std::pair<std::string_view, Operation> kStatusCommands[] = {
     {"document.fitCanvas", fit_canvas},
     {"document.rotateCanvas90", rotate_canvas_90},
     {"document.addThirdsGuides", add_thirds_guides},
@@ -97,7 +98,12 @@ const std::pair<std::string_view, Operation> kStatusCommands[] = {
 
 // Rows with a reply of their own; they leave the status as it was (the two
 // document rows keep the status their operation set).
-const std::pair<std::string_view, ReplyOperation> kReplyCommands[] = {
+constexpr std::pair<std::string_view, ReplyOperation> kReplyCommands[] = {
+    {"document.new",
+     [](EditorApp& app) -> std::string {
+         new_document_tab(app, 800.0f, 600.0f, 144, opaque(255, 255, 255), false);
+         return "Created 800×600 document";
+     }},
     {"document.demoShowcase",
      [](EditorApp& app) -> std::string {
          build_demo_showcase(app);
@@ -133,9 +139,20 @@ const std::pair<std::string_view, ReplyOperation> kReplyCommands[] = {
 };
 
 template <class Rows>
-auto find_row(const Rows& rows, std::string_view id) {
+constexpr auto find_row(const Rows& rows, std::string_view id) {
     return std::find_if(std::begin(rows), std::end(rows), [id](const auto& row) { return row.first == id; });
 }
+
+// Each catalogue id is handled by exactly one row, and no row is outside the catalogue.
+constexpr bool every_id_has_one_row() {
+    for (const CommandEntry& entry : COMMAND_CATALOG) {
+        bool as_status = find_row(kStatusCommands, entry.id) != std::end(kStatusCommands);
+        bool as_reply = find_row(kReplyCommands, entry.id) != std::end(kReplyCommands);
+        if (as_status == as_reply) return false;
+    }
+    return std::size(kStatusCommands) + std::size(kReplyCommands) == COMMAND_CATALOG.size();
+}
+static_assert(every_id_has_one_row());
 
 }  // namespace
 
@@ -147,8 +164,8 @@ Result<std::string> run_command(EditorApp& app, std::string_view id) {
         row->second(app);
         return app.status;
     }
-    if (auto row = find_row(kReplyCommands, id); row != std::end(kReplyCommands)) return row->second(app);
-    return make_error(fmt::format("Command not available yet: {}", id));
+    // Every other catalogue id has a reply row (checked at compile time above).
+    return find_row(kReplyCommands, id)->second(app);
 }
 
 }  // namespace tavorline

@@ -11,11 +11,6 @@ using tavorline::testing::fresh_state;
 
 namespace {
 
-// Ids whose operation has not reached this build yet answer with this error.
-bool ran(const Result<std::string>& reply) {
-    return reply.ok() || reply.error().rfind("Command not available yet: ", 0) == 0;
-}
-
 EditorApp demo_state() {
     EditorApp app = fresh_state();
     build_demo_showcase(app);
@@ -44,12 +39,12 @@ TEST(RunCommand, EveryIdRunsOnTheDemoAndOnAnEmptyDocument) {
         // the others changed the document; then each again on a fresh state.
         for (const CommandEntry& entry : COMMAND_CATALOG) {
             Result<std::string> reply = run_command(app, entry.id);
-            EXPECT_TRUE(ran(reply)) << entry.id << ": " << reply.error();
+            ASSERT_TRUE(reply.ok()) << entry.id << ": " << reply.error();
         }
         for (const CommandEntry& entry : COMMAND_CATALOG) {
             EditorApp single = demo ? demo_state() : fresh_state();
             Result<std::string> reply = run_command(single, entry.id);
-            EXPECT_TRUE(ran(reply)) << entry.id << ": " << reply.error();
+            ASSERT_TRUE(reply.ok()) << entry.id << ": " << reply.error();
         }
     }
 }
@@ -63,6 +58,7 @@ TEST(RunCommand, RepliesOnTheDemoState) {
     const std::string shown = "Loaded Tavorline 1920×1080 Brand & Feature Showcase";
     const std::string no_filter_target = "Select an object first to attach a Live Filter";
     const Row rows[] = {
+        {"document.new", "Created 800×600 document"},
         {"document.demoShowcase", "Loaded Lanternix RV8 Demo Showcase"},
         {"document.fitCanvas", "Fit canvas to 1920 × 1080 px"},
         {"document.rotateCanvas90", "Rotated canvas 90°"},
@@ -148,6 +144,16 @@ TEST(RunCommand, ComparesIdsExactly) {
         EXPECT_EQ(reply.error(), std::string("Unknown command: ") + id);
         EXPECT_EQ(app.status, "before");
     }
+}
+
+TEST(RunCommand, DocumentRowsKeepTheStatusTheirOperationSet) {
+    EditorApp app = fresh_state();
+    EXPECT_EQ(run_command(app, "document.new").value(), "Created 800×600 document");
+    EXPECT_EQ(app.status, "New document: 800 × 600 px @ 144 dpi");
+    EXPECT_EQ(app.documents.size(), 2u);
+    EXPECT_EQ(app.doc.width, 800.0f);
+    EXPECT_EQ(run_command(app, "document.demoShowcase").value(), "Loaded Lanternix RV8 Demo Showcase");
+    EXPECT_EQ(app.status, "Loaded Tavorline 1920×1080 Brand & Feature Showcase");
 }
 
 TEST(RunCommand, FlagRowsReplyWithTheNewValueAndKeepTheStatus) {
