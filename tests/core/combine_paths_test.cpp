@@ -120,7 +120,7 @@ TEST(CombinePaths, BooleanRulesByName) {
             EXPECT_TRUE(std::all_of(path.points.begin(), path.points.end(), [](Vec2f p) { return p.x <= 5; }));
         }
     }
-    // An ellipse takes part as its 24-point outline, mapped back to within
+    // An ellipse is combined as its 24-point outline, mapped back to within
     // the integer resolution.
     Obj ellipse = new_object(Ellipse{{0, 0}, {10, 6}, true}, std::nullopt, std::nullopt);
     EditorApp inside = with_selected({box(-20, -20, 20, 20), ellipse});
