@@ -593,6 +593,44 @@ bool JsonReader::read_f32(float& out) {
     return true;
 }
 
+bool JsonReader::read_byte_list(std::vector<std::uint8_t>& out) {
+    if (peek() != '[') return invalid_type("a sequence");
+    if (!begin_array()) return false;
+    out.clear();
+    bool first = true;
+    const std::size_t size = text_.size();
+    for (;;) {
+        // Compact "d," "dd," "ddd," entries are taken directly; anything
+        // else (whitespace, the end, a malformed or out-of-range entry)
+        // goes the general way, which also gives the error.
+        while (pos_ + 4 <= size && !first) {
+            const char* at = text_.data() + pos_;
+            if (at[0] != ',' || !is_digit(at[1])) break;
+            unsigned value = static_cast<unsigned>(at[1] - '0');
+            std::size_t length = 1;
+            if (is_digit(at[2])) {
+                if (at[1] == '0') break;
+                value = value * 10 + static_cast<unsigned>(at[2] - '0');
+                length = 2;
+                if (is_digit(at[3])) {
+                    if (pos_ + 5 > size) break;
+                    value = value * 10 + static_cast<unsigned>(at[3] - '0');
+                    length = 3;
+                }
+            }
+            char after = at[1 + length];
+            if (value > 255 || (after != ',' && after != ']') ) break;
+            out.push_back(static_cast<std::uint8_t>(value));
+            pos_ += 1 + length;
+        }
+        Step step = next_element(first);
+        if (step == Step::Failed) return false;
+        if (step == Step::End) break;
+        if (!read_value(*this, out.emplace_back())) return false;
+    }
+    return end_array();
+}
+
 bool JsonReader::skip_value() {
     int c = peek();
     switch (c) {
@@ -663,19 +701,7 @@ bool read_value(JsonReader& reader, float& out) { return reader.read_f32(out); }
 
 bool read_value(JsonReader& reader, std::string& out) { return reader.read_string(out); }
 
-bool read_value(JsonReader& reader, std::vector<std::uint8_t>& out) {
-    if (reader.peek() != '[') return reader.invalid_type("a sequence");
-    if (!reader.begin_array()) return false;
-    out.clear();
-    bool first = true;
-    for (;;) {
-        JsonReader::Step step = reader.next_element(first);
-        if (step == JsonReader::Step::Failed) return false;
-        if (step == JsonReader::Step::End) break;
-        if (!read_value(reader, out.emplace_back())) return false;
-    }
-    return reader.end_array();
-}
+bool read_value(JsonReader& reader, std::vector<std::uint8_t>& out) { return reader.read_byte_list(out); }
 
 namespace {
 

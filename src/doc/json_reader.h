@@ -72,6 +72,8 @@ public:
     // every non-finite float as `null`, and what it writes must read back.
     bool read_f32(float& out);
     bool read_null(std::string_view what);
+    // A list of unsigned 8-bit integers (the pixels of a bitmap).
+    bool read_byte_list(std::vector<std::uint8_t>& out);
 
     // Reads any value for well-formedness and drops it.
     bool skip_value();

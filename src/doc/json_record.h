@@ -84,13 +84,20 @@ bool read_record(JsonReader& reader, const JsonRecord<Record>& record, Record& o
         if (!reader.begin_object()) return false;
         std::uint64_t seen = 0;
         bool first = true;
+        // Keys mostly come in table order (as written): try the field after
+        // the last one first.
+        std::size_t expected = 0;
         for (;;) {
             std::string_view key;
             JsonReader::Step step = reader.next_key(first, key);
             if (step == JsonReader::Step::Failed) return false;
             if (step == JsonReader::Step::End) break;
-            std::size_t index = 0;
-            while (index < fields.size() && fields[index].name != key) ++index;
+            std::size_t index = expected;
+            if (index >= fields.size() || fields[index].name != key) {
+                index = 0;
+                while (index < fields.size() && fields[index].name != key) ++index;
+            }
+            expected = index + 1;
             if (index == fields.size()) {
                 if (!reader.colon() || !reader.skip_value()) return false;
                 continue;
@@ -136,7 +143,7 @@ template <class Record>
 void write_record(JsonWriter& writer, const JsonRecord<Record>& record, const Record& value) {
     writer.begin_object();
     for (const JsonField<Record>& field : record.fields) {
-        writer.key(field.name);
+        writer.plain_key(field.name);
         field.write(writer, value);
     }
     writer.end_object();
@@ -184,7 +191,7 @@ bool read_struct_variant(JsonReader& reader, std::span<const std::string_view> n
 template <class Variant>
 void write_struct_variant(JsonWriter& writer, std::span<const std::string_view> names, const Variant& value) {
     writer.begin_object();
-    writer.key(names[value.index()]);
+    writer.plain_key(names[value.index()]);
     std::visit([&writer](const auto& alternative) { write_value(writer, alternative); }, value);
     writer.end_object();
 }

@@ -1,5 +1,6 @@
 #include "doc/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -49,29 +50,35 @@ constexpr std::array<bool, 256> make_escape_table() {
 
 constexpr std::array<bool, 256> kNeedsEscape = make_escape_table();
 
-void append_escaped(std::string& out, std::string_view text) {
+// Writes the escaped bytes; needs room for 6 bytes a byte at most.
+char* put_escaped(char* write, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::size_t run_start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto byte = static_cast<unsigned char>(text[i]);
         if (!kNeedsEscape[byte]) continue;
-        out.append(text.data() + run_start, i - run_start);
+        std::memcpy(write, text.data() + run_start, i - run_start);
+        write += i - run_start;
         run_start = i + 1;
+        *write++ = '\\';
         switch (byte) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case 0x08: out.append("\\b"); break;
-        case 0x09: out.append("\\t"); break;
-        case 0x0A: out.append("\\n"); break;
-        case 0x0C: out.append("\\f"); break;
-        case 0x0D: out.append("\\r"); break;
-        default: {
-            char escape[6] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0x0F]};
-            out.append(escape, 6);
-        }
+        case '"': *write++ = '"'; break;
+        case '\\': *write++ = '\\'; break;
+        case 0x08: *write++ = 'b'; break;
+        case 0x09: *write++ = 't'; break;
+        case 0x0A: *write++ = 'n'; break;
+        case 0x0C: *write++ = 'f'; break;
+        case 0x0D: *write++ = 'r'; break;
+        default:
+            *write++ = 'u';
+            *write++ = '0';
+            *write++ = '0';
+            *write++ = kHex[byte >> 4];
+            *write++ = kHex[byte & 0x0F];
         }
     }
-    out.append(text.data() + run_start, text.size() - run_start);
+    std::memcpy(write, text.data() + run_start, text.size() - run_start);
+    return write + (text.size() - run_start);
 }
 
 bool has_non_ascii(std::string_view text) {
@@ -81,16 +88,27 @@ bool has_non_ascii(std::string_view text) {
     return false;
 }
 
-}  // namespace
+constexpr std::size_t kFloatRoom = 24;
 
-void append_json_float(std::string& out, float value) {
+// Writes the float by the rule of `append_json_float`; needs kFloatRoom bytes.
+char* put_float(char* write, float value) {
     if (!std::isfinite(value)) {
-        out.append("null");
-        return;
+        std::memcpy(write, "null", 4);
+        return write + 4;
     }
     if (value == 0.0f) {
-        out.append(std::signbit(value) ? "-0.0" : "0.0");
-        return;
+        if (std::signbit(value)) *write++ = '-';
+        std::memcpy(write, "0.0", 3);
+        return write + 3;
+    }
+    // Whole numbers below 2^24 (most coordinates) are their own shortest
+    // digits; the plain form puts back the trailing zeros and ".0".
+    if (value > -16777216.0f && value < 16777216.0f &&
+        value == static_cast<float>(static_cast<std::int32_t>(value))) {
+        write = std::to_chars(write, write + 12, static_cast<std::int32_t>(value)).ptr;
+        *write++ = '.';
+        *write++ = '0';
+        return write;
     }
     // Shortest round-trip digits of the float itself, in the form d.ddde±XX.
     char scientific[32];
@@ -100,17 +118,16 @@ void append_json_float(std::string& out, float value) {
     const char* end = converted.ptr;
     char digits[16];
     int digit_count = 0;
-    bool negative = *cursor == '-';
-    if (negative) ++cursor;
+    if (*cursor == '-') {
+        *write++ = '-';
+        ++cursor;
+    }
     for (; cursor < end && *cursor != 'e'; ++cursor) {
         if (*cursor != '.') digits[digit_count++] = *cursor;
     }
     int exponent = 0;
     std::from_chars(cursor + (cursor[1] == '+' ? 2 : 1), end, exponent);
 
-    char text[64];
-    char* write = text;
-    if (negative) *write++ = '-';
     if (exponent >= -6 && exponent <= 12) {
         if (digit_count - 1 <= exponent) {
             std::memcpy(write, digits, static_cast<std::size_t>(digit_count));
@@ -131,86 +148,135 @@ void append_json_float(std::string& out, float value) {
             std::memcpy(write, digits, static_cast<std::size_t>(digit_count));
             write += digit_count;
         }
-    } else {
-        *write++ = digits[0];
-        if (digit_count > 1) {
-            *write++ = '.';
-            std::memcpy(write, digits + 1, static_cast<std::size_t>(digit_count - 1));
-            write += digit_count - 1;
-        }
-        *write++ = 'e';
-        *write++ = exponent > 0 ? '+' : '-';
-        write = std::to_chars(write, text + sizeof text, exponent > 0 ? exponent : -exponent).ptr;
+        return write;
     }
-    out.append(text, static_cast<std::size_t>(write - text));
+    *write++ = digits[0];
+    if (digit_count > 1) {
+        *write++ = '.';
+        std::memcpy(write, digits + 1, static_cast<std::size_t>(digit_count - 1));
+        write += digit_count - 1;
+    }
+    *write++ = 'e';
+    *write++ = exponent > 0 ? '+' : '-';
+    return std::to_chars(write, write + 4, exponent > 0 ? exponent : -exponent).ptr;
+}
+
+// Writes the quoted string; needs 6 bytes a byte of `text` and 2 more.
+char* put_string(char* write, std::string_view text) {
+    *write++ = '"';
+    write = put_escaped(write, text);
+    *write++ = '"';
+    return write;
+}
+
+// The text as it is written: malformed UTF-8 replaced by U+FFFD (three bytes
+// for each malformed byte), so the room needed may grow.
+std::string_view writable_text(std::string_view text, std::string& replacement) {
+    if (!has_non_ascii(text) || is_valid_utf8(text)) return text;
+    replacement = utf8_lossy(text);
+    return replacement;
+}
+
+}  // namespace
+
+void append_json_float(std::string& out, float value) {
+    char text[kFloatRoom];
+    out.append(text, static_cast<std::size_t>(put_float(text, value) - text));
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-    out.push_back('"');
-    if (has_non_ascii(text) && !is_valid_utf8(text)) {
-        append_escaped(out, utf8_lossy(text));
-    } else {
-        append_escaped(out, text);
-    }
-    out.push_back('"');
+    std::string replacement;
+    std::string_view shown = writable_text(text, replacement);
+    std::size_t start = out.size();
+    out.resize(start + shown.size() * 6 + 2);
+    char* end = put_string(out.data() + start, shown);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+void JsonWriter::grow(std::size_t bytes) {
+    out_.resize(std::max(out_.size() * 2, used_ + bytes + 4096));
 }
 
 void JsonWriter::key(std::string_view name) {
-    separate();
-    append_json_string(out_, name);
-    out_.push_back(':');
+    std::string replacement;
+    std::string_view shown = writable_text(name, replacement);
+    char* write = separated_room(shown.size() * 6 + 3);
+    write = put_string(write, shown);
+    *write++ = ':';
+    commit(write);
+    need_comma_ = false;
+}
+
+void JsonWriter::plain_key(std::string_view name) {
+    char* write = separated_room(name.size() + 3);
+    *write++ = '"';
+    std::memcpy(write, name.data(), name.size());
+    write += name.size();
+    *write++ = '"';
+    *write++ = ':';
+    commit(write);
     need_comma_ = false;
 }
 
 void JsonWriter::null() {
-    separate();
-    out_.append("null");
+    char* write = separated_room(4);
+    std::memcpy(write, "null", 4);
+    commit(write + 4);
     need_comma_ = true;
 }
 
 void JsonWriter::boolean(bool value) {
-    separate();
-    out_.append(value ? "true" : "false");
+    char* write = separated_room(5);
+    if (value) {
+        std::memcpy(write, "true", 4);
+        write += 4;
+    } else {
+        std::memcpy(write, "false", 5);
+        write += 5;
+    }
+    commit(write);
     need_comma_ = true;
 }
 
 void JsonWriter::unsigned_integer(std::uint64_t value) {
-    separate();
-    char text[24];
-    auto converted = std::to_chars(text, text + sizeof text, value);
-    out_.append(text, static_cast<std::size_t>(converted.ptr - text));
+    char* write = separated_room(20);
+    if (value < 256) {
+        const ByteDigits& digits = kByteDigits[value];
+        std::memcpy(write, digits.text.data(), 4);
+        write += digits.length;
+    } else {
+        write = std::to_chars(write, write + 20, value).ptr;
+    }
+    commit(write);
     need_comma_ = true;
 }
 
 void JsonWriter::f32(float value) {
-    separate();
-    append_json_float(out_, value);
+    commit(put_float(separated_room(kFloatRoom), value));
     need_comma_ = true;
 }
 
 void JsonWriter::string(std::string_view text) {
-    separate();
-    append_json_string(out_, text);
+    std::string replacement;
+    std::string_view shown = writable_text(text, replacement);
+    commit(put_string(separated_room(shown.size() * 6 + 2), shown));
     need_comma_ = true;
 }
 
 void JsonWriter::byte_array(std::span<const std::uint8_t> bytes) {
-    separate();
-    // Room for the widest form ("255," a byte) first, written through a
-    // pointer, then cut to what was used.
-    std::size_t start = out_.size();
-    out_.resize(start + bytes.size() * 4 + 2);
-    char* write = out_.data() + start;
+    // Room for the widest form ("255," a byte) and the copy of four bytes
+    // that each entry makes.
+    char* write = separated_room(bytes.size() * 4 + 2);
     *write++ = '[';
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const ByteDigits& digits = kByteDigits[bytes[i]];
+    for (std::uint8_t byte : bytes) {
+        const ByteDigits& digits = kByteDigits[byte];
         std::memcpy(write, digits.text.data(), 4);
         write += digits.length;
         *write++ = ',';
     }
     if (!bytes.empty()) --write;
     *write++ = ']';
-    out_.resize(static_cast<std::size_t>(write - out_.data()));
+    commit(write);
     need_comma_ = true;
 }
 
@@ -224,9 +290,9 @@ void write_value(JsonWriter& writer, const std::vector<std::uint8_t>& bytes) { w
 
 void write_value(JsonWriter& writer, Vec2f value) {
     writer.begin_object();
-    writer.key("x");
+    writer.plain_key("x");
     writer.f32(value.x);
-    writer.key("y");
+    writer.plain_key("y");
     writer.f32(value.y);
     writer.end_object();
 }

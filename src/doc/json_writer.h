@@ -14,15 +14,24 @@ namespace tavorline {
 
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : out_(out) {}
+    // Appends to `out`. The writer works in spare room at the end of the
+    // buffer: the text stands complete in `out` once the writer is destroyed
+    // or `flush` was called.
+    explicit JsonWriter(std::string& out) : out_(out), used_(out.size()) {}
+    ~JsonWriter() { flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
-    void begin_object() { separate(); out_.push_back('{'); need_comma_ = false; }
-    void end_object() { out_.push_back('}'); need_comma_ = true; }
-    void begin_array() { separate(); out_.push_back('['); need_comma_ = false; }
-    void end_array() { out_.push_back(']'); need_comma_ = true; }
+    void begin_object() { put_separated('{'); need_comma_ = false; }
+    void end_object() { put('}'); need_comma_ = true; }
+    void begin_array() { put_separated('['); need_comma_ = false; }
+    void end_array() { put(']'); need_comma_ = true; }
 
     // A key of the current object; the next value written is its value.
     void key(std::string_view name);
+    // The same for a name that needs no escaping (printable ASCII without
+    // quote or backslash), such as the field names of record tables.
+    void plain_key(std::string_view name);
 
     void null();
     void boolean(bool value);
@@ -34,14 +43,31 @@ public:
     // A byte list as an array of decimal integers, the bulk of a bitmap.
     void byte_array(std::span<const std::uint8_t> bytes);
 
-    std::string& buffer() { return out_; }
+    // Cuts `out` to the text written so far.
+    void flush() { out_.resize(used_); }
 
 private:
-    void separate() {
-        if (need_comma_) out_.push_back(',');
+    // At least `bytes` of room after the text; returns where to write.
+    char* room(std::size_t bytes) {
+        if (out_.size() - used_ < bytes) grow(bytes);
+        return out_.data() + used_;
+    }
+    void grow(std::size_t bytes);
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
+    char* separated_room(std::size_t bytes) {
+        char* write = room(bytes + 1);
+        if (need_comma_) *write++ = ',';
+        return write;
+    }
+    void put(char c) { *room(1) = c; ++used_; }
+    void put_separated(char c) {
+        char* write = separated_room(1);
+        *write++ = c;
+        commit(write);
     }
 
     std::string& out_;
+    std::size_t used_;
     bool need_comma_ = false;
 };
 

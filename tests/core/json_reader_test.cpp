@@ -145,6 +145,30 @@ TEST(JsonReaderScalars, UnsignedIntegersTakeOnlyIntegerLiteralsInRange) {
     EXPECT_EQ(error_of<std::uint64_t>("-1"), "invalid value: integer `-1`, expected u64 at line 1 column 2");
 }
 
+TEST(JsonReaderScalars, ByteListsReadEveryEntryStrictly) {
+    auto bytes = read_as<std::vector<std::uint8_t>>("[0,9,10,99,100,255, 7 ,\n8]");
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    EXPECT_EQ(bytes.value(), (std::vector<std::uint8_t>{0, 9, 10, 99, 100, 255, 7, 8}));
+    EXPECT_EQ(read_as<std::vector<std::uint8_t>>("[]").value(), std::vector<std::uint8_t>{});
+    struct Case {
+        std::string_view text;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"[1,01]", "invalid number at line 1 column 5"},
+        {"[1,256]", "invalid value: integer `256`, expected u8 at line 1 column 6"},
+        {"[1,2550]", "invalid value: integer `2550`, expected u8 at line 1 column 7"},
+        {"[1,2.5]", "invalid type: floating point `2.5`, expected u8 at line 1 column 6"},
+        {"[1,-1]", "invalid value: integer `-1`, expected u8 at line 1 column 5"},
+        {"[1,2,]", "trailing comma at line 1 column 6"},
+        {"[1,2", "EOF while parsing a list at line 1 column 4"},
+        {"[1,22", "EOF while parsing a list at line 1 column 5"},
+        {"[1,\"2\"]", "invalid type: string \"2\", expected u8 at line 1 column 6"},
+        {"{}", "invalid type: map, expected a sequence at line 1 column 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(error_of<std::vector<std::uint8_t>>(c.text), c.error) << c.text;
+}
+
 TEST(JsonReaderScalars, ColoursAndPointsHaveFixedShapes) {
     auto colour = read_as<Rgba>("[1, 2, 3, 4]");
     ASSERT_TRUE(colour.ok());
@@ -220,6 +244,7 @@ TEST(JsonRecordTable, OneTableDrivesBothDirectionsAndBothForms) {
         std::string out;
         JsonWriter writer(out);
         write_value(writer, panel.value());
+        writer.flush();
         EXPECT_EQ(out, c.rewritten);
     }
     const Case refused[] = {

@@ -93,5 +93,6 @@ TEST(JsonWriter, CompactRecordsListsAndByteArrays) {
     writer.key("d");
     writer.unsigned_integer(18446744073709551615u);
     writer.end_object();
+    writer.flush();
     EXPECT_EQ(out, R"({"a":[],"b":[0,9,10,99,100,255],"c":[[],null,{"x":1.0,"y":-2.5},[1,2,3,4]],"d":18446744073709551615})");
 }

@@ -299,7 +299,8 @@ void delete_selection(EditorApp& app) {
     }
     std::size_t count = 0;
     for (auto& [layer, indices] : removals) {
-        std::erase_if(indices, [&](std::size_t index) { return index >= page.layers[layer].objects.size(); });
+        const std::size_t object_count = page.layers[layer].objects.size();
+        std::erase_if(indices, [object_count](std::size_t index) { return index >= object_count; });
         count += indices.size();
     }
     if (count > 0) {
