@@ -1,17 +1,15 @@
 #include "formats/vector_formats.h"
 
+#include "formats/html_writer.h"
+#include "formats/svg_reader.h"
+#include "formats/svg_writer.h"
+
 namespace tavorline {
 
-Result<std::string> svg_document_text(const Document&) {
-    return make_error("SVG output is not available yet; choose PNG, JPEG, WebP, TIFF, GIF, BMP or ICO");
-}
+Result<std::string> svg_document_text(const Document& doc) { return write_svg_document(doc); }
 
-Result<std::string> html_page_text(const Document&, const HtmlSetup&) {
-    return make_error("HTML output is not available yet; choose PNG, JPEG, WebP, TIFF, GIF, BMP or ICO");
-}
+Result<std::string> html_page_text(const Document& doc, const HtmlSetup& setup) { return write_html_page(doc, setup); }
 
-Result<Document> document_from_svg_text(std::string_view) {
-    return make_error("SVG files cannot be opened yet");
-}
+Result<Document> document_from_svg_text(std::string_view text) { return parse_svg_document(text); }
 
 }  // namespace tavorline

@@ -1,7 +1,7 @@
 #pragma once
 
 // Where the SVG and HTML writers and the SVG reader join the file service and
-// the export dispatch. Until they are built these answer "not yet".
+// the export dispatch.
 
 #include <string>
 #include <string_view>
