@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "app/edit/clipboard.h"
 #include "app/edit/history.h"
 #include "app/edit/selection.h"
 #include "edit_fixture.h"
 #include "base/base64.h"
+#include "base/utf8.h"
 #include "formats/image_encode.h"
 #include "geometry/geometry.h"
 
@@ -342,5 +349,72 @@ TEST(Paste, BrokenImageMarkerTriesNothingElse) {
         EXPECT_EQ(app.status, "Could not paste image: clipboard image data is invalid");
         EXPECT_TRUE(layer_objects(app).empty());
         EXPECT_TRUE(app.undo_stack.empty());
+    }
+}
+
+namespace {
+
+// A private folder for files that pasted paths name, removed afterwards.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavorline-paste-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::string file = (path / name).string();
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+};
+
+std::vector<std::uint8_t> small_png() {
+    RgbaImage image{2, 2, std::vector<std::uint8_t>(16, 255)};
+    return encode_png(image).value();
+}
+
+}  // namespace
+
+TEST(Paste, QuotedPathOfAPictureImportsIt) {
+    TemporaryFolder folder;
+    const std::string file = folder.write("picture.png", small_png());
+    EditorApp app = app_with_rects(1);
+    memory_clipboard(app).text = "  \"" + file + "\"\n";
+    paste_from_clipboard(app);
+    EXPECT_EQ(app.status, "Imported " + file);
+    ASSERT_EQ(layer_objects(app).size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<Bitmap>(layer_objects(app)[1].kind));
+    EXPECT_EQ(app.undo_stack.back().label, "Import");
+}
+
+TEST(Paste, PathsThatAreNotImportedBecomeText) {
+    TemporaryFolder folder;
+    std::vector<std::string> paths = {
+        "'" + folder.write("broken.png", {1, 2, 3}) + "'",  // the import fails
+        folder.write("notes.txt", small_png()),              // not a kind the editor opens
+        (folder.path / "missing.png").string(),
+    };
+    std::filesystem::create_directory(folder.path / "folder.png");
+    paths.push_back((folder.path / "folder.png").string());
+    const std::string fifo = (folder.path / "pipe.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // reading it would wait forever
+    paths.push_back(fifo);
+    const std::string large = folder.write("large.png", small_png());
+    std::filesystem::resize_file(large, kMaxPastedFileBytes + 1);
+    paths.push_back(large);
+
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EditorApp app = app_with_rects(0);
+        memory_clipboard(app);
+        paste_from_clipboard(app, path);
+        EXPECT_EQ(app.status, "Pasted text from system clipboard as Text object");
+        ASSERT_EQ(layer_objects(app).size(), 1u);
+        EXPECT_EQ(std::get<Text>(layer_objects(app)[0].kind).text, std::string(utf8_prefix(path, 240)));
     }
 }

@@ -10,9 +10,11 @@
 
 #include "app/edit/selection.h"
 #include "app/edit/targets.h"
+#include "app/files/document_files.h"
 #include "base/base64.h"
 #include "base/numeric.h"
 #include "base/utf8.h"
+#include "formats/file_kinds.h"
 #include "formats/image_decode.h"
 #include "geometry/geometry.h"
 
@@ -119,6 +121,27 @@ void paste_encoded_image(EditorApp& app, std::string_view base64) {
                        std::move(image->pixels));
 }
 
+std::string_view trim_char(std::string_view text, char c) {
+    while (!text.empty() && text.front() == c) text.remove_prefix(1);
+    while (!text.empty() && text.back() == c) text.remove_suffix(1);
+    return text;
+}
+
+// A pasted text is imported as a file only when it names a regular file (not
+// a folder, device or pipe) whose extension is one the file service opens as
+// a picture or drawing, and which is small enough to read whole.
+bool importable_pasted_path(const std::string& path) {
+    auto extension = path_extension(path);
+    if (!extension) return false;
+    auto kind = file_kind_from_extension(*extension);
+    if (!kind || is_refused_kind(*kind) || *kind == FileKind::Html) return false;
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::is_regular_file(file, error) || error) return false;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return !error && size <= kMaxPastedFileBytes;
+}
+
 void paste_text(EditorApp& app, std::string_view text) {
     if (text.starts_with(kMarkerPrefix) && (!app.clipboard.empty() || app.attribute_source)) {
         internal_paste(app, InternalPaste::Cascading);
@@ -129,6 +152,9 @@ void paste_text(EditorApp& app, std::string_view text) {
         internal_paste(app, InternalPaste::FixedOffset);
         return;
     }
+    const std::string path(trim_char(trim_char(trimmed, '"'), '\''));
+    // A failed import falls back to pasting the text; its error is not shown.
+    if (importable_pasted_path(path) && import_file(app, path).ok()) return;
     paste_text_object(app, trimmed);
 }
 
