@@ -36,6 +36,7 @@ ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
         WindowRequests& requests = app->window_requests;
         if (requests.fullscreen) context.set_fullscreen = std::exchange(requests.fullscreen, std::nullopt);
         if (std::exchange(requests.close, false)) context.close_window = true;
+        if (auto text = std::exchange(requests.copy_text, std::nullopt)) ImGui::SetClipboardText(text->c_str());
         if (auto delay = run_autosave_rule(*app, ImGui::GetTime(), saver)) request_repaint(*delay);
     };
     hooks.save = [app, saver] { run_save_hook(*app, saver); };
