@@ -277,6 +277,7 @@ TEST(CloneInPlace, AppendsUnmovedCopyAndKeepsSelectionList) {
     EXPECT_EQ(app.selection, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(app.undo_stack.back().label, "Clone");
     EXPECT_EQ(app.status, "Cloned object in place");
+    EXPECT_TRUE(app.doc.dirty);
 
     app.primary_selection = 9;  // gone: no step is left behind
     clone_in_place(app);

@@ -98,6 +98,8 @@ TEST(Ungroup, PutsChildrenOnTop) {
     EXPECT_EQ(app.selection, (std::vector<std::size_t>{2, 3, 4}));
     EXPECT_EQ(app.primary_selection, 4u);
     EXPECT_EQ(app.status, "Ungrouped into 3 objects");
+    EXPECT_EQ(app.undo_stack.back().label, "Ungroup");
+    app.doc.dirty = false;
 
     layer_objects(app).push_back(new_object(Group{}, std::nullopt, std::nullopt));
     app.primary_selection = 5;
@@ -106,6 +108,7 @@ TEST(Ungroup, PutsChildrenOnTop) {
     EXPECT_FALSE(app.primary_selection);
     EXPECT_TRUE(app.selection.empty());
     EXPECT_EQ(app.status, "Ungrouped into 0 objects");
+    EXPECT_TRUE(app.doc.dirty);
 
     app.primary_selection = 0;
     std::size_t steps = app.undo_stack.size();
