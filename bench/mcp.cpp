@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "app/commands.h"
 #include "app/editor_app.h"
 #include "doc/demo.h"
 #include "mcp/mcp_handler.h"
@@ -38,5 +39,15 @@ void BM_McpApplySelectAll(benchmark::State& state) {
                  R"("arguments":{"command":"edit.selectAll"}}})");
 }
 BENCHMARK(BM_McpApplySelectAll);
+
+// An edit with its undo step: the colours of the selected object inverted.
+void BM_McpApplyInvert(benchmark::State& state) {
+    EditorApp app = demo_state();
+    (void)run_command(app, "edit.selectAll");
+    run_requests(state, app,
+                 R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tavorline.apply",)"
+                 R"("arguments":{"command":"filter.invert"}}})");
+}
+BENCHMARK(BM_McpApplyInvert);
 
 }  // namespace
