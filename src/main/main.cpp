@@ -1,15 +1,22 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "base/utf8.h"
+#include "main/cli.h"
 #include "shell/desktop_main.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("tavorline %s\n", TAVORLINE_VERSION);
-        return 0;
+    std::vector<std::string> args(argv, argv + argc);
+    // Every role and the desktop take their arguments as UTF-8 text.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!tavorline::is_valid_utf8(args[i])) {
+            std::fputs(fmt::format("tavorline: argument {} is not valid UTF-8\n", i).c_str(), stderr);
+            return 1;
+        }
     }
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return tavorline::run_desktop(args);
+    if (std::optional<int> code = tavorline::run_headless_role(args)) return *code;
+    return tavorline::run_desktop(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
 }

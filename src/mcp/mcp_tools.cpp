@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "app/edit/history.h"
 #include "app/editor_app.h"
+#include "app/files/document_files.h"
 #include "base/utf8.h"
 #include "mcp/json_text.h"
 #include "mcp/mcp_handler.h"
@@ -85,6 +86,15 @@ ToolText run_script(EditorApp& app, std::string_view request) {
     return {true, fmt::format("Executed {} script command(s)", steps)};
 }
 
+ToolText export_tool(EditorApp& app, std::string_view request) {
+    std::string path = json_string_field(request, "path").value_or("");
+    if (path.empty()) return {false, "tavorline.export requires a path argument"};
+    if (Result<void> exported = export_with_document_settings(app, path); !exported) {
+        return {false, exported.error()};
+    }
+    return {true, fmt::format("Exported {}", path)};
+}
+
 std::string joined_command_ids() {
     std::string text;
     for (const std::string& id : catalog_command_ids()) {
@@ -111,6 +121,7 @@ std::optional<ToolText> run_mcp_tool(EditorApp& app, std::string_view name, std:
         return ToolText{true, std::move(*outcome)};
     }
     if (name == "tavorline.runScript") return run_script(app, request);
+    if (name == "tavorline.export") return export_tool(app, request);
     if (name == "tavorline.undo") {
         undo(app);
         return ToolText{true, app.status};

@@ -200,6 +200,13 @@ TEST(McpHandler, ToolsRunCommandsScriptsAndHistory) {
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"path":"  "})"))),
               std::make_pair(std::string("tavorline.runScript requires a path or script argument"), true));
 
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.export", R"({"path":""})"))),
+              std::make_pair(std::string("tavorline.export requires a path argument"), true));
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.export"))).first, "tavorline.export requires a path argument");
+    auto [unsupported, unsupported_failed] = tool_result(call(app, tool_call("tavorline.export", R"({"path":"/tmp/x.psd"})")));
+    EXPECT_TRUE(unsupported_failed);
+    EXPECT_TRUE(unsupported.starts_with("PSD export is not supported yet")) << unsupported;
+
     auto [listed, list_failed] = tool_result(call(app, tool_call("tavorline.listCommands")));
     EXPECT_FALSE(list_failed);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 67);

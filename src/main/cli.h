@@ -1,0 +1,32 @@
+#pragma once
+
+// The headless roles of the program: documentation, file conversion, one
+// catalogue command, and the MCP server. Each takes the whole argument list
+// (element 0 the program path, element 1 the role word) and returns the
+// process exit code.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavorline {
+
+using Arguments = std::vector<std::string>;
+
+// Runs the role named by element 1, or nothing when it names no role.
+std::optional<int> run_headless_role(const Arguments& args);
+
+int print_usage();
+int print_version();
+int list_commands();
+int info_role(const Arguments& args);
+int convert_role(const Arguments& args);
+int batch_role(const Arguments& args);
+int apply_role(const Arguments& args);
+int mcp_role(const Arguments& args);
+
+// Writes a line (a line feed appended) to standard output or standard error.
+void print_line(const std::string& text);
+void print_error(const std::string& text);
+
+}  // namespace tavorline

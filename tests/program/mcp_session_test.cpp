@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "../support/fake_program.h"
+#include "platform/process.h"
+
+using nlohmann::json;
+using tavorline::ProcessOptions;
+using tavorline::ProcessOutput;
+using tavorline::testing::TemporaryFolder;
+
+namespace {
+
+ProcessOutput serve(const std::vector<std::string>& args, const std::string& input) {
+    std::vector<std::string> argv = {TAVORLINE_EXECUTABLE, "mcp"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.standard_input = input;
+    options.timeout = std::chrono::seconds(60);
+    auto result = tavorline::run_process(argv, options);
+    EXPECT_TRUE(result.ok());
+    return result.ok() ? *result : ProcessOutput{};
+}
+
+// Every reply line, each parsed by a strict JSON reader.
+std::vector<json> reply_lines(const std::string& output) {
+    std::vector<json> replies;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        EXPECT_NE(end, std::string::npos) << "unterminated reply";
+        if (end == std::string::npos) break;
+        std::string line = output.substr(start, end - start);
+        try {
+            replies.push_back(json::parse(line));
+        } catch (const json::exception& error) {
+            ADD_FAILURE() << error.what() << ": " << line;
+        }
+        start = end + 1;
+    }
+    return replies;
+}
+
+std::string text_of(const json& reply) { return reply["result"]["content"][0]["text"]; }
+
+}  // namespace
+
+TEST(McpSession, ScriptedExchange) {
+    TemporaryFolder folder;
+    std::string exported = folder.file("session.png");
+    std::string input =
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})" "\n"
+        R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n"
+        "\n"
+        R"({"jsonrpc":"2.0","id":2,"method":"ping"})" "\r\n"
+        R"({"jsonrpc":"2.0","id":3,"method":"tools/list"})" "\n"
+        R"({"jsonrpc":"2.0","id":4,"method":"resources/read","params":{"uri":"document://current"}})" "\n"
+        R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"tavorline.apply","arguments":{"command":"layer.add"}}})" "\n"
+        R"({"jsonrpc":"2.0","id":6,"method":"tools/call","params":{"name":"tavorline.undo","arguments":{}}})" "\n"
+        R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"tavorline.runScript","arguments":{"script":"layer.add; # c; layer.add"}}})" "\n"
+        R"({"jsonrpc":"2.0","id":8,"method":"tools/call","params":{"name":"tavorline.runScript","arguments":{"script":"layer.add;bogus.id"}}})" "\n"
+        R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"tavorline.export","arguments":{"path":")" +
+        exported + R"("}}})" "\n"
+        R"({"jsonrpc":"2.0","id":10,"method":"tools/call","params":{"name":"tavorline.paint","arguments":{}}})" "\n"
+        R"({"jsonrpc":"2.0","id":11,"method":"resources/subscribe"})" "\n"
+        "definitely not json\n"
+        R"({"jsonrpc":"2.0","id":12,"method":"tools/call","params":{"name":"tavorline.info","arguments":{}}})";
+
+    ProcessOutput output = serve({}, input);
+    EXPECT_EQ(output.exit_code, 0);
+    EXPECT_EQ(output.standard_error, "");
+    std::vector<json> replies = reply_lines(output.standard_output);
+    ASSERT_EQ(replies.size(), 13u);
+    for (const json& reply : replies) EXPECT_EQ(reply["jsonrpc"], "2.0");
+
+    EXPECT_EQ(replies[0]["id"], 1);
+    EXPECT_EQ(replies[0]["result"]["protocolVersion"], "2025-06-18");
+    EXPECT_EQ(replies[0]["result"]["serverInfo"]["version"], "0.3.14");
+    EXPECT_EQ(replies[1], json::parse(R"({"jsonrpc":"2.0","id":2,"result":{}})"));
+    EXPECT_EQ(replies[2]["result"]["tools"].size(), 7u);
+    json summary = json::parse(replies[3]["result"]["contents"][0]["text"].get<std::string>());
+    std::size_t layers = summary["layers"];
+
+    EXPECT_EQ(text_of(replies[4]), fmt::format("Added Layer {}", layers + 1));
+    EXPECT_FALSE(replies[4]["result"]["isError"]);
+    EXPECT_EQ(text_of(replies[5]), "Undo: New Layer");
+    EXPECT_EQ(text_of(replies[6]), "Executed 2 script command(s)");
+    EXPECT_EQ(text_of(replies[7]), "Script failed at step 2: Unknown command: bogus.id");
+    EXPECT_TRUE(replies[7]["result"]["isError"]);
+    EXPECT_EQ(text_of(replies[8]), "Exported " + exported);
+    EXPECT_TRUE(std::filesystem::exists(exported));
+    EXPECT_EQ(replies[9]["error"]["code"], -32602);
+    EXPECT_EQ(replies[9]["error"]["message"], "Unknown tool: tavorline.paint");
+    EXPECT_EQ(replies[10]["error"]["code"], -32601);
+    EXPECT_EQ(replies[10]["error"]["message"], "Unknown method: resources/subscribe");
+    EXPECT_TRUE(replies[11]["id"].is_null());
+    EXPECT_EQ(replies[11]["error"]["code"], -32600);
+    // State carried across requests: three layers added by the scripts.
+    EXPECT_EQ(json::parse(text_of(replies[12]))["layers"], layers + 3);
+}
+
+TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
+    TemporaryFolder folder;
+    // The name holds a quote, a tab and a line feed; the path also a backslash.
+    std::string odd = folder.file("back\\slash we\"ird\tname\nx.png");
+    ASSERT_EQ(tavorline::run_process({TAVORLINE_EXECUTABLE, "export", "--demo", odd})->exit_code, 0);
+    std::string input =
+        R"({"id":1,"method":"tools/call","params":{"name":"tavorline.info"}})" "\n"
+        R"({"id":2,"method":"resources/read"})" "\n"
+        R"({"id":3,"method":"tools/call","params":{"name":"tavorline.undo"}})" "\n"
+        R"({"id":4,"method":"tools/call","params":{"name":"tavorline.export","arguments":{"path":"/no/such/dir/x\".svg"}}})" "\n"
+        R"({"id":"k\"","method":"tools/call","params":{"name":"tavorline.apply","arguments":{"command":"\\\"\u0001"}}})" "\n";
+    ProcessOutput output = serve({odd}, input);
+    EXPECT_EQ(output.exit_code, 0);
+    std::vector<json> replies = reply_lines(output.standard_output);
+    ASSERT_EQ(replies.size(), 5u);
+    json summary = json::parse(text_of(replies[0]));
+    EXPECT_NE(summary["name"].get<std::string>().find("we\"ird\tname\nx"), std::string::npos) << summary["name"];
+    EXPECT_EQ(replies[1]["result"]["contents"][0]["text"], text_of(replies[0]));
+    EXPECT_NE(text_of(replies[2]).find("back\\slash we\"ird\tname\nx"), std::string::npos);  // the open status
+    EXPECT_TRUE(replies[3]["result"]["isError"]);
+}
+
+TEST(McpSession, EndsCleanlyOnInputThatIsNotUtf8) {
+    ProcessOutput output = serve({"--demo"}, "{\"id\":1,\"method\":\"ping\"}\n\xFF\xFE\n{\"id\":2,\"method\":\"ping\"}\n");
+    EXPECT_EQ(output.exit_code, 0);
+    EXPECT_EQ(output.standard_output, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+}
