@@ -181,8 +181,14 @@ TEST(McpHandler, ToolsRunCommandsScriptsAndHistory) {
     EXPECT_FALSE(app.selection.empty());
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.apply"))), std::make_pair(std::string("Unknown command: "), true));
 
-    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))).first, "Undo: Load Demo Showcase");
-    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.redo"))).first, "Redo: Load Demo Showcase");
+    std::size_t objects = current_page_ref(app.doc).layers[app.active_layer].objects.size();
+    auto [grouped, group_failed] = tool_result(call(app, tool_call("tavorline.apply", R"({"command":"object.group"})")));
+    EXPECT_FALSE(group_failed);
+    EXPECT_EQ(grouped, app.status);
+    EXPECT_EQ(current_page_ref(app.doc).layers[app.active_layer].objects.size(), 1u);
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))).first, "Undo: Group");
+    EXPECT_EQ(current_page_ref(app.doc).layers[app.active_layer].objects.size(), objects);
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.redo"))).first, "Redo: Group");
 
     bool grid = app.show_grid;
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript",

@@ -110,6 +110,12 @@ TEST(CommandLine, ApplyRunsOneCommandOnTheDemo) {
     EXPECT_EQ(json::parse(read_back.standard_output)["objects"],
               json::parse(run({"info", "--demo"}).standard_output)["objects"]);
 
+    // The demo's loading is itself an undo step: undoing it writes the blank page.
+    std::string undone = folder.file("undone.lx.png");
+    ProcessOutput undo = run({"apply", "edit.undo", "--out", undone});
+    EXPECT_EQ(undo.standard_output, "Undo: Load Demo Showcase\n");
+    EXPECT_EQ(json::parse(run({"info", undone}).standard_output)["objects"], 0);
+
     ProcessOutput trailing = run({"apply", "view.toggleGrid", "--out"});
     EXPECT_EQ(trailing.exit_code, 0);
 
@@ -123,10 +129,14 @@ TEST(CommandLine, ApplyRunsOneCommandOnTheDemo) {
 
 TEST(CommandLine, ExportAndConvert) {
     TemporaryFolder folder;
-    std::string png = folder.file("demo.png");
-    ProcessOutput exported = run({"export", "--demo", png});
+    std::string svg = folder.file("demo.svg");
+    ProcessOutput exported = run({"export", "--demo", svg});
     EXPECT_EQ(exported.exit_code, 0) << exported.standard_error;
-    EXPECT_EQ(exported.standard_output, "Exported --demo -> " + png + "\n");
+    EXPECT_EQ(exported.standard_output, "Exported --demo -> " + svg + "\n");
+    EXPECT_NE(read_file(svg).find("<svg"), std::string::npos);
+
+    std::string png = folder.file("demo.png");
+    ASSERT_EQ(run({"convert", "--demo", png}).exit_code, 0);
     EXPECT_TRUE(read_file(png).starts_with("\x89PNG"));
 
     std::string jpg = folder.file("again.jpg");

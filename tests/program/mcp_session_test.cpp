@@ -49,7 +49,7 @@ std::string text_of(const json& reply) { return reply["result"]["content"][0]["t
 
 TEST(McpSession, ScriptedExchange) {
     TemporaryFolder folder;
-    std::string exported = folder.file("session.png");
+    std::string exported = folder.file("session.svg");
     std::string input =
         R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})" "\n"
         R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n"
