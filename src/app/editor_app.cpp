@@ -1,23 +1,15 @@
 #include "app/editor_app.h"
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "base/utf8.h"
 #include "doc/colors.h"
 #include "doc/document.h"
+#include "platform/environment.h"
 #include "platform/theme_probe.h"
 
 namespace tavorline {
 
 namespace {
-
-// The variable's value when it is set and valid UTF-8 (an empty value counts).
-std::optional<std::string> unicode_environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !is_valid_utf8(value)) return std::nullopt;
-    return std::string(value);
-}
 
 std::string working_directory() {
     std::error_code error;

@@ -2,43 +2,53 @@
 
 namespace tavorline {
 
-namespace {
-
-// Length of the well-formed sequence starting at text[i], or 0 when malformed.
-std::size_t sequence_length(std::string_view text, std::size_t i) {
+std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& code_point) {
+    std::size_t length = utf8_sequence_length(text, i);
+    if (length == 0) return 0;
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
+    if (length == 1) {
+        code_point = byte(i);
+        return 1;
     }
-    if (i + length > text.size()) return 0;
-    unsigned char second = byte(i + 1);
-    if (second < lo || second > hi) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        unsigned char next = byte(i + k);
-        if (next < 0x80 || next > 0xBF) return 0;
-    }
+    code_point = byte(i) & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) code_point = (code_point << 6) | (byte(i + k) & 0x3F);
     return length;
 }
 
-}  // namespace
+bool is_unicode_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::size_t white_space_length(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return 0;
+    char32_t code_point = 0;
+    std::size_t length = decode_utf8(text, pos, code_point);
+    return length != 0 && is_unicode_white_space(code_point) ? length : 0;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+    std::size_t start = 0;
+    while (std::size_t length = white_space_length(text, start)) start += length;
+    text.remove_prefix(start);
+    // Scan forward, remembering where the last run of white space began.
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::size_t length = white_space_length(text, i)) {
+            i += length;
+        } else {
+            ++i;
+            end = i;
+        }
+    }
+    return text.substr(0, end);
+}
+
 
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = sequence_length(text, i);
+        std::size_t length = utf8_sequence_length(text, i);
         if (length == 0) return false;
         i += length;
     }
@@ -48,7 +58,7 @@ bool is_valid_utf8(std::string_view text) {
 std::size_t utf8_length(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++count) {
-        std::size_t length = sequence_length(text, i);
+        std::size_t length = utf8_sequence_length(text, i);
         i += length == 0 ? 1 : length;
     }
     return count;
@@ -57,7 +67,7 @@ std::size_t utf8_length(std::string_view text) {
 std::string_view utf8_prefix(std::string_view text, std::size_t count) {
     std::size_t i = 0;
     for (std::size_t taken = 0; i < text.size() && taken < count; ++taken) {
-        std::size_t length = sequence_length(text, i);
+        std::size_t length = utf8_sequence_length(text, i);
         i += length == 0 ? 1 : length;
     }
     return text.substr(0, i);
@@ -85,7 +95,7 @@ std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t length = sequence_length(bytes, i);
+        std::size_t length = utf8_sequence_length(bytes, i);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;

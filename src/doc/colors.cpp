@@ -56,49 +56,10 @@ std::vector<Rgba> swatch_palette() {
     return colors;
 }
 
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Length in bytes of a Unicode White_Space character at the start (or end) of text.
-std::size_t leading_space(std::string_view text) {
-    static constexpr std::array<std::string_view, 16> wide = {
-        "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",
-        "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
-    };
-    if (text.empty()) return 0;
-    char c = text[0];
-    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-    for (std::string_view w : wide) if (text.starts_with(w)) return w.size();
-    for (std::string_view w : {std::string_view("\xE2\x80\xAF"), std::string_view("\xE2\x81\x9F"),
-                               std::string_view("\xE3\x80\x80")}) {
-        if (text.starts_with(w)) return w.size();
-    }
-    return 0;
-}
-
-std::size_t trailing_space(std::string_view text) {
-    for (std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-        if (text.size() < length) break;
-        std::string_view tail = text.substr(text.size() - length);
-        if (leading_space(tail) == length) return length;
-    }
-    return 0;
-}
-
-}  // namespace
-
 std::optional<Rgba> parse_hex_color(std::string_view text) {
-    while (std::size_t n = leading_space(text)) text.remove_prefix(n);
-    while (std::size_t n = trailing_space(text)) text.remove_suffix(n);
+    text = trim_white_space(text);
     while (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    auto digits = [&](std::size_t i) { return hex_digit(text[i]); };
+    auto digits = [&](std::size_t i) { return hex_digit_value(text[i]); };
     for (std::size_t i = 0; i < text.size(); ++i) if (digits(i) < 0) return std::nullopt;
     if (text.size() == 6) {
         auto pair = [&](std::size_t i) { return static_cast<std::uint8_t>(digits(i) * 16 + digits(i + 1)); };

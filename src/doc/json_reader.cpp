@@ -27,39 +27,6 @@ constexpr std::array<bool, 256> kPlainStringByte = make_plain_table();
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// Length of the well-formed UTF-8 sequence at text[i] (non-ASCII lead), or 0.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    }
-    return length;
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A string as it appears in a diagnostic: quoted, with quotes, backslashes
 // and control bytes escaped.
@@ -397,7 +364,7 @@ bool JsonReader::parse_hex4(std::uint32_t& out) {
     }
     out = 0;
     for (int i = 0; i < 4; ++i) {
-        int digit = hex_value(text_[pos_++]);
+        int digit = hex_digit_value(text_[pos_++]);
         if (digit < 0) return fail("invalid escape");
         out = out * 16 + static_cast<std::uint32_t>(digit);
     }

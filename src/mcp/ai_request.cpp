@@ -9,17 +9,12 @@
 #include "doc/document.h"
 #include "geometry/geometry.h"
 #include "mcp/json_text.h"
+#include "platform/environment.h"
 #include "platform/process.h"
 
 namespace tavorline {
 
 namespace {
-
-std::optional<std::string> unicode_environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !is_valid_utf8(value)) return std::nullopt;
-    return std::string(value);
-}
 
 std::string whole(float value) { return fmt::format("{:.0f}", value); }
 
@@ -81,18 +76,11 @@ std::string config_quote(std::string_view text) {
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<unsigned> hex4(std::string_view text, std::size_t pos) {
     if (pos + 4 > text.size()) return std::nullopt;
     unsigned value = 0;
     for (std::size_t k = pos; k < pos + 4; ++k) {
-        int digit = hex_value(text[k]);
+        int digit = hex_digit_value(text[k]);
         if (digit < 0) return std::nullopt;
         value = value * 16 + static_cast<unsigned>(digit);
     }

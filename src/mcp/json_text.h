@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace tavorline {
 
 // The text as a complete JSON string literal, quotes included. Quotes,
@@ -21,11 +23,5 @@ void append_json_escaped(std::string& out, std::string_view text);
 // The raw text of the first string value that follows the quoted key anywhere
 // in `json`, escapes not decoded (an escaped quote ends the value).
 std::optional<std::string> json_string_field(std::string_view json, std::string_view key);
-
-// Byte length of the Unicode White_Space character at text[pos], 0 if none.
-std::size_t white_space_length(std::string_view text, std::size_t pos);
-
-// The text without leading and trailing Unicode white space.
-std::string_view trim_white_space(std::string_view text);
 
 }  // namespace tavorline

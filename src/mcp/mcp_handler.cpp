@@ -6,6 +6,7 @@
 
 #include "app/editor_app.h"
 #include "doc/document.h"
+#include "base/utf8.h"
 #include "mcp/json_text.h"
 #include "mcp/mcp_tools.h"
 #include "mcp/version.h"
@@ -13,13 +14,6 @@
 namespace tavorline {
 
 namespace {
-
-int hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The hexadecimal value of the \uXXXX escape at raw[pos], if there is one.
 std::optional<unsigned> unicode_escape_at(std::string_view raw, std::size_t pos) {
