@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/fake_program.h"
+#include "../support/run_program.h"
 #include "app/commands.h"
 #include "platform/process.h"
 
@@ -17,14 +18,7 @@ using tavorline::testing::write_file;
 namespace {
 
 ProcessOutput run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::vector<std::string> argv = {TAVORLINE_EXECUTABLE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions options;
-    options.standard_input = input;
-    options.timeout = std::chrono::seconds(60);
-    auto result = tavorline::run_process(argv, options);
-    EXPECT_TRUE(result.ok());
-    return result.ok() ? *result : ProcessOutput{};
+    return tavorline::testing::run_tavorline(args, input);
 }
 
 void expect_failure(const ProcessOutput& output, const std::string& error) {

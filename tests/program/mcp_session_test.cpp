@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/fake_program.h"
+#include "../support/run_program.h"
 #include "platform/process.h"
 
 using nlohmann::json;
@@ -13,15 +14,9 @@ using tavorline::testing::TemporaryFolder;
 
 namespace {
 
-ProcessOutput serve(const std::vector<std::string>& args, const std::string& input) {
-    std::vector<std::string> argv = {TAVORLINE_EXECUTABLE, "mcp"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions options;
-    options.standard_input = input;
-    options.timeout = std::chrono::seconds(60);
-    auto result = tavorline::run_process(argv, options);
-    EXPECT_TRUE(result.ok());
-    return result.ok() ? *result : ProcessOutput{};
+ProcessOutput serve(std::vector<std::string> args, const std::string& input) {
+    args.insert(args.begin(), "mcp");
+    return tavorline::testing::run_tavorline(args, input);
 }
 
 // Every reply line, each parsed by a strict JSON reader.
