@@ -58,6 +58,7 @@ EditorApp new_app_state(std::optional<std::string> screenshot_path) {
     app.spacing_mode = "Evenly";
     app.update_status = "Current version: v0.3.14";
     app.releases_url = kReleasesUrl;
+    app.latest_release_url = kReleasesUrl;
     app.saved_commands = {"Add Drop Shadow Card", "Add Picture Frame", "Distribute 3×3 Guides",
                           "Convert Selection to Grayscale", "Create Slice from Selection"};
     app.texture_cache = new_texture_cache();

@@ -241,15 +241,11 @@ void send_ai_request(EditorApp& app) {
     std::string body = ai_request_body(model, user_text);
     std::string url = base + "/chat/completions";
 
-    std::promise<AiReply> channel;
-    app.ai_pending = channel.get_future();
+    AiRequestJob job{std::promise<AiReply>(), std::move(url), std::move(key), std::move(body)};
+    app.ai_pending = job.reply.get_future();
     app.ai_status = "Requesting response…";
     try {
-        std::thread([channel = std::move(channel), url = std::move(url), key = std::move(key),
-                     body = std::move(body)]() mutable {
-            AiReply reply = run_ai_request(url, key, body);
-            channel.set_value(std::move(reply));
-        }).detach();
+        std::thread(ai_request_thread, std::move(job)).detach();
     } catch (const std::system_error&) {
         // The promise went with the thread that never started; the poll
         // reports the lost worker.
@@ -278,6 +274,11 @@ AiReply run_ai_request(const std::string& url, const std::string& key, const std
     }
     if (std::optional<std::string> answer = ai_reply_content(output)) return {true, std::move(*answer)};
     return {false, fmt::format("Provider returned no assistant message. Response: {}", trim_white_space(output))};
+}
+
+void ai_request_thread(AiRequestJob job) {
+    // A receiver that is gone simply never reads the result.
+    job.reply.set_value(run_ai_request(job.url, job.key, job.body));
 }
 
 std::optional<std::string> ai_reply_content(std::string_view reply) {

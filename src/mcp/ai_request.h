@@ -5,6 +5,7 @@
 // The key, the address, the question and the editor context reach curl on
 // its standard input as a config, never on its command line.
 
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,18 @@ std::string ai_curl_config(std::string_view url, std::string_view key, std::stri
 
 // Runs curl once and returns the answer or the error text. Blocks.
 AiReply run_ai_request(const std::string& url, const std::string& key, const std::string& body);
+
+// What one worker owns: the sending end of the channel and its own copies of
+// the address, the key and the body.
+struct AiRequestJob {
+    std::promise<AiReply> reply;
+    std::string url;
+    std::string key;
+    std::string body;
+};
+
+// The worker thread's body: runs the request and sends its one result.
+void ai_request_thread(AiRequestJob job);
 
 // The first non-blank "content" string of a reply, unescaped.
 std::optional<std::string> ai_reply_content(std::string_view reply);

@@ -121,9 +121,16 @@ TEST(AiRequest, ReportsProviderAndTransportErrors) {
         std::string saved = old ? old : "";
         ::setenv("PATH", "/nonexistent", 1);
         AiReply reply = run_ai_request("http://127.0.0.1:9/", "k", "{}");
+        // The worker's body sends that same result through its channel.
+        AiRequestJob job{std::promise<AiReply>(), "http://127.0.0.1:9/", "k", "{}"};
+        std::future<AiReply> channel = job.reply.get_future();
+        ai_request_thread(std::move(job));
         ::setenv("PATH", saved.c_str(), 1);
         EXPECT_FALSE(reply.ok);
         EXPECT_EQ(reply.text, "Could not run curl: No such file or directory");
+        AiReply sent = channel.get();
+        EXPECT_FALSE(sent.ok);
+        EXPECT_EQ(sent.text, reply.text);
     }
 }
 

@@ -68,6 +68,9 @@ TEST(UpdateCheck, ComparesTheReleaseTagWithTheProgramVersion) {
 TEST(UpdateCheck, FailuresKeepTheEarlierRelease) {
     Feed feed;
     EditorApp app = fresh_state();
+    // Before any check the releases page is the one to open.
+    EXPECT_EQ(app.latest_release_url, app.releases_url);
+    EXPECT_FALSE(app.latest_release_tag.has_value());
     feed.answer(R"({"tag_name":"v0.4.0"})");
     check_for_updates(app);
     EXPECT_EQ(app.latest_release_tag, "v0.4.0");
