@@ -130,6 +130,7 @@ struct EditorApp {
     std::optional<std::size_t> open_top_menu;  // a top menu opened from the keyboard or the application bar
     std::size_t open_top_menu_row = 0;
     std::vector<PanelGroup> panel_groups;
+    std::vector<TabBarRect> tab_bar_rects;  // registered by the groups drawn in this frame
     std::string workspace_preset = "Expanded Mode";
     std::uint64_t next_panel_group_id = 100;
     ToolsZone tools_zone = ToolsZone::Left;

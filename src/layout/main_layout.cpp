@@ -134,6 +134,8 @@ void main_layout(EditorApp& app) {
         end_region();
     }
 
+    // Only the groups drawn from here on are drop targets in this frame.
+    app.tab_bar_rects.clear();
     playback_tick(app);
     dock_columns(app, remaining);
 

@@ -36,6 +36,14 @@ struct PanelGroup {
     friend bool operator==(const PanelGroup&, const PanelGroup&) = default;
 };
 
+// A group's tab bar as drawn in the current frame: a drop target for
+// dragged groups and tabs.
+struct TabBarRect {
+    std::uint64_t group_id = 0;
+    Vec2f min;
+    Vec2f max;
+};
+
 std::string_view panel_title(PanelKind kind);
 std::string_view panel_variant_name(PanelKind kind);
 float panel_default_body_height(PanelKind kind);
