@@ -92,6 +92,8 @@ TEST(LaunchOptions, WindowSizeSidesAreRaisedToTheMinimumAndCapped) {
         {"1600x", std::nullopt},
         {"x900", std::nullopt},
         {"++1600x900", std::nullopt},
+        {"+-1600x900", std::nullopt},
+        {"nan(1)x900", std::nullopt},
         {"0x10x900", std::nullopt},
     };
     for (const SizeCase& test : cases) EXPECT_EQ(parse_window_size(test.text), test.expected) << test.text;

@@ -23,12 +23,14 @@ std::optional<std::uint64_t> parse_unsigned(const std::string& text) {
     return value;
 }
 
-// A decimal floating-point number (optional sign, "inf", "infinity" and
+// A decimal floating-point number (one optional sign, "inf", "infinity" and
 // "nan" in any case); the whole text must be the number.
 std::optional<double> parse_decimal(std::string_view text) {
     std::string_view body = text;
     if (!body.empty() && body.front() == '+') body.remove_prefix(1);
-    if (body.empty() || body.front() == '+') return std::nullopt;
+    if (body.size() != text.size() && !body.empty() && body.front() == '-') return std::nullopt;
+    // from_chars also reads "nan(chars)", which is no decimal number.
+    if (body.empty() || body.front() == '+' || body.find('(') != std::string_view::npos) return std::nullopt;
     double value = 0.0;
     auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (end != body.data() + body.size()) return std::nullopt;
