@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/numeric.h"
 #include "base/utf8.h"
 
 namespace tavorline {
@@ -15,7 +16,7 @@ Rgba hsv_to_rgb(float hue, float saturation, float value) {
     float c = s * v;
     float x = c * (1.0f - std::fabs(std::fmod(h / 60.0f, 2.0f) - 1.0f));
     float m = v - c;
-    int sector = static_cast<int>(h) / 60;
+    int sector = saturate_cast<int>(h) / 60;
     if (sector > 5) sector = 5;
     float r = 0, g = 0, b = 0;
     switch (sector) {

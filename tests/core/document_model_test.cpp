@@ -228,6 +228,8 @@ TEST(ColorHelpers, SwatchesHsvAndHex) {
     EXPECT_EQ(hsv_to_rgb(-30, 1, 1), opaque(255, 0, 128));
     EXPECT_EQ(hsv_to_rgb(720, 1, 1), opaque(255, 0, 0));
     EXPECT_EQ(hsv_to_rgb(0, 0, 0.5f), opaque(128, 128, 128));
+    // A hue that is not a number counts as 0 instead of an undefined sector.
+    EXPECT_EQ(hsv_to_rgb(NAN, 1, 1), opaque(255, 0, 0));
 
     EXPECT_EQ(parse_hex_color("  #ff8800 \t"), opaque(255, 136, 0));
     EXPECT_EQ(parse_hex_color("##abc"), opaque(170, 187, 204));
