@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,10 +70,14 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, const Pr
     out.close_write();
     err.close_write();
 
-    // A child that exits without reading its input must not kill us.
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
+    // A child that exits without reading its input must not kill us. The
+    // signal a write to its closed pipe raises goes to this thread only, so it
+    // is blocked here (other threads keep their own handling) and taken off
+    // again below.
+    sigset_t pipe_signal, previous_mask;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous_mask);
 
     ProcessOutput result;
     std::size_t written = 0;
@@ -130,7 +135,9 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, const Pr
 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    sigaction(SIGPIPE, &previous, nullptr);
+    const timespec no_wait{0, 0};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) > 0) {}
+    pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
