@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "formats/clipboard_image.h"
+
 namespace tavorline {
 
 std::optional<std::string> ToolkitClipboard::get_text() {
@@ -14,5 +16,7 @@ std::optional<std::string> ToolkitClipboard::get_text() {
 void ToolkitClipboard::set_text(const std::string& text) {
     if (ImGui::GetCurrentContext()) ImGui::SetClipboardText(text.c_str());
 }
+
+std::optional<ClipboardImage> ToolkitClipboard::get_image() { return desktop_clipboard_image(); }
 
 }  // namespace tavorline
