@@ -30,6 +30,13 @@ std::uint32_t scaled_side(std::uint32_t side, float factor) {
     return std::max<std::uint32_t>(1, saturate_cast<std::uint32_t>(std::round(static_cast<float>(side) * factor)));
 }
 
+// round(side × percent / 100), multiplied first: 450 at 13 % is exactly 58.5
+// and gives 59, where a factor of 0.13f would fall just short of the half.
+std::uint32_t scaled_side_by_percent(std::uint32_t side, std::uint16_t percent) {
+    float scaled = static_cast<float>(side) * static_cast<float>(percent) / 100.0f;
+    return std::max<std::uint32_t>(1, saturate_cast<std::uint32_t>(std::round(scaled)));
+}
+
 Result<void> check_canvas(std::uint64_t width, std::uint64_t height) {
     if (width * height > kMaxCanvasPixels) {
         return make_error(fmt::format("The picture would be {}×{} pixels, more than the limit of {} pixels",
@@ -106,9 +113,8 @@ Result<RgbaImage> export_picture(const Document& doc, FileKind kind, std::uint16
     RgbaImage image = std::move(flattened).value();
 
     if (scale_percent != 0 && scale_percent != 100) {
-        float factor = static_cast<float>(scale_percent) / 100.0f;
-        std::uint32_t width = scaled_side(image.width, factor);
-        std::uint32_t height = scaled_side(image.height, factor);
+        std::uint32_t width = scaled_side_by_percent(image.width, scale_percent);
+        std::uint32_t height = scaled_side_by_percent(image.height, scale_percent);
         if (auto checked = check_canvas(width, height); !checked.ok()) return make_error(checked.error());
         auto scaled = resample_lanczos3(image, width, height);
         if (!scaled.ok()) return scaled;

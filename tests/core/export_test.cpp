@@ -268,7 +268,7 @@ TEST(Export, PictureSizes) {
         {101, 51, "half.png", 50, 51, 26},       {20, 20, "tiny.png", 1, 1, 1},
         {640.9f, 10, "cut.png", 100, 640, 10},   {0, -4, "empty.png", 100, 1, 1},
         {10, 10, "zero.png", 0, 10, 10},         {std::nanf(""), 3, "nan.png", 100, 1, 3},
-        {30, 20, "double.webp", 200, 60, 40},
+        {30, 20, "double.webp", 200, 60, 40},    {450, 10, "exact-half.png", 13, 59, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
