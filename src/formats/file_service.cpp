@@ -16,6 +16,7 @@ namespace {
 // Holds no data: every call stands alone.
 class StandardFileService final : public FormatFileService {
 public:
+    std::string_view diagnostic_name() const override { return "FormatFileService"; }
     Result<Document> open(const std::string& path) const override { return read_document_file(path); }
     Result<OpenedFile> open_reporting(const std::string& path) const override {
         return read_document_file_reporting(path);

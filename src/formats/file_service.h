@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -29,6 +30,8 @@ struct OpenedFile {
 class FormatFileService {
 public:
     virtual ~FormatFileService() = default;
+    // The type name, for diagnostics: "FormatFileService" for the real one.
+    virtual std::string_view diagnostic_name() const = 0;
     // A complete document, not dirty and without a file path.
     virtual Result<Document> open(const std::string& path) const = 0;
     // As `open`, also telling how much of the file came in.

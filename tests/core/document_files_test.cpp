@@ -55,6 +55,7 @@ std::vector<std::string> names_of(const std::vector<Obj>& objects) {
 // Answers every open with a fixed document read only in part, as an SVG is.
 class PartialReadService final : public FormatFileService {
 public:
+    std::string_view diagnostic_name() const override { return "PartialReadService"; }
     Result<Document> open(const std::string&) const override { return new_default_document(50, 50); }
     Result<OpenedFile> open_reporting(const std::string& path) const override {
         return OpenedFile{open(path).value(), OpenFidelity::PartialImport};

@@ -145,6 +145,7 @@ TEST(FileService, SaveErrorTextsWriteNothing) {
         EXPECT_EQ(saved.error(), c.error);
     }
     EXPECT_TRUE(folder_entries(folder.path).empty());
+    EXPECT_EQ(default_file_service()->diagnostic_name(), "FormatFileService");
     auto written = default_file_service()->write_bytes(folder.file("missing/raw.bin"), {1, 2});
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error(), "Could not write the file: No such file or directory");
