@@ -52,6 +52,9 @@ Result<void> write_file_atomically(const std::string& path, std::span<const std:
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) return system_error(EISDIR);
+        // The rename would replace a file its owner made read-only; writing
+        // in place would be refused, so the save is too.
+        if (::access(target.c_str(), W_OK) != 0) return system_error(errno);
         mode = existing.st_mode & 07777;
     }
 

@@ -12,7 +12,8 @@ namespace tavorline {
 // to disk and renames it over the target, so a failure at any step leaves the
 // old file as it was and no temporary file behind. A target that is a
 // symbolic link is replaced where the link points. A replaced file keeps its
-// permissions. Errors carry the system's text alone.
+// permissions; one this user may not write is refused. Errors carry the
+// system's text alone.
 Result<void> write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Largest file read whole: 4 GiB.

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -180,7 +182,31 @@ TEST(FileService, FailedSavesKeepTheOldFile) {
     EXPECT_EQ(too_large.error(), "Could not write the file: File too large");
     EXPECT_EQ(read_bytes(folder.file("doc.lx.png")), old_content);
 
-    EXPECT_EQ(folder_entries(folder.path), (std::vector<std::string>{"doc.lx.png", "taken.lx.png"}));
+    // A file its owner made read-only is refused, as writing it in place
+    // would be, and not replaced by the rename. Root may write any file, so
+    // then the save runs in a child as an ordinary user.
+    write_bytes_to(folder.file("locked.png"), old_content);
+    ::chmod(folder.file("locked.png").c_str(), 0444);
+    const std::string refused = "Could not write the file: Permission denied";
+    if (::geteuid() != 0) {
+        auto locked = write_document_file(doc, folder.file("locked.png"));
+        EXPECT_EQ(locked.ok() ? "saved" : locked.error(), refused);
+    } else {
+        ::chmod(folder.path.c_str(), 0777);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            auto locked = write_document_file(doc, folder.file("locked.png"));
+            ::_exit(locked.ok() ? 1 : locked.error() == refused ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    EXPECT_EQ(read_bytes(folder.file("locked.png")), old_content);
+
+    EXPECT_EQ(folder_entries(folder.path), (std::vector<std::string>{"doc.lx.png", "locked.png", "taken.lx.png"}));
 }
 
 TEST(FileService, SaveKeepsLinksAndPermissions) {
