@@ -7,6 +7,7 @@
 #include "app/editor_app.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
@@ -15,8 +16,7 @@ namespace {
 constexpr std::size_t kObjects = 10000;
 
 EditorApp crowded_page() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     Layer& layer = current_page_mut(app.doc).layers[0];
     for (std::size_t i = 0; i < kObjects; ++i) {
         float x = static_cast<float>(i % 100) * 19.0f;

@@ -5,6 +5,7 @@
 #include "app/editor_app.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
@@ -12,8 +13,7 @@ namespace {
 
 // A state whose active layer holds `count` rectangles, all selected.
 EditorApp app_with_selected_rects(std::size_t count) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     app.doc = new_default_document(1920.0f, 1080.0f);
     Page& page = current_page_mut(app.doc);
     for (std::size_t i = 0; i < count; ++i) {

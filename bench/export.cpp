@@ -14,14 +14,14 @@
 #include "doc/document.h"
 #include "formats/export.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
 namespace {
 
 Document demo_page() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);  // its first page is 1920 × 1080
+    EditorApp app = test_app_state();  // its first page is 1920 × 1080
     build_demo_showcase(app);
     return app.doc;
 }

@@ -4,14 +4,14 @@
 #include "app/editor_app.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
 namespace {
 
 EditorApp page_of_objects(std::size_t count) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     auto& objects = current_page_mut(app.doc).layers[0].objects;
     objects.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -12,6 +12,8 @@
 #include "doc/document_json.h"
 #include "platform/theme_probe.h"
 
+#include "../tests/support/states.h"
+
 #if __has_include(<nlohmann/json.hpp>)
 #include <nlohmann/json.hpp>
 #define TAVORLINE_HAVE_NLOHMANN 1
@@ -23,8 +25,7 @@ namespace {
 
 const Document& demo_document() {
     static const Document doc = [] {
-        set_theme_probe_answer_for_testing(false);
-        EditorApp app = new_app_state(std::nullopt);
+        EditorApp app = test_app_state();
         build_demo_showcase(app);
         return app.doc;
     }();

@@ -5,14 +5,14 @@
 #include "doc/demo.h"
 #include "mcp/mcp_handler.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
 namespace {
 
 EditorApp demo_state() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     return app;
 }

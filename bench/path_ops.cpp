@@ -6,20 +6,16 @@
 #include "app/object/combine_paths.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
 namespace {
 
-EditorApp fresh_state() {
-    set_theme_probe_answer_for_testing(false);
-    return new_app_state(std::nullopt);
-}
-
 // Union of a row of overlapping ellipses, each folded into the outline so far.
 void CombineEllipsesUnion(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     std::vector<Obj> ellipses;
     for (std::size_t i = 0; i < count; ++i) {
         ellipses.push_back(new_object(Ellipse{{20.0f * static_cast<float>(i), 0}, {15, 10}, true}, opaque(1, 2, 3),
@@ -41,7 +37,7 @@ BENCHMARK(CombineEllipsesUnion)->Arg(2)->Arg(16);
 // The window's match count, recomputed every frame: case-insensitive text
 // search over pages of named objects.
 void FindMatchCountIgnoringCase(benchmark::State& state) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.doc.pages.resize(4, current_page_ref(app.doc));
     for (Page& page : app.doc.pages) {
         for (int i = 0; i < state.range(0); ++i) {

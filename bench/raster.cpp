@@ -8,6 +8,7 @@
 #include "doc/document.h"
 #include "formats/rasterize.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
@@ -37,8 +38,7 @@ void flatten_page(const Page& page, RgbaImage& image) {
 }
 
 void BM_RasterizeDemoShowcase(benchmark::State& state) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     const Page& page = current_page_ref(app.doc);
     RgbaImage image{1920, 1080, std::vector<std::uint8_t>(1920u * 1080u * 4u)};

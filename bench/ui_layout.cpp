@@ -6,12 +6,12 @@
 #include "../tests/ui/ui_harness.h"
 #include "doc/demo.h"
 #include "platform/theme_probe.h"
+#include "../tests/support/states.h"
 
 using namespace tavorline;
 
 static void BM_MainLayoutFrame(benchmark::State& state) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     app.splash_dismissed = true;
     ui_test::UiHarness ui;

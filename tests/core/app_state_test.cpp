@@ -8,10 +8,9 @@
 #include "test_support.h"
 
 using namespace tavorline;
-using tavorline::testing::fresh_state;
 
 TEST(NewAppState, StartValues) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     EXPECT_EQ(app.status, "Ready — Tavorline");
     EXPECT_TRUE(app.undo_stack.empty());
     EXPECT_TRUE(app.redo_stack.empty());
@@ -77,7 +76,7 @@ TEST(NewAppState, ReadsTheAiEnvironment) {
         else unsetenv("TAVORLINE_AI_BASE_URL");
         if (c.model) setenv("TAVORLINE_AI_MODEL", c.model, 1);
         else unsetenv("TAVORLINE_AI_MODEL");
-        EditorApp app = fresh_state();
+        EditorApp app = test_app_state();
         EXPECT_EQ(app.ai_base_url, c.expected_url);
         EXPECT_EQ(app.ai_model, c.expected_model);
     }
@@ -86,7 +85,7 @@ TEST(NewAppState, ReadsTheAiEnvironment) {
 }
 
 TEST(Theme, SetThemeModeReportsAndSwitchesThePalette) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     set_theme_mode(app, ThemeMode::Light);
     EXPECT_EQ(app.palette, light_palette());
     EXPECT_EQ(app.status, "Theme: Light (RV8 Classic)");
@@ -118,7 +117,7 @@ TEST(ThemeProbe, ParsesTheDesktopAnswer) {
 }
 
 TEST(View, ZoomIsClampedAndReported) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     set_zoom(app, 100);
     EXPECT_EQ(app.doc.zoom, 64.0f);
     EXPECT_EQ(app.status, "Zoom: 6400%");
@@ -133,7 +132,7 @@ TEST(View, ZoomIsClampedAndReported) {
 }
 
 TEST(View, ZoomToFitUsesTheViewportAndResetsThePan) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.doc.pan = {30, 40};
     zoom_to_fit(app);
     EXPECT_FLOAT_EQ(app.doc.zoom, 0.459375f);
@@ -149,7 +148,7 @@ TEST(View, ZoomToFitUsesTheViewportAndResetsThePan) {
 }
 
 TEST(View, FullScreenToggles) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.show_main_toolbar = false;
     toggle_full_screen_canvas(app);
     EXPECT_TRUE(app.panels_hidden);

@@ -10,14 +10,14 @@
 #include "doc/document.h"
 #include "geometry/geometry.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 namespace tavorline::testing {
 
 // A state whose document is one page of the given size with layers
 // "Layer 1" and "Web Layer", no history and nothing selected.
 inline EditorApp page_app(float width = 800.0f, float height = 600.0f) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     app.doc = new_default_document(width, height);
     app.undo_stack.clear();
     app.redo_stack.clear();

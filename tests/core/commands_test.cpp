@@ -7,12 +7,11 @@
 #include "test_support.h"
 
 using namespace tavorline;
-using tavorline::testing::fresh_state;
 
 namespace {
 
 EditorApp demo_state() {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     return app;
 }
@@ -34,7 +33,7 @@ TEST(CommandCatalog, IdsAreUniqueAndDottedUnderKnownGroups) {
 
 TEST(RunCommand, EveryIdRunsOnTheDemoAndOnAnEmptyDocument) {
     for (bool demo : {true, false}) {
-        EditorApp app = demo ? demo_state() : fresh_state();
+        EditorApp app = demo ? demo_state() : test_app_state();
         // All ids in one state, in catalogue order, so that each runs after
         // the others changed the document; then each again on a fresh state.
         for (const CommandEntry& entry : COMMAND_CATALOG) {
@@ -42,7 +41,7 @@ TEST(RunCommand, EveryIdRunsOnTheDemoAndOnAnEmptyDocument) {
             ASSERT_TRUE(reply.ok()) << entry.id << ": " << reply.error();
         }
         for (const CommandEntry& entry : COMMAND_CATALOG) {
-            EditorApp single = demo ? demo_state() : fresh_state();
+            EditorApp single = demo ? demo_state() : test_app_state();
             Result<std::string> reply = run_command(single, entry.id);
             ASSERT_TRUE(reply.ok()) << entry.id << ": " << reply.error();
         }
@@ -136,7 +135,7 @@ TEST(RunCommand, RepliesOnTheDemoState) {
 }
 
 TEST(RunCommand, ComparesIdsExactly) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     for (const char* id : {"Object.Group", "object.group ", " object.group", "object", "object.", "", "edit.undoX"}) {
         app.status = "before";
         Result<std::string> reply = run_command(app, id);
@@ -147,7 +146,7 @@ TEST(RunCommand, ComparesIdsExactly) {
 }
 
 TEST(RunCommand, DocumentRowsKeepTheStatusTheirOperationSet) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     EXPECT_EQ(run_command(app, "document.new").value(), "Created 800×600 document");
     EXPECT_EQ(app.status, "New document: 800 × 600 px @ 144 dpi");
     EXPECT_EQ(app.documents.size(), 2u);
@@ -157,7 +156,7 @@ TEST(RunCommand, DocumentRowsKeepTheStatusTheirOperationSet) {
 }
 
 TEST(RunCommand, FlagRowsReplyWithTheNewValueAndKeepTheStatus) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.status = "kept";
     EXPECT_EQ(run_command(app, "view.toggleGrid").value(), "Grid: true");
     EXPECT_EQ(run_command(app, "view.toggleGrid").value(), "Grid: false");

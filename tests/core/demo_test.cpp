@@ -6,12 +6,11 @@
 #include "test_support.h"
 
 using namespace tavorline;
-using tavorline::testing::fresh_state;
 
 namespace {
 
 EditorApp demo_on_page(float width, float height) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     Page& page = current_page_mut(app.doc);
     page.width = width;
     page.height = height;
@@ -138,7 +137,7 @@ TEST(DemoShowcase, SmallPagesShrinkTheComposition) {
 }
 
 TEST(DemoShowcase, LandsOnTheActiveWebLayerAndUndoesInOneStep) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.active_layer = 1;
     build_demo_showcase(app);
     const Page& page = current_page_ref(app.doc);
@@ -152,7 +151,7 @@ TEST(DemoShowcase, LandsOnTheActiveWebLayerAndUndoesInOneStep) {
 }
 
 TEST(DemoShowcase, PageWithoutLayersStillReports) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     current_page_mut(app.doc).layers.clear();
     build_demo_showcase(app);
     EXPECT_EQ(app.undo_stack.size(), 1u);

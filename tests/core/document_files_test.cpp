@@ -13,6 +13,7 @@
 #include "formats/image_decode.h"
 #include "formats/image_encode.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 EditorApp fresh_app() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     app.status.clear();
     return app;
 }

@@ -6,7 +6,6 @@
 #include "test_support.h"
 
 using namespace tavorline;
-using tavorline::testing::fresh_state;
 
 TEST(Rgba, PremultipliesByRoundedAlpha) {
     EXPECT_EQ(premultiplied(232, 163, 61, 180), (Rgba{164, 115, 43, 180}));
@@ -134,7 +133,7 @@ TEST(SelectState, SyncsTheStateLeftAndLoadsTheChosenOne) {
 }
 
 TEST(AddObject, ChoosesTheLayerAndMarksDirty) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     Obj hotspot = new_object(Slice{{0, 0}, {5, 5}, "", "", "", "", true}, std::nullopt, std::nullopt);
     app.active_layer = 0;
     EXPECT_EQ(add_object(app, hotspot), 0u);

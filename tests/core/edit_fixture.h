@@ -7,6 +7,7 @@
 #include "app/editor_app.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 namespace tavorline::testing {
 
@@ -20,8 +21,7 @@ inline Obj rect_at(float x, float y, std::string name = "") {
 // A state on an 800 × 600 document whose first layer holds `count` rectangles
 // named "R0", "R1", … placed 20 px apart, with an in-memory clipboard.
 inline EditorApp app_with_rects(std::size_t count) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     app.doc = new_default_document(800.0f, 600.0f);
     Page& page = current_page_mut(app.doc);
     for (std::size_t i = 0; i < count; ++i) {

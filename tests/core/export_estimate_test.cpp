@@ -4,14 +4,14 @@
 #include "doc/document.h"
 #include "formats/export_estimate.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
 namespace {
 
 EditorApp app_with_page(float width, float height, std::size_t objects) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     app.doc = new_default_document(width, height);
     Page& page = current_page_mut(app.doc);
     for (std::size_t i = 0; i < objects; ++i) {

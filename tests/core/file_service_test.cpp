@@ -19,6 +19,7 @@
 #include "formats/image_encode.h"
 #include "platform/process.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
@@ -27,8 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Document demo_document() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     Document doc = app.doc;
     doc.pages.push_back(new_page("Page 2", 300, 200));

@@ -2,6 +2,7 @@
 
 #include "app/shell/frame_hooks.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
@@ -18,8 +19,7 @@ struct FakeWorkspace {
 };
 
 EditorApp make_app() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     set_theme_probe_answer_for_testing(std::nullopt);
     return app;
 }

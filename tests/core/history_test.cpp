@@ -8,7 +8,6 @@
 
 using namespace tavorline;
 using tavorline::testing::active_objects;
-using tavorline::testing::fresh_state;
 using tavorline::testing::rect_object;
 
 namespace {
@@ -21,7 +20,7 @@ void edit(EditorApp& app, const std::string& label) {
 }  // namespace
 
 TEST(History, KeepsThirtyTwoStepsAndDropsTheOldest) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     for (int i = 1; i <= 33; ++i) edit(app, fmt::format("Edit {}", i));
     ASSERT_EQ(app.undo_stack.size(), 32u);
     EXPECT_EQ(app.undo_stack.front().label, "Edit 2");
@@ -29,7 +28,7 @@ TEST(History, KeepsThirtyTwoStepsAndDropsTheOldest) {
 }
 
 TEST(History, UndoAndRedoRestoreLayersAndReport) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     for (const char* label : {"One", "Two", "Three"}) edit(app, label);
     undo(app);
     undo(app);
@@ -47,7 +46,7 @@ TEST(History, UndoAndRedoRestoreLayersAndReport) {
 }
 
 TEST(History, EmptyStacksChangeNothing) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.status = "unchanged";
     undo(app);
     redo(app);
@@ -56,7 +55,7 @@ TEST(History, EmptyStacksChangeNothing) {
 }
 
 TEST(History, UndoReturnsToThePageOfTheStep) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.doc.pages.push_back(new_page("Page 2", 640, 480));
     app.doc.current_page = 1;
     edit(app, "On page 2");
@@ -70,7 +69,7 @@ TEST(History, UndoReturnsToThePageOfTheStep) {
 }
 
 TEST(History, UndoClearsTheTextureCache) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     edit(app, "One");
     app.texture_cache.textures[1] = 7;
     undo(app);
@@ -94,7 +93,7 @@ TEST(History, SelectionIsClampedAfterUndo) {
         {4, {4}, 3, 2, {2}},
     };
     for (const Case& c : cases) {
-        EditorApp app = fresh_state();
+        EditorApp app = test_app_state();
         for (std::size_t i = 0; i < c.objects_left; ++i) add_object(app, rect_object(0, 0, 1, 1));
         edit(app, "More");
         app.primary_selection = c.primary;
@@ -106,7 +105,7 @@ TEST(History, SelectionIsClampedAfterUndo) {
 }
 
 TEST(History, StepsFollowTheirPageWhenPagesChange) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.doc.pages.push_back(new_page("Page 2", 300, 200));
     app.doc.pages.push_back(new_page("Page 3", 300, 200));
     app.doc.current_page = 2;

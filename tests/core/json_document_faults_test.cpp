@@ -16,6 +16,7 @@
 #include "geometry/geometry.h"
 #include "json_document_fixture.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
@@ -83,8 +84,7 @@ TEST(DocumentJsonFaults, NonFiniteFloatsAreWrittenAsNullAndReadBack) {
 }
 
 TEST(DocumentJsonFaults, EveryFloatOfTheDemoMayBeNull) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     std::string text = written(app.doc);
     // Floats are the only numbers written with a point or an exponent.

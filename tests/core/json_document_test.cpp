@@ -9,6 +9,7 @@
 #include "doc/document_json.h"
 #include "json_document_fixture.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
@@ -35,8 +36,7 @@ void expect_round_trip(const std::string& text) {
 }
 
 Document demo_document() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     return app.doc;
 }

@@ -12,6 +12,7 @@
 #include "doc/document.h"
 #include "mcp/mcp_handler.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 using nlohmann::json;
@@ -21,8 +22,7 @@ using tavorline::testing::write_file;
 namespace {
 
 EditorApp demo_state() {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     build_demo_showcase(app);
     return app;
 }

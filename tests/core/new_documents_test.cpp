@@ -4,22 +4,18 @@
 #include "app/files/new_documents.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
 namespace {
-
-EditorApp fresh_app() {
-    set_theme_probe_answer_for_testing(false);
-    return new_app_state(std::nullopt);
-}
 
 Obj box(Vec2f min, Vec2f max) { return new_object(Rect{min, max, 0.0f, true}, opaque(1, 2, 3), std::nullopt); }
 
 }  // namespace
 
 TEST(NewDocuments, NewTabIsNamedByTheTabCount) {
-    EditorApp app = fresh_app();
+    EditorApp app = test_app_state();
     app.doc.dirty = true;
     app.selection = {3};
     new_document_tab(app, 800, 600, 72, opaque(255, 255, 255), false);
@@ -44,7 +40,7 @@ TEST(NewDocuments, NewTabIsNamedByTheTabCount) {
 }
 
 TEST(NewDocuments, TemplateHoldsTheShowcase) {
-    EditorApp app = fresh_app();
+    EditorApp app = test_app_state();
     new_document_from_template(app, "Web Hero Banner", 1920, 1080);
     EXPECT_EQ(app.doc.name, "Web_Hero_Banner.lx.png");
     EXPECT_EQ(app.documents[1].name, "Untitled-2.lx.png");  // until the next store back
@@ -55,7 +51,7 @@ TEST(NewDocuments, TemplateHoldsTheShowcase) {
 }
 
 TEST(NewDocuments, ClipboardPreSizesTheDialog) {
-    EditorApp app = fresh_app();
+    EditorApp app = test_app_state();
     auto clipboard = std::make_shared<MemoryClipboard>();
     app.system_clipboard = clipboard;
 

@@ -11,6 +11,7 @@
 #include "files_fixture.h"
 #include "platform/temp_folder.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
@@ -74,8 +75,7 @@ TEST(PrintSheet, ClampsMarginAndScale) {
 // The pages go into a folder only this user can enter, never through a link
 // someone else planted under the expected name.
 TEST(PrintSheet, TemporaryPagesArePrivate) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     auto first = private_temp_file(app, "tavorline_print.html");
     ASSERT_TRUE(first.ok()) << first.error();
     fs::path folder = fs::path(first.value()).parent_path();
@@ -107,8 +107,7 @@ TEST(PrintSheet, TemporaryPagesArePrivate) {
 }
 
 TEST(PrintSheet, FailuresAreReportedInTheStatus) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     // No temporary folder can be made, so nothing is written or opened.
     const char* previous = std::getenv("TMPDIR");
     std::string kept = previous ? previous : "";

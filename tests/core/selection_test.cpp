@@ -5,11 +5,10 @@
 
 using namespace tavorline;
 using tavorline::testing::active_objects;
-using tavorline::testing::fresh_state;
 using tavorline::testing::rect_object;
 
 TEST(Selection, ToggleAddsAndRemoves) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.selection = {2, 5, 7};
     app.primary_selection = 7;
     app.cross_layer_selection = {{1, 0}};
@@ -28,7 +27,7 @@ TEST(Selection, ToggleAddsAndRemoves) {
 }
 
 TEST(Selection, ObjectAtPointPicksTheTopmostPickableObject) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     add_object(app, rect_object(0, 0, 100, 100));
     add_object(app, rect_object(50, 50, 150, 150));
     EXPECT_EQ(object_at_point(app, {75, 75}), (std::pair<std::size_t, std::size_t>{0, 1}));
@@ -45,7 +44,7 @@ TEST(Selection, ObjectAtPointPicksTheTopmostPickableObject) {
 }
 
 TEST(Selection, SelectAllCountsEveryUsableLayer) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     Page& page = current_page_mut(app.doc);
     page.layers[0].objects = {rect_object(0, 0, 1, 1), rect_object(0, 0, 1, 1)};
     page.layers[1].objects = {rect_object(0, 0, 1, 1)};
@@ -73,7 +72,7 @@ TEST(Selection, SelectAllCountsEveryUsableLayer) {
 }
 
 TEST(Selection, InvertAndNext) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     for (int i = 0; i < 4; ++i) add_object(app, rect_object(0, 0, 1, 1));
     app.active_layer = 0;
     app.selection = {1, 3};
@@ -98,7 +97,7 @@ TEST(Selection, InvertAndNext) {
 }
 
 TEST(Selection, GatheringForOperations) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     app.selection = {4, 1, 4};
     app.primary_selection = 2;
     EXPECT_EQ(selection_with_primary(app), (std::vector<std::size_t>{1, 2, 4}));

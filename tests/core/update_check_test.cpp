@@ -6,6 +6,7 @@
 #include "app/editor_app.h"
 #include "mcp/update_check.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 using tavorline::testing::FakeProgram;
@@ -30,11 +31,6 @@ struct Feed {
     }
 };
 
-EditorApp fresh_state() {
-    set_theme_probe_answer_for_testing(false);
-    return new_app_state(std::nullopt);
-}
-
 }  // namespace
 
 TEST(UpdateCheck, ComparesTheReleaseTagWithTheProgramVersion) {
@@ -52,7 +48,7 @@ TEST(UpdateCheck, ComparesTheReleaseTagWithTheProgramVersion) {
     };
     Feed feed;
     for (const Case& c : cases) {
-        EditorApp app = fresh_state();
+        EditorApp app = test_app_state();
         feed.answer(fmt::format(R"({{"tag_name": "{}", "html_url": "https://example.org/r/{}"}})", c.tag, c.tag));
         check_for_updates(app, "https://feed.example/latest");
         EXPECT_EQ(app.update_status, c.message);
@@ -67,7 +63,7 @@ TEST(UpdateCheck, ComparesTheReleaseTagWithTheProgramVersion) {
 
 TEST(UpdateCheck, FailuresKeepTheEarlierRelease) {
     Feed feed;
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     // Before any check the releases page is the one to open.
     EXPECT_EQ(app.latest_release_url, app.releases_url);
     EXPECT_FALSE(app.latest_release_tag.has_value());
@@ -91,7 +87,7 @@ TEST(UpdateCheck, FailuresKeepTheEarlierRelease) {
 TEST(UpdateCheck, OnlyAnHttpsReleasePageIsKept) {
     Feed feed;
     for (const char* page : {"file:///etc/passwd", "javascript:alert(1)", "http://example.org/r", "/usr/bin/xterm"}) {
-        EditorApp app = fresh_state();
+        EditorApp app = test_app_state();
         feed.answer(fmt::format(R"({{"tag_name":"v1.0.0","html_url":"{}"}})", page));
         check_for_updates(app);
         EXPECT_EQ(app.latest_release_url, app.releases_url) << page;
@@ -99,7 +95,7 @@ TEST(UpdateCheck, OnlyAnHttpsReleasePageIsKept) {
 }
 
 TEST(UpdateCheck, MissingCurlCountsAsOffline) {
-    EditorApp app = fresh_state();
+    EditorApp app = test_app_state();
     const char* old = std::getenv("PATH");
     std::string saved = old ? old : "";
     ::setenv("PATH", "/nonexistent", 1);

@@ -9,6 +9,7 @@
 #include "files_fixture.h"
 #include "markup_fixture.h"
 #include "platform/theme_probe.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
@@ -16,11 +17,6 @@ using namespace tavorline::testing;
 namespace {
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-EditorApp fresh_app() {
-    set_theme_probe_answer_for_testing(false);
-    return new_app_state(std::nullopt);
-}
 
 }  // namespace
 
@@ -48,7 +44,7 @@ TEST(VectorFiles, OpenAndImportSvg) {
         "<circle cx=\"9\" cy=\"9\" r=\"2\" stroke=\"#ff0000\"/></svg>";
     write_bytes_to(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 
-    EditorApp app = fresh_app();
+    EditorApp app = test_app_state();
     auto opened = app.file_service->open(path);
     ASSERT_TRUE(opened.ok()) << opened.error();
     EXPECT_EQ(opened->name, "Badge.svg");

@@ -6,6 +6,7 @@
 #include "platform/theme_probe.h"
 #include "shell/screenshot.h"
 #include "ui_harness.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
@@ -14,8 +15,7 @@ namespace {
 class MainLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_theme_probe_answer_for_testing(false);
-        app = new_app_state(std::nullopt);
+        app = test_app_state();
         build_demo_showcase(app);
     }
     void TearDown() override { set_theme_probe_answer_for_testing(std::nullopt); }

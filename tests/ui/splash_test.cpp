@@ -3,6 +3,7 @@
 #include "dialogs/splash/splash.h"
 #include "platform/theme_probe.h"
 #include "ui_harness.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
@@ -23,8 +24,7 @@ namespace {
 class SplashOverlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_theme_probe_answer_for_testing(false);
-        app = new_app_state(std::nullopt);
+        app = test_app_state();
     }
     void TearDown() override { set_theme_probe_answer_for_testing(std::nullopt); }
 

@@ -4,6 +4,7 @@
 #include "platform/theme_probe.h"
 #include "ui/painter_colors.h"
 #include "ui_harness.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 
@@ -66,8 +67,7 @@ TEST(ThemeStyle, TranslucentPaletteColoursReachTheToolkitStraight) {
 }
 
 TEST(ThemeStyle, VisualsAreRebuiltOnlyWhenTheModeChanges) {
-    set_theme_probe_answer_for_testing(false);
-    EditorApp app = new_app_state(std::nullopt);
+    EditorApp app = test_app_state();
     ui_test::UiHarness ui;
     ui.run_layout(app);
     EXPECT_TRUE(same_color(ImGui::GetStyle().Colors[ImGuiCol_WindowBg], to_im_vec4(dark_palette().panel_alt)));
