@@ -191,7 +191,6 @@ Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::sp
             auto parsed = deserialize_document(*search.text);
             if (parsed.ok()) {
                 Document doc = std::move(parsed).value();
-                ensure_document_has_page(doc);
                 doc.file_path = std::string(path);
                 auto name = path_file_name(path);
                 if (name && is_valid_utf8(*name)) doc.name = *name;
