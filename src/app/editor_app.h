@@ -97,6 +97,8 @@ struct EditorApp {
     std::string spacing_mode = "Evenly";
     bool align_to_canvas = false;
     std::optional<Vec2f> pointer_doc_pos;
+    std::optional<Vec2f> context_menu_at;  // screen position of the open canvas context menu
+    bool alt_pan_latched = false;          // set by Alt+Scroll; pointer moves pan while Alt stays held
     SmartGuideLines smart_guide_lines;
     TextureCache texture_cache;
 
@@ -131,6 +133,9 @@ struct EditorApp {
     std::size_t open_top_menu_row = 0;
     std::vector<PanelGroup> panel_groups;
     std::vector<TabBarRect> tab_bar_rects;  // registered by the groups drawn in this frame
+    std::vector<TabBarRect> floating_group_rects;  // the floating group windows of the last frame
+    std::optional<std::uint64_t> group_drag;       // id of the panel group being dragged
+    std::optional<PanelKind> tab_drag;             // the panel tab being dragged
     std::string workspace_preset = "Expanded Mode";
     std::uint64_t next_panel_group_id = 100;
     ToolsZone tools_zone = ToolsZone::Left;
