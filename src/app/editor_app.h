@@ -100,6 +100,7 @@ struct EditorApp {
     std::optional<Vec2f> context_menu_at;  // screen position of the open canvas context menu
     bool alt_pan_latched = false;          // set by Alt+Scroll; pointer moves pan while Alt stays held
     SmartGuideLines smart_guide_lines;
+    std::optional<ToolFlyout> tool_flyout;
     TextureCache texture_cache;
 
     // ---- View ----
@@ -146,6 +147,9 @@ struct EditorApp {
     bool right_dock_collapsed = false;
     bool bottom_collapsed = false;
     Vec2f tools_floating_pos{12.0f, 96.0f};
+    // The tool palette's grip is held: the drag outlives the palette's move between
+    // its docked column and its floating frame, whose widgets differ.
+    bool tools_grip_drag = false;
     std::size_t bottom_tab = 0;
     float bottom_height = 142.0f;
     std::size_t layers_panel_mode = 2;

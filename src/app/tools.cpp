@@ -1,5 +1,10 @@
 #include "app/tools.h"
 
+#include <fmt/format.h>
+
+#include "app/editor_app.h"
+#include "app/pen.h"
+
 namespace tavorline {
 
 std::string_view tool_name(Tool tool) {
@@ -13,6 +18,27 @@ std::string_view tool_name(Tool tool) {
     };
     auto index = static_cast<std::size_t>(tool);
     return index < names.size() ? names[index] : std::string_view{};
+}
+
+bool tool_uses_raw_position(Tool tool) {
+    return tool == Tool::LassoSelect || tool == Tool::Brush || tool == Tool::Pencil || tool == Tool::Eraser ||
+           tool == Tool::FreeformPath;
+}
+
+void set_tool(EditorApp& app, Tool tool) {
+    if (app.tool != tool) app.previous_tool = app.tool;
+    // The pen path in progress belongs to the Pen: leaving it finishes the path.
+    if (tool != Tool::Pen && !app.pen_points.empty()) finish_pen_path(app, false);
+    app.tool = tool;
+}
+
+void swap_to_previous_tool(EditorApp& app) {
+    if (!app.previous_tool || *app.previous_tool == app.tool) return;
+    Tool target = *app.previous_tool;
+    app.previous_tool = app.tool;
+    if (target != Tool::Pen && !app.pen_points.empty()) finish_pen_path(app, false);
+    app.tool = target;
+    app.status = fmt::format("{} selected", tool_name(app.tool));
 }
 
 }  // namespace tavorline

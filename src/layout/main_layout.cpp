@@ -7,6 +7,7 @@
 
 #include "app/editor_app.h"
 #include "app/shell/frame_hooks.h"
+#include "app/tools/palette_frame.h"
 #include "base/numeric.h"
 #include "dialogs/splash/splash.h"
 #include "layout/chrome/theme_style.h"
@@ -44,7 +45,10 @@ void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
     const Palette& palette = app.palette;
     float content_width = app.tools_collapsed ? 40.0f : 52.0f;
     float max_height = floating_tools_max_height(usable.height());
-    ImGui::SetNextWindowPos(ImVec2(app.tools_floating_pos.x, app.tools_floating_pos.y));
+    // A position stored for a larger screen is shown within reach; the stored
+    // one stays for when the window grows again.
+    Vec2f shown = floating_palette_shown_position(app, Bounds{{usable.min.x, usable.min.y}, {usable.max.x, usable.max.y}});
+    ImGui::SetNextWindowPos(ImVec2(shown.x, shown.y));
     ImGui::SetNextWindowSizeConstraints(ImVec2(content_width + 8.0f, 0.0f),
                                         ImVec2(content_width + 8.0f, max_height + 6.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4.0f, 3.0f));
@@ -72,9 +76,7 @@ void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
         painter->AddRect(min, max, to_im_color(palette.stroke));
         painter->PopClipRect();
         tool_palette_frame(app);
-        ImGui::BeginChild("tools_scroll_floating", ImVec2(content_width, 0.0f), false);
         tool_palette_body(app);
-        ImGui::EndChild();
     }
     ImGui::End();
     ImGui::PopStyleColor();

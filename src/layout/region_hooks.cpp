@@ -7,9 +7,6 @@ void top_menu_popup(EditorApp&) {}
 void main_toolbar(EditorApp&) {}
 void status_line(EditorApp&) {}
 void inspector_chrome(EditorApp&) {}
-void tool_palette_docked(EditorApp&, ToolsZone) {}
-void tool_palette_frame(EditorApp&) {}
-void tool_palette_body(EditorApp&) {}
 void playback_tick(EditorApp&) {}
 void dock_columns(EditorApp&, LayoutArea&) {}
 void canvas_area(EditorApp&, bool, bool) {}
