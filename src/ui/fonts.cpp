@@ -90,11 +90,12 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
     fonts.small = add_text_font(atlas, sans, kSmallTextSize, "DejaVu Sans 10.5");
     fonts.heading = add_text_font(atlas, sans, kHeadingTextSize, "DejaVu Sans 15.5");
     fonts.bold = add_text_font(atlas, bold, kBodyTextSize, "DejaVu Sans Bold 12.5");
+    fonts.title = add_text_font(atlas, bold, kTitleTextSize, "DejaVu Sans Bold 16");
     fonts.monospace = add_font(atlas, mono, kMonospaceTextSize, ui_text_glyph_ranges(), "DejaVu Sans Mono 11.5");
     fonts.icons = add_font(atlas, icons, kIconBakeSize, merged_icon_ranges().data(), kIconFontName);
     atlas.Build();
 
-    for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold}) {
+    for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title}) {
         for (const auto& [missing, icon] : missing_glyph_icon_substitutes()) {
             if (!font->FindGlyphNoFallback(missing)) font->AddRemapChar(missing, icon);
         }

@@ -20,6 +20,7 @@ inline constexpr float kButtonTextSize = 12.0f;
 inline constexpr float kSmallTextSize = 10.5f;
 inline constexpr float kHeadingTextSize = 15.5f;
 inline constexpr float kMonospaceTextSize = 11.5f;
+inline constexpr float kTitleTextSize = 16.0f;
 inline constexpr float kIconBakeSize = 20.0f;  // drawn scaled to each button's size
 
 // Adds the fonts to the atlas, builds it and points the characters no text

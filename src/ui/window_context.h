@@ -32,6 +32,7 @@ struct UiFonts {
     ImFont* heading = nullptr;    // 15.5 px
     ImFont* monospace = nullptr;  // 11.5 px
     ImFont* bold = nullptr;       // 12.5 px
+    ImFont* title = nullptr;      // 16 px bold, the dialogs' titles
     ImFont* icons = nullptr;      // "Tavorline Phosphor"
 };
 
