@@ -20,11 +20,6 @@ std::string_view tool_name(Tool tool) {
     return index < names.size() ? names[index] : std::string_view{};
 }
 
-bool tool_uses_raw_position(Tool tool) {
-    return tool == Tool::LassoSelect || tool == Tool::Brush || tool == Tool::Pencil || tool == Tool::Eraser ||
-           tool == Tool::FreeformPath;
-}
-
 void set_tool(EditorApp& app, Tool tool) {
     if (app.tool != tool) app.previous_tool = app.tool;
     // The pen path in progress belongs to the Pen: leaving it finishes the path.

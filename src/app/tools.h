@@ -26,10 +26,6 @@ inline constexpr std::size_t kToolCount = 36;
 
 std::string_view tool_name(Tool tool);
 
-// True for the tools that work with the raw pointer position: their presses
-// and drags are never snapped.
-bool tool_uses_raw_position(Tool tool);
-
 // Makes `tool` current. The tool used before is remembered when it differs,
 // and a pen path in progress is finished open unless `tool` is the Pen. Sets
 // no status message: callers say "{} selected" themselves.

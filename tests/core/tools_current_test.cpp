@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tools.h"
+#include "app/tools/tool_input.h"
 #include "edit_fixture.h"
 
 using namespace tavorline;
