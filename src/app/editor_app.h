@@ -54,6 +54,7 @@ struct EditorApp {
     std::vector<std::string> recent_documents;
     std::optional<std::string> current_file_path;
     bool save_all_pending = false;  // Save All waits for the file browser's next confirm
+    std::optional<std::size_t> close_after_save;  // the tab a confirmed Save then closes
     // Files opened only in part (SVG, or a layered file whose document chunk
     // was damaged): Save on them asks for a ".lx.png" name instead of
     // overwriting what the editor never read.
@@ -179,6 +180,9 @@ struct EditorApp {
     bool welcome_dont_show = false;
     bool quit_confirmed = false;
     bool quit_after_save = false;
+    bool file_browser_recentre = true;  // the browser goes back to the centre when next drawn
+    std::optional<Vec2f> file_browser_area;  // usable area size when the browser was last drawn
+    std::optional<Palette> custom_theme_working;  // the Custom Theme window's copy while it is open
 
     // ---- Theme ----
     ThemeMode theme_mode = ThemeMode::System;

@@ -10,6 +10,7 @@
 #include "app/tools/palette_frame.h"
 #include "base/numeric.h"
 #include "dialogs/splash/splash.h"
+#include "layout/chrome/inspector.h"
 #include "layout/chrome/theme_style.h"
 #include "layout/region_hooks.h"
 #include "layout/regions.h"
@@ -123,7 +124,7 @@ void main_layout(EditorApp& app) {
     if (app.show_inspector) {
         RegionMargin margin = app.bottom_collapsed ? RegionMargin{8.0f, 2.0f} : RegionMargin{8.0f, 5.0f};
         begin_region("region_inspector", remaining.take_bottom(inspector_strip_height(app)), palette.panel, margin);
-        inspector_chrome(app);
+        properties_inspector_chrome(app);
         end_region();
     }
 

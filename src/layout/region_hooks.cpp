@@ -6,12 +6,10 @@ bool handle_shortcuts(EditorApp&, bool) { return false; }
 void top_menu_popup(EditorApp&) {}
 void main_toolbar(EditorApp&) {}
 void status_line(EditorApp&) {}
-void inspector_chrome(EditorApp&) {}
 void playback_tick(EditorApp&) {}
 void dock_columns(EditorApp&, LayoutArea&) {}
 void canvas_area(EditorApp&, bool, bool) {}
 void floating_panel_groups(EditorApp&) {}
-void windows_by_flags(EditorApp&) {}
 void dropped_files(EditorApp&) {}
 
 }  // namespace tavorline

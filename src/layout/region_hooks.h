@@ -26,9 +26,6 @@ void main_toolbar(EditorApp& app);
 // Inside the 22 px status line region.
 void status_line(EditorApp& app);
 
-// Inside the inspector strip.
-void inspector_chrome(EditorApp& app);
-
 // Inside the docked tool palette (its side given), and the floating
 // palette's header and body.
 void tool_palette_docked(EditorApp& app, ToolsZone side);
@@ -48,7 +45,7 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
 // Floating panel groups, then the end of a group or tab drag.
 void floating_panel_groups(EditorApp& app);
 
-// The windows whose flags are set, in their fixed order.
+// The windows whose flags are set, in their fixed order (windows_by_flags.cpp).
 void windows_by_flags(EditorApp& app);
 
 // Files dragged over or dropped on the window.
