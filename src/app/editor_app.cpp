@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/workspace/presets.h"
 #include "doc/colors.h"
 #include "doc/document.h"
 #include "platform/environment.h"

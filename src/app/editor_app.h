@@ -135,9 +135,11 @@ struct EditorApp {
     std::size_t open_top_menu_row = 0;
     std::vector<PanelGroup> panel_groups;
     std::vector<TabBarRect> tab_bar_rects;  // registered by the groups drawn in this frame
-    std::vector<TabBarRect> floating_group_rects;  // the floating group windows of the last frame
-    std::optional<std::uint64_t> group_drag;       // id of the panel group being dragged
-    std::optional<PanelKind> tab_drag;             // the panel tab being dragged
+    // A drag started on a docked group's header or on a panel tab, until the
+    // pointer is released; both may be recorded at once.
+    std::optional<std::uint64_t> dragging_group;
+    std::optional<PanelKind> dragging_tab;
+    std::vector<Bounds> floating_panel_rects;  // the floating panel windows of the last frame; the canvas ignores presses there
     std::string workspace_preset = "Expanded Mode";
     std::uint64_t next_panel_group_id = 100;
     ToolsZone tools_zone = ToolsZone::Left;

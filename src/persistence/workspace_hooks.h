@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/workspace/presets.h"
+
 namespace tavorline {
 
 struct EditorApp;
@@ -16,6 +18,5 @@ std::uint64_t workspace_signature(const EditorApp& app);
 void autosave_workspace(EditorApp& app);
 // Applies the saved workspace to a new state; true when one was restored.
 bool restore_saved_workspace(EditorApp& app);
-void apply_workspace_preset(EditorApp& app, const std::string& name);
 
 }  // namespace tavorline
