@@ -13,6 +13,7 @@
 #include "layout/chrome/inspector.h"
 #include "layout/chrome/theme_style.h"
 #include "layout/region_hooks.h"
+#include "layout/shortcuts.h"
 #include "layout/regions.h"
 #include "shell/screenshot.h"
 #include "ui/embedded_images.h"

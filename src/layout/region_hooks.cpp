@@ -2,7 +2,6 @@
 
 namespace tavorline {
 
-bool handle_shortcuts(EditorApp&, bool) { return false; }
 void top_menu_popup(EditorApp&) {}
 void main_toolbar(EditorApp&) {}
 void status_line(EditorApp&) {}

@@ -13,10 +13,6 @@ namespace tavorline {
 
 struct EditorApp;
 
-// Keyboard shortcuts of the frame; true only for a close-tab shortcut
-// pressed in a floating document window.
-bool handle_shortcuts(EditorApp& app, bool from_floating_window);
-
 // Inside the 26 px menu bar region: the top menus and the application bar.
 void top_menu_popup(EditorApp& app);
 

@@ -120,6 +120,9 @@ public:
         io().KeyAlt = modifiers.alt;
     }
 
+    // Any other event (a clipboard command, typed text) in the next frame.
+    void queue_event(InputEvent event) { queued_events_.push_back(std::move(event)); }
+
     void request_close() { close_next_frame_ = true; }
 
     // The region window drawn under this id in the last frame, if it was drawn.

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/edit/selection.h"
+#include "doc/document.h"
+#include "layout/shortcuts.h"
+#include "ui_harness.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+namespace sc = tavorline::shortcut;
+
+namespace {
+
+constexpr Modifiers kNone{};
+constexpr Modifiers kShift{.shift = true};
+constexpr Modifiers kCtrl{.ctrl = true};
+constexpr Modifiers kAlt{.alt = true};
+constexpr Modifiers kCtrlShift{.ctrl = true, .shift = true};
+constexpr Modifiers kCtrlAlt{.alt = true, .ctrl = true};
+constexpr Modifiers kAltShift{.alt = true, .shift = true};
+
+InputEvent key_event(Key key, Modifiers modifiers = {}, bool pressed = true) {
+    InputEvent event;
+    event.event = KeyEvent{key, pressed, false, modifiers};
+    return event;
+}
+
+InputEvent paste_event(std::string text) {
+    InputEvent event;
+    event.event = ClipboardEvent{ClipboardCommand::Paste, std::move(text)};
+    return event;
+}
+
+}  // namespace
+
+TEST(ShortcutTable, RowsMatchTheirExactModifiers) {
+    struct Case {
+        Key key;
+        Modifiers modifiers;
+        std::optional<ShortcutAction> action;
+    };
+    const Case cases[] = {
+        {Key::D, kCtrl, sc::Duplicate{}},
+        {Key::D, kCtrlAlt, sc::Duplicate{}},
+        {Key::D, kCtrlShift, sc::CloneInPlace{}},
+        {Key::A, kCtrlShift, sc::Deselect{}},
+        {Key::D, kNone, sc::DefaultColors{}},
+        {Key::Q, kShift, sc::PreviousTool{}},
+        {Key::ArrowLeft, kShift, sc::Nudge{-10, 0}},
+        {Key::ArrowUp, kCtrlShift, sc::ReorderToEnd{true}},
+        {Key::Minus, kCtrlShift, sc::ZoomBy{0.8f}},
+        {Key::Equals, kNone, sc::ZoomBy{1.25f}},
+        {Key::Num5, kCtrl, sc::SetZoom{0.5f}},
+        {Key::L, kAlt, sc::TopMenu{7}},
+        {Key::H, kAlt, sc::TopMenu{9}},
+        {Key::F12, kAltShift, sc::ShowPanels{2, 3}},
+        {Key::F7, kCtrl, sc::ShowPanels{3, 4}},
+        {Key::F8, kAltShift, sc::TweenStates{}},
+        {Key::Z, kCtrlShift, sc::Redo{}},
+        {Key::Z, {.alt = true, .ctrl = true, .shift = true}, sc::Flatten{}},
+        {Key::J, kCtrlShift, sc::CombinePaths{"split"}},
+        {Key::R, kCtrlShift, sc::OpenBrowser{BrowserMode::Export}},
+        {Key::U, kNone, sc::ToolByLetter{Tool::Rectangle}},
+        // Combinations the table does not list.
+        {Key::V, kShift, std::nullopt},
+        {Key::F, kAltShift, std::nullopt},
+        {Key::F12, kCtrl, std::nullopt},
+        {Key::Escape, kCtrl, std::nullopt},
+        {Key::Tab, kCtrl, std::nullopt},
+        {Key::Enter, kNone, std::nullopt},
+        {Key::Space, kNone, std::nullopt},
+        {Key::Num3, kCtrl, std::nullopt},
+        {Key::D, kShift, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(table_action(test.key, test.modifiers), test.action) << shortcut_text(test.key, test.modifiers);
+    }
+    // Each combination has one row.
+    const auto& table = shortcut_table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        for (std::size_t j = i + 1; j < table.size(); ++j) {
+            EXPECT_FALSE(table[i].key == table[j].key && table[i].modifiers == table[j].modifiers)
+                << shortcut_text(table[i].key, table[i].modifiers);
+        }
+    }
+}
+
+TEST(ShortcutTable, TextsForLabelsElsewhere) {
+    EXPECT_EQ(shortcut_text_for(sc::Duplicate{}), "Ctrl+D");
+    EXPECT_EQ(shortcut_text_for(sc::CloneInPlace{}), "Ctrl+Shift+D");
+    EXPECT_EQ(shortcut_text_for(sc::Deselect{}), "Ctrl+Shift+A");
+    EXPECT_EQ(shortcut_text_for(sc::ReorderToEnd{true}), "Ctrl+Shift+Up");
+    EXPECT_EQ(shortcut_text_for(sc::TweenStates{}), "Alt+Shift+F8");
+    EXPECT_EQ(shortcut_text_for(sc::OpenBrowser{BrowserMode::Export}), "Ctrl+Shift+R");
+    EXPECT_EQ(shortcut_text_for(sc::BrushSize{-1}), "[");
+    EXPECT_EQ(shortcut_text_for(sc::Escape{}), std::nullopt) << "fixed tests have no row";
+}
+
+TEST(DecideShortcuts, FocusOpenMenuAndTheFirstMatchingEvent) {
+    using Events = std::vector<InputEvent>;
+    ShortcutFrame idle;
+    ShortcutFrame focused{.text_focus = true};
+    ShortcutFrame menu{.top_menu_open = true};
+    ShortcutFrame pen{.pen_in_progress = true};
+    struct Case {
+        const char* name;
+        Events events;
+        ShortcutFrame frame;
+        std::optional<ShortcutAction> action;
+        std::vector<std::size_t> consumed;
+    };
+    const Case cases[] = {
+        {"first matching event alone", {key_event(Key::K), key_event(Key::B)}, idle, sc::ToolByLetter{Tool::Slice}, {0}},
+        {"releases are no presses", {key_event(Key::K, {}, false), key_event(Key::B)}, idle,
+         sc::ToolByLetter{Tool::Brush}, {1}},
+        {"unlisted keys are passed over", {key_event(Key::V, kShift), key_event(Key::X)}, idle, sc::SwapColors{}, {1}},
+        {"focus keeps the table from the keys", {key_event(Key::B), key_event(Key::Delete)}, focused, std::nullopt, {}},
+        {"focus keeps Tab and Ctrl+A in the field", {key_event(Key::Tab), key_event(Key::A, kCtrl)}, focused,
+         std::nullopt, {}},
+        {"Escape acts whatever the focus", {key_event(Key::Escape, kShift)}, focused, sc::Escape{}, {0}},
+        {"Ctrl+Escape is not Escape", {key_event(Key::Escape, kCtrl)}, idle, std::nullopt, {}},
+        {"Pen Escape alone", {key_event(Key::Escape), key_event(Key::Escape)}, pen, sc::PenEscape{}, {0, 1}},
+        {"Enter finishes the pen", {key_event(Key::Enter, kShift)}, pen, sc::PenEnter{}, {0}},
+        {"Enter with focus does nothing", {key_event(Key::Enter)}, ShortcutFrame{.text_focus = true, .pen_in_progress = true},
+         std::nullopt, {}},
+        {"Shift+Tab before Tab", {key_event(Key::Tab), key_event(Key::Tab, kShift)}, idle, sc::TogglePanels{}, {1}},
+        {"Tab with Alt", {key_event(Key::Tab, kAlt)}, idle, sc::FullScreenCanvas{}, {0}},
+        {"Ctrl+A comes before earlier events", {key_event(Key::B), key_event(Key::A, kCtrlAlt)}, idle,
+         sc::SelectAll{}, {1}},
+        {"an open menu keeps its arrows, Enter and Space",
+         {key_event(Key::ArrowDown), key_event(Key::Enter), key_event(Key::Space), key_event(Key::ArrowLeft, kShift)},
+         menu, std::nullopt, {}},
+        {"an open menu leaves other keys", {key_event(Key::ArrowDown), key_event(Key::F, kAlt)}, menu, sc::TopMenu{0},
+         {1}},
+        {"Ctrl+V press and its Paste event paste once", {key_event(Key::V, kCtrl), paste_event("text")}, idle,
+         sc::Paste{}, {0}},
+        {"a Paste event alone carries its text", {paste_event("text"), key_event(Key::V, kCtrl)}, idle,
+         sc::Paste{"text"}, {0}},
+    };
+    for (const Case& test : cases) {
+        ShortcutDecision decision = decide_shortcuts(test.events, test.frame);
+        EXPECT_EQ(decision.action, test.action) << test.name;
+        EXPECT_EQ(decision.consume, test.consumed) << test.name;
+    }
+
+    Events consumed = {key_event(Key::B), key_event(Key::E)};
+    consumed[0].consumed = true;
+    EXPECT_EQ(decide_shortcuts(consumed, idle).action, ShortcutAction(sc::ToolByLetter{Tool::Eraser}))
+        << "a press another handler took is skipped";
+}
+
+TEST(DecideShortcuts, CanvasPasteWhileAFieldHasFocus) {
+    std::vector<InputEvent> events = {key_event(Key::V, kCtrlShift), paste_event("first"), paste_event("second")};
+    ShortcutFrame over_canvas{.text_focus = true, .pointer_over_canvas = true};
+    ShortcutDecision decision = decide_shortcuts(events, over_canvas);
+    EXPECT_EQ(decision.action, ShortcutAction(sc::Paste{"first"}));
+    EXPECT_EQ(decision.consume, (std::vector<std::size_t>{0, 1, 2})) << "the field gets neither press nor text";
+
+    std::vector<InputEvent> with_alt = {key_event(Key::V, kCtrlAlt), paste_event("x")};
+    EXPECT_FALSE(decide_shortcuts(with_alt, over_canvas).action);
+    ShortcutFrame elsewhere{.text_focus = true};
+    EXPECT_FALSE(decide_shortcuts(events, elsewhere).action);
+    ShortcutFrame editing{.text_focus = true, .inline_text_editing = true, .pointer_over_canvas = true};
+    EXPECT_FALSE(decide_shortcuts(events, editing).action);
+}
+
+namespace {
+
+class ShortcutsInTheWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = test_app_state();
+        app.splash_dismissed = true;  // it asks for frames of its own
+    }
+
+    void press(Key key, Modifiers modifiers = {}) {
+        ui.press_key(key, modifiers);
+        ui.run_layout(app);
+        ui.run_layout(app);  // the release
+    }
+
+    EditorApp app;
+    ui_test::UiHarness ui;
+};
+
+}  // namespace
+
+TEST_F(ShortcutsInTheWindow, HandledKeysAskForAnotherFrameAndAreTakenFromTheWidgets) {
+    ui.press_key(Key::B);
+    ui.run_layout(app);
+    EXPECT_EQ(app.tool, Tool::Brush);
+    EXPECT_EQ(app.status, "Brush selected");
+    EXPECT_EQ(ui.window.repaint_after, 0.0);
+    EXPECT_FALSE(ImGui::GetIO().KeysDown[glfw_key_code(Key::B)]);
+
+    ui.run_layout(app);
+    EXPECT_FALSE(ui.window.repaint_after) << "nothing matched, no repaint";
+}
+
+TEST_F(ShortcutsInTheWindow, EscapeClosesPaletteAndWelcomeThenReturnsToThePointer) {
+    app.tool = Tool::Brush;
+    app.command_palette_visible = app.welcome_visible = true;
+    app.html_setup_visible = true;
+    press(Key::Escape);
+    EXPECT_FALSE(app.command_palette_visible);
+    EXPECT_FALSE(app.welcome_visible);
+    EXPECT_TRUE(app.html_setup_visible);
+    EXPECT_EQ(app.tool, Tool::Brush);
+
+    press(Key::Escape);
+    EXPECT_EQ(app.tool, Tool::Pointer);
+    EXPECT_EQ(app.status, "Pointer tool (Esc)");
+    press(Key::Q, kShift);
+    EXPECT_EQ(app.tool, Tool::Brush);
+    EXPECT_TRUE(app.html_setup_visible) << "Escape never closes HTML Setup";
+}
+
+TEST_F(ShortcutsInTheWindow, EscapeClosesTheFileBrowserWithItsResets) {
+    app.file_browser_visible = true;
+    ui.run_layout(app);
+    app.quit_after_save = true;
+    app.save_all_pending = true;
+    press(Key::Escape);
+    EXPECT_FALSE(app.file_browser_visible);
+    EXPECT_FALSE(app.quit_after_save) << "a later confirm no longer quits";
+    EXPECT_FALSE(app.save_all_pending);
+    EXPECT_TRUE(app.file_browser_recentre);
+}
+
+TEST_F(ShortcutsInTheWindow, CyclesCountsAndToggles) {
+    for (Tool expected : {Tool::MarqueeSelect, Tool::LassoSelect, Tool::MarqueeSelect}) {
+        press(Key::M);
+        EXPECT_EQ(app.tool, expected);
+    }
+    for (Tool expected : {Tool::Rectangle, Tool::RoundedRectangle, Tool::Ellipse, Tool::Polygon, Tool::Star,
+                          Tool::Rectangle}) {
+        press(Key::U);
+        EXPECT_EQ(app.tool, expected);
+    }
+    EXPECT_EQ(app.status, "Rectangle selected");
+
+    press(Key::F, kAlt);
+    EXPECT_EQ(app.open_top_menu, 0u);
+    press(Key::ArrowDown);
+    EXPECT_EQ(app.open_top_menu, 0u);
+    press(Key::F, kAlt);
+    EXPECT_FALSE(app.open_top_menu);
+
+    press(Key::Tab, kShift);
+    EXPECT_FALSE(app.show_right_dock);
+    EXPECT_TRUE(app.show_main_toolbar && app.show_tools && app.show_inspector);
+    press(Key::F1);
+    EXPECT_TRUE(app.about_visible);
+    press(Key::F1);
+    EXPECT_FALSE(app.about_visible);
+    press(Key::F, kCtrl);
+    EXPECT_TRUE(app.find_replace_visible) << "opened by its flag, drawn later in the same frame";
+    EXPECT_NE(ui.drawn_window("Find and Replace"), nullptr);
+}
+
+TEST_F(ShortcutsInTheWindow, SelectAllDeselectAndArrowsUnderAnOpenMenu) {
+    Layer& layer = current_page_mut(app.doc).layers[0];
+    for (int i = 0; i < 3; ++i) {
+        layer.objects.push_back(new_object(Rect{{10.0f * i, 0}, {10.0f * i + 5, 5}, 0, true}, opaque(1, 2, 3), {}));
+    }
+    sync_current_state(current_page_mut(app.doc));
+    press(Key::A, kCtrl);
+    EXPECT_EQ(app.selection.size(), 3u);
+
+    app.open_top_menu = 1;
+    float before = std::get<Rect>(layer.objects[0].kind).min.x;
+    press(Key::ArrowRight);
+    EXPECT_EQ(std::get<Rect>(current_page_ref(app.doc).layers[0].objects[0].kind).min.x, before);
+    app.open_top_menu.reset();
+
+    press(Key::A, kCtrlShift);
+    EXPECT_TRUE(app.selection.empty());
+    EXPECT_FALSE(app.primary_selection);
+}
+
+TEST_F(ShortcutsInTheWindow, FieldFocusKeepsTheTableAndCanvasPasteKeepsTheField) {
+    char buffer[64] = "";
+    bool focus_field = true;
+    auto body = [&] {
+        handle_shortcuts(app, false);
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::Begin("field window");
+        if (focus_field) ImGui::SetKeyboardFocusHere();
+        focus_field = false;
+        ImGui::InputText("field", buffer, sizeof buffer);
+        ImGui::End();
+    };
+    ImGui::GetIO().GetClipboardTextFn = [](void*) -> const char* { return "from clipboard"; };
+    for (int frame = 0; frame < 3; ++frame) ui.frame(body);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+
+    ui.press_key(Key::B);
+    ui.frame(body);
+    EXPECT_EQ(app.tool, Tool::Pointer) << "a letter typed into a field is no tool";
+
+    // The pointer elsewhere: the field receives the paste.
+    ui.press_key(Key::V, kCtrl);
+    ui.frame(body);
+    ui.frame(body);
+    EXPECT_STREQ(buffer, "from clipboard");
+
+    // Over the canvas: the canvas takes it and the field nothing.
+    ImGui::GetIO().GetClipboardTextFn = [](void*) -> const char* { return " and more"; };
+    app.pointer_doc_pos = Vec2f{10, 10};
+    app.system_clipboard = std::make_shared<MemoryClipboard>();
+    std::size_t objects_before = current_page_ref(app.doc).layers[0].objects.size();
+    ui.press_key(Key::V, kCtrl);
+    InputEvent paste;
+    paste.event = ClipboardEvent{ClipboardCommand::Paste, "pasted words"};
+    ui.queue_event(paste);
+    ui.frame(body);
+    ui.frame(body);
+    EXPECT_STREQ(buffer, "from clipboard");
+    const auto& objects = current_page_ref(app.doc).layers[0].objects;
+    ASSERT_EQ(objects.size(), objects_before + 1) << app.status;
+    EXPECT_EQ(std::get<Text>(objects.back().kind).text, "pasted words");
+}
