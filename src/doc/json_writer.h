@@ -45,6 +45,8 @@ public:
 
     // Cuts `out` to the text written so far.
     void flush() { out_.resize(used_); }
+    // Length of the text written so far, `out`'s prior content included.
+    std::size_t size() const { return used_; }
 
 private:
     // At least `bytes` of room after the text; returns where to write.

@@ -1,13 +1,244 @@
 #include "persistence/workspace_hooks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include <fmt/format.h>
+
 #include "app/editor_app.h"
+#include "app/files/document_tabs.h"
+#include "app/shell/frame_hooks.h"
+#include "app/shell/launch.h"
+#include "app/theme.h"
+#include "doc/document.h"
+#include "formats/file_kinds.h"
+#include "platform/atomic_file.h"
+#include "platform/config_folder.h"
 
 namespace tavorline {
 
-std::uint64_t workspace_signature(const EditorApp&) { return 0; }
+namespace {
 
-void autosave_workspace(EditorApp&) {}
+// What a new state holds where a file value is not a finite number.
+constexpr float kStartBottomHeight = 142.0f;
+constexpr Vec2f kStartToolsFloatingPos{12.0f, 96.0f};
 
-bool restore_saved_workspace(EditorApp&) { return false; }
+float finite_or(float value, float start) { return std::isfinite(value) ? value : start; }
+
+Vec2f finite_or(Vec2f value, Vec2f start) { return {finite_or(value.x, start.x), finite_or(value.y, start.y)}; }
+
+// The documents as the snapshot holds them: the open tabs in order, the
+// active one from the working copy. Pointers only: nothing is copied.
+std::vector<const Document*> documents_to_save(const EditorApp& app) {
+    std::vector<const Document*> documents;
+    documents.reserve(app.documents.size());
+    for (std::size_t i = 0; i < app.documents.size(); ++i) {
+        documents.push_back(i == app.active_document ? &app.doc : &app.documents[i]);
+    }
+    return documents;
+}
+
+std::string layout_text(const EditorApp& app) {
+    std::string text;
+    text.reserve(4096);
+    // Without documents nothing can be refused.
+    (void)write_workspace_snapshot(build_workspace_snapshot(app, false), {}, 0, std::nullopt, text);
+    return text;
+}
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+Result<void> write_workspace_file(const std::string& text) {
+    std::optional<std::filesystem::path> path = workspace_config_path();
+    if (!path) return make_error(kNoConfigFolderError);
+    std::error_code error;
+    std::filesystem::create_directories(path->parent_path(), error);
+    if (!error && !std::filesystem::is_directory(path->parent_path(), error)) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) return make_error(fmt::format("Could not create config directory: {}", error.message()));
+    if (Result<void> written = write_file_atomically(path->string(), bytes_of(text)); !written) {
+        return make_error(fmt::format("Could not write workspace snapshot: {}", written.error()));
+    }
+    return {};
+}
+
+// Repeated ids get fresh ones, and the counter is raised above every id.
+void mend_group_ids(EditorApp& app) {
+    constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t next = std::max(app.next_panel_group_id, kFirstPanelGroupId);
+    for (const PanelGroup& group : app.panel_groups) next = std::max(next, group.id == kLast ? kLast : group.id + 1);
+    app.next_panel_group_id = next;
+    std::vector<std::uint64_t> seen;
+    for (PanelGroup& group : app.panel_groups) {
+        if (std::find(seen.begin(), seen.end(), group.id) != seen.end()) group.id = take_panel_group_id(app);
+        seen.push_back(group.id);
+    }
+}
+
+// In list order, a group whose chain of stack parents returns to itself
+// stops hanging, so no loop of windows is left to chase each other.
+void break_stack_loops(std::vector<PanelGroup>& groups) {
+    for (PanelGroup& group : groups) {
+        const PanelGroup* at = &group;
+        for (std::size_t steps = 0; at->stack_parent && steps < groups.size(); ++steps) {
+            at = find_panel_group(groups, *at->stack_parent);
+            if (!at) break;
+            if (at == &group) {
+                group.stack_parent.reset();
+                break;
+            }
+        }
+    }
+}
+
+void mend_group_floats(std::vector<PanelGroup>& groups) {
+    for (PanelGroup& group : groups) {
+        std::optional<PanelKind> kind = active_panel_kind(group);
+        group.body_height = finite_or(group.body_height, kind ? panel_default_body_height(*kind) : 118.0f);
+        group.floating_pos = finite_or(group.floating_pos, kNewPanelFloatingPos);
+        group.floating_width = finite_or(group.floating_width, kNewPanelFloatingWidth);
+    }
+}
+
+void restore_documents(EditorApp& app, std::vector<Document> documents, std::uint64_t active_doc) {
+    std::size_t count = documents.size();
+    std::size_t active = static_cast<std::size_t>(std::min<std::uint64_t>(active_doc, count - 1));
+    app.documents = std::move(documents);
+    app.active_document = active;
+    app.doc = clone_document(app.documents[active]);
+    app.current_file_path = app.doc.file_path;
+    app.tab_history = {active};
+    app.floating_docs.clear();
+    app.pending_close_tab.reset();
+    app.tab_close_queue.clear();
+    // The undo steps and selection of the start-up document belong to it, not
+    // to the restored one.
+    reset_working_state(app);
+    app.view_reset_requested = true;
+    // An SVG is only ever read in part: saving over it would lose the rest.
+    for (const Document& doc : app.documents) {
+        if (!doc.file_path || file_kind_from_path(*doc.file_path) != FileKind::Svg) continue;
+        if (std::find(app.partially_read_paths.begin(), app.partially_read_paths.end(), *doc.file_path) ==
+            app.partially_read_paths.end()) {
+            app.partially_read_paths.push_back(*doc.file_path);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> workspace_config_path() {
+    std::optional<std::filesystem::path> folder = program_config_folder();
+    if (!folder) return std::nullopt;
+    return *folder / "workspace.json";
+}
+
+WorkspaceSnapshot build_workspace_snapshot(const EditorApp& app, bool with_documents) {
+    WorkspaceSnapshot snapshot;
+    snapshot.version = kWorkspaceSnapshotVersion;
+    snapshot.theme_mode = app.theme_mode;
+    snapshot.custom_palette = app.custom_palette;
+    snapshot.panels = app.panel_groups;
+    snapshot.next_panel_group_id = app.next_panel_group_id;
+    snapshot.tools_zone = app.tools_zone;
+    snapshot.tools_collapsed = app.tools_collapsed;
+    snapshot.tools_floating_pos = app.tools_floating_pos;
+    snapshot.right_dock_collapsed = app.right_dock_collapsed;
+    snapshot.bottom_tab = app.bottom_tab;
+    snapshot.bottom_collapsed = app.bottom_collapsed;
+    snapshot.bottom_height = app.bottom_height;
+    snapshot.show_grid = app.show_grid;
+    snapshot.show_rulers = app.show_rulers;
+    snapshot.show_guides = app.show_guides;
+    snapshot.snap_to_grid = app.snap_to_grid;
+    snapshot.snap_to_objects = app.snap_to_objects;
+    snapshot.infinite_canvas = app.infinite_canvas;
+    if (with_documents) {
+        for (const Document* doc : documents_to_save(app)) snapshot.documents.push_back(clone_document(*doc));
+        snapshot.active_doc = app.active_document;
+    }
+    return snapshot;
+}
+
+std::uint64_t workspace_signature(const EditorApp& app) {
+    std::string text = layout_text(app);
+    std::uint64_t hash = std::hash<std::string_view>{}(text);
+    return hash == 0 ? 1 : hash;
+}
+
+void autosave_workspace(EditorApp& app) {
+    std::string full;
+    Result<SnapshotWrite> written = write_workspace_snapshot(build_workspace_snapshot(app, false),
+                                                             documents_to_save(app), app.active_document,
+                                                             kWorkspaceTextLimit, full);
+    std::optional<std::string> skipped;
+    if (!written) {
+        // Rather the layout than nothing, and never an emptied file.
+        skipped = written.error();
+    } else if (*written == SnapshotWrite::OverLimit) {
+        skipped = fmt::format("{} byte limit reached", kWorkspaceTextLimit);
+    }
+    if (skipped) full = layout_text(app);
+
+    if (Result<void> saved = write_workspace_file(full); !saved) {
+        app.status = fmt::format("Auto-save failed: {}", saved.error());
+        return;
+    }
+    if (skipped) app.status = fmt::format("Workspace auto-saved (documents skipped: {})", *skipped);
+    app.any_document_dirty = some_document_dirty(app);
+}
+
+void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
+    app.theme_mode = snapshot.theme_mode;
+    app.custom_palette = snapshot.custom_palette;
+    app.palette = palette_for_mode(snapshot.theme_mode, snapshot.custom_palette);
+
+    app.panel_groups = std::move(snapshot.panels);
+    app.next_panel_group_id = snapshot.next_panel_group_id;
+    mend_group_ids(app);
+    break_stack_loops(app.panel_groups);
+    mend_group_floats(app.panel_groups);
+
+    app.tools_zone = snapshot.tools_zone;
+    app.tools_collapsed = snapshot.tools_collapsed;
+    app.tools_floating_pos = finite_or(snapshot.tools_floating_pos, kStartToolsFloatingPos);
+    app.right_dock_collapsed = snapshot.right_dock_collapsed;
+    app.bottom_tab = static_cast<std::size_t>(snapshot.bottom_tab);
+    app.bottom_collapsed = snapshot.bottom_collapsed;
+    app.bottom_height = finite_or(snapshot.bottom_height, kStartBottomHeight);
+    app.show_grid = snapshot.show_grid;
+    app.show_rulers = snapshot.show_rulers;
+    app.show_guides = snapshot.show_guides;
+    app.snap_to_grid = snapshot.snap_to_grid;
+    app.snap_to_objects = snapshot.snap_to_objects;
+    app.infinite_canvas = snapshot.infinite_canvas;
+
+    if (!snapshot.documents.empty()) restore_documents(app, std::move(snapshot.documents), snapshot.active_doc);
+    app.any_document_dirty = some_document_dirty(app);
+    app.welcome_visible = false;
+    app.status = kRestoredSessionStatus;
+}
+
+bool restore_saved_workspace(EditorApp& app) {
+    std::optional<std::filesystem::path> path = workspace_config_path();
+    if (!path) return false;
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (error || size > kMaxWorkspaceFileBytes) return false;
+    Result<std::string> text = read_whole_file(path->string());
+    if (!text || text->size() > kMaxWorkspaceFileBytes) return false;
+    Result<WorkspaceSnapshot> snapshot = deserialize_workspace_snapshot(*text);
+    if (!snapshot || snapshot->version != kWorkspaceSnapshotVersion) return false;
+    apply_workspace_snapshot(app, std::move(*snapshot));
+    return true;
+}
 
 }  // namespace tavorline

@@ -1,22 +1,68 @@
 #pragma once
 
-// Where the desktop shell meets the saved workspace: its start-up restore,
-// the auto-save and the layout signature that tells when to save. The
-// workspace snapshot code gives these their real bodies; until then nothing
-// is saved or restored and the layout signature never changes.
+// Where the desktop shell meets the saved workspace: the start-up restore,
+// the auto-save with the layout signature that tells when to save (the rule
+// itself is `run_autosave_rule`, src/app/shell/frame_hooks.h), and the file
+// "workspace.json" in the program's configuration folder.
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/workspace/presets.h"
+#include "persistence/workspace_snapshot.h"
 
 namespace tavorline {
 
 struct EditorApp;
 
+// Largest snapshot text written with its documents; a longer one is replaced
+// by the layout alone.
+inline constexpr std::size_t kWorkspaceTextLimit = 4'500'000;
+// Larger files are not read at start-up (the writer never makes one).
+inline constexpr std::uint64_t kMaxWorkspaceFileBytes = 64ull << 20;
+
+inline constexpr const char* kNoConfigFolderError = "No config directory available";
+
+// The program's configuration folder with "workspace.json"; nothing when no
+// configuration folder is known.
+std::optional<std::filesystem::path> workspace_config_path();
+
+// The snapshot of the state: every layout field, and with documents a copy
+// of each open document (the active tab's from the working copy `doc`, which
+// holds the edits made since the last tab switch) with `active_document`.
+// Without documents: none, and `active_doc` 0.
+WorkspaceSnapshot build_workspace_snapshot(const EditorApp& app, bool with_documents);
+
+// A 64-bit hash of the layout-only snapshot's text; never 0, so that it
+// differs from the start value of `last_workspace_signature`. Changes of the
+// layout fields, groups, theme or custom colours change it; documents do not.
 std::uint64_t workspace_signature(const EditorApp& app);
+
+// Writes the snapshot file atomically (a failed write keeps the old file):
+// with its documents when the text is at most 4,500,000 bytes, else the
+// layout alone with "Workspace auto-saved (documents skipped: 4500000 byte
+// limit reached)". A document the writer refuses (a path that is not UTF-8)
+// also saves the layout alone: "Workspace auto-saved (documents skipped:
+// {error})". Failures: "Auto-save failed: {}" with "No config directory
+// available", "Could not create config directory: {}" or "Could not write
+// workspace snapshot: {}". Updates `any_document_dirty`; clears no dirty flag.
 void autosave_workspace(EditorApp& app);
-// Applies the saved workspace to a new state; true when one was restored.
+
+// Applies a read snapshot to the state (theme, groups, layout fields, and
+// its documents when it has any, replacing the open tabs and the working
+// state as a tab switch does), mending what a hand-edited file can hold:
+// repeated group ids get fresh ones, the id counter is raised above every id
+// (at least 100), a group whose stack chain returns to itself stops hanging,
+// a float that is not finite takes its start value. Closes the welcome
+// screen; "Restored previous session".
+void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot);
+
+// Reads the snapshot file and applies it; true when one was restored. A
+// missing path or file, a file over 64 MiB, a text the reader refuses and a
+// version other than 1 leave the state alone and say nothing.
 bool restore_saved_workspace(EditorApp& app);
 
 }  // namespace tavorline

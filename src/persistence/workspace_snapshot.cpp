@@ -1,0 +1,212 @@
+#include "persistence/workspace_snapshot.h"
+
+#include <algorithm>
+
+#include "app/theme_json.h"
+#include "doc/document_json.h"
+#include "doc/json_record.h"
+
+namespace tavorline {
+
+namespace {
+
+constexpr std::string_view kPanelKindNames[] = {
+    "Optimize",      "History",         "Align",         "Path",          "Pages",         "States",
+    "Layers",        "Styles",          "ColorPalette",  "ColorMixer",    "Swatches",      "Info",
+    "SpecialChars",  "ImageEditing",    "AutoShapes",    "AutoShapeProps", "DocumentLibrary", "CommonLibrary",
+    "CssProperties", "Url",             "Behaviors",
+};
+static_assert(std::size(kPanelKindNames) == kPanelKindCount);
+
+constexpr std::string_view kDockZoneNames[] = {"RightOuter", "RightInner", "LeftInner", "Floating"};
+constexpr std::string_view kToolsZoneNames[] = {"Left", "Right", "Floating"};
+
+template <class Enum, std::size_t N>
+bool read_enum(JsonReader& reader, const std::string_view (&names)[N], Enum& out) {
+    std::size_t index = 0;
+    if (!read_unit_enum(reader, names, index)) return false;
+    out = static_cast<Enum>(index);
+    return true;
+}
+
+std::optional<std::size_t> variant_index(std::span<const std::string_view> names, std::string_view name) {
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - names.begin());
+}
+
+}  // namespace
+
+// The enumerations and the group, in the forms the record tables take.
+static bool read_value(JsonReader& reader, PanelKind& out) { return read_enum(reader, kPanelKindNames, out); }
+static bool read_value(JsonReader& reader, DockZone& out) { return read_enum(reader, kDockZoneNames, out); }
+static bool read_value(JsonReader& reader, ToolsZone& out) { return read_enum(reader, kToolsZoneNames, out); }
+static void write_value(JsonWriter& writer, PanelKind kind) {
+    writer.string(kPanelKindNames[static_cast<std::size_t>(kind)]);
+}
+static void write_value(JsonWriter& writer, DockZone zone) {
+    writer.string(kDockZoneNames[static_cast<std::size_t>(zone)]);
+}
+static void write_value(JsonWriter& writer, ToolsZone zone) {
+    writer.string(kToolsZoneNames[static_cast<std::size_t>(zone)]);
+}
+
+namespace {
+
+constexpr JsonField<PanelGroup> kPanelGroupFields[] = {
+    json_field<&PanelGroup::id>("id"),
+    json_field<&PanelGroup::tabs>("tabs"),
+    json_field<&PanelGroup::active_tab>("active_tab"),
+    json_field<&PanelGroup::zone>("zone"),
+    json_field<&PanelGroup::collapsed>("collapsed"),
+    json_field<&PanelGroup::body_height>("body_height"),
+    json_field<&PanelGroup::floating_pos>("floating_pos"),
+    json_field<&PanelGroup::floating_width>("floating_width"),
+    json_field<&PanelGroup::stack_parent>("stack_parent", FieldPresence::Optional),
+};
+
+constexpr JsonRecord<PanelGroup> kPanelGroupRecord{"struct PanelGroup", "struct PanelGroup with 9 elements",
+                                                   kPanelGroupFields};
+
+}  // namespace
+
+static const JsonRecord<PanelGroup>& json_record_of(const PanelGroup*) { return kPanelGroupRecord; }
+
+namespace {
+
+// The documents are written by `write_workspace_snapshot` itself (the
+// document writer can refuse one); the table's entry only reads them.
+bool read_documents(JsonReader& reader, WorkspaceSnapshot& snapshot) {
+    return read_value(reader, snapshot.documents);
+}
+
+constexpr JsonField<WorkspaceSnapshot> kSnapshotFields[] = {
+    json_field<&WorkspaceSnapshot::version>("version"),
+    json_field<&WorkspaceSnapshot::theme_mode>("theme_mode"),
+    json_field<&WorkspaceSnapshot::custom_palette>("custom_palette"),
+    json_field<&WorkspaceSnapshot::panels>("panels"),
+    json_field<&WorkspaceSnapshot::next_panel_group_id>("next_panel_group_id"),
+    json_field<&WorkspaceSnapshot::tools_zone>("tools_zone"),
+    json_field<&WorkspaceSnapshot::tools_collapsed>("tools_collapsed"),
+    json_field<&WorkspaceSnapshot::tools_floating_pos>("tools_floating_pos"),
+    json_field<&WorkspaceSnapshot::right_dock_collapsed>("right_dock_collapsed"),
+    json_field<&WorkspaceSnapshot::bottom_tab>("bottom_tab"),
+    json_field<&WorkspaceSnapshot::bottom_collapsed>("bottom_collapsed"),
+    json_field<&WorkspaceSnapshot::bottom_height>("bottom_height"),
+    json_field<&WorkspaceSnapshot::show_grid>("show_grid"),
+    json_field<&WorkspaceSnapshot::show_rulers>("show_rulers"),
+    json_field<&WorkspaceSnapshot::show_guides>("show_guides"),
+    json_field<&WorkspaceSnapshot::snap_to_grid>("snap_to_grid"),
+    json_field<&WorkspaceSnapshot::snap_to_objects>("snap_to_objects"),
+    json_field<&WorkspaceSnapshot::infinite_canvas>("infinite_canvas"),
+    {"documents", &read_documents, nullptr},
+    json_field<&WorkspaceSnapshot::active_doc>("active_doc"),
+};
+static_assert(std::size(kSnapshotFields) == 20);
+
+constexpr JsonRecord<WorkspaceSnapshot> kSnapshotRecord{"struct WorkspaceSnapshot",
+                                                        "struct WorkspaceSnapshot with 20 elements", kSnapshotFields};
+
+std::size_t object_bitmap_bound(const Obj& object) {
+    if (const Bitmap* bitmap = std::get_if<Bitmap>(&object.kind)) return 2 * bitmap->pixels.size();
+    std::size_t total = 0;
+    if (const Group* group = std::get_if<Group>(&object.kind)) {
+        for (const Obj& child : group->children) total += object_bitmap_bound(child);
+    }
+    return total;
+}
+
+std::size_t layers_bitmap_bound(const std::vector<Layer>& layers) {
+    std::size_t total = 0;
+    for (const Layer& layer : layers) {
+        for (const Obj& object : layer.objects) total += object_bitmap_bound(object);
+    }
+    return total;
+}
+
+}  // namespace
+
+std::size_t bitmap_text_lower_bound(const Document& doc) {
+    std::size_t total = 0;
+    for (const Page& page : doc.pages) {
+        total += layers_bitmap_bound(page.layers);
+        for (const AnimationState& state : page.states) total += layers_bitmap_bound(state.layers);
+    }
+    for (const SymbolDef& symbol : doc.symbols) {
+        for (const Obj& object : symbol.objects) total += object_bitmap_bound(object);
+    }
+    return total;
+}
+
+namespace {
+
+Result<SnapshotWrite> write_snapshot_body(JsonWriter& writer, const WorkspaceSnapshot& layout,
+                                          std::span<const Document* const> documents, std::uint64_t active_doc,
+                                          std::optional<std::size_t> byte_limit, std::size_t start) {
+    auto over = [&](std::size_t length) { return byte_limit && length - start > *byte_limit; };
+    writer.begin_object();
+    for (const JsonField<WorkspaceSnapshot>& field : kSnapshotFields) {
+        writer.plain_key(field.name);
+        if (field.name == "active_doc") {
+            writer.unsigned_integer(active_doc);
+        } else if (field.name == "documents") {
+            writer.begin_array();
+            for (const Document* doc : documents) {
+                if (over(writer.size() + bitmap_text_lower_bound(*doc))) return SnapshotWrite::OverLimit;
+                if (Result<void> written = write_document(writer, *doc); !written) {
+                    return make_error(written.error());
+                }
+                if (over(writer.size())) return SnapshotWrite::OverLimit;
+            }
+            writer.end_array();
+        } else {
+            field.write(writer, layout);
+        }
+    }
+    writer.end_object();
+    if (over(writer.size())) return SnapshotWrite::OverLimit;
+    return SnapshotWrite::Complete;
+}
+
+}  // namespace
+
+Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
+                                               std::span<const Document* const> documents,
+                                               std::uint64_t active_doc, std::optional<std::size_t> byte_limit,
+                                               std::string& out) {
+    std::size_t start = out.size();
+    Result<SnapshotWrite> result = [&] {
+        JsonWriter writer(out);
+        return write_snapshot_body(writer, layout, documents, active_doc, byte_limit, start);
+    }();
+    // A refused document leaves nothing of the text behind.
+    if (!result) out.resize(start);
+    return result;
+}
+
+Result<std::string> serialize_workspace_snapshot(const WorkspaceSnapshot& snapshot) {
+    std::vector<const Document*> documents;
+    documents.reserve(snapshot.documents.size());
+    for (const Document& doc : snapshot.documents) documents.push_back(&doc);
+    std::string text;
+    text.reserve(128);
+    Result<SnapshotWrite> written =
+        write_workspace_snapshot(snapshot, documents, snapshot.active_doc, std::nullopt, text);
+    if (!written) return make_error(written.error());
+    return text;
+}
+
+bool deserialize_panel_group(JsonReader& reader, PanelGroup& out) { return read_record(reader, kPanelGroupRecord, out); }
+bool deserialize_panel_kind(JsonReader& reader, PanelKind& out) { return read_value(reader, out); }
+bool deserialize_dock_zone(JsonReader& reader, DockZone& out) { return read_value(reader, out); }
+bool deserialize_tools_zone(JsonReader& reader, ToolsZone& out) { return read_value(reader, out); }
+
+std::optional<std::size_t> panel_kind_variant(std::string_view name) { return variant_index(kPanelKindNames, name); }
+std::optional<std::size_t> dock_zone_variant(std::string_view name) { return variant_index(kDockZoneNames, name); }
+
+Result<WorkspaceSnapshot> deserialize_workspace_snapshot(std::string_view text) {
+    return read_json_text<WorkspaceSnapshot>(
+        text, [](JsonReader& reader, WorkspaceSnapshot& snapshot) { return read_record(reader, kSnapshotRecord, snapshot); });
+}
+
+}  // namespace tavorline

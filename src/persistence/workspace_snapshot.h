@@ -1,0 +1,106 @@
+#pragma once
+
+// The workspace snapshot: what the editor brings back at the next start
+// (theme, panel groups, tool palette, Panels Dock and inspector state, six
+// view toggles, the open documents), and its JSON form, the file
+// "workspace.json".
+//
+// The writer is compact: one object of the 20 members in field order, every
+// member always written (`"stack_parent":null`, empty arrays), floats in the
+// shortest form that reads back (`"body_height":182.0`), documents exactly as
+// the layered file holds them. The reader takes the object form (any key
+// order, unknown keys skipped at every level, a repeated key refused, every
+// key needed except a group's `stack_parent`) or the array form of each
+// record, enumerations by exact name or as {"Name":null}, and gives the whole
+// snapshot or an error, never a part. It checks types only: values out of
+// range are the restore's business. One nesting counter runs through the
+// snapshot and its documents (at most 127 nested arrays and objects).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/theme.h"
+#include "app/workspace/panel_groups.h"
+#include "base/result.h"
+#include "doc/model.h"
+
+namespace tavorline {
+
+class JsonReader;
+class JsonWriter;
+
+inline constexpr std::uint32_t kWorkspaceSnapshotVersion = 1;
+
+struct WorkspaceSnapshot {
+    std::uint32_t version = kWorkspaceSnapshotVersion;
+    ThemeMode theme_mode = ThemeMode::System;
+    Palette custom_palette;
+    std::vector<PanelGroup> panels;
+    std::uint64_t next_panel_group_id = kFirstPanelGroupId;
+    ToolsZone tools_zone = ToolsZone::Left;
+    bool tools_collapsed = false;
+    Vec2f tools_floating_pos;
+    bool right_dock_collapsed = false;
+    std::uint64_t bottom_tab = 0;
+    bool bottom_collapsed = false;
+    float bottom_height = 0.0f;
+    bool show_grid = false;
+    bool show_rulers = false;
+    bool show_guides = false;
+    bool snap_to_grid = false;
+    bool snap_to_objects = false;
+    bool infinite_canvas = false;
+    std::vector<Document> documents;
+    std::uint64_t active_doc = 0;
+
+    friend bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&) = default;
+};
+
+// The snapshot's text. Fails, producing nothing, only when the document
+// writer refuses a document ("path contains invalid UTF-8 characters", or
+// groups nested too deeply to read back).
+Result<std::string> serialize_workspace_snapshot(const WorkspaceSnapshot& snapshot);
+
+// How `write_workspace_snapshot` ended.
+enum class SnapshotWrite : std::uint8_t {
+    Complete,    // the whole text stands in `out`, within the limit
+    OverLimit,   // stopped once the text was sure to pass the limit; `out` holds a cut text
+};
+
+// Writes the layout fields of `layout` (its own `documents` and `active_doc`
+// are not used) with the given documents and active index, appending to
+// `out`. The documents are written where they stand, never copied. With a
+// byte limit, writing stops as soon as the text is sure to be longer than
+// the limit: after a document that passed it, or before one whose bitmaps
+// alone (two bytes at least for each channel value) could not fit. A text
+// that ends at exactly the limit is Complete. A document the writer refuses
+// fails the call with its error.
+Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
+                                               std::span<const Document* const> documents,
+                                               std::uint64_t active_doc, std::optional<std::size_t> byte_limit,
+                                               std::string& out);
+
+// Reads a whole snapshot text (only whitespace may follow it). The error
+// describes the records as "struct WorkspaceSnapshot", "struct PanelGroup"
+// and "struct Palette" and ends in " at line L column C".
+Result<WorkspaceSnapshot> deserialize_workspace_snapshot(std::string_view text);
+
+// The parts' readers, for carriers of their own.
+bool deserialize_panel_group(JsonReader& reader, PanelGroup& out);
+bool deserialize_panel_kind(JsonReader& reader, PanelKind& out);
+bool deserialize_dock_zone(JsonReader& reader, DockZone& out);
+bool deserialize_tools_zone(JsonReader& reader, ToolsZone& out);
+// A variant name to its index: "ColorPalette" → 8; nothing for any other text.
+std::optional<std::size_t> panel_kind_variant(std::string_view name);
+std::optional<std::size_t> dock_zone_variant(std::string_view name);
+
+// Lower bound of the text length of the document's bitmaps: two bytes for
+// each channel value ("0," at least).
+std::size_t bitmap_text_lower_bound(const Document& doc);
+
+}  // namespace tavorline

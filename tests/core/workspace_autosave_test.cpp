@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/editor_app.h"
+#include "app/files/document_tabs.h"
+#include "app/shell/frame_hooks.h"
+#include "app/shell/launch.h"
+#include "doc/demo.h"
+#include "doc/document.h"
+#include "persistence/workspace_hooks.h"
+#include "platform/theme_probe.h"
+
+#include "../support/states.h"
+#include "json_document_fixture.h"
+
+namespace tavorline {
+namespace {
+
+namespace fs = std::filesystem;
+using K = PanelKind;
+
+// Points APPDATA at a fresh folder for each test and puts the environment
+// back afterwards.
+class WorkspaceFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        char pattern[] = "/tmp/tavorline-workspace-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        ::setenv("APPDATA", root_.c_str(), 1);
+    }
+
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+        std::error_code error;
+        fs::permissions(root_ / "Tavorline", fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(root_, error);
+        set_theme_probe_answer_for_testing(false);
+    }
+
+    fs::path folder() const { return root_ / "Tavorline"; }
+    fs::path file() const { return folder() / "workspace.json"; }
+
+    std::string file_text() const {
+        std::ifstream in(file(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void put_file(const std::string& text) const {
+        fs::create_directories(folder());
+        std::ofstream(file(), std::ios::binary) << text;
+    }
+
+    // The saved text of a state, as the writer makes it.
+    static std::string text_of(const EditorApp& app, bool with_documents) {
+        auto text = serialize_workspace_snapshot(build_workspace_snapshot(app, with_documents));
+        EXPECT_TRUE(text.ok());
+        return text.ok() ? text.value() : std::string();
+    }
+
+    fs::path root_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(WorkspaceFiles, ConfigPathIsTheProgramFolderFile) {
+    EXPECT_EQ(workspace_config_path(), file());
+    ::unsetenv("APPDATA");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    EXPECT_FALSE(workspace_config_path());
+}
+
+TEST_F(WorkspaceFiles, AutosaveWritesTheWholeSnapshot) {
+    EditorApp app = test_app_state();
+    build_demo_showcase(app);
+    app.doc.dirty = true;
+    app.status = "before";
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "before") << "a save with documents says nothing";
+    EXPECT_EQ(file_text(), text_of(app, true));
+    EXPECT_TRUE(app.doc.dirty) << "no dirty flag is cleared";
+    EXPECT_TRUE(app.any_document_dirty);
+    auto read = deserialize_workspace_snapshot(file_text());
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->documents.size(), app.documents.size());
+}
+
+TEST_F(WorkspaceFiles, TheActiveTabIsSavedFromTheWorkingCopy) {
+    EditorApp app = test_app_state();
+    app.doc.name = "Edited since the last tab switch";
+    ASSERT_NE(app.documents[0].name, app.doc.name);
+    autosave_workspace(app);
+    auto read = deserialize_workspace_snapshot(file_text());
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->documents[0].name, "Edited since the last tab switch");
+}
+
+TEST_F(WorkspaceFiles, TheFileIsReplacedNotWrittenInPlace) {
+    EditorApp app = test_app_state();
+    put_file("old");
+    struct stat before {};
+    ASSERT_EQ(::stat(file().c_str(), &before), 0);
+    autosave_workspace(app);
+    struct stat after {};
+    ASSERT_EQ(::stat(file().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old one";
+    EXPECT_EQ(file_text(), text_of(app, true));
+    for (const auto& entry : fs::directory_iterator(folder())) {
+        EXPECT_EQ(entry.path().filename(), "workspace.json") << "no temporary file left";
+    }
+}
+
+TEST_F(WorkspaceFiles, FailuresAreReportedAndKeepTheOldFile) {
+    EditorApp app = test_app_state();
+    ::unsetenv("APPDATA");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Auto-save failed: No config directory available");
+
+    ::setenv("APPDATA", root_.c_str(), 1);
+    std::ofstream(folder()) << "a file where the folder goes";
+    autosave_workspace(app);
+    EXPECT_TRUE(app.status.starts_with("Auto-save failed: Could not create config directory: ")) << app.status;
+    fs::remove(folder());
+
+    fs::create_directories(file());
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Auto-save failed: Could not write workspace snapshot: Is a directory");
+    fs::remove(file());
+
+    if (::geteuid() != 0) {
+        put_file("old");
+        fs::permissions(file(), fs::perms::owner_read);
+        autosave_workspace(app);
+        EXPECT_EQ(app.status, "Auto-save failed: Could not write workspace snapshot: Permission denied");
+        EXPECT_EQ(file_text(), "old");
+    }
+}
+
+// One extra document whose name pads the full text to exactly `length` bytes.
+void pad_full_text(EditorApp& app, std::size_t length) {
+    app.doc.name.clear();
+    auto text = serialize_workspace_snapshot(build_workspace_snapshot(app, true));
+    ASSERT_TRUE(text.ok());
+    ASSERT_LE(text->size(), length);
+    app.doc.name.assign(length - text->size(), 'n');
+}
+
+TEST_F(WorkspaceFiles, TheByteLimitIsExact) {
+    EditorApp app = test_app_state();
+    pad_full_text(app, kWorkspaceTextLimit);
+    app.status = "before";
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "before");
+    EXPECT_EQ(file_text().size(), kWorkspaceTextLimit);
+    EXPECT_EQ(file_text(), text_of(app, true));
+
+    app.doc.name += 'n';
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: 4500000 byte limit reached)");
+    EXPECT_EQ(file_text(), text_of(app, false));
+}
+
+TEST_F(WorkspaceFiles, ABigBitmapSavesTheLayout) {
+    EditorApp app = test_app_state();
+    Bitmap bitmap;
+    bitmap.size = bitmap.pixel_size = {2048, 2048};
+    bitmap.pixels.assign(2048 * 2048 * 4, 7);
+    current_page_mut(app.doc).layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: 4500000 byte limit reached)");
+    EXPECT_EQ(file_text(), text_of(app, false));
+}
+
+TEST_F(WorkspaceFiles, ARefusedDocumentSavesTheLayoutNotAnEmptyFile) {
+    EditorApp app = test_app_state();
+    app.doc.file_path = std::string("/home/user/caf\xe9.lx.png");  // Latin-1, not UTF-8
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: path contains invalid UTF-8 characters)");
+    EXPECT_EQ(file_text(), text_of(app, false));
+    EXPECT_TRUE(deserialize_workspace_snapshot(file_text()).ok());
+}
+
+TEST_F(WorkspaceFiles, ScreenshotRunsWriteNothing) {
+    EditorApp app = test_app_state();
+    app.screenshot_path = "/tmp/shot.png";
+    WorkspaceSaver saver{workspace_signature, autosave_workspace};
+    run_autosave_rule(app, 10.0, saver);
+    run_save_hook(app, saver);
+    EXPECT_FALSE(fs::exists(folder()));
+
+    app.screenshot_path.reset();
+    EXPECT_FALSE(run_autosave_rule(app, 10.0, saver)) << "saved at once; nothing left pending";
+    EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(WorkspaceFiles, SignatureFollowsTheLayoutNotTheDocuments) {
+    EditorApp app = test_app_state();
+    std::uint64_t start = workspace_signature(app);
+    EXPECT_NE(start, 0u);
+    EXPECT_EQ(workspace_signature(app), start);
+    app.doc.name = "changed";
+    app.doc.dirty = true;
+    EXPECT_EQ(workspace_signature(app), start);
+    app.panel_groups[0].floating_pos.x += 1;
+    EXPECT_NE(workspace_signature(app), start);
+    app.panel_groups[0].floating_pos.x -= 1;
+    app.custom_palette.accent.r ^= 1;
+    EXPECT_NE(workspace_signature(app), start);
+}
+
+TEST_F(WorkspaceFiles, AutosaveThenRestoreBringsTheWorkspaceBack) {
+    EditorApp saved = test_app_state();
+    build_demo_showcase(saved);
+    apply_workspace_preset(saved, "All Panels Floating");
+    saved.theme_mode = ThemeMode::Light;
+    saved.show_grid = true;
+    saved.bottom_height = 200;
+    saved.tools_zone = ToolsZone::Floating;
+    autosave_workspace(saved);
+
+    EditorApp app = test_app_state();
+    ASSERT_TRUE(restore_saved_workspace(app));
+    EXPECT_EQ(app.status, "Restored previous session");
+    EXPECT_EQ(text_of(app, true), text_of(saved, true));
+    EXPECT_EQ(app.palette, light_palette());
+    EXPECT_EQ(app.doc, saved.doc);
+}
+
+TEST_F(WorkspaceFiles, RestoreRefusesQuietly) {
+    EditorApp start = test_app_state();
+    std::string good = text_of(start, false);
+    struct Case {
+        const char* what;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt},
+        {"a version 2 snapshot", std::string(R"({"version":2,)") + good.substr(12)},
+        {"a broken text", good.substr(0, good.size() - 1)},
+        {"an empty file", std::string()},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder());
+        if (c.text) put_file(*c.text);
+        EditorApp app = test_app_state();
+        app.status = "as the start options left it";
+        app.panel_groups.pop_back();
+        std::vector<PanelGroup> groups = app.panel_groups;
+        EXPECT_FALSE(restore_saved_workspace(app)) << c.what;
+        EXPECT_EQ(app.status, "as the start options left it") << c.what;
+        EXPECT_EQ(app.panel_groups, groups) << c.what;
+    }
+
+    fs::remove_all(folder());
+    fs::create_directories(file());
+    EditorApp app = test_app_state();
+    EXPECT_FALSE(restore_saved_workspace(app)) << "a folder named workspace.json";
+
+    fs::remove_all(folder());
+    put_file(good);
+    fs::resize_file(file(), kMaxWorkspaceFileBytes + 1);
+    EXPECT_FALSE(restore_saved_workspace(app)) << "a file over 64 MiB is not read";
+}
+
+WorkspaceSnapshot layout_of(const EditorApp& app) { return build_workspace_snapshot(app, false); }
+
+TEST_F(WorkspaceFiles, RestoreWithoutDocumentsKeepsTheOpenOnes) {
+    EditorApp app = test_app_state();
+    build_demo_showcase(app);
+    app.welcome_visible = true;
+    std::string name = app.doc.name;
+    std::size_t undo_steps = app.undo_stack.size();
+    WorkspaceSnapshot snapshot = layout_of(test_app_state());
+    snapshot.panels.clear();
+    snapshot.show_grid = true;
+    apply_workspace_snapshot(app, snapshot);
+    EXPECT_TRUE(app.panel_groups.empty()) << "an empty list leaves no group";
+    EXPECT_TRUE(app.show_grid);
+    EXPECT_EQ(app.doc.name, name);
+    EXPECT_EQ(app.undo_stack.size(), undo_steps);
+    EXPECT_FALSE(app.welcome_visible);
+    EXPECT_EQ(app.status, "Restored previous session");
+}
+
+TEST_F(WorkspaceFiles, RestoredDocumentsReplaceTheStartUpWorkingState) {
+    EditorApp app = test_app_state();
+    build_demo_showcase(app);
+    ASSERT_FALSE(app.undo_stack.empty()) << "the demo records its own step";
+    app.selection = {0, 1};
+    app.primary_selection = 1;
+    app.selected_points = {0};
+    app.current_file_path = "/start/up.lx.png";
+    app.floating_docs = {0};
+
+    WorkspaceSnapshot snapshot = layout_of(app);
+    for (const char* name : {"One", "Two", "Three"}) {
+        Document doc = json_fixture_document();
+        doc.name = name;
+        snapshot.documents.push_back(doc);
+    }
+    snapshot.documents[1].file_path = "/art/logo.svg";
+    snapshot.documents[2].file_path = "/art/three.lx.png";
+    snapshot.documents[2].dirty = true;
+    snapshot.active_doc = 7;
+    apply_workspace_snapshot(app, snapshot);
+
+    EXPECT_EQ(app.documents.size(), 3u);
+    EXPECT_EQ(app.active_document, 2u) << "7 is taken as the last index";
+    EXPECT_EQ(app.doc.name, "Three");
+    EXPECT_EQ(app.tab_history, std::vector<std::size_t>{2});
+    EXPECT_TRUE(app.undo_stack.empty()) << "Undo must not pour the demo into a restored document";
+    EXPECT_TRUE(app.redo_stack.empty());
+    EXPECT_TRUE(app.selection.empty());
+    EXPECT_FALSE(app.primary_selection);
+    EXPECT_TRUE(app.selected_points.empty());
+    EXPECT_TRUE(app.floating_docs.empty());
+    EXPECT_EQ(app.current_file_path, "/art/three.lx.png");
+    EXPECT_EQ(app.partially_read_paths, std::vector<std::string>{"/art/logo.svg"});
+    EXPECT_TRUE(app.doc.dirty) << "restored documents keep their dirty flag";
+    EXPECT_TRUE(app.any_document_dirty);
+}
+
+TEST_F(WorkspaceFiles, RestoreThemeByMode) {
+    Palette custom = dark_palette();
+    custom.accent = Rgba{9, 8, 7, 255};
+    struct Case {
+        ThemeMode mode;
+        bool system_light;
+        Palette expected;
+    };
+    for (const Case& c : {Case{ThemeMode::Dark, true, dark_palette()}, Case{ThemeMode::Light, false, light_palette()},
+                          Case{ThemeMode::System, true, light_palette()},
+                          Case{ThemeMode::System, false, dark_palette()}, Case{ThemeMode::Custom, false, custom}}) {
+        EditorApp app = test_app_state();
+        set_theme_probe_answer_for_testing(c.system_light);
+        WorkspaceSnapshot snapshot = layout_of(app);
+        snapshot.theme_mode = c.mode;
+        snapshot.custom_palette = custom;
+        apply_workspace_snapshot(app, snapshot);
+        EXPECT_EQ(app.theme_mode, c.mode);
+        EXPECT_EQ(app.custom_palette, custom) << "kept whatever the mode";
+        EXPECT_EQ(app.palette, c.expected);
+    }
+}
+
+PanelGroup group_with_id(std::uint64_t id, PanelKind kind) {
+    PanelGroup group;
+    group.id = id;
+    group.tabs = {kind};
+    group.zone = DockZone::Floating;
+    return group;
+}
+
+TEST_F(WorkspaceFiles, RestoreMendsGroupIdsAndTheCounter) {
+    struct Case {
+        std::vector<std::uint64_t> ids;
+        std::uint64_t next_read;
+        std::vector<std::uint64_t> ids_after;
+        std::uint64_t next_after;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, 100, {1, 2, 3}, 100},
+        {{1, 2, 3}, 40, {1, 2, 3}, 100},
+        {{1, 500, 3}, 100, {1, 500, 3}, 501},
+        {{1, 1, 2}, 100, {1, 100, 2}, 101},
+        {{300, 7, 300}, 5, {300, 7, 301}, 302},
+        {{UINT64_MAX, UINT64_MAX}, 100, {UINT64_MAX, 100}, UINT64_MAX},
+    };
+    for (const Case& c : cases) {
+        EditorApp app = test_app_state();
+        WorkspaceSnapshot snapshot = layout_of(app);
+        snapshot.panels.clear();
+        for (std::uint64_t id : c.ids) snapshot.panels.push_back(group_with_id(id, K::Info));
+        snapshot.next_panel_group_id = c.next_read;
+        apply_workspace_snapshot(app, snapshot);
+        std::vector<std::uint64_t> ids;
+        for (const PanelGroup& group : app.panel_groups) ids.push_back(group.id);
+        EXPECT_EQ(ids, c.ids_after);
+        EXPECT_EQ(app.next_panel_group_id, c.next_after);
+        std::uint64_t fresh = take_panel_group_id(app);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), fresh), 0) << "the next id is free";
+    }
+}
+
+TEST_F(WorkspaceFiles, RestoreBreaksStackLoops) {
+    EditorApp app = test_app_state();
+    WorkspaceSnapshot snapshot = layout_of(app);
+    snapshot.panels = {group_with_id(10, K::Info), group_with_id(11, K::Url), group_with_id(12, K::Styles),
+                       group_with_id(13, K::Swatches), group_with_id(14, K::Align)};
+    snapshot.panels[0].stack_parent = 12;  // 10 → 12 → 11 → 10: a loop
+    snapshot.panels[1].stack_parent = 10;
+    snapshot.panels[2].stack_parent = 11;
+    snapshot.panels[3].stack_parent = 13;  // itself
+    snapshot.panels[4].stack_parent = 10;  // hangs below the loop, not in it
+    apply_workspace_snapshot(app, snapshot);
+    EXPECT_FALSE(app.panel_groups[0].stack_parent) << "the first of the loop in list order lets go";
+    EXPECT_EQ(app.panel_groups[1].stack_parent, 10u);
+    EXPECT_EQ(app.panel_groups[2].stack_parent, 11u);
+    EXPECT_FALSE(app.panel_groups[3].stack_parent);
+    EXPECT_EQ(app.panel_groups[4].stack_parent, 10u);
+}
+
+TEST_F(WorkspaceFiles, RestoreGivesNonFiniteFloatsTheirStartValues) {
+    EditorApp app = test_app_state();
+    WorkspaceSnapshot snapshot = layout_of(app);
+    snapshot.bottom_height = NAN;
+    snapshot.tools_floating_pos = {NAN, 50};
+    snapshot.panels[1].body_height = NAN;  // Layers active
+    snapshot.panels[2].floating_pos = {INFINITY, 3};
+    snapshot.panels[2].floating_width = -INFINITY;
+    apply_workspace_snapshot(app, snapshot);
+    EXPECT_EQ(app.bottom_height, 142.0f);
+    EXPECT_EQ(app.tools_floating_pos, (Vec2f{12, 50}));
+    EXPECT_EQ(app.panel_groups[1].body_height, 188.0f);
+    EXPECT_EQ(app.panel_groups[2].floating_pos, (Vec2f{420, 3}));
+    EXPECT_EQ(app.panel_groups[2].floating_width, 272.0f);
+}
+
+TEST_F(WorkspaceFiles, StartUpRestoresAfterTheStartOptions) {
+    EditorApp saved = test_app_state();
+    apply_workspace_preset(saved, "Dual-Column");
+    autosave_workspace(saved);
+
+    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset};
+    EditorApp app = create_editor_state(parse_launch_options({"--demo", "--splash", "--state", "tools-floating"}),
+                                        services);
+    EXPECT_EQ(app.status, "Restored previous session");
+    EXPECT_EQ(app.tools_zone, ToolsZone::Left) << "the restored zone wins over --state";
+    EXPECT_FALSE(app.welcome_visible);
+    EXPECT_EQ(app.panel_groups, saved.panel_groups);
+    EXPECT_TRUE(app.undo_stack.empty());
+
+    EditorApp fresh = create_editor_state(parse_launch_options({"--new"}), services);
+    EXPECT_EQ(fresh.panel_groups, expanded_panel_groups()) << "--new skips the restore";
+}
+
+}  // namespace
+}  // namespace tavorline
