@@ -1,0 +1,38 @@
+#pragma once
+
+// One decoder per picture format, each on the format's own library (stb_image
+// only for BMP, which no linked library reads). Each returns the decoder's
+// message alone on failure; `decode_image` picks one by content.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "base/result.h"
+#include "formats/rasterize.h"
+
+namespace tavorline {
+
+using ImageBytes = std::span<const std::uint8_t>;
+
+inline bool bytes_start_with(ImageBytes bytes, const char* magic, std::size_t length, std::size_t at = 0) {
+    return bytes.size() >= at + length && std::memcmp(bytes.data() + at, magic, length) == 0;
+}
+
+// A zeroed image of that size once the size has passed `check_decoded_size`;
+// "Not enough memory for a picture of {}×{} pixels" when it cannot be had.
+Result<RgbaImage> allocate_image(std::uint64_t width, std::uint64_t height);
+
+// "Not enough memory for a picture of {}×{} pixels".
+std::string picture_memory_error(std::uint64_t width, std::uint64_t height);
+
+Result<RgbaImage> decode_png_image(ImageBytes bytes);
+Result<RgbaImage> decode_jpeg_image(ImageBytes bytes);
+Result<RgbaImage> decode_gif_image(ImageBytes bytes);
+Result<RgbaImage> decode_webp_image(ImageBytes bytes);
+Result<RgbaImage> decode_tiff_image(ImageBytes bytes);
+Result<RgbaImage> decode_bmp_image(ImageBytes bytes);
+Result<RgbaImage> decode_ico_image(ImageBytes bytes);
+
+}  // namespace tavorline

@@ -1,0 +1,175 @@
+// Damaged and unusual picture files: each gives a message (or its picture),
+// never a crash or an abort.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <jpeglib.h>
+
+#include "base/base64.h"
+#include "files_fixture.h"
+#include "formats/image_decode.h"
+#include "formats/image_encode.h"
+#include "formats/layered_png.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::span<const std::uint8_t> view(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
+
+Bytes bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string le16(std::uint32_t value) { return {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff)}; }
+std::string le24(std::uint32_t value) { return le16(value & 0xffff) + std::string(1, static_cast<char>(value >> 16)); }
+std::string le32(std::uint32_t value) { return le16(value & 0xffff) + le16(value >> 16); }
+
+// A file that aborted every role: its decoder's failure text was null.
+Bytes abort_jpeg() {
+    auto decoded = decode_base64(
+        "/9j/4AAtT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT//CABEIABQAGAMBIgACEQEDEQH/xA==");
+    return decoded.ok() ? decoded.value() : Bytes{};
+}
+
+// A Huffman table whose sixteen counts add up to 272 codes (at most 256 fit).
+Bytes overfull_huffman_jpeg() {
+    std::string table(1, '\0');  // class 0, table 0
+    table += std::string(16, '\x11');
+    table += std::string(272, '\x01');
+    std::string segment = "\xff\xc4";
+    std::size_t length = table.size() + 2;
+    segment += static_cast<char>(length >> 8);
+    segment += static_cast<char>(length & 0xff);
+    return bytes_of(std::string("\xff\xd8", 2) + segment + table + std::string("\xff\xd9", 2));
+}
+
+// A Windows bitmap header naming the given compression.
+Bytes compressed_bmp(std::uint32_t compression) {
+    return bytes_of("BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(4) + le32(4) + le16(1) + le16(8) +
+                    le32(compression) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + std::string(16, '\0'));
+}
+
+}  // namespace
+
+TEST(ImageDecodeFaults, DamagedFilesGiveTheDecodersMessage) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* message;  // a part of the expected text
+    };
+    const Case cases[] = {
+        {"70-byte JPEG", abort_jpeg(), "Huffman"},
+        {"overfull Huffman table", overfull_huffman_jpeg(), "Huffman"},
+        {"4-byte icon", Bytes{0, 0, 1, 0}, "the icon header is truncated"},
+        {"5-byte icon", Bytes{0, 0, 1, 0, 1}, "the icon header is truncated"},
+        {"RLE8 bitmap", compressed_bmp(1), "BMP files with RLE8 compression are not supported"},
+        {"RLE4 bitmap", compressed_bmp(2), "BMP files with RLE4 compression are not supported"},
+        {"GIF cut after its header", bytes_of(std::string("GIF89a") + le16(4) + le16(4) + std::string("\x80\0\0", 3)),
+         ""},
+    };
+    ASSERT_EQ(abort_jpeg().size(), 70u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decode_image(view(c.bytes));
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_FALSE(decoded.error().empty());
+        EXPECT_NE(decoded.error().find(c.message), std::string::npos) << decoded.error();
+        // Through the file service's entry the text is the image error.
+        auto opened = load_layered_png("x.jpg", view(c.bytes));
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error(), "Could not read the image: " + decoded.error());
+    }
+}
+
+// LZW data that starts with a pixel code instead of the clear code.
+TEST(ImageDecodeFaults, GifWithoutALeadingClearCodeOpens) {
+    std::string palette = std::string("\xff\0\0", 3) + std::string("\0\0\xff", 3);
+    std::string gif = "GIF89a" + le16(1) + le16(1) + std::string("\x80\0\0", 3) + palette;
+    gif += "," + le16(0) + le16(0) + le16(1) + le16(1) + std::string(1, '\0');
+    // Code size 2: three-bit codes 1 (the second colour) then 5 (end of data).
+    gif += std::string("\x02\x01", 2) + static_cast<char>(1 | (5 << 3)) + std::string(1, '\0') + ";";
+    auto decoded = decode_image(view(bytes_of(gif)));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->pixels, (Bytes{0, 0, 255, 255}));
+}
+
+// An animated file (canvas, one frame at an offset) opens on its first frame.
+TEST(ImageDecodeFaults, AnimatedWebPOpensOnItsFirstFrame) {
+    RgbaImage frame{2, 1, {10, 20, 30, 255, 40, 50, 60, 128}};
+    FileBytes still = encode_webp(frame).value();
+    // The still file's VP8L chunk becomes the frame's data.
+    std::string vp8l(still.begin() + 12, still.end());
+    ASSERT_EQ(vp8l.substr(0, 4), "VP8L");
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out = type + le32(static_cast<std::uint32_t>(data.size())) + data;
+        if (data.size() % 2) out += '\0';
+        return out;
+    };
+    std::string body = "WEBP";
+    body += chunk("VP8X", std::string(1, '\x12') + std::string(3, '\0') + le24(4 - 1) + le24(2 - 1));
+    body += chunk("ANIM", le32(0) + le16(0));
+    body += chunk("ANMF", le24(1) + le24(0) + le24(2 - 1) + le24(1 - 1) + le24(100) + std::string(1, '\x02') + vp8l);
+    std::string file = "RIFF" + le32(static_cast<std::uint32_t>(body.size())) + body;
+
+    auto decoded = decode_image(view(bytes_of(file)));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->width, 4u);
+    EXPECT_EQ(decoded->height, 2u);
+    Bytes expected(4 * 2 * 4, 0);
+    for (int i = 0; i < 8; ++i) expected[static_cast<std::size_t>(2 * 4 + i)] = frame.pixels[static_cast<std::size_t>(i)];
+    EXPECT_EQ(decoded->pixels, expected);
+}
+
+// Adobe CMYK is stored inverted: each channel times black is the colour.
+TEST(ImageDecodeFaults, CmykJpegComesBackAsRgb) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < 8; ++x) row.insert(row.end(), {255, 0, 255, 255});  // visible magenta
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes file(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+
+    auto decoded = decode_image(view(file));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_NEAR(decoded->pixels[0], 255, 3);
+    EXPECT_NEAR(decoded->pixels[1], 0, 3);
+    EXPECT_NEAR(decoded->pixels[2], 255, 3);
+    EXPECT_EQ(decoded->pixels[3], 255);
+}
+
+// Inputs the fuzzer found (slow or crashing) stay quick refusals.
+TEST(ImageDecodeFaults, FuzzFindingsAreRefused) {
+    std::size_t seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVORLINE_TEST_DATA) + "/fuzz/picture")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        Bytes bytes = read_bytes(entry.path());
+        auto decoded = decode_image(view(bytes));
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_FALSE(decoded.error().empty());
+        ++seen;
+    }
+    EXPECT_GT(seen, 0u);
+}
