@@ -285,6 +285,87 @@ TEST(Triangulate, ConcaveEarsStayInside) {
     }
 }
 
+namespace {
+
+// n points around a circle, every other one pulled in by `spike` of the radius.
+std::vector<Vec2f> star_ring(std::size_t n, float spike) {
+    std::vector<Vec2f> points;
+    for (std::size_t i = 0; i < n; ++i) {
+        double angle = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+        double radius = 1000.0 * (i % 2 ? 1.0 - spike : 1.0);
+        points.push_back({static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))});
+    }
+    return points;
+}
+
+double ring_area(const std::vector<Vec2f>& points) {
+    double twice = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Vec2f a = points[i], b = points[(i + 1) % points.size()];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+    }
+    return twice / 2;
+}
+
+}  // namespace
+
+// Rings past the exact clipper's size take the near-linear path: the same
+// rules (simple, with area), triangles that tile the ring.
+TEST(Triangulate, LongRings) {
+    std::vector<Vec2f> star = star_ring(20000, 0.02f);
+    auto triangles = triangulate_polygon(star);
+    ASSERT_TRUE(triangles);
+    ASSERT_GT(triangles->size(), 1000u);
+    double covered = 0;
+    for (const Triangle& t : *triangles) {
+        Vec2f a = star[t.a], b = star[t.b], c = star[t.c];
+        double signed_area = ((static_cast<double>(b.x) - a.x) * (c.y - a.y) - (static_cast<double>(b.y) - a.y) * (c.x - a.x)) / 2;
+        EXPECT_GE(signed_area, 0) << "every triangle keeps the ring's orientation";
+        covered += signed_area;
+    }
+    // Straight runs merged within the tolerance shave a sliver off the area.
+    EXPECT_NEAR(covered, ring_area(star), 1e-3 * ring_area(star));
+
+    // One tip moved across its neighbours' edges makes the ring cross itself.
+    std::vector<Vec2f> crossed = star;
+    crossed[5000] = star[5006];
+    EXPECT_FALSE(triangulate_polygon(crossed));
+    // A far vertex that touches another edge.
+    std::vector<Vec2f> touching = star;
+    touching[7001] = (star[3001] + star[3002]) / 2.0f;
+    EXPECT_FALSE(triangulate_polygon(touching));
+
+    // A million points on a smooth circle: their straight runs merge first.
+    std::vector<Vec2f> circle = star_ring(1000000, 0.0f);
+    auto circle_triangles = triangulate_polygon(circle);
+    ASSERT_TRUE(circle_triangles);
+    EXPECT_FALSE(circle_triangles->empty());
+}
+
+// On small rings the near-linear path decides as the exact one does:
+// random rings on a coarse grid, full of crossings, touches and straight runs.
+TEST(Triangulate, BothPathsAgreeOnSmallRings) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    std::size_t simple = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<Vec2f> ring(3 + next(9));
+        for (Vec2f& p : ring) p = {static_cast<float>(next(6)), static_cast<float>(next(6))};
+        auto exact = triangulate_polygon_with_exact_limit(ring, kExactRingLimit);
+        auto swept = triangulate_polygon_with_exact_limit(ring, 0);
+        std::string shown;
+        for (Vec2f p : ring) shown += "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+        ASSERT_EQ(exact.has_value(), swept.has_value()) << "round " << round << " " << shown;
+        if (!exact) continue;
+        ++simple;
+        EXPECT_EQ(exact->size(), swept->size()) << "round " << round;
+    }
+    EXPECT_GT(simple, 100u);
+}
+
 TEST(CachedTriangulation, ReusesTheSharedListUntilThePointsChange) {
     TriangulationCache cache;
     std::vector<Vec2f> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};

@@ -358,3 +358,23 @@ TEST(RasterizeShapes, ExtremeCoordinatesNeitherCrashNorTouchOutside) {
     rasterize_object(broken, filled(Rect{{0, 0}, {50, 50}}, kRed), 255);
     EXPECT_EQ(broken.pixels, std::vector<std::uint8_t>(16, 0));
 }
+
+// A ring of 400,000 points (a dense star, which the ear clipper may leave to
+// the fallback within its work bound) is filled by the even-odd rule.
+TEST(RasterizePath, LongRingsAreFilled) {
+    Path star;
+    star.closed = true;
+    const std::size_t n = 400000;
+    for (std::size_t i = 0; i < n; ++i) {
+        double angle = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+        double radius = i % 2 ? 20.0 : 24.0;
+        star.points.push_back({static_cast<float>(25.0 + radius * std::cos(angle)),
+                               static_cast<float>(25.0 + radius * std::sin(angle))});
+    }
+    RgbaImage image = blank_image(50, 50);
+    rasterize_object(image, filled(star, kRed), 255);
+    EXPECT_EQ(pixel(image, 25, 25), kRed);
+    EXPECT_EQ(pixel(image, 25, 6), kRed);
+    EXPECT_EQ(pixel(image, 0, 0).a, 0);
+    EXPECT_EQ(pixel(image, 49, 25).a, 0);
+}

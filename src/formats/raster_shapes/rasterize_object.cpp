@@ -99,25 +99,48 @@ void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_
 std::int64_t ceil_to_int(float value) { return saturate_cast<std::int32_t>(std::ceil(value)); }
 
 // Even-odd scanline fill of a closed ring, sampling pixel centres.
+// Even-odd fill of a ring, sampled at pixel centres. Each edge takes part only
+// in the rows whose centre line it may cross (found once, from a list sorted
+// by first row), so a ring of a million points costs its edges plus its rows,
+// not their product; the crossing test and its arithmetic are per row as ever.
 void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint& paint) {
-    float min_y = std::numeric_limits<float>::infinity();
-    float max_y = -std::numeric_limits<float>::infinity();
-    for (Vec2f p : ring) {
-        if (std::isnan(p.y)) continue;
-        min_y = std::min(min_y, p.y);
-        max_y = std::max(max_y, p.y);
-    }
-    if (!(min_y <= max_y)) return;
-    const std::int64_t row_first = std::max<std::int64_t>(ceil_to_int(min_y - 0.5f), 0);
-    const std::int64_t row_end = std::min<std::int64_t>(ceil_to_int(max_y - 0.5f), image.height);
+    struct RowEdge {
+        std::int64_t first_row = 0, end_row = 0;  // a row or two wider than needed
+        std::uint32_t from = 0;                   // edge from ring[from] to the next point
+    };
     const std::size_t n = ring.size();
+    std::vector<RowEdge> edges;
+    edges.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2f a = ring[i];
+        const Vec2f b = ring[(i + 1) % n];
+        if (std::isnan(a.y) || std::isnan(b.y) || a.y == b.y) continue;
+        const float low = std::min(a.y, b.y), high = std::max(a.y, b.y);
+        std::int64_t first = std::max<std::int64_t>(ceil_to_int(low - 0.5f) - 1, 0);
+        std::int64_t end = std::min<std::int64_t>(ceil_to_int(high - 0.5f) + 1, image.height);
+        if (first < end) edges.push_back({first, end, static_cast<std::uint32_t>(i)});
+    }
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(),
+              [](const RowEdge& p, const RowEdge& q) { return p.first_row < q.first_row; });
+
+    std::vector<std::uint32_t> active;
     std::vector<float> crossings;
-    for (std::int64_t y = row_first; y < row_end; ++y) {
+    std::size_t next_edge = 0;
+    for (std::int64_t y = edges.front().first_row; y < image.height; ++y) {
+        while (next_edge < edges.size() && edges[next_edge].first_row <= y) {
+            active.push_back(static_cast<std::uint32_t>(next_edge++));
+        }
+        std::erase_if(active, [&](std::uint32_t e) { return edges[e].end_row <= y; });
+        if (active.empty()) {
+            if (next_edge == edges.size()) break;
+            continue;
+        }
         const float sy = static_cast<float>(y) + 0.5f;
         crossings.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Vec2f a = ring[i];
-            const Vec2f b = ring[(i + 1) % n];
+        for (std::uint32_t e : active) {
+            const Vec2f a = ring[edges[e].from];
+            const Vec2f b = ring[(edges[e].from + 1) % n];
             if ((a.y <= sy && b.y > sy) || (a.y > sy && b.y <= sy)) {
                 crossings.push_back(a.x + (b.x - a.x) * (sy - a.y) / (b.y - a.y));
             }
