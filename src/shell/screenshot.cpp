@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "base/numeric.h"
 #include "formats/image_encode.h"
 #include "formats/resample.h"
+#include "platform/atomic_file.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -75,54 +74,48 @@ std::optional<ScreenshotFormat> screenshot_format(std::string_view path) {
     return std::nullopt;
 }
 
-bool write_screenshot(const std::string& path, const RgbaImage& image) {
+Result<void> write_screenshot(const std::string& path, const RgbaImage& image) {
     auto expected = rgba_byte_count(image.width, image.height);
-    if (!expected || *expected != image.pixels.size() || image.width == 0 || image.height == 0) return false;
+    if (!expected || *expected != image.pixels.size() || image.width == 0 || image.height == 0) {
+        return make_error("the captured frame is empty");
+    }
     auto format = screenshot_format(path);
-    if (!format) return false;
+    if (!format) return make_error("unsupported extension (use png, jpg, gif, webp, tiff, bmp or ico)");
     auto bytes = encode(*format, image);
-    if (!bytes.ok()) return false;
-
-    std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += fmt::format(".{}.partial", ::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        const FileBytes& data = bytes.value();
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    if (!bytes.ok()) return make_error(bytes.error());
+    return write_file_atomically(path, bytes.value());
 }
 
-void save_screenshot(const std::string& path, const RgbaImage& image, std::atomic<bool>& done) {
-    if (write_screenshot(path, image)) {
-        std::fprintf(stderr, "Screenshot saved to %s\n", path.c_str());
-        std::fflush(stderr);
-    }
-    done.store(true);
+void save_screenshot(ScreenshotRun& run, const RgbaImage& image) {
+    run.writing.store(true);
+    auto written = write_screenshot(run.path, image);
+    std::string line = written.ok() ? fmt::format("Screenshot saved to {}\n", run.path)
+                                    : fmt::format("Screenshot not saved to {}: {}\n", run.path, written.error());
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    run.saved.store(written.ok());
+    run.done.store(true);
 }
 
-void exit_watchdog(std::shared_ptr<std::atomic<bool>> done) {
-    for (int attempt = 0; attempt < 150 && !done->load(); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+void exit_watchdog(std::shared_ptr<ScreenshotRun> run) {
+    constexpr int kStepMs = 20;
+    for (int waited = 0; !run->done.load(); waited += kStepMs) {
+        // A frame that is being written gets its time, so no half file is left.
+        int limit = run->writing.load() ? kScreenshotWriteWaitMs : kScreenshotCaptureWaitMs;
+        if (waited >= limit) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    }
+    bool saved = run->saved.load();
+    if (!run->done.load()) {
+        std::string reason = run->writing.load() ? fmt::format("writing took longer than {} s", kScreenshotWriteWaitMs / 1000)
+                                                 : fmt::format("the window was not captured within {} s",
+                                                               kScreenshotCaptureWaitMs / 1000);
+        std::fputs(fmt::format("Screenshot not saved to {}: {}\n", run->path, reason).c_str(), stderr);
     }
     std::fflush(stdout);
     std::fflush(stderr);
     // Ends the process without running destructors under the UI thread's feet.
-    std::_Exit(0);
+    std::_Exit(saved ? 0 : 1);
 }
 
 void screenshot_step(EditorApp& app) {
@@ -134,18 +127,17 @@ void screenshot_step(EditorApp& app) {
     if (app.screenshot_requested) return;
     app.screenshot_requested = true;
 
-    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto run = std::make_shared<ScreenshotRun>();
+    run->path = *app.screenshot_path;
     auto request = std::make_shared<CaptureRequest>();
-    request->callback = [path = *app.screenshot_path, done](const RgbaImage& image) {
-        save_screenshot(path, image, *done);
-    };
+    request->callback = [run](const RgbaImage& image) { save_screenshot(*run, image); };
     WindowContext& context = window_context();
     context.capture_request = request;
     request_repaint(0.0);
     if (context.start_exit_watchdog) {
-        context.start_exit_watchdog(done);
+        context.start_exit_watchdog(run);
     } else {
-        std::thread(exit_watchdog, done).detach();
+        std::thread(exit_watchdog, run).detach();
     }
 }
 

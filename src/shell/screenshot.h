@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "formats/rasterize.h"
 
 namespace tavorline {
@@ -22,17 +23,31 @@ enum class ScreenshotFormat { Png, Jpeg, Gif, WebP, Tiff, Bmp, Ico };
 // The format named by the path's extension (case-insensitive), if supported.
 std::optional<ScreenshotFormat> screenshot_format(std::string_view path);
 
-// Writes the image in the path's format; true when the file was written.
-// Writes into a temporary file beside the target first, so an interrupted
-// run never leaves half an image under the target's name.
-bool write_screenshot(const std::string& path, const RgbaImage& image);
+// What a screenshot run has done so far, shared by the capture callback and
+// the watchdog that ends the process.
+struct ScreenshotRun {
+    std::string path;
+    std::atomic<bool> writing{false};  // the frame was captured and is being written
+    std::atomic<bool> done{false};     // the callback finished, whatever its outcome
+    std::atomic<bool> saved{false};
+};
 
-// The capture callback's body: writes the file, reports it on standard
-// error, then sets `done` whatever the outcome.
-void save_screenshot(const std::string& path, const RgbaImage& image, std::atomic<bool>& done);
+// Writes the image in the path's format through a temporary file beside the
+// target, so an interrupted run never leaves half an image under its name.
+// The error says why nothing was written.
+Result<void> write_screenshot(const std::string& path, const RgbaImage& image);
 
-// Ends the process with exit code 0 once `done` is set, or after 3 s.
-[[noreturn]] void exit_watchdog(std::shared_ptr<std::atomic<bool>> done);
+// The capture callback's body: writes the file, reports "Screenshot saved to
+// {}" or "Screenshot not saved to {}: {}" on standard error, then sets `done`.
+void save_screenshot(ScreenshotRun& run, const RgbaImage& image);
+
+// How long the watchdog waits for the capture, and for a write in progress.
+inline constexpr int kScreenshotCaptureWaitMs = 3000;
+inline constexpr int kScreenshotWriteWaitMs = 60000;
+
+// Ends the process once the run is done: 0 when the file was saved, else 1
+// (saying why when the capture never came).
+[[noreturn]] void exit_watchdog(std::shared_ptr<ScreenshotRun> run);
 
 // The layout's last step in every frame.
 void screenshot_step(EditorApp& app);

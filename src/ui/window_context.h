@@ -24,6 +24,8 @@
 
 namespace tavorline {
 
+struct ScreenshotRun;
+
 // Fonts baked for the user interface; the icon font is its own family.
 struct UiFonts {
     ImFont* body = nullptr;       // 12.5 px, the default
@@ -61,7 +63,7 @@ struct WindowContext {
     Palette style_palette;  // the palette whose colours the toolkit style holds
 
     // Starts the thread that ends a screenshot run; empty: the real watchdog.
-    std::function<void(std::shared_ptr<std::atomic<bool>>)> start_exit_watchdog;
+    std::function<void(std::shared_ptr<ScreenshotRun>)> start_exit_watchdog;
 
     // Makes a texture from straight-alpha pixels; its handle, or nothing.
     std::function<std::optional<std::uint64_t>(const RgbaImage&, const std::string& name)> upload_texture;

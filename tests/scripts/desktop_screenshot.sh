@@ -80,10 +80,26 @@ else
   fail "no BMP written"
 fi
 
-# An unsupported extension writes nothing, says nothing and still ends with 0.
-run_editor --screenshot "$work/out.tga" 2>"$work/tga.txt" || fail "the .tga run exited with $?"
-[[ ! -e "$work/out.tga" ]] || fail "a .tga file was written"
-grep -q "Screenshot saved" "$work/tga.txt" && fail "a .tga run reported a saved screenshot"
+# A screenshot that was not written says why and fails: an unsupported
+# extension, and a folder that cannot be written.
+# (A folder without write permission holds nothing back from root.)
+targets=("$work/out.tga" "$work/no/such/folder/out.png" "$work/plain.txt/out.png")
+touch "$work/plain.txt"
+mkdir -p "$work/locked"
+if [[ $(id -u) -ne 0 ]]; then
+  chmod 0500 "$work/locked"
+  targets+=("$work/locked/out.png")
+fi
+for target in "${targets[@]}"; do
+  if run_editor --screenshot "$target" 2>"$work/unsaved.txt"; then
+    fail "the screenshot run for $target exited with 0"
+  fi
+  [[ ! -e "$target" ]] || fail "$target was written"
+  grep -q "^Screenshot not saved to $target: " "$work/unsaved.txt" || fail "no reason for $target: $(cat "$work/unsaved.txt")"
+  grep -q "Screenshot saved" "$work/unsaved.txt" && fail "the run for $target reported a saved screenshot"
+done
+chmod 0700 "$work/locked"
+[[ -z "$(ls -A "$work/locked")" ]] || fail "the locked folder holds $(ls -A "$work/locked")"
 
 # Screenshot runs keep the toolkit memory and the workspace out of the user's folders.
 leftovers=$(find "$APPDATA" "$XDG_CONFIG_HOME" "$HOME" -type f)

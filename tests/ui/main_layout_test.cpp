@@ -133,5 +133,5 @@ TEST_F(MainLayout, ScreenshotIsRequestedOnceOnTheTenthFrame) {
     ASSERT_TRUE(callback);
     EXPECT_FALSE(request->take());
     callback(RgbaImage{});
-    EXPECT_TRUE(ui.watchdog_flags[0]->load());
+    EXPECT_TRUE(ui.watchdog_flags[0]->done.load());
 }

@@ -55,10 +55,12 @@ TEST(Screenshot, SavesByExtensionAndAlwaysSignalsDone) {
     };
     for (const Case& test : cases) {
         auto path = (folder / test.name).string();
-        std::atomic<bool> done{false};
+        ScreenshotRun run;
+        run.path = path;
         // Wider than an icon holds, so the icon is fitted.
-        save_screenshot(path, checker(300, 4), done);
-        EXPECT_TRUE(done.load()) << test.name;
+        save_screenshot(run, checker(300, 4));
+        EXPECT_TRUE(run.done.load()) << test.name;
+        EXPECT_EQ(run.saved.load(), test.written) << test.name;
         EXPECT_EQ(std::filesystem::exists(path), test.written) << test.name;
         if (test.written) {
             std::ifstream in(path, std::ios::binary);
@@ -68,18 +70,41 @@ TEST(Screenshot, SavesByExtensionAndAlwaysSignalsDone) {
         }
     }
     // A pixel buffer that does not match its size, and an unwritable folder.
-    std::atomic<bool> done{false};
+    ScreenshotRun broken_run;
+    broken_run.path = (folder / "broken.png").string();
     RgbaImage broken = checker(8, 4);
     broken.pixels.pop_back();
-    save_screenshot((folder / "broken.png").string(), broken, done);
-    EXPECT_TRUE(done.load());
+    save_screenshot(broken_run, broken);
+    EXPECT_TRUE(broken_run.done.load());
+    EXPECT_FALSE(broken_run.saved.load());
     EXPECT_FALSE(std::filesystem::exists(folder / "broken.png"));
-    EXPECT_FALSE(write_screenshot((folder / "missing" / "x.png").string(), checker(2, 2)));
+    auto unwritable = write_screenshot((folder / "missing" / "x.png").string(), checker(2, 2));
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_EQ(unwritable.error(), "No such file or directory");
+    EXPECT_EQ(write_screenshot((folder / "x.tga").string(), checker(2, 2)).error(),
+              "unsupported extension (use png, jpg, gif, webp, tiff, bmp or ico)");
 
     std::size_t leftovers = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        leftovers += entry.path().string().ends_with(".partial");
+        leftovers += entry.path().filename().string().starts_with(".tavorline-save.");
     }
     EXPECT_EQ(leftovers, 0u) << "no half-written files stay behind";
     std::filesystem::remove_all(folder);
+}
+
+// The watchdog's exit code tells whether the file was written.
+TEST(Screenshot, WatchdogExitsWithTheOutcome) {
+    auto finished = [](bool saved) {
+        auto run = std::make_shared<ScreenshotRun>();
+        run->path = "shot.png";
+        run->saved = saved;
+        run->done = true;
+        return run;
+    };
+    EXPECT_EXIT(exit_watchdog(finished(true)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exit_watchdog(finished(false)), ::testing::ExitedWithCode(1), "");
+    auto never_captured = std::make_shared<ScreenshotRun>();
+    never_captured->path = "shot.png";
+    EXPECT_EXIT(exit_watchdog(never_captured), ::testing::ExitedWithCode(1),
+                "Screenshot not saved to shot.png: the window was not captured within 3 s");
 }

@@ -18,6 +18,7 @@
 #include "layout/main_layout.h"
 #include "ui/fonts.h"
 #include "ui/frame_events.h"
+#include "shell/screenshot.h"
 #include "ui/window_context.h"
 
 // Comparisons and printing for the toolkit's geometry in assertions.
@@ -62,7 +63,7 @@ public:
             if (image.width == 0) return std::nullopt;
             return next_texture_++;
         };
-        window.start_exit_watchdog = [this](std::shared_ptr<std::atomic<bool>> done) { watchdog_flags.push_back(done); };
+        window.start_exit_watchdog = [this](std::shared_ptr<ScreenshotRun> run) { watchdog_flags.push_back(run); };
         set_window_context(io, &window);
     }
 
@@ -133,7 +134,7 @@ public:
 
     WindowContext window;
     std::vector<std::string> uploaded_names;
-    std::vector<std::shared_ptr<std::atomic<bool>>> watchdog_flags;
+    std::vector<std::shared_ptr<ScreenshotRun>> watchdog_flags;
 
 private:
     ImGuiContext* previous_ = nullptr;
