@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "shell/desktop_main.h"
 
 int main(int argc, char** argv) {
+    // A file size limit must fail the write (EFBIG), so that the save's own
+    // error path reports it and removes its temporary file, instead of
+    // killing the process mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv, argv + argc);
     // Every role and the desktop take their arguments as UTF-8 text.
     for (std::size_t i = 0; i < args.size(); ++i) {

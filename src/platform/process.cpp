@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
@@ -44,6 +45,38 @@ std::vector<char*> make_argv(const std::vector<std::string>& argv) {
     return pointers;
 }
 
+// Our environment without the AI key: only curl needs it, and it gets it on
+// its standard input, so no child (nor anything a child starts) inherits it.
+std::vector<char*> child_environment() {
+    std::vector<char*> entries;
+    const std::string_view withheld = kAiKeyVariable;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string_view text(*entry);
+        if (text.size() > withheld.size() && text.starts_with(withheld) && text[withheld.size()] == '=') continue;
+        entries.push_back(*entry);
+    }
+    entries.push_back(nullptr);
+    return entries;
+}
+
+// Children start with the default handling of the signals this process
+// ignores for itself (a closed pipe, a file size limit).
+struct SpawnAttributes {
+    posix_spawnattr_t attributes;
+    explicit SpawnAttributes(short flags) {
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGXFSZ);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSIGDEF));
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+};
+
 }  // namespace
 
 Result<ProcessOutput> run_process(const std::vector<std::string>& argv, const ProcessOptions& options) {
@@ -60,8 +93,10 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, const Pr
     posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
 
     std::vector<char*> args = make_argv(argv);
+    std::vector<char*> environment = child_environment();
+    SpawnAttributes attributes(0);
     pid_t pid = 0;
-    int spawn_error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int spawn_error = posix_spawnp(&pid, args[0], &actions, &attributes.attributes, args.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawn_error != 0) {
         return make_error(fmt::format("Could not start {}: {}", argv[0], std::strerror(spawn_error)));
@@ -149,14 +184,12 @@ Result<void> spawn_detached(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    SpawnAttributes attributes(POSIX_SPAWN_SETSID);
     std::vector<char*> args = make_argv(argv);
+    std::vector<char*> environment = child_environment();
     pid_t pid = 0;
-    int spawn_error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    int spawn_error = posix_spawnp(&pid, args[0], &actions, &attributes.attributes, args.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     if (spawn_error != 0) {
         return make_error(fmt::format("Could not start {}: {}", argv[0], std::strerror(spawn_error)));
     }

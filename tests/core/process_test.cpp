@@ -2,7 +2,13 @@
 
 #include <csignal>
 
+#include "platform/desktop_open.h"
 #include "platform/process.h"
+
+#include <filesystem>
+#include <thread>
+
+#include "../support/fake_program.h"
 
 using namespace tavorline;
 
@@ -44,4 +50,28 @@ TEST(RunProcess, FailuresAndTimeouts) {
     auto slow = run_process({"sleep", "5"}, options);
     ASSERT_TRUE(slow.ok());
     EXPECT_TRUE(slow->timed_out);
+}
+
+// No child inherits the AI key: neither the programs we wait for nor the
+// desktop opener (and the browser it starts).
+TEST(RunProcess, ChildrenStartWithoutTheAiKey) {
+    ::setenv(kAiKeyVariable, "sk-secret-for-test", 1);
+    ::setenv("TAVORLINE_AI_API_KEY_NOT", "kept", 1);
+    auto listed = run_process({"env"});
+    ASSERT_TRUE(listed.ok());
+    EXPECT_EQ(listed->standard_output.find("sk-secret-for-test"), std::string::npos);
+    EXPECT_NE(listed->standard_output.find("TAVORLINE_AI_API_KEY_NOT=kept"), std::string::npos);
+
+    tavorline::testing::FakeProgram opener("xdg-open", "env > \"$0.record.tmp\" && mv \"$0.record.tmp\" \"$0.record\"\n");
+    std::string record = opener.file("xdg-open.record");
+    open_with_shell("https://example.invalid/");
+    for (int attempt = 0; attempt < 500 && !std::filesystem::exists(record); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string environment = tavorline::testing::read_file(record);
+    EXPECT_NE(environment.find("PATH="), std::string::npos);
+    EXPECT_EQ(environment.find("sk-secret-for-test"), std::string::npos);
+    EXPECT_EQ(environment.find(std::string(kAiKeyVariable) + "="), std::string::npos);
+    ::unsetenv(kAiKeyVariable);
+    ::unsetenv("TAVORLINE_AI_API_KEY_NOT");
 }
