@@ -86,6 +86,9 @@ struct EditorApp {
     std::vector<PathHandles> pen_handles;
     std::optional<std::size_t> pen_handle_drag;
     std::optional<std::size_t> inline_edit_object;
+    // The in-place editing of this object has its undo step already (the Text
+    // tool's "Add Text", or "Edit Text" at its first change).
+    std::optional<std::size_t> inline_edit_recorded_for;
     Rgba fill_color = opaque(232, 163, 61);
     Rgba stroke_color = opaque(24, 24, 28);
     float brush_size = 5.0f;

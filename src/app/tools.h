@@ -52,9 +52,13 @@ struct CanvasDrag {
     std::optional<Bounds> original_bounds;  // Resize: the primary object's bounds at the press
 
     // The undo step recorded at the press, dropped at the release when the
-    // gesture changed nothing; the redo steps it emptied come back then.
+    // gesture changed nothing: the redo steps it emptied (and the oldest step
+    // it pushed out of a full history) come back then, and so does the dirty flag.
     std::optional<std::size_t> press_step_depth;  // undo stack size right after the press's step
     std::vector<UndoSnapshot> held_redo;
+    std::optional<UndoSnapshot> held_oldest;
+    bool dirty_before = false;
+    bool step_recorded = false;  // Eraser: "Erase Pixels" was recorded in this gesture
 };
 
 // Snap lines hit during a move drag, each (x1, y1, x2, y2) in document units.
