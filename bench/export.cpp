@@ -15,6 +15,7 @@
 #include "formats/export.h"
 #include "platform/theme_probe.h"
 #include "../tests/support/states.h"
+#include "big_page.h"
 
 using namespace tavorline;
 
@@ -98,5 +99,30 @@ void ExportDemoLayeredPng(benchmark::State& state) {
     }
 }
 BENCHMARK(ExportDemoLayeredPng)->Unit(benchmark::kMillisecond);
+
+void ExportDemoTiff(benchmark::State& state) {
+    const Document& doc = demo();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto bytes = encode_document_by_extension(doc, "demo.tiff", 100, std::nullopt);
+        size = bytes.ok() ? bytes.value().size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(ExportDemoTiff)->Unit(benchmark::kMillisecond);
+
+// Layered save of a page of 100,000 shapes (its state holds them too).
+void ExportBigLayeredPng(benchmark::State& state) {
+    static const Document doc = app_with_shapes(100000).doc;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto bytes = encode_document_by_extension(doc, "big.lx.png", 100, std::nullopt);
+        size = bytes.ok() ? bytes.value().size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(ExportBigLayeredPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

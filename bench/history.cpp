@@ -2,9 +2,11 @@
 
 #include "app/edit/history.h"
 #include "app/editor_app.h"
+#include "app/files/document_tabs.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
 #include "../tests/support/states.h"
+#include "big_page.h"
 
 using namespace tavorline;
 
@@ -22,16 +24,14 @@ EditorApp page_of_objects(std::size_t count) {
     return app;
 }
 
-void PushHistory(benchmark::State& state) {
-    EditorApp app = page_of_objects(static_cast<std::size_t>(state.range(0)));
+void push_history_on(benchmark::State& state, EditorApp app) {
     for (auto _ : state) {
         push_history(app, "Edit");
         benchmark::DoNotOptimize(app.undo_stack.back());
     }
 }
 
-void Undo(benchmark::State& state) {
-    EditorApp app = page_of_objects(static_cast<std::size_t>(state.range(0)));
+void undo_on(benchmark::State& state, EditorApp app) {
     for (auto _ : state) {
         state.PauseTiming();
         push_history(app, "Edit");
@@ -40,7 +40,36 @@ void Undo(benchmark::State& state) {
     }
 }
 
+void PushHistory(benchmark::State& state) {
+    push_history_on(state, page_of_objects(static_cast<std::size_t>(state.range(0))));
+}
+
+void Undo(benchmark::State& state) { undo_on(state, page_of_objects(static_cast<std::size_t>(state.range(0)))); }
+
+// One bitmap of range × range pixels on the page.
+void PushHistoryBitmap(benchmark::State& state) {
+    push_history_on(state, app_with_bitmap(static_cast<std::size_t>(state.range(0))));
+}
+
+void UndoBitmap(benchmark::State& state) {
+    undo_on(state, app_with_bitmap(static_cast<std::size_t>(state.range(0))));
+}
+
+// The working copy stored back into its tab of the open-document list.
+void StoreOpenDocumentBitmap(benchmark::State& state) {
+    EditorApp app = app_with_bitmap(static_cast<std::size_t>(state.range(0)));
+    app.documents = {app.doc};
+    app.active_document = 0;
+    for (auto _ : state) {
+        store_back(app);
+        benchmark::DoNotOptimize(app.documents.front());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(PushHistory)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Undo)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PushHistoryBitmap)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoBitmap)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreOpenDocumentBitmap)->Arg(4096)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "mcp/mcp_handler.h"
 #include "platform/theme_probe.h"
 #include "../tests/support/states.h"
+#include "big_page.h"
 
 using namespace tavorline;
 
@@ -49,5 +50,14 @@ void BM_McpApplyInvert(benchmark::State& state) {
                  R"("arguments":{"command":"filter.invert"}}})");
 }
 BENCHMARK(BM_McpApplyInvert);
+
+// One shape inserted, with its undo step, into a page of 100,000 shapes.
+void BM_McpInsertOnBigPage(benchmark::State& state) {
+    EditorApp app = app_with_shapes(100000);
+    run_requests(state, app,
+                 R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"tavorline.apply",)"
+                 R"("arguments":{"command":"autoshape.roundedRect"}}})");
+}
+BENCHMARK(BM_McpInsertOnBigPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/editor_app.h"
 #include "doc/demo.h"
 #include "doc/document.h"
+#include "formats/export.h"
 #include "formats/rasterize.h"
 #include "platform/theme_probe.h"
 #include "../tests/support/states.h"
+#include "big_page.h"
 
 using namespace tavorline;
 
@@ -49,5 +52,59 @@ void BM_RasterizeDemoShowcase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RasterizeDemoShowcase)->Unit(benchmark::kMillisecond);
+
+const Document& big_page() {
+    static const Document doc = app_with_shapes(100000).doc;
+    return doc;
+}
+
+// The page of 100,000 small shapes flattened as raster export does.
+void BM_FlattenBigPage(benchmark::State& state) {
+    const Document& doc = big_page();
+    for (auto _ : state) {
+        auto image = flatten_current_page(doc);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_FlattenBigPage)->Unit(benchmark::kMillisecond);
+
+void fill_span(RgbaImage& image, long y, long first, long last, Rgba color) {
+    first = std::max(first, 0L);
+    last = std::min(last, static_cast<long>(image.width) - 1);
+    if (y < 0 || y >= static_cast<long>(image.height) || first > last) return;
+    std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + first) * 4;
+    for (long x = first; x <= last; ++x, p += 4) std::memcpy(p, &color, 4);
+}
+
+// What the flattening is measured against: the background, then each shape's
+// rows filled with its opaque colour, spans from the plain formula.
+void BM_BareSpanFillBigPage(benchmark::State& state) {
+    const Page& page = current_page_ref(big_page());
+    RgbaImage image{1920, 1080, std::vector<std::uint8_t>(1920u * 1080u * 4u)};
+    for (auto _ : state) {
+        const Rgba background = page.bg_color;
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) std::memcpy(&image.pixels[i], &background, 4);
+        for (const Obj& object : page.layers[0].objects) {
+            const Rgba color = *object.fill;
+            if (const auto* rect = std::get_if<Rect>(&object.kind)) {
+                const long x0 = std::lround(rect->min.x), x1 = std::lround(rect->max.x);
+                for (long y = std::lround(rect->min.y); y <= std::lround(rect->max.y); ++y) {
+                    fill_span(image, y, x0, x1, color);
+                }
+            } else if (const auto* ellipse = std::get_if<Ellipse>(&object.kind)) {
+                const long cx = std::lround(ellipse->center.x), cy = std::lround(ellipse->center.y);
+                const float rx = ellipse->radius.x, ry = ellipse->radius.y;
+                for (long dy = -static_cast<long>(ry); dy <= static_cast<long>(ry); ++dy) {
+                    const float v = static_cast<float>(dy) / ry;
+                    const long reach = static_cast<long>(rx * std::sqrt(std::max(0.0f, 1.0f - v * v)));
+                    fill_span(image, cy + dy, cx - reach, cx + reach, color);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareSpanFillBigPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
