@@ -41,10 +41,10 @@ const Document& bitmap_document() {
         Bitmap bitmap;
         bitmap.size = {float(kSide), float(kSide)};
         bitmap.pixel_size = bitmap.size;
-        bitmap.pixels.resize(kSide * kSide * 4);
+        bitmap.pixels.write().resize(kSide * kSide * 4);
         for (std::size_t y = 0; y < kSide; ++y) {
             for (std::size_t x = 0; x < kSide; ++x) {
-                std::uint8_t* pixel = &bitmap.pixels[(y * kSide + x) * 4];
+                std::uint8_t* pixel = &bitmap.pixels.write()[(y * kSide + x) * 4];
                 pixel[0] = static_cast<std::uint8_t>(x * 255 / kSide);
                 pixel[1] = static_cast<std::uint8_t>(y * 255 / kSide);
                 pixel[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);

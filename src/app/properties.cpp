@@ -23,13 +23,13 @@ bool assign(T& field, V&& value) {
 template <class Change>
 void change_selected(EditorApp& app, Change change) {
     bool changed = false;
-    for (Obj* object : selected_objects(app)) changed = change(*object) || changed;
+    for (Obj* object : write_selected_objects(app)) changed = change(*object) || changed;
     if (changed) mark_page_edited(app);
 }
 
 template <class Change>
 void change_primary(EditorApp& app, Change change) {
-    Obj* object = primary_object(app);
+    Obj* object = write_primary_object(app);
     if (object && change(*object)) mark_page_edited(app);
 }
 
@@ -57,7 +57,7 @@ void set_opacity(EditorApp& app, float opacity) {
 
 void edit_gradient(EditorApp& app, std::optional<GradientFill> gradient) {
     edit_page_layers(app, "Edit Gradient", [&] {
-        for (Obj* object : selected_objects(app)) {
+        for (Obj* object : write_selected_objects(app)) {
             object->gradient = gradient;
             if (gradient) object->fill = gradient->start;
         }

@@ -202,7 +202,7 @@ PixelGrid bitmap_pixel_grid(const Bitmap& bitmap) {
 bool bitmap_pixels_match_grid(const Bitmap& bitmap) {
     PixelGrid grid = bitmap_pixel_grid(bitmap);
     auto bytes = rgba_byte_count(grid.width, grid.height);
-    return bytes && *bytes == bitmap.pixels.size();
+    return bytes && *bytes == bitmap.pixels->size();
 }
 
 }  // namespace tavorline

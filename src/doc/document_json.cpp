@@ -45,6 +45,8 @@ static bool read_value(JsonReader& reader, LiveEffect& out);
 static void write_value(JsonWriter& writer, const LiveEffect& effect);
 static bool read_value(JsonReader& reader, BlendMode& out);
 static void write_value(JsonWriter& writer, BlendMode mode);
+static bool read_value(JsonReader& reader, ObjectList& out);
+static void write_value(JsonWriter& writer, const ObjectList& list);
 
 namespace {
 
@@ -415,6 +417,30 @@ static void write_value(JsonWriter& writer, const LiveEffect& effect) {
     write_struct_variant(writer, kEffectNames, effect);
 }
 
+// An object list in the form of a vector of objects.
+static bool read_value(JsonReader& reader, ObjectList& out) {
+    if (reader.peek() != '[') return reader.invalid_type("a sequence");
+    if (!reader.begin_array()) return false;
+    std::vector<ObjectList::Handle> handles;
+    bool first = true;
+    for (;;) {
+        JsonReader::Step step = reader.next_element(first);
+        if (step == JsonReader::Step::Failed) return false;
+        if (step == JsonReader::Step::End) break;
+        Obj object;
+        if (!read_value(reader, object)) return false;
+        handles.emplace_back(std::move(object));
+    }
+    out = ObjectList(std::move(handles));
+    return reader.end_array();
+}
+
+static void write_value(JsonWriter& writer, const ObjectList& list) {
+    writer.begin_array();
+    for (const Obj& object : list) write_value(writer, object);
+    writer.end_array();
+}
+
 static bool read_value(JsonReader& reader, BlendMode& out) {
     std::size_t index = 0;
     if (!read_unit_enum(reader, kBlendModeNames, index)) return false;
@@ -447,10 +473,25 @@ Result<std::string> serialize_document(const Document& doc) {
     return text;
 }
 
+namespace {
+
+// The file holds the current state's layers beside the page's working layers,
+// mostly equal: equal object lists are held once.
+void share_equal_object_lists(Page& page) {
+    if (page.current_state >= page.states.size()) return;
+    std::vector<Layer>& state_layers = page.states[page.current_state].layers;
+    for (std::size_t i = 0; i < state_layers.size() && i < page.layers.size(); ++i) {
+        if (state_layers[i].objects == page.layers[i].objects) state_layers[i].objects = page.layers[i].objects;
+    }
+}
+
+}  // namespace
+
 bool read_value(JsonReader& reader, Document& out) {
     out = Document{};
     if (!read_record(reader, json_record_of(static_cast<const Document*>(nullptr)), out)) return false;
     ensure_document_has_page(out);
+    for (Page& page : out.pages) share_equal_object_lists(page);
     return true;
 }
 

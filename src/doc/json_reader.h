@@ -136,6 +136,14 @@ bool read_value(JsonReader& reader, std::optional<T>& out) {
 }
 
 template <class T>
+bool read_value(JsonReader& reader, Shared<T>& out) {
+    T value{};
+    if (!read_value(reader, value)) return false;
+    out = std::move(value);
+    return true;
+}
+
+template <class T>
 bool read_value(JsonReader& reader, std::vector<T>& out) {
     if (reader.peek() != '[') return reader.invalid_type("a sequence");
     if (!reader.begin_array()) return false;

@@ -103,6 +103,11 @@ void write_value(JsonWriter& writer, const std::optional<T>& value) {
 }
 
 template <class T>
+void write_value(JsonWriter& writer, const Shared<T>& value) {
+    write_value(writer, value.get());
+}
+
+template <class T>
 void write_value(JsonWriter& writer, const std::vector<T>& list) {
     writer.begin_array();
     for (const T& element : list) write_value(writer, element);

@@ -1,8 +1,12 @@
 #pragma once
 
-// The records of a document. Plain owned values with public fields: copying a
-// record copies everything under it (the triangle list of an object's
-// triangulation cache is the one shared part).
+// The records of a document: values with public fields. Copying a record
+// behaves as a deep copy, but objects, lists of objects and bitmap pixels are
+// held copy-on-write (`doc/shared.h`): copies share them until one is written.
+// Read them through `const` references; change an object only through
+// `ObjectList::write(i)` and pixels only through `Bitmap::pixels.write()`,
+// after recording the undo step (or making any other copy that must keep the
+// old value).
 
 #include <cmath>
 #include <cstddef>
@@ -12,6 +16,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "doc/shared.h"
 
 namespace tavorline {
 
@@ -178,9 +184,12 @@ struct Gradient {
     friend bool operator==(const Gradient&, const Gradient&) = default;
 };
 
+// A bitmap's RGBA bytes, shared between copies of the bitmap.
+using PixelBuffer = Shared<std::vector<std::uint8_t>>;
+
 struct Bitmap {
     Vec2f at;
-    std::vector<std::uint8_t> pixels;
+    PixelBuffer pixels;
     Vec2f size;
     Vec2f pixel_size;
     friend bool operator==(const Bitmap&, const Bitmap&) = default;
@@ -205,7 +214,7 @@ struct SymbolInstance {
 };
 
 struct Group {
-    std::vector<Obj> children;
+    ObjectList children;
     friend bool operator==(const Group&, const Group&);
 };
 
@@ -244,7 +253,7 @@ using TriangleList = std::vector<Triangle>;
 
 // The outline last triangulated for an object and its result (nothing when the
 // outline did not triangulate). Not part of a document's value: two objects
-// compare equal whatever their caches hold.
+// compare equal whatever their caches hold. Copies of an object share it.
 struct TriangulationCache {
     bool has_entry = false;
     std::vector<Vec2f> key;
@@ -283,7 +292,7 @@ struct Layer {
     float opacity = 1.0f;
     BlendMode blend_mode = BlendMode::Normal;
     bool is_web_layer = false;
-    std::vector<Obj> objects;
+    ObjectList objects;
 
     friend bool operator==(const Layer&, const Layer&) = default;
 };
@@ -315,7 +324,7 @@ struct SymbolDef {
     std::uint64_t id = 0;
     std::string name;
     std::string kind;
-    std::vector<Obj> objects;
+    ObjectList objects;
 
     friend bool operator==(const SymbolDef&, const SymbolDef&) = default;
 };

@@ -203,7 +203,9 @@ void translate_object(Obj& object, float dx, float dy) {
         void operator()(Text& s) const { s.at = s.at + d; }
         void operator()(Bitmap& s) const { s.at = s.at + d; }
         void operator()(SymbolInstance& s) const { s.at = s.at + d; }
-        void operator()(Group& s) const { for (Obj& child : s.children) translate_object(child, d.x, d.y); }
+        void operator()(Group& s) const {
+            for (std::size_t i = 0; i < s.children.size(); ++i) translate_object(s.children.write(i), d.x, d.y);
+        }
     };
     std::visit(Move{d}, object.kind);
 }
@@ -249,7 +251,7 @@ void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b) {
                 auto h = saturate_cast<std::uint64_t>(std::floor(std::max(s.size.y, 1.0f)));
                 std::uint64_t pixels = 0;
                 if (!__builtin_mul_overflow(w, h, &pixels) && pixels < (std::uint64_t{1} << 62) &&
-                    pixels * 4 == s.pixels.size()) {
+                    pixels * 4 == s.pixels->size()) {
                     s.pixel_size = {static_cast<float>(w), static_cast<float>(h)};
                 }
             }
@@ -259,12 +261,12 @@ void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b) {
         void operator()(SymbolInstance& s) const { s.at = lo; s.scale = size / kSymbolUnit; }
         void operator()(Group& s) const {
             if (!old || s.children.empty()) return;
-            for (Obj& child : s.children) {
-                auto child_box = object_bounds(child);
+            for (std::size_t i = 0; i < s.children.size(); ++i) {
+                auto child_box = object_bounds(s.children[i]);
                 if (!child_box) continue;
                 Vec2f rmin{(child_box->min.x - old->min.x) / old_size.x, (child_box->min.y - old->min.y) / old_size.y};
                 Vec2f rmax{(child_box->max.x - old->min.x) / old_size.x, (child_box->max.y - old->min.y) / old_size.y};
-                fit_object_to_rect(child, {lo.x + rmin.x * size.x, lo.y + rmin.y * size.y},
+                fit_object_to_rect(s.children.write(i), {lo.x + rmin.x * size.x, lo.y + rmin.y * size.y},
                                    {lo.x + rmax.x * size.x, lo.y + rmax.y * size.y});
             }
         }

@@ -108,7 +108,7 @@ constexpr JsonRecord<WorkspaceSnapshot> kSnapshotRecord{"struct WorkspaceSnapsho
                                                         "struct WorkspaceSnapshot with 20 elements", kSnapshotFields};
 
 std::size_t object_bitmap_bound(const Obj& object) {
-    if (const Bitmap* bitmap = std::get_if<Bitmap>(&object.kind)) return 2 * bitmap->pixels.size();
+    if (const Bitmap* bitmap = std::get_if<Bitmap>(&object.kind)) return 2 * bitmap->pixels->size();
     std::size_t total = 0;
     if (const Group* group = std::get_if<Group>(&object.kind)) {
         for (const Obj& child : group->children) total += object_bitmap_bound(child);

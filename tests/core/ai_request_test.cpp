@@ -295,7 +295,7 @@ TEST(AiRequest, KindLabelsFollowTheShape) {
     app.primary_selection = 0;
     for (const Case& c : cases) {
         page.layers[0].objects = {new_object(c.shape, std::nullopt, std::nullopt)};
-        page.layers[0].objects[0].name = "o";
+        page.layers[0].objects.write(0).name = "o";
         EXPECT_NE(ai_editor_context(app, AiContextScope::Document).find(fmt::format("Selection: o ({})", c.label)),
                   std::string::npos)
             << c.label;

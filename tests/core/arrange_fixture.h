@@ -32,7 +32,7 @@ inline Obj rect_object(float x0, float y0, float x1, float y1) {
     return new_object(Rect{{x0, y0}, {x1, y1}}, opaque(200, 0, 0), std::nullopt);
 }
 
-inline std::vector<Obj>& layer_objects(EditorApp& app, std::size_t layer = 0) {
+inline ObjectList& layer_objects(EditorApp& app, std::size_t layer = 0) {
     return current_page_mut(app.doc).layers[layer].objects;
 }
 

@@ -140,7 +140,7 @@ TEST(PageStructure, TweenAddsThreeFadingCopies) {
         SCOPED_TRACE(i);
         const AnimationState& state = page.states[1 + static_cast<std::size_t>(i)];
         EXPECT_EQ(state.name, fmt::format("State {}", i + 2));
-        const std::vector<Obj>& objects = state.layers[0].objects;
+        const ObjectList& objects = state.layers[0].objects;
         ASSERT_EQ(objects.size(), 3u);
         EXPECT_EQ(object_bounds(objects[1])->min, (Vec2f{10, 10}));
         EXPECT_EQ(object_bounds(objects[2])->min, (Vec2f{10.0f + 36.0f * i, 10.0f + 14.0f * i}));
@@ -328,7 +328,7 @@ TEST(HistoryAcrossPages, StepsFollowTheirPageWhenPagesAreRemoved) {
     sync_current_state(current_page_mut(app.doc));
     app.primary_selection = 0;
     scale_selection(app, 2.0f);  // a step on page 2
-    std::vector<Obj> page_two_after = layer_objects(app);
+    ObjectList page_two_after = layer_objects(app);
 
     app.doc.current_page = 0;
     delete_current_page(app);  // page 2 is now at index 0
@@ -369,7 +369,7 @@ TEST(HistoryAcrossPages, RedoAfterSwitchingPagesRedoesTheRestoredPage) {
     layer_objects(app) = {rect_object(0, 0, 10, 10)};
     app.primary_selection = 0;
     scale_selection(app, 2.0f);
-    std::vector<Obj> edited = app.doc.pages[1].layers[0].objects;
+    ObjectList edited = app.doc.pages[1].layers[0].objects;
     switch_page(app, -1);  // to page 1
     undo(app);
     EXPECT_EQ(app.doc.current_page, 1u);

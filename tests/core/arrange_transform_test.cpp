@@ -34,7 +34,7 @@ Obj bitmap_3x2(std::size_t byte_count) {
     bitmap.at = {10.0f, 20.0f};
     bitmap.size = {3.0f, 2.0f};
     bitmap.pixel_size = {3.0f, 2.0f};
-    for (std::size_t i = 0; i < byte_count; ++i) bitmap.pixels.push_back(static_cast<std::uint8_t>(i));
+    for (std::size_t i = 0; i < byte_count; ++i) bitmap.pixels.write().push_back(static_cast<std::uint8_t>(i));
     return with_shape(bitmap);
 }
 
@@ -130,7 +130,7 @@ TEST(ArrangeFlip, BitmapPixelsMirrorOnlyWhenThePixelListIsComplete) {
     EXPECT_EQ(std::get<Bitmap>(rows.kind).pixels, pixel_bytes({3, 4, 5, 0, 1, 2}));
 
     Obj short_list = bitmap_3x2(20);
-    std::vector<std::uint8_t> untouched = std::get<Bitmap>(short_list.kind).pixels;
+    std::vector<std::uint8_t> untouched = *std::get<Bitmap>(short_list.kind).pixels;
     flip_object(short_list, 100.0f, true);
     EXPECT_FLOAT_EQ(std::get<Bitmap>(short_list.kind).at.x, 87.0f);
     EXPECT_EQ(std::get<Bitmap>(short_list.kind).pixels, untouched);

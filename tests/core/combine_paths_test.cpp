@@ -95,7 +95,7 @@ TEST(CombinePaths, RefusedResultsLeaveNoStep) {
     for (const Row& row : rows) {
         EditorApp app = with_selected(row.objects);
         push_history(app, "Earlier");
-        const std::vector<Obj> before = layer_objects(app);
+        const ObjectList before = layer_objects(app);
         combine_paths(app, row.operation);
         EXPECT_EQ(app.status, row.status);
         EXPECT_EQ(layer_objects(app), before) << row.operation;

@@ -46,7 +46,7 @@ std::string saved_document(const ScratchFolder& folder, const std::string& name,
     return path;
 }
 
-std::vector<std::string> names_of(const std::vector<Obj>& objects) {
+std::vector<std::string> names_of(const ObjectList& objects) {
     std::vector<std::string> names;
     for (const Obj& object : objects) names.push_back(object.name);
     return names;

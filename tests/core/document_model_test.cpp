@@ -58,7 +58,7 @@ TEST(NewObject, NamesFollowTheShape) {
         const char* name;
     };
     Group three;
-    three.children.resize(3);
+    three.children = {Obj{}, Obj{}, Obj{}};
     const Case cases[] = {
         {Rect{{0, 0}, {1, 1}, 0.0f, true}, "Rectangle"},
         {Rect{{0, 0}, {1, 1}, 0.5f, true}, "Rounded Rectangle"},
@@ -168,7 +168,7 @@ TEST(Copies, AreDeepExceptTheSharedTriangleList) {
     source.triangulation.value = std::make_shared<const TriangleList>(TriangleList{{0, 1, 2}});
 
     Obj copy = clone_object(source);
-    auto& deep = std::get<Rect>(std::get<Group>(std::get<Group>(copy.kind).children[0].kind).children[0].kind);
+    auto& deep = std::get<Rect>(std::get<Group>(std::get<Group>(copy.kind).children.write(0).kind).children.write(0).kind);
     deep.max.x = 99;
     EXPECT_EQ(std::get<Rect>(std::get<Group>(std::get<Group>(source.kind).children[0].kind).children[0].kind).max.x,
               1.0f);
@@ -181,9 +181,9 @@ TEST(BitmapGrid, FallsBackToTheDisplayedSize) {
     bitmap.size = {2.7f, 3.2f};
     EXPECT_EQ(bitmap_pixel_grid(bitmap).width, 2u);
     EXPECT_EQ(bitmap_pixel_grid(bitmap).height, 3u);
-    bitmap.pixels.resize(24);
+    bitmap.pixels.write().resize(24);
     EXPECT_TRUE(bitmap_pixels_match_grid(bitmap));
-    bitmap.pixels.resize(23);
+    bitmap.pixels.write().resize(23);
     EXPECT_FALSE(bitmap_pixels_match_grid(bitmap));
     bitmap.pixel_size = {1e30f, 1e30f};  // absurd sizes from a file never overflow the check
     EXPECT_FALSE(bitmap_pixels_match_grid(bitmap));

@@ -39,7 +39,7 @@ inline MemoryClipboard& memory_clipboard(EditorApp& app) {
     return *clipboard;
 }
 
-inline std::vector<Obj>& layer_objects(EditorApp& app, std::size_t layer = 0) {
+inline ObjectList& layer_objects(EditorApp& app, std::size_t layer = 0) {
     return current_page_mut(app.doc).layers[layer].objects;
 }
 

@@ -12,7 +12,7 @@ namespace {
 const Bitmap& bitmap_at(EditorApp& app, std::size_t index) { return std::get<Bitmap>(layer_objects(app)[index].kind); }
 
 std::uint8_t alpha_at(const Bitmap& bitmap, std::size_t x, std::size_t y) {
-    return bitmap.pixels[(y * static_cast<std::size_t>(bitmap.pixel_size.x) + x) * 4 + 3];
+    return (*bitmap.pixels)[(y * static_cast<std::size_t>(bitmap.pixel_size.x) + x) * 4 + 3];
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ TEST(Flatten, SmallRectangleGetsTheMinimumHeight) {
     EXPECT_EQ(bitmap.at, (Vec2f{0.5f, 0.5f}));
     EXPECT_EQ(bitmap.size, (Vec2f{10, 4}));
     EXPECT_EQ(bitmap.pixel_size, (Vec2f{10, 4}));
-    EXPECT_EQ(bitmap.pixels.size(), 10u * 4u * 4u);
+    EXPECT_EQ(bitmap.pixels->size(), 10u * 4u * 4u);
     EXPECT_EQ(object.name, "Flattened Bitmap (10×4)");
     EXPECT_FALSE(object.fill);
     EXPECT_EQ(app.status, "Flattened 1 object(s) to Bitmap (10×4)");
@@ -67,12 +67,12 @@ TEST(Flatten, IndexListedTwiceRemovesOnlyTheSelectedObject) {
 
 TEST(Flatten, InvisibleObjectLeavesTransparentBitmap) {
     EditorApp app = app_with_rects(1);
-    layer_objects(app)[0].opacity = 0.0f;
+    layer_objects(app).write(0).opacity = 0.0f;
     app.primary_selection = 0;
     flatten_selection(app);
     const Bitmap& bitmap = bitmap_at(app, 0);
     EXPECT_EQ(bitmap.size, (Vec2f{10, 10}));
-    EXPECT_TRUE(std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(bitmap.pixels->begin(), bitmap.pixels->end(), [](std::uint8_t v) { return v == 0; }));
 }
 
 TEST(Flatten, DrawsEnabledDropShadowsOnly) {
@@ -91,7 +91,7 @@ TEST(Flatten, DrawsEnabledDropShadowsOnly) {
         EditorApp app = app_with_rects(0);
         layer_objects(app).push_back(rect_at(0, 0));
         layer_objects(app).push_back(rect_at(20, 0));
-        layer_objects(app)[0].effects = c.effects;
+        layer_objects(app).write(0).effects = c.effects;
         app.selection = {0, 1};
         flatten_selection(app);
         const Bitmap& bitmap = bitmap_at(app, 0);

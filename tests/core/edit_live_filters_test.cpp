@@ -79,8 +79,8 @@ TEST(ClearLiveFilters, EmptiesListsAndSkipsStepWhenNothingChanges) {
 
 TEST(SetLiveFilterEnabled, SetsEntryAtIndexOnly) {
     EditorApp app = app_with_rects(2);
-    layer_objects(app)[0].effects = {DropShadow{}, Glow{}};
-    layer_objects(app)[1].effects = {GaussianBlur{}};
+    layer_objects(app).write(0).effects = {DropShadow{}, Glow{}};
+    layer_objects(app).write(1).effects = {GaussianBlur{}};
     app.selection = {0, 1};
     app.status = "before";
     set_live_filter_enabled(app, 1, false);

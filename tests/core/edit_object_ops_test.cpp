@@ -78,7 +78,7 @@ TEST(Group, RefusesToNestDeeperThanTheLimit) {
     EXPECT_EQ(layer_objects(app).size(), 2u);
     EXPECT_TRUE(app.undo_stack.empty());
 
-    layer_objects(app)[1] = nested_groups(kMaxGroupDepth - 1);
+    layer_objects(app).replace(1, nested_groups(kMaxGroupDepth - 1));
     group_selection(app);
     EXPECT_EQ(group_depth(layer_objects(app).back()), kMaxGroupDepth);
 }
@@ -162,7 +162,7 @@ TEST(ConvertToPath, OutlinesPerShape) {
         SCOPED_TRACE(c.what);
         EditorApp app = app_with_rects(0);
         layer_objects(app).push_back(new_object(c.shape, opaque(9, 9, 9), std::nullopt));
-        layer_objects(app)[0].name = "Kept";
+        layer_objects(app).write(0).name = "Kept";
         app.primary_selection = 0;
         app.tool = Tool::Rectangle;
         app.inline_edit_object = 0;

@@ -10,7 +10,7 @@ using namespace tavorline::testing;
 TEST(SelectionSetters, WriteEverySelectedObject) {
     EditorApp app = app_with_rects(3);
     layer_objects(app, 1).push_back(rect_at(0, 0, "W"));
-    layer_objects(app)[0].gradient = GradientFill{opaque(1, 1, 1), opaque(2, 2, 2), {}, {}};
+    layer_objects(app).write(0).gradient = GradientFill{opaque(1, 1, 1), opaque(2, 2, 2), {}, {}};
     app.selection = {0, 2};
     app.cross_layer_selection = {{1, 0}};
 

@@ -319,10 +319,10 @@ TEST(Export, FlatteningSkipsHiddenWebAndInvisibleContent) {
               }),
               expected)
         << "object below half a step of alpha";
-    EXPECT_EQ(with([&](Page& p) { p.layers[0].objects[0].effects.push_back(DropShadow{9, 90, 0, opaque(0, 0, 255), false}); }),
+    EXPECT_EQ(with([&](Page& p) { p.layers[0].objects.write(0).effects.push_back(DropShadow{9, 90, 0, opaque(0, 0, 255), false}); }),
               expected)
         << "disabled shadow";
-    EXPECT_EQ(with([&](Page& p) { p.layers[0].objects[0].effects.push_back(GaussianBlur{6.0f, true}); }), expected)
+    EXPECT_EQ(with([&](Page& p) { p.layers[0].objects.write(0).effects.push_back(GaussianBlur{6.0f, true}); }), expected)
         << "live effects other than drop shadows";
     EXPECT_EQ(with([&](Page& p) { p.layers[0].locked = true; }), expected) << "locked layers are exported";
 

@@ -229,7 +229,7 @@ TEST(FileService, NonFiniteValuesDoNotFlattenTheFile) {
     ScratchFolder folder;
     Document doc = demo_document();
     doc.zoom = std::nanf("");
-    current_page_mut(doc).layers[0].objects.at(0).opacity = INFINITY;
+    current_page_mut(doc).layers[0].objects.write(0).opacity = INFINITY;
     auto saved = write_document_file(doc, folder.file("odd.lx.png"));
     if (!saved.ok()) {
         EXPECT_EQ(saved.error().rfind("Could not encode layered project: ", 0), 0u) << saved.error();

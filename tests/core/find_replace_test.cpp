@@ -192,7 +192,7 @@ TEST(FindReplace, ReplaceAllRefusalsAndEmptyRuns) {
 
     app.find_scope = 2;
     app.search_color = app.replacement_color;
-    layer_objects(app)[0].stroke = app.search_color;
+    layer_objects(app).write(0).stroke = app.search_color;
     replace_all_matches(app);
     EXPECT_EQ(app.status, "No stroke colors matched #3898FF — nothing replaced");
     ASSERT_EQ(app.undo_stack.size(), 1u);

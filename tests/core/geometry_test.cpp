@@ -136,7 +136,7 @@ TEST(FitObjectToRect, RecordsTheBitmapGridOnlyWhenThePixelsMatch) {
     EXPECT_EQ(std::get<Bitmap>(matching.kind).pixel_size, (Vec2f{10, 5}));
     EXPECT_EQ(std::get<Bitmap>(matching.kind).size, (Vec2f{20, 20}));
 
-    bitmap.pixels.resize(199);
+    bitmap.pixels.write().resize(199);
     Obj short_pixels = make(bitmap);
     fit_object_to_rect(short_pixels, {0, 0}, {20, 20});
     EXPECT_EQ(std::get<Bitmap>(short_pixels.kind).pixel_size, (Vec2f{0, 0}));

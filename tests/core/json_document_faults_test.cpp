@@ -70,7 +70,7 @@ TEST(DocumentJsonFaults, NonFiniteFloatsAreWrittenAsNullAndReadBack) {
     Document doc = json_fixture_document();
     doc.zoom = std::numeric_limits<float>::quiet_NaN();
     doc.pages[0].width = std::numeric_limits<float>::infinity();
-    doc.pages[0].layers[0].objects[0].opacity = -std::numeric_limits<float>::infinity();
+    doc.pages[0].layers[0].objects.write(0).opacity = -std::numeric_limits<float>::infinity();
     doc.pages[0].guides_h = {std::numeric_limits<float>::quiet_NaN()};
     std::string text = written(doc);
     EXPECT_NE(text.find(R"("zoom":null)"), std::string::npos);
@@ -152,7 +152,7 @@ TEST(DocumentJsonFaults, DeeperGroupsAreRefusedByWriterAndReader) {
 TEST(DocumentJsonFaults, TextsThatAreNotUtf8StillReadBack) {
     Document doc = json_fixture_document();
     doc.name = "Bad\xFF" "name";
-    doc.pages[0].layers[0].objects[0].name = "\xC3";
+    doc.pages[0].layers[0].objects.write(0).name = "\xC3";
     auto read = deserialize_document(written(doc));
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read.value().name, "Bad\xEF\xBF\xBDname");
@@ -199,7 +199,7 @@ TEST(DocumentJsonFaults, PixelListsOfTheWrongLengthAreKeptAndCheckedByUsers) {
     ASSERT_TRUE(read.ok()) << read.error();
     Obj object = read.value().pages[0].layers[0].objects[0];
     const Bitmap& bitmap = std::get<Bitmap>(object.kind);
-    EXPECT_EQ(bitmap.pixels.size(), 5u);
+    EXPECT_EQ(bitmap.pixels->size(), 5u);
     EXPECT_FALSE(bitmap_pixels_match_grid(bitmap));
     // The rasteriser draws nothing from it rather than reading past its end.
     RgbaImage image{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};

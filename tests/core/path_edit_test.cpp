@@ -57,7 +57,7 @@ TEST(KnifeSplit, CutsAtTheMiddleAnchor) {
             handles.push_back({{float(i), 1}, {float(i), 2}});
         }
         EditorApp app = with_path(points, true, handles);
-        layer_objects(app)[0].name = "Wave";
+        layer_objects(app).write(0).name = "Wave";
         knife_split_path(app);
         EXPECT_EQ(app.status, "Split path into two contiguous contours");
         ASSERT_EQ(layer_objects(app).size(), 2u);

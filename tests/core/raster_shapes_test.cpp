@@ -288,7 +288,7 @@ TEST(RasterizeBitmap, CopiesScalesAlphaAndResamples) {
     EXPECT_GT(mixed.g, 0);
 
     // Too few bytes for its grid: nothing.
-    std::get<Bitmap>(bitmap.kind).pixels.resize(12);
+    std::get<Bitmap>(bitmap.kind).pixels.write().resize(12);
     image = blank_image(8, 6);
     rasterize_object(image, bitmap, 255);
     EXPECT_EQ(coverage(image), nothing(8, 6));

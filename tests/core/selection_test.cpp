@@ -31,9 +31,9 @@ TEST(Selection, ObjectAtPointPicksTheTopmostPickableObject) {
     add_object(app, rect_object(0, 0, 100, 100));
     add_object(app, rect_object(50, 50, 150, 150));
     EXPECT_EQ(object_at_point(app, {75, 75}), (std::pair<std::size_t, std::size_t>{0, 1}));
-    active_objects(app)[1].locked = true;
+    active_objects(app).write(1).locked = true;
     EXPECT_EQ(object_at_point(app, {75, 75}), (std::pair<std::size_t, std::size_t>{0, 0}));
-    active_objects(app)[0].visible = false;
+    active_objects(app).write(0).visible = false;
     EXPECT_FALSE(object_at_point(app, {75, 75}));
 
     // A higher layer wins; the web layer is skipped while web layers are hidden.

@@ -14,7 +14,7 @@ Document read(std::string_view text) {
     return result.ok() ? std::move(result.value()) : Document{};
 }
 
-const std::vector<Obj>& objects(const Document& doc) { return current_page_ref(doc).layers.at(0).objects; }
+const ObjectList& objects(const Document& doc) { return current_page_ref(doc).layers.at(0).objects; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ TEST(SvgReader, ElementKinds) {
         "<path d=\"M 0 0 L 5 5\"/><text x=\"1\">hi</text><g transform=\"translate(50,50)\">"
         "<rect x=\"1\" y=\"2\" width=\"-3\" height=\"4\"/></g>"
         "<circle/></svg>");
-    const std::vector<Obj>& list = objects(doc);
+    const ObjectList& list = objects(doc);
     ASSERT_EQ(list.size(), 8u);
 
     EXPECT_EQ(list[0].kind, Shape(Rect{{5, 6}, {12, 14}, 2, true}));

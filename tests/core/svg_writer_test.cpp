@@ -153,8 +153,8 @@ TEST(SvgWriter, OutputParsesAndRendersAtPageSize) {
     // Names made to break out of attributes, text and comments.
     Page& page = current_page_mut(doc);
     page.layers[0].name = "Art & <b>\"bold\"</b> */";
-    std::get<Text>(page.layers[0].objects[6].kind).text = "x</text><script>&\x01";
-    std::get<Text>(page.layers[0].objects[6].kind).font_family = "F\"><script>";
+    std::get<Text>(page.layers[0].objects.write(6).kind).text = "x</text><script>&\x01";
+    std::get<Text>(page.layers[0].objects.write(6).kind).font_family = "F\"><script>";
     const std::string svg = write_svg_document(doc);
 
     auto lint = run_tool({"xmllint", "--noout", "-"}, svg);

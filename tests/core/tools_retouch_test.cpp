@@ -34,7 +34,7 @@ EditorApp app_with_bitmap(Obj bitmap) {
 }
 
 const std::vector<std::uint8_t>& pixels_of(EditorApp& app, std::size_t index = 0) {
-    return std::get<Bitmap>(layer_objects(app)[index].kind).pixels;
+    return *std::get<Bitmap>(layer_objects(app)[index].kind).pixels;
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(WorkspaceFiles, ABigBitmapSavesTheLayout) {
     EditorApp app = test_app_state();
     Bitmap bitmap;
     bitmap.size = bitmap.pixel_size = {2048, 2048};
-    bitmap.pixels.assign(2048 * 2048 * 4, 7);
+    bitmap.pixels.write().assign(2048 * 2048 * 4, 7);
     current_page_mut(app.doc).layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
     autosave_workspace(app);
     EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: 4500000 byte limit reached)");

@@ -289,7 +289,7 @@ TEST(WorkspaceSnapshotLimit, StopsBeforeABitmapThatCannotFit) {
     Document big = json_fixture_document();
     Bitmap bitmap;
     bitmap.size = bitmap.pixel_size = {1200, 1000};
-    bitmap.pixels.assign(1200 * 1000 * 4, 0);  // 4.8 million channels: at least 9.6 MB of text
+    bitmap.pixels.write().assign(1200 * 1000 * 4, 0);  // 4.8 million channels: at least 9.6 MB of text
     big.pages[0].layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
     EXPECT_GE(bitmap_text_lower_bound(big), 9'600'000u);
 

@@ -48,7 +48,7 @@ Bounds canvas_box(const EditorApp& app) {
 }
 
 void fit_moved(Layer& layer, const Measured& item, float dx, float dy) {
-    fit_object_to_rect(layer.objects[item.index], {item.box.min.x + dx, item.box.min.y + dy},
+    fit_object_to_rect(layer.objects.write(item.index), {item.box.min.x + dx, item.box.min.y + dy},
                        {item.box.max.x + dx, item.box.max.y + dy});
 }
 
@@ -140,7 +140,7 @@ void align_selection(EditorApp& app, std::string_view edge) {
         else if (edge == "bottom") y0 = reference.max.y - h;
         else if (edge == "center_x") x0 = reference.min.x + (reference_width - w) / 2.0f;
         else if (edge == "center_y") y0 = reference.min.y + (reference_height - h) / 2.0f;
-        fit_object_to_rect(layer->objects[item.index], {x0, y0}, {x0 + w, y0 + h});
+        fit_object_to_rect(layer->objects.write(item.index), {x0, y0}, {x0 + w, y0 + h});
     }
     finish_edit(app, fmt::format("Aligned {} object(s) ({}, {})", indices.size(), edge,
                                  to_canvas ? kRelativeToCanvas : "Relative to Object"));
@@ -211,7 +211,7 @@ void match_size(EditorApp& app, bool width, bool height) {
                 hi.y = lo.y + target.y;
             }
         }
-        fit_object_to_rect(layer->objects[item.index], lo, hi);
+        fit_object_to_rect(layer->objects.write(item.index), lo, hi);
     }
     finish_edit(app, fmt::format("Matched size ({})", to_canvas ? kRelativeToCanvas : "Relative to Largest Object"));
 }

@@ -25,19 +25,22 @@ Layer* arranged_layer(EditorApp& app) {
     return active_layer_mut(app);
 }
 
-// The primary object with its bounds, when both exist.
+// The primary object's place with its bounds, when both exist.
 struct PrimaryObject {
-    Obj* object = nullptr;
+    Layer* layer = nullptr;
+    std::size_t index = 0;
     Bounds bounds;
+
+    // The object to change: call after recording the step.
+    Obj& write() const { return layer->objects.write(index); }
 };
 
 std::optional<PrimaryObject> primary_with_bounds(EditorApp& app) {
     Layer* layer = arranged_layer(app);
     if (!layer || !app.primary_selection || *app.primary_selection >= layer->objects.size()) return std::nullopt;
-    Obj& object = layer->objects[*app.primary_selection];
-    auto bounds = object_bounds(object);
+    auto bounds = object_bounds(layer->objects[*app.primary_selection]);
     if (!bounds) return std::nullopt;
-    return PrimaryObject{&object, *bounds};
+    return PrimaryObject{layer, *app.primary_selection, *bounds};
 }
 
 void finish_edit(EditorApp& app, std::string message) {
@@ -77,10 +80,10 @@ void rotate_object(Obj& object, const QuarterTurn& turn) {
         void operator()(SymbolInstance& s) const { s.at = turn.point(s.at); }
         void operator()(Group& s) const {
             // Children keep their own orientation: each moves to the turned image of its box.
-            for (Obj& child : s.children) {
-                auto box = object_bounds(child);
+            for (std::size_t i = 0; i < s.children.size(); ++i) {
+                auto box = object_bounds(s.children[i]);
                 if (!box) continue;
-                fit_object_to_rect(child, turn.point(box->min), turn.point(box->max));
+                fit_object_to_rect(s.children.write(i), turn.point(box->min), turn.point(box->max));
             }
         }
     };
@@ -90,8 +93,9 @@ void rotate_object(Obj& object, const QuarterTurn& turn) {
 void mirror_bitmap_pixels(Bitmap& bitmap, bool horizontal) {
     PixelGrid grid = bitmap_pixel_grid(bitmap);
     auto bytes = rgba_byte_count(grid.width, grid.height);
-    if (!bytes || bitmap.pixels.size() < *bytes) return;
-    auto pixel = [&](std::size_t row, std::size_t column) { return bitmap.pixels.begin() + 4 * (row * grid.width + column); };
+    if (!bytes || bitmap.pixels->size() < *bytes) return;
+    std::vector<std::uint8_t>& pixels = bitmap.pixels.write();
+    auto pixel = [&](std::size_t row, std::size_t column) { return pixels.begin() + 4 * (row * grid.width + column); };
     if (horizontal) {
         for (std::size_t row = 0; row < grid.height; ++row) {
             for (std::size_t j = 0; j < grid.width / 2; ++j) {
@@ -112,7 +116,7 @@ void rotate_selection_cw(EditorApp& app) {
     if (!primary) return;
     QuarterTurn turn{(primary->bounds.min + primary->bounds.max) / 2.0f};
     push_history(app, "Rotate 90°");
-    rotate_object(*primary->object, turn);
+    rotate_object(primary->write(), turn);
     app.texture_cache.clear();
     finish_edit(app, "Rotated 90°");
 }
@@ -125,7 +129,7 @@ void rotate_selection_ccw(EditorApp& app) {
     float half_width = (box.max.x - box.min.x) / 2.0f;
     float half_height = (box.max.y - box.min.y) / 2.0f;
     push_history(app, "Rotate 90° CCW");
-    fit_object_to_rect(*primary->object, {center.x - half_height, center.y - half_width},
+    fit_object_to_rect(primary->write(), {center.x - half_height, center.y - half_width},
                        {center.x + half_height, center.y + half_width});
     finish_edit(app, "Rotated selection 90° counter-clockwise");
 }
@@ -137,7 +141,7 @@ void scale_selection(EditorApp& app, float factor) {
     Vec2f center = (box.min + box.max) / 2.0f;
     Vec2f half = (box.max - box.min) / 2.0f * factor;
     push_history(app, "Scale");
-    fit_object_to_rect(*primary->object, center - half, center + half);
+    fit_object_to_rect(primary->write(), center - half, center + half);
     finish_edit(app, fmt::format("Scaled selection by {}%", saturate_cast<long long>(std::round(factor * 100.0f))));
 }
 
@@ -192,7 +196,7 @@ void flip_object(Obj& object, float s, bool horizontal) {
             mirror_bitmap_pixels(b, horizontal);
         }
         void operator()(Group& g) const {
-            for (Obj& child : g.children) flip_object(child, s, horizontal);
+            for (std::size_t i = 0; i < g.children.size(); ++i) flip_object(g.children.write(i), s, horizontal);
         }
     };
     std::visit(Flip{object, s, horizontal}, object.kind);
@@ -215,7 +219,7 @@ void flip_selection(EditorApp& app, bool horizontal) {
     float s = horizontal ? box->min.x + box->max.x : box->min.y + box->max.y;
     push_history(app, "Flip");
     for (std::size_t index : indices) {
-        if (index < layer->objects.size()) flip_object(layer->objects[index], s, horizontal);
+        if (index < layer->objects.size()) flip_object(layer->objects.write(index), s, horizontal);
     }
     app.texture_cache.clear();
     finish_edit(app, horizontal ? "Flipped horizontally" : "Flipped vertically");
@@ -227,7 +231,7 @@ void reorder_to_front_or_back(EditorApp& app, bool to_front) {
     Layer* layer = active_layer_mut(app);
     std::size_t index = *app.primary_selection;
     if (!layer || index >= layer->objects.size()) return;
-    Obj object = std::move(layer->objects[index]);
+    ObjectList::Handle object = layer->objects.handle(index);
     layer->objects.erase(layer->objects.begin() + static_cast<std::ptrdiff_t>(index));
     std::size_t target = 0;
     if (to_front) {
@@ -249,7 +253,7 @@ void reorder_one_level(EditorApp& app, bool up) {
     std::size_t target = up ? std::min(index + 1, count - 1) : (index == 0 ? 0 : index - 1);
     if (target == index) return;
     push_history(app, up ? "Bring Forward" : "Send Backward");
-    std::swap(layer->objects[index], layer->objects[target]);
+    layer->objects.swap_items(index, target);
     select_only(app, target);
     finish_edit(app, up ? "Brought selection forward one level" : "Sent selection backward one level");
 }

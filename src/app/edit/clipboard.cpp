@@ -258,7 +258,7 @@ void paste_attributes(EditorApp& app) {
         if (!layer) return;
         for (std::size_t index : gathered_indices(app)) {
             if (index >= layer->objects.size()) continue;
-            Obj& object = layer->objects[index];
+            Obj& object = layer->objects.write(index);
             object.fill = source.fill;
             object.stroke = source.stroke;
             object.width = source.width;
@@ -298,12 +298,11 @@ void duplicate_selection(EditorApp& app) {
 
 void clone_in_place(EditorApp& app) {
     if (!app.primary_selection) return;
-    Obj* primary = primary_object(app);
-    if (!primary) return;
-    Obj copy = clone_object(*primary);
+    if (!primary_object(app)) return;
     push_history(app, "Clone");
     Layer* layer = exact_active_layer(app);
-    layer->objects.push_back(std::move(copy));
+    // The clone shares the object until either is changed.
+    layer->objects.push_back(layer->objects.handle(*app.primary_selection));
     mark_page_edited(app);
     app.primary_selection = layer->objects.size() - 1;
     app.status = "Cloned object in place";
@@ -332,7 +331,7 @@ void delete_selection(EditorApp& app) {
     if (count > 0) {
         push_history(app, "Delete");
         for (const auto& [layer, indices] : removals) {
-            std::vector<Obj>& objects = page.layers[layer].objects;
+            ObjectList& objects = page.layers[layer].objects;
             for (auto index = indices.rbegin(); index != indices.rend(); ++index) {
                 objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(*index));
             }

@@ -72,7 +72,7 @@ std::uint64_t unused_symbol_id(const std::vector<SymbolDef>& symbols) {
 }  // namespace
 
 void convert_to_path(EditorApp& app) {
-    Obj* object = primary_object(app);
+    const Obj* object = primary_object(app);
     if (!object) return;
     std::optional<Outline> outline;
     std::optional<Rgba> new_fill = object->fill;
@@ -107,12 +107,12 @@ void convert_to_path(EditorApp& app) {
 
     app.inline_edit_object.reset();
     push_history(app, "Convert to Path");
-    object = primary_object(app);
+    Obj* target = write_primary_object(app);
     Path path;
     path.points = std::move(outline->points);
     path.closed = outline->closed;
-    object->kind = std::move(path);
-    object->fill = new_fill;
+    target->kind = std::move(path);
+    target->fill = new_fill;
     mark_page_edited(app);
 
     if (app.tool != Tool::Subselection) app.previous_tool = app.tool;

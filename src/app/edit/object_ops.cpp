@@ -29,39 +29,39 @@ void group_selection(EditorApp& app) {
     push_history(app, "Group");
     Group group;
     group.children.reserve(indices.size());
-    for (std::size_t index : indices) group.children.push_back(std::move(layer->objects[index]));
-    // Remove the moved-from members in one pass, keeping the others in order.
-    std::vector<Obj> kept;
+    for (std::size_t index : indices) group.children.push_back(layer->objects.handle(index));
+    // Remove the members in one pass, keeping the others in order.
+    std::vector<ObjectList::Handle> kept;
     kept.reserve(layer->objects.size() - indices.size() + 1);
     for (std::size_t i = 0, next = 0; i < layer->objects.size(); ++i) {
         if (next < indices.size() && indices[next] == i) {
             ++next;
             continue;
         }
-        kept.push_back(std::move(layer->objects[i]));
+        kept.push_back(layer->objects.handle(i));
     }
-    kept.push_back(new_object(std::move(group), std::nullopt, std::nullopt));
-    layer->objects = std::move(kept);
+    kept.emplace_back(new_object(std::move(group), std::nullopt, std::nullopt));
+    layer->objects = ObjectList(std::move(kept));
     mark_page_edited(app);
     select_only(app, layer->objects.size() - 1);
     app.status = fmt::format("Grouped {} objects", indices.size());
 }
 
 void ungroup_selection(EditorApp& app) {
-    Obj* object = primary_object(app);
+    const Obj* object = primary_object(app);
     const Group* group = object ? std::get_if<Group>(&object->kind) : nullptr;
     if (!group) {
         app.status = "Selected object is not a Group";
         return;
     }
-    std::vector<Obj> children = group->children;
+    const ObjectList children = group->children;
     push_history(app, "Ungroup");
     Layer* layer = exact_active_layer(app);
     layer->objects.erase(layer->objects.begin() + static_cast<std::ptrdiff_t>(*app.primary_selection));
     app.selection.clear();
-    for (Obj& child : children) {
+    for (const ObjectList::Handle& child : children.handles()) {
         app.selection.push_back(layer->objects.size());
-        layer->objects.push_back(std::move(child));
+        layer->objects.push_back(child);
     }
     mark_page_edited(app);
     app.primary_selection = app.selection.empty() ? std::nullopt : std::optional(app.selection.back());
@@ -75,7 +75,7 @@ void nudge_selection(EditorApp& app, float dx, float dy) {
         Layer* layer = exact_active_layer(app);
         if (!layer) return;
         for (std::size_t index : sorted_unique(gathered_indices(app))) {
-            if (index < layer->objects.size()) translate_object(layer->objects[index], dx, dy);
+            if (index < layer->objects.size()) translate_object(layer->objects.write(index), dx, dy);
         }
     });
 }
@@ -90,7 +90,7 @@ void toggle_lock(EditorApp& app) {
         std::vector<bool> before;
         for (std::size_t index : existing) before.push_back(layer->objects[index].locked);
         // An index listed twice is inverted twice.
-        for (std::size_t index : existing) layer->objects[index].locked = !layer->objects[index].locked;
+        for (std::size_t index : existing) layer->objects.write(index).locked = !layer->objects[index].locked;
         for (std::size_t i = 0; i < existing.size(); ++i) changed |= layer->objects[existing[i]].locked != before[i];
     }
     if (changed) mark_page_edited(app);

@@ -29,10 +29,15 @@ std::vector<std::size_t> sorted_unique(std::vector<std::size_t> indices);
 // The selected objects of the current page that exist: the active layer's
 // gathered indices ascending, then the cross-layer pairs in list order; each
 // object once.
-std::vector<Obj*> selected_objects(EditorApp& app);
+std::vector<const Obj*> selected_objects(const EditorApp& app);
+// The same objects made writable (each unshared from every copy): take them
+// after recording the undo step.
+std::vector<Obj*> write_selected_objects(EditorApp& app);
 
 // The primary selected object of the active layer, when it exists.
-Obj* primary_object(EditorApp& app);
+const Obj* primary_object(const EditorApp& app);
+// The same object made writable: take it after recording the undo step.
+Obj* write_primary_object(EditorApp& app);
 
 // Runs `edit` on the current page's working layers. When the layers differ
 // afterwards, records the undo step `label` holding them as they were, copies

@@ -169,8 +169,14 @@ void replace_on_every_page(EditorApp& app, Replace replace) {
         Page& page = app.doc.pages[index];
         if (page_has_match(search, page)) {
             if (index != current) add_page_to_last_history(app, index, page.layers);
+            // Each object is rewritten on a copy, kept only when it changed,
+            // so unchanged objects stay shared with the step.
             for (Layer& layer : page.layers) {
-                for (Obj& object : layer.objects) replace(object);
+                for (std::size_t i = 0; i < layer.objects.size(); ++i) {
+                    Obj candidate = layer.objects[i];
+                    replace(candidate);
+                    if (!(candidate == layer.objects[i])) layer.objects.replace(i, std::move(candidate));
+                }
             }
         }
         sync_current_state(page);

@@ -17,7 +17,7 @@ std::vector<SearchMatch> find_matches(const EditorApp& app) {
     for (std::size_t p = 0; p < app.doc.pages.size(); ++p) {
         const Page& page = app.doc.pages[p];
         for (std::size_t l = 0; l < page.layers.size(); ++l) {
-            const std::vector<Obj>& objects = page.layers[l].objects;
+            const ObjectList& objects = page.layers[l].objects;
             for (std::size_t o = 0; o < objects.size(); ++o) {
                 if (object_matches_search(search, objects[o])) matches.push_back({p, l, o});
             }

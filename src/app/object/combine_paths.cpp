@@ -192,7 +192,7 @@ std::optional<std::vector<Vec2f>> boolean_outline(const std::vector<Vec2f>& a, c
     return std::move(pieces.front());
 }
 
-std::vector<std::vector<Vec2f>> selected_outlines(const std::vector<Obj>& objects,
+std::vector<std::vector<Vec2f>> selected_outlines(const ObjectList& objects,
                                                   const std::vector<std::size_t>& indices) {
     std::vector<std::vector<Vec2f>> outlines;
     outlines.reserve(indices.size());
@@ -212,13 +212,13 @@ void combine_single_object(EditorApp& app, std::string_view operation) {
     if (app.primary_selection && app.active_layer < page.layers.size()) {
         Layer& layer = page.layers[app.active_layer];
         if (*app.primary_selection < layer.objects.size()) {
-            Path* path = std::get_if<Path>(&layer.objects[*app.primary_selection].kind);
+            const Path* path = std::get_if<Path>(&layer.objects[*app.primary_selection].kind);
             // Only an open path changes; closing a closed one records nothing.
             if (path && !path->closed) {
                 push_history(app, kUndoLabel);
                 Path& target = std::get<Path>(current_page_mut(app.doc)
                                                   .layers[app.active_layer]
-                                                  .objects[*app.primary_selection]
+                                                  .objects.write(*app.primary_selection)
                                                   .kind);
                 target.closed = true;
                 sync_current_state(current_page_mut(app.doc));
@@ -349,7 +349,7 @@ void combine_paths(EditorApp& app, std::string_view operation) {
         return;
     }
     push_history(app, kUndoLabel);
-    std::vector<Obj>& objects = current_page_mut(app.doc).layers[app.active_layer].objects;
+    ObjectList& objects = current_page_mut(app.doc).layers[app.active_layer].objects;
     std::vector<std::vector<Vec2f>> outlines = selected_outlines(objects, working);
 
     Path result;
@@ -381,7 +381,7 @@ void combine_paths(EditorApp& app, std::string_view operation) {
     }
 
     const std::size_t target = working.front();
-    objects[target].kind = std::move(result);
+    objects.write(target).kind = std::move(result);
     for (std::size_t k = working.size(); k-- > 1;) {
         objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(working[k]));
     }

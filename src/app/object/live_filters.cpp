@@ -29,21 +29,21 @@ void add_live_filter(EditorApp& app, const LiveEffect& effect) {
     }
     app.last_live_filter = effect;
     edit_page_layers(app, "Add Live Filter", [&] {
-        for (Obj* object : selected_objects(app)) object->effects.push_back(effect);
+        for (Obj* object : write_selected_objects(app)) object->effects.push_back(effect);
     });
     app.status = fmt::format("Added Live Filter: {}", live_filter_display_name(effect));
 }
 
 void clear_live_filters(EditorApp& app) {
     edit_page_layers(app, "Clear Filters", [&] {
-        for (Obj* object : selected_objects(app)) object->effects.clear();
+        for (Obj* object : write_selected_objects(app)) object->effects.clear();
     });
     app.status = "Cleared live filters on selection";
 }
 
 void set_live_filter_enabled(EditorApp& app, std::size_t index, bool enabled) {
     edit_page_layers(app, "Toggle Live Filter", [&] {
-        for (Obj* object : selected_objects(app)) {
+        for (Obj* object : write_selected_objects(app)) {
             if (index < object->effects.size()) set_effect_enabled(object->effects[index], enabled);
         }
     });
@@ -105,7 +105,7 @@ void adjust_color(EditorApp& app, std::string_view name) {
         return;
     }
     edit_page_layers(app, "Adjust Color", [&] {
-        Obj* object = primary_object(app);
+        Obj* object = write_primary_object(app);
         if (!object) return;
         if (object->fill) object->fill = adjust_color_by_name(name, *object->fill);
         if (object->stroke) object->stroke = adjust_color_by_name(name, *object->stroke);
@@ -113,7 +113,7 @@ void adjust_color(EditorApp& app, std::string_view name) {
         if (!bitmap || !known_adjustment(name)) return;
         // Bitmap pixels are straight RGBA: adjust the colour as it stands and keep
         // the alpha; a fully transparent pixel becomes all zeros.
-        std::vector<std::uint8_t>& pixels = bitmap->pixels;
+        std::vector<std::uint8_t>& pixels = bitmap->pixels.write();
         for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
             Rgba adjusted = pixels[i + 3] == 0 ? Rgba{0, 0, 0, 0}
                                                : adjust_straight(name, pixels[i], pixels[i + 1], pixels[i + 2]);

@@ -30,7 +30,7 @@ std::size_t wrapped(std::size_t index, std::int64_t delta, std::size_t count) {
 
 void translate_page_objects(Page& page, float dx, float dy) {
     for (Layer& layer : page.layers) {
-        for (Obj& object : layer.objects) translate_object(object, dx, dy);
+        for (std::size_t i = 0; i < layer.objects.size(); ++i) translate_object(layer.objects.write(i), dx, dy);
     }
 }
 

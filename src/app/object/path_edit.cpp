@@ -25,12 +25,18 @@ constexpr float kMaxCornerRadius = 120.0f;
 
 // The primary selected object of the active layer, when both exist (the layer
 // index is not clamped: a stale index names no object).
-Obj* the_object(EditorApp& app) {
-    Page& page = current_page_mut(app.doc);
+const Obj* the_object(const EditorApp& app) {
+    const Page& page = current_page_ref(app.doc);
     if (!app.primary_selection || app.active_layer >= page.layers.size()) return nullptr;
-    std::vector<Obj>& objects = page.layers[app.active_layer].objects;
+    const ObjectList& objects = page.layers[app.active_layer].objects;
     if (*app.primary_selection >= objects.size()) return nullptr;
     return &objects[*app.primary_selection];
+}
+
+// The same object made writable: call after recording the step (and only
+// when `the_object` found it).
+Obj& write_the_object(EditorApp& app) {
+    return current_page_mut(app.doc).layers[app.active_layer].objects.write(*app.primary_selection);
 }
 
 void finish_change(EditorApp& app) {
@@ -41,10 +47,10 @@ void finish_change(EditorApp& app) {
 // Puts the changed copy in place under an undo step, unless it equals the
 // object: an edit that changes nothing leaves no step and no dirty flag.
 bool replace_object(EditorApp& app, Obj changed, const char* label) {
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object || changed == *object) return false;
     push_history(app, label);
-    *the_object(app) = std::move(changed);
+    current_page_mut(app.doc).layers[app.active_layer].objects.replace(*app.primary_selection, std::move(changed));
     finish_change(app);
     return true;
 }
@@ -117,7 +123,7 @@ std::vector<Vec2f> douglas_peucker(const std::vector<Vec2f>& points) {
 }
 
 void knife_split_path(EditorApp& app) {
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) return;
     const Path* path = std::get_if<Path>(&object->kind);
     if (!path || path->points.size() < kKnifeMinPoints) return;
@@ -141,7 +147,7 @@ void knife_split_path(EditorApp& app) {
     }
 
     push_history(app, "Knife Split Path");
-    the_object(app)->kind = std::move(first);
+    write_the_object(app).kind = std::move(first);
     finish_change(app);
 
     Obj split = before;
@@ -152,7 +158,7 @@ void knife_split_path(EditorApp& app) {
 }
 
 void alter_path_bounds(EditorApp& app, float amount) {
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) return;
     auto bounds = object_bounds(*object);
     if (!bounds) return;
@@ -165,7 +171,7 @@ void alter_path_bounds(EditorApp& app, float amount) {
 }
 
 void simplify_path(EditorApp& app) {
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) {
         app.status = "Select a path to simplify";
         return;
@@ -182,7 +188,7 @@ void simplify_path(EditorApp& app) {
         return;
     }
     push_history(app, "Simplify Path");
-    Path& target = std::get<Path>(the_object(app)->kind);
+    Path& target = std::get<Path>(write_the_object(app).kind);
     target.points = std::move(reduced);
     target.handles.clear();
     finish_change(app);
@@ -192,7 +198,7 @@ void simplify_path(EditorApp& app) {
 
 void snap_to_pixel(EditorApp& app) {
     app.status = "Snapped selection coordinates to pixel grid";
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) return;
     Obj changed = *object;
     if (Path* path = std::get_if<Path>(&changed.kind)) {
@@ -205,7 +211,7 @@ void snap_to_pixel(EditorApp& app) {
 }
 
 void align_path_points(EditorApp& app, bool horizontal) {
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) {
         app.status = "Select two or more path anchors to align";
         return;
@@ -237,16 +243,16 @@ void align_path_points(EditorApp& app, bool horizontal) {
 }
 
 void set_corner_roundness(EditorApp& app, float change) {
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) return;
-    Rect* rect = std::get_if<Rect>(&object->kind);
+    const Rect* rect = std::get_if<Rect>(&object->kind);
     if (!rect) {
         app.status = "Freeform corner rounding is unavailable; the path was left unchanged";
         return;
     }
     const float radius = clamp_value(rect->corner_radius + change, 0.0f, kMaxCornerRadius);
     if (radius != rect->corner_radius) {
-        rect->corner_radius = radius;
+        std::get<Rect>(write_the_object(app).kind).corner_radius = radius;
         finish_change(app);
     }
     app.status = fmt::format("Adjusted corner roundness to {}px", whole(radius));
@@ -255,7 +261,7 @@ void set_corner_roundness(EditorApp& app, float change) {
 void add_path_points(EditorApp& app) {
     convert_to_path(app);
     app.status = "Subdivided path segments with new anchor points";
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) return;
     const Path* path = std::get_if<Path>(&object->kind);
     if (!path || path->points.size() < 2 || path->points.size() > kSubdivideMaxPoints) return;
@@ -304,7 +310,7 @@ void add_path_points(EditorApp& app) {
 }
 
 void toggle_path_closure(EditorApp& app) {
-    Obj* object = the_object(app);
+    const Obj* object = the_object(app);
     if (!object) {
         app.status = "Select a path first";
         return;
@@ -320,7 +326,7 @@ void toggle_path_closure(EditorApp& app) {
         return;
     }
     push_history(app, "Toggle Path Closure");
-    std::get<Path>(the_object(app)->kind).closed = !was_closed;
+    std::get<Path>(write_the_object(app).kind).closed = !was_closed;
     finish_change(app);
     app.status = was_closed ? "Opened path contour" : "Closed path contour";
 }

@@ -126,7 +126,7 @@ std::optional<Pixels> dab_result(const EditorApp& app, const Bitmap& bitmap, Vec
             float dist = std::hypot((static_cast<float>(i) + 0.5f - cx) / sx, (static_cast<float>(j) + 0.5f - cy) / sy);
             if (dist > radius) continue;
             std::size_t offset = (static_cast<std::size_t>(j) * grid.width + static_cast<std::size_t>(i)) * 4 + 3;
-            std::uint8_t alpha = changed ? (*changed)[offset] : bitmap.pixels[offset];
+            std::uint8_t alpha = changed ? (*changed)[offset] : (*bitmap.pixels)[offset];
             std::uint8_t next = 0;
             if (softness > kEpsilon) {
                 float inner = radius * (1.0f - softness);
@@ -136,7 +136,7 @@ std::optional<Pixels> dab_result(const EditorApp& app, const Bitmap& bitmap, Vec
                 next = static_cast<std::uint8_t>(clamp_value(kept, 0.0f, 255.0f));
             }
             if (next == alpha) continue;
-            if (!changed) changed = bitmap.pixels;
+            if (!changed) changed = *bitmap.pixels;
             (*changed)[offset] = next;
         }
     }
@@ -147,9 +147,8 @@ std::optional<Pixels> dab_result(const EditorApp& app, const Bitmap& bitmap, Vec
 void store_pixels(EditorApp& app, std::size_t index, Pixels pixels) {
     Layer* layer = exact_active_layer(app);
     if (!layer || index >= layer->objects.size()) return;
-    Bitmap* bitmap = std::get_if<Bitmap>(&layer->objects[index].kind);
-    if (!bitmap) return;
-    bitmap->pixels = std::move(pixels);
+    if (!std::holds_alternative<Bitmap>(layer->objects[index].kind)) return;
+    std::get<Bitmap>(layer->objects.write(index).kind).pixels = std::move(pixels);
     mark_page_edited(app);
     app.texture_cache.clear();
 }
@@ -168,18 +167,18 @@ void retouch_with_tool(EditorApp& app, Tool tool) {
     const Obj& object = layer->objects[index];
 
     if (const Bitmap* bitmap = std::get_if<Bitmap>(&object.kind)) {
-        if (bitmap->pixels.empty() || !bitmap_pixels_match_grid(*bitmap)) return;
+        if (bitmap->pixels->empty() || !bitmap_pixels_match_grid(*bitmap)) return;
         PixelGrid grid = bitmap_pixel_grid(*bitmap);
         Pixels result;
         switch (tool) {
-            case Tool::Blur: result = blurred(bitmap->pixels, grid.width, grid.height); break;
-            case Tool::Sharpen: result = sharpened(bitmap->pixels, grid.width, grid.height); break;
-            case Tool::Dodge: result = scaled(bitmap->pixels, 1.15f); break;
-            default: result = scaled(bitmap->pixels, 0.85f); break;
+            case Tool::Blur: result = blurred(*bitmap->pixels, grid.width, grid.height); break;
+            case Tool::Sharpen: result = sharpened(*bitmap->pixels, grid.width, grid.height); break;
+            case Tool::Dodge: result = scaled(*bitmap->pixels, 1.15f); break;
+            default: result = scaled(*bitmap->pixels, 0.85f); break;
         }
         // The pixels change for good, so the change gets its own undo step
         // (none when the filter left every pixel as it was).
-        if (result != bitmap->pixels) {
+        if (result != *bitmap->pixels) {
             push_history(app, std::string(tool_name(tool)));
             store_pixels(app, index, std::move(result));
         }
@@ -213,7 +212,7 @@ void remove_red_eye(EditorApp& app) {
         return;
     }
     if (!bitmap_pixels_match_grid(*bitmap)) return;
-    Pixels pixels = bitmap->pixels;
+    Pixels pixels = *bitmap->pixels;
     std::size_t count = 0;
     for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
         unsigned r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];

@@ -27,11 +27,11 @@ void rasterize_bitmap(RgbaImage& image, const Bitmap& bitmap, std::uint8_t alpha
     const bool same_size = static_cast<std::uint64_t>(display_width) == grid.width &&
                            static_cast<std::uint64_t>(display_height) == grid.height;
     std::vector<std::uint8_t> resampled;
-    const std::uint8_t* source = bitmap.pixels.data();
+    const std::uint8_t* source = bitmap.pixels->data();
     std::size_t stride = grid.width;
     std::size_t skip_x = static_cast<std::size_t>(i0), skip_y = static_cast<std::size_t>(j0);
     if (!same_size) {
-        resampled = resample_triangle_window(bitmap.pixels.data(), grid.width, grid.height, 4,
+        resampled = resample_triangle_window(bitmap.pixels->data(), grid.width, grid.height, 4,
                                              static_cast<std::uint64_t>(display_width),
                                              static_cast<std::uint64_t>(display_height),
                                              PixelWindow{static_cast<std::uint64_t>(i0), static_cast<std::uint64_t>(j0),
