@@ -157,7 +157,7 @@ TEST(ReplaceColor, PrimesFindAndReplace) {
     EditorApp app = click_app(Tool::ReplaceColor);
     place(app, filled_rect({0, 0}, opaque(0xAA, 0x10, 0x01)));
     place(app, filled_rect({20, 0}, std::nullopt));
-    layer_objects(app)[0].name = "Logo";
+    layer_objects(app).write(0).name = "Logo";
     click(app, {5, 5});
     EXPECT_EQ(app.search_color, opaque(0xAA, 0x10, 0x01));
     EXPECT_EQ(app.find_scope, 1u);

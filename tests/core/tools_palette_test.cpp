@@ -149,7 +149,7 @@ TEST(FillStrokeActions, FormsColoursAndNoFill) {
     EXPECT_EQ(fill_stroke_action_icon(FillStrokeAction::FullScreenCanvas), 70);
 
     EditorApp app = app_with_rects(2);
-    layer_objects(app)[1].gradient = GradientFill{};
+    layer_objects(app).write(1).gradient = GradientFill{};
     app.selection = {0, 1};
     app.primary_selection = 1;
     app.status = "before";

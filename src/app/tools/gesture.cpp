@@ -52,7 +52,7 @@ void settle_press_step(EditorApp& app, CanvasDrag& drag) {
 Obj* writable_object(EditorApp& app, std::size_t layer, std::size_t index) {
     Page& page = current_page_mut(app.doc);
     if (layer >= page.layers.size() || index >= page.layers[layer].objects.size()) return nullptr;
-    return &page.layers[layer].objects[index];
+    return &page.layers[layer].objects.write(index);
 }
 
 Obj* writable_primary(EditorApp& app) {
