@@ -64,7 +64,9 @@ Result<void> write_workspace_file(const std::string& text) {
         error = std::make_error_code(std::errc::not_a_directory);
     }
     if (error) return make_error(fmt::format("Could not create config directory: {}", error.message()));
-    if (Result<void> written = write_file_atomically(path->string(), bytes_of(text)); !written) {
+    // Replaced by rename, so a crash or a full disk keeps the old file; not
+    // forced to the disk, which would stall the frame every 2.5 s.
+    if (Result<void> written = write_file_atomically(path->string(), bytes_of(text), false); !written) {
         return make_error(fmt::format("Could not write workspace snapshot: {}", written.error()));
     }
     return {};

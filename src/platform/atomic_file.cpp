@@ -36,7 +36,7 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-Result<void> write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+Result<void> write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes, bool flush_to_disk) {
     namespace fs = std::filesystem;
     if (path.empty()) return system_error(ENOENT);
     fs::path target(path);
@@ -70,7 +70,7 @@ Result<void> write_file_atomically(const std::string& path, std::span<const std:
     };
     if (!write_all(fd, bytes.data(), bytes.size())) return abandon(errno);
     if (::fchmod(fd, mode) != 0) return abandon(errno);
-    if (::fsync(fd) != 0) return abandon(errno);
+    if (flush_to_disk && ::fsync(fd) != 0) return abandon(errno);
     if (::close(fd) != 0) {
         int code = errno;
         ::unlink(pattern.c_str());
