@@ -230,6 +230,7 @@ struct EditorApp {
     std::uint32_t new_doc_dpi = 144;
     std::size_t new_doc_background = 0;
     Vec2f canvas_size_input{1920.0f, 1080.0f};
+    Vec2f canvas_size_ratio_base{1920.0f, 1080.0f};  // the size the Canvas Size dialog keeps proportions to
     Vec2f canvas_anchor{0.5f, 0.5f};
     std::uint16_t export_scale = 100;
     std::uint8_t export_quality = 90;
