@@ -251,6 +251,19 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         textures.push_back(texture);
         return texture;
     };
+    shell.context.release_texture = [&textures](std::uint64_t handle) {
+        auto texture = static_cast<GLuint>(handle);
+        auto found = std::find(textures.begin(), textures.end(), texture);
+        if (found == textures.end()) return;
+        textures.erase(found);
+        glDeleteTextures(1, &texture);
+    };
+    GLint max_texture_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
+    if (max_texture_size > 0) shell.context.max_texture_size = max_texture_size;
+    // The pointer shapes the toolkit lacks.
+    GLFWcursor* crosshair = glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR);
+    GLFWcursor* pointing_hand = glfwCreateStandardCursor(GLFW_HAND_CURSOR);
 
     ShellHooks hooks = creator(shell.context);
 
@@ -274,6 +287,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         glfwSetWindowShouldClose(window, GLFW_FALSE);
         context.cancel_close = false;
         context.repaint_after.reset();
+        std::optional<PointerCursor> previous_cursor = context.cursor;
+        context.cursor.reset();
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -304,6 +319,17 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
             }
         }
 
+        // The canvas's pointer shape; while one is set the toolkit backend
+        // leaves the pointer alone, and it takes over again once none is.
+        if (context.cursor != previous_cursor || context.cursor) {
+            GLFWcursor* shape = nullptr;
+            if (context.cursor == PointerCursor::Crosshair) shape = crosshair;
+            if (context.cursor == PointerCursor::PointingHand) shape = pointing_hand;
+            if (shape) glfwSetCursor(window, shape);
+        }
+        if (context.cursor) io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+        else io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+
         if (context.set_fullscreen) {
             set_fullscreen(window, *context.set_fullscreen, shell);
             context.set_fullscreen.reset();
@@ -326,6 +352,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     ImGui::DestroyContext();
     if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glfwDestroyWindow(window);
+    if (crosshair) glfwDestroyCursor(crosshair);
+    if (pointing_hand) glfwDestroyCursor(pointing_hand);
     glfwTerminate();
     return {};
 }

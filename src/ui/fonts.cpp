@@ -27,6 +27,13 @@ constexpr ImWchar kTextRanges[] = {
     0x20A0, 0x20C0, 0x2100, 0x214F, 0x2190, 0x23FF, 0x2500, 0x27BF, 0xFFFD, 0xFFFD, 0,
 };
 
+// The document's texts on the canvas: a large face for the scripts a
+// document is likely to use, kept small enough for the atlas.
+constexpr ImWchar kCanvasTextRanges[] = {
+    0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2010, 0x205E, 0x20A0, 0x20C0,
+    0x2100, 0x214F, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0xFFFD, 0xFFFD, 0,
+};
+
 // The icon glyphs that texts may show: the icon table and the substitutes
 // for characters the text fonts lack.
 const std::vector<ImWchar>& merged_icon_ranges() {
@@ -49,11 +56,11 @@ const std::vector<ImWchar>& merged_icon_ranges() {
 }
 
 ImFont* add_font(ImFontAtlas& atlas, EmbeddedFont data, float size, const ImWchar* ranges, const char* name,
-                 bool merge = false) {
+                 int oversample = 2, bool merge = false) {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // the bytes live in the executable
     config.MergeMode = merge;
-    config.OversampleH = 2;
+    config.OversampleH = oversample;
     config.OversampleV = 1;
     std::strncpy(config.Name, name, sizeof(config.Name) - 1);
     return atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.begin), static_cast<int>(data.end - data.begin),
@@ -63,7 +70,7 @@ ImFont* add_font(ImFontAtlas& atlas, EmbeddedFont data, float size, const ImWcha
 ImFont* add_text_font(ImFontAtlas& atlas, EmbeddedFont data, float size, const char* name) {
     ImFont* font = add_font(atlas, data, size, ui_text_glyph_ranges(), name);
     EmbeddedFont icons{tavorline_asset_phosphor_ttf, tavorline_asset_phosphor_ttf_end};
-    add_font(atlas, icons, size, merged_icon_ranges().data(), kIconFontName, true);
+    add_font(atlas, icons, size, merged_icon_ranges().data(), kIconFontName, 2, true);
     return font;
 }
 
@@ -75,6 +82,13 @@ std::span<const unsigned char> icon_font_data() {
 }
 
 const ImWchar* ui_text_glyph_ranges() { return kTextRanges; }
+
+ImFont* canvas_font_for(const UiFonts& fonts, float size) {
+    for (std::size_t i = 0; i < fonts.canvas.size(); ++i) {
+        if (fonts.canvas[i] && (size <= kCanvasTextBakeSizes[i] || i + 1 == fonts.canvas.size())) return fonts.canvas[i];
+    }
+    return fonts.body;
+}
 
 UiFonts install_fonts(ImFontAtlas& atlas) {
     EmbeddedFont sans{tavorline_asset_dejavu_sans_ttf, tavorline_asset_dejavu_sans_ttf_end};
@@ -93,6 +107,13 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
     fonts.title = add_text_font(atlas, bold, kTitleTextSize, "DejaVu Sans Bold 16");
     fonts.monospace = add_font(atlas, mono, kMonospaceTextSize, ui_text_glyph_ranges(), "DejaVu Sans Mono 11.5");
     fonts.icons = add_font(atlas, icons, kIconBakeSize, merged_icon_ranges().data(), kIconFontName);
+    for (std::size_t i = 0; i < kCanvasTextBakeSizes.size(); ++i) {
+        float size = kCanvasTextBakeSizes[i];
+        fonts.canvas[i] = add_font(atlas, sans, size, kCanvasTextRanges, "DejaVu Sans canvas", 1);
+        add_font(atlas, icons, size, merged_icon_ranges().data(), kIconFontName, 1, true);
+    }
+    static constexpr ImWchar kRulerRanges[] = {0x0020, 0x007E, 0};
+    fonts.ruler = add_font(atlas, sans, kRulerTextSize, kRulerRanges, "DejaVu Sans 8.5");
     atlas.Build();
 
     for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title}) {

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -22,6 +23,11 @@ inline constexpr float kHeadingTextSize = 15.5f;
 inline constexpr float kMonospaceTextSize = 11.5f;
 inline constexpr float kTitleTextSize = 16.0f;
 inline constexpr float kIconBakeSize = 20.0f;  // drawn scaled to each button's size
+inline constexpr std::array<float, 3> kCanvasTextBakeSizes = {14.0f, 28.0f, 56.0f};
+inline constexpr float kRulerTextSize = 8.5f;
+
+// The bake of the canvas font to draw a document text of `size` screen px with.
+ImFont* canvas_font_for(const UiFonts& fonts, float size);
 
 // Adds the fonts to the atlas, builds it and points the characters no text
 // font has at icon glyphs. Call once, before the first frame.

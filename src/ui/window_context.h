@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,15 @@ struct UiFonts {
     ImFont* bold = nullptr;       // 12.5 px
     ImFont* title = nullptr;      // 16 px bold, the dialogs' titles
     ImFont* icons = nullptr;      // "Tavorline Phosphor"
+    // The document's texts on the canvas, baked at 14, 28 and 56 px: each
+    // size on screen is drawn from the smallest bake not smaller than it, so
+    // no glyph is shrunk by more than half (thin strokes would vanish).
+    std::array<ImFont*, 3> canvas{};
+    ImFont* ruler = nullptr;      // 8.5 px, the ruler labels
 };
+
+// Pointer shapes the toolkit does not have; the shell sets them after the frame.
+enum class PointerCursor : std::uint8_t { Crosshair, PointingHand };
 
 // A one-shot screenshot callback: the shell takes it out and runs it once
 // with the rendered frame; a second taker finds it empty.
@@ -67,6 +76,12 @@ struct WindowContext {
 
     // Makes a texture from straight-alpha pixels; its handle, or nothing.
     std::function<std::optional<std::uint64_t>(const RgbaImage&, const std::string& name)> upload_texture;
+    // Frees a texture made by `upload_texture`.
+    std::function<void(std::uint64_t)> release_texture;
+    int max_texture_size = 8192;  // the largest side a texture can have
+
+    // This frame's pointer shape, if not the toolkit's own; reset before each frame.
+    std::optional<PointerCursor> cursor;
 };
 
 // The current toolkit context's window context.

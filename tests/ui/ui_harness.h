@@ -56,6 +56,8 @@ public:
         io.IniFilename = nullptr;
         io.DisplaySize = display_size;
         io.DeltaTime = 1.0f / 60.0f;
+        // As the OpenGL 3 backend does: large draw lists split by vertex offset.
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         install_glfw_key_map(io);
         window.fonts = shared_fonts().fonts;
         window.upload_texture = [this](const RgbaImage& image, const std::string& name) -> std::optional<std::uint64_t> {
@@ -63,6 +65,7 @@ public:
             if (image.width == 0) return std::nullopt;
             return next_texture_++;
         };
+        window.release_texture = [this](std::uint64_t handle) { released_textures.push_back(handle); };
         window.start_exit_watchdog = [this](std::shared_ptr<ScreenshotRun> run) { watchdog_flags.push_back(run); };
         set_window_context(io, &window);
     }
@@ -86,6 +89,7 @@ public:
         window.events = std::move(queued_events_);
         queued_events_.clear();
         window.repaint_after.reset();
+        window.cursor.reset();
         window.cancel_close = false;
         window.close_requested = std::exchange(close_next_frame_, false);
         for (int code : keys_to_release_) io.KeysDown[code] = false;
@@ -134,6 +138,7 @@ public:
 
     WindowContext window;
     std::vector<std::string> uploaded_names;
+    std::vector<std::uint64_t> released_textures;
     std::vector<std::shared_ptr<ScreenshotRun>> watchdog_flags;
 
 private:

@@ -1,0 +1,66 @@
+#include "canvas/bitmap_textures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editor_app.h"
+#include "base/numeric.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+// The first width × height pixels, each side sampled down to at most `limit`.
+RgbaImage texture_image(const std::vector<std::uint8_t>& pixels, std::size_t width, std::size_t height, std::size_t limit) {
+    RgbaImage image;
+    std::size_t out_width = std::min(width, limit);
+    std::size_t out_height = std::min(height, limit);
+    image.width = static_cast<std::uint32_t>(out_width);
+    image.height = static_cast<std::uint32_t>(out_height);
+    image.pixels.resize(out_width * out_height * 4);
+    if (out_width == width && out_height == height) {
+        std::memcpy(image.pixels.data(), pixels.data(), image.pixels.size());
+        return image;
+    }
+    for (std::size_t y = 0; y < out_height; ++y) {
+        std::size_t sy = std::min(height - 1, (2 * y + 1) * height / (2 * out_height));
+        for (std::size_t x = 0; x < out_width; ++x) {
+            std::size_t sx = std::min(width - 1, (2 * x + 1) * width / (2 * out_width));
+            std::memcpy(&image.pixels[(y * out_width + x) * 4], &pixels[(sy * width + sx) * 4], 4);
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap) {
+    PixelGrid grid = bitmap_pixel_grid(bitmap);
+    auto bytes = rgba_byte_count(grid.width, grid.height);
+    if (!bytes || bitmap.pixels.size() < *bytes || grid.width == 0 || grid.height == 0) return std::nullopt;
+    if (grid.width > UINT32_MAX || grid.height > UINT32_MAX) return std::nullopt;
+    TextureKey key{bitmap_content_hash(bitmap.pixels, app.texture_cache.hash_seed),
+                   static_cast<std::uint32_t>(grid.width), static_cast<std::uint32_t>(grid.height)};
+    auto found = app.texture_cache.textures.find(key);
+    if (found != app.texture_cache.textures.end()) return texture_id(found->second);
+
+    WindowContext& context = window_context();
+    if (!context.upload_texture) return std::nullopt;
+    auto limit = static_cast<std::size_t>(std::max(context.max_texture_size, 1));
+    auto handle = context.upload_texture(texture_image(bitmap.pixels, grid.width, grid.height, limit), texture_name(key));
+    if (!handle) return std::nullopt;
+    app.texture_cache.textures[key] = *handle;
+    return texture_id(*handle);
+}
+
+void release_cached_textures(EditorApp& app) {
+    if (app.texture_cache.released.empty()) return;
+    WindowContext& context = window_context();
+    if (context.release_texture) {
+        for (std::uint64_t handle : app.texture_cache.released) context.release_texture(handle);
+    }
+    app.texture_cache.released.clear();
+}
+
+}  // namespace tavorline

@@ -1,0 +1,188 @@
+#include "canvas/canvas_pane.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/canvas/paint_rules.h"
+#include "app/canvas/rulers.h"
+#include "app/canvas/view_math.h"
+#include "app/editor_app.h"
+#include "base/numeric.h"
+#include "base/utf8.h"
+#include "canvas/painter_primitives.h"
+#include "doc/document.h"
+#include "ui/painter_colors.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+constexpr Rgba kCheckerLight{245, 245, 245, 255};
+constexpr Rgba kCheckerDark{212, 212, 212, 255};
+constexpr Rgba kPageShadow{0, 0, 0, 95};
+constexpr Rgba kModeLabelBox{0, 0, 0, 165};
+constexpr Rgba kCaptionBox{0, 0, 0, 175};
+
+float clamp01(float v) { return clamp_value(v, 0.0f, 1.0f); }
+
+// The dashes of one edge from `from` to `to` along x (or y), 7 px long every
+// 11 px, only those that can meet the visible span lo..hi.
+void dashed_edge(ImDrawList* painter, float from, float to, float fixed, bool horizontal, float lo, float hi, ImU32 color) {
+    LineRange range = line_range(std::max(lo, from) - 11.0f, std::min(hi, to), from, 11.0f);
+    for (std::int64_t i = std::max<std::int64_t>(range.first, 0); i <= range.last; ++i) {
+        float start = from + static_cast<float>(i) * 11.0f;
+        if (start >= to) break;
+        float end = std::min(start + 7.0f, to);
+        ImVec2 a = horizontal ? ImVec2(start, fixed) : ImVec2(fixed, start);
+        ImVec2 b = horizontal ? ImVec2(end, fixed) : ImVec2(fixed, end);
+        painter->AddLine(a, b, color, 1.4f);
+    }
+}
+
+void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, bool infinite, bool preview,
+                 std::optional<std::size_t> skipped) {
+    const EditorApp& app = *context.app;
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        const Layer& layer = layers[l];
+        if (!infinite) {
+            if (!layer.visible) continue;
+            if (layer.is_web_layer && (!app.show_web_layers || preview)) continue;
+        }
+        float layer_factor = infinite ? layer.opacity * (layer.visible ? 1.0f : 0.28f) : layer.opacity;
+        for (std::size_t o = 0; o < layer.objects.size(); ++o) {
+            const Obj& object = layer.objects[o];
+            if (skipped && l == context.selection->active_layer && o == *skipped) continue;
+            if (!infinite && !object.visible) continue;
+            float factor = object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f);
+            draw_object(context, object, clamp01(factor), l, o, !infinite && preview);
+        }
+    }
+}
+
+}  // namespace
+
+void draw_checkerboard(ImDrawList* painter, ImVec2 min, ImVec2 max) {
+    painter->AddRectFilled(min, max, to_im_color(kCheckerLight));
+    CheckerCells cells = checkerboard_cells(max.x - min.x, max.y - min.y);
+    if (cells.rows < 1 || cells.columns < 1) return;
+    // Only the cells the clip rectangle can show are painted; the rest are
+    // the same as if they were.
+    ImVec4 clip = painter->_CmdHeader.ClipRect;
+    auto first = [](float lo, float origin) { return std::max(0, static_cast<int>(std::floor((lo - origin) / kCheckerCell))); };
+    int row0 = first(clip.y, min.y), col0 = first(clip.x, min.x);
+    ImU32 dark = to_im_color(kCheckerDark);
+    for (int r = row0; r < cells.rows; ++r) {
+        float top = min.y + kCheckerCell * static_cast<float>(r);
+        if (top > clip.w) break;
+        for (int c = col0; c < cells.columns; ++c) {
+            float left = min.x + kCheckerCell * static_cast<float>(c);
+            if (left > clip.z) break;
+            if ((r + c) % 2 == 0) continue;
+            painter->AddRectFilled(ImVec2(left, top), ImVec2(std::min(left + kCheckerCell, max.x), std::min(top + kCheckerCell, max.y)),
+                                   dark);
+        }
+    }
+}
+
+void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, EditorApp& app, const CanvasMapping& view,
+                      const SelectionLookup& selection, bool preview, std::string_view label) {
+    const Page& page = current_page_ref(app.doc);
+    const Palette& palette = app.palette;
+    const WindowContext& window = window_context();
+    Vec2f size = view_page_size(app.doc);
+    ImVec2 p = view.origin;
+    ImVec2 q(p.x + size.x * view.zoom, p.y + size.y * view.zoom);
+    bool infinite = app.infinite_canvas && !preview;
+
+    painter->PushClipRect(pane_min, pane_max, true);
+
+    // 1. Background.
+    if (infinite) {
+        if (page.transparent_bg) draw_checkerboard(painter, pane_min, pane_max);
+        else painter->AddRectFilled(pane_min, pane_max, to_im_color(page.bg_color));
+    } else {
+        painter->AddRectFilled(ImVec2(p.x + 4.0f, p.y + 4.0f), ImVec2(q.x + 4.0f, q.y + 4.0f), to_im_color(kPageShadow));
+        if (page.transparent_bg) {
+            draw_checkerboard(painter, p, q);
+        } else {
+            Rgba background = preview && !app.doc.optimize.transparency ? app.doc.optimize.matte : page.bg_color;
+            painter->AddRectFilled(p, q, to_im_color(background));
+        }
+    }
+
+    PaintContext context;
+    context.painter = painter;
+    context.app = &app;
+    context.selection = &selection;
+    context.origin = p;
+    context.zoom = view.zoom;
+    context.fonts = &window.fonts;
+    context.label_font = window.fonts.small ? window.fonts.small : ImGui::GetFont();
+
+    // Objects are cut off at the page unless the canvas is infinite.
+    if (!infinite) painter->PushClipRect(p, q, true);
+
+    // 2. Onion skin: the state before the current one, faintly.
+    if (app.onion_skin && !preview && page.states.size() >= 2) {
+        std::size_t current = std::min(page.current_state, page.states.size() - 1);
+        if (current >= 1) {
+            for (const Layer& layer : page.states[current - 1].layers) {
+                if (!layer.visible || layer.is_web_layer) continue;
+                for (std::size_t o = 0; o < layer.objects.size(); ++o) {
+                    if (layer.objects[o].visible) draw_object(context, layer.objects[o], 0.22f, 0, o, true);
+                }
+            }
+        }
+    }
+
+    // 3. The working layers; the text edited in place is shown by its editor.
+    draw_layers(context, page.layers, infinite, preview, app.inline_edit_object);
+
+    if (!infinite) painter->PopClipRect();
+
+    // 4 and 5. The page frame.
+    if (infinite) {
+        ImU32 accent = to_im_color(palette.accent);
+        dashed_edge(painter, p.x, q.x, p.y, true, pane_min.x, pane_max.x, accent);
+        dashed_edge(painter, p.x, q.x, q.y, true, pane_min.x, pane_max.x, accent);
+        dashed_edge(painter, p.y, q.y, p.x, false, pane_min.y, pane_max.y, accent);
+        dashed_edge(painter, p.y, q.y, q.x, false, pane_min.y, pane_max.y, accent);
+        if (p.y - 6.0f > pane_min.y + 10.0f && context.label_font) {
+            const char* text = "PAGE BOUNDS · flat exports crop here";
+            painter->AddText(context.label_font, 10.0f, ImVec2(p.x + 2.0f, p.y - 6.0f - 10.0f), accent, text);
+        }
+        std::string mode = infinite_canvas_label(hidden_element_count(page.layers));
+        float characters = static_cast<float>(utf8_length(mode));
+        ImVec2 box_min(pane_min.x + 8.0f, pane_max.y - 26.0f);
+        ImVec2 box_max(box_min.x + characters * 6.1f + 18.0f, box_min.y + 19.0f);
+        painter->AddRectFilled(box_min, box_max, to_im_color(kModeLabelBox), 3.0f);
+        painter->AddRect(box_min, box_max, to_im_color(color_at_opacity(palette.accent, 0.8f)), 3.0f, 0, 1.0f);
+        if (context.label_font) {
+            ImVec2 text = measure_text_block(context.label_font, 10.0f, mode);
+            painter->AddText(context.label_font, 10.0f,
+                             ImVec2((box_min.x + box_max.x - text.x) * 0.5f, (box_min.y + box_max.y - text.y) * 0.5f),
+                             to_im_color(palette.text), mode.data(), mode.data() + mode.size());
+        }
+    } else {
+        painter->PathRect(p, q);
+        painter->PathStroke(to_im_color(palette.stroke), ImDrawFlags_Closed, 1.0f);
+    }
+
+    // 6. The caption.
+    if (!label.empty() && context.label_font) {
+        float pane_width = pane_max.x - pane_min.x;
+        std::string caption = elide_text_to_width(context.label_font, 11.0f, label, std::max(pane_width - 32.0f, 24.0f));
+        ImVec2 text = measure_text_block(context.label_font, 11.0f, caption);
+        ImVec2 box_min(pane_min.x + 8.0f, pane_min.y + 8.0f);
+        ImVec2 box_max(box_min.x + std::min(text.x + 16.0f, std::max(pane_width - 16.0f, 0.0f)), box_min.y + 20.0f);
+        painter->AddRectFilled(box_min, box_max, to_im_color(kCaptionBox), 3.0f);
+        painter->AddText(context.label_font, 11.0f,
+                         ImVec2((box_min.x + box_max.x - text.x) * 0.5f, (box_min.y + box_max.y - text.y) * 0.5f),
+                         IM_COL32_WHITE, caption.data(), caption.data() + caption.size());
+    }
+
+    painter->PopClipRect();
+}
+
+}  // namespace tavorline
