@@ -15,7 +15,7 @@ packages=(
   # window and toolkit
   libimgui-dev libglfw3-dev libgl-dev libfreetype-dev fonts-dejavu-core
   # running the editor and checking its output in tests
-  xvfb xauth libgl1-mesa-dri xclip wl-clipboard pngcheck librsvg2-bin libxml2-utils curl
+  xvfb xauth libgl1-mesa-dri xclip wl-clipboard pngcheck librsvg2-bin libxml2-utils curl python3
   # driving the real window in script tests and capturing it
   xdotool x11-apps
 )

@@ -70,7 +70,7 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
 
     // 2. The view-mode row.
     float mode_row = std::max(19.0f, ImGui::GetFrameHeight()) + 4.0f;
-    begin_strip("canvas_view_mode_row", ImVec2(origin.x, y), ImVec2(avail.x, mode_row), palette.panel, ImVec2(4.0f, 2.0f));
+    begin_strip("canvas_mode_row", ImVec2(origin.x, y), ImVec2(avail.x, mode_row), palette.panel, ImVec2(4.0f, 2.0f));
     view_mode_buttons(app);
     ImGui::EndChild();
     y += mode_row;

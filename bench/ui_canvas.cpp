@@ -1,0 +1,74 @@
+// Frames of the main layout with the canvas on big pages, with the toolkit's
+// own frame work but no GPU: what a redraw costs the UI thread.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "../tests/support/states.h"
+#include "../tests/ui/ui_harness.h"
+#include "doc/document.h"
+
+using namespace tavorline;
+
+namespace {
+
+// Ten thousand objects of the common kinds spread over a 1920 × 1080 page.
+void fill_page(EditorApp& app, std::size_t count) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(0.0f, 1900.0f), y(0.0f, 1060.0f), side(4.0f, 60.0f);
+    std::vector<Obj>& objects = current_page_mut(app.doc).layers[0].objects;
+    for (std::size_t i = 0; i < count; ++i) {
+        float x0 = x(random), y0 = y(random), w = side(random), h = side(random);
+        Rgba fill = opaque(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91), 200);
+        Rgba stroke = opaque(20, 20, 24);
+        switch (i % 6) {
+            case 0: objects.push_back(new_object(Rect{{x0, y0}, {x0 + w, y0 + h}, 0.0f, true}, fill, stroke)); break;
+            case 1: objects.push_back(new_object(Ellipse{{x0, y0}, {w / 2, h / 2}, true}, fill, std::nullopt)); break;
+            case 2: objects.push_back(new_object(Line{{x0, y0}, {x0 + w, y0 + h}}, std::nullopt, stroke)); break;
+            case 3: objects.push_back(new_object(Polygon{{x0, y0}, w / 2, 5, 0.5f, 0.0f}, fill, std::nullopt)); break;
+            case 4: objects.push_back(new_object(Text{{x0, y0}, "Label", 14.0f, false, false, ""}, fill, std::nullopt)); break;
+            default:
+                objects.push_back(new_object(Path{{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, true, {}}, fill,
+                                             stroke));
+        }
+    }
+}
+
+EditorApp canvas_state() {
+    EditorApp app = test_app_state();
+    app.splash_dismissed = true;
+    return app;
+}
+
+}  // namespace
+
+static void BM_CanvasFrameTenThousandObjects(benchmark::State& state) {
+    EditorApp app = canvas_state();
+    fill_page(app, 10000);
+    ui_test::UiHarness ui(ImVec2(1360.0f, 860.0f));
+    ui.run_layout(app, 3);
+    for (auto _ : state) {
+        ui.run_layout(app);
+        benchmark::DoNotOptimize(app.frame_counter);
+    }
+}
+BENCHMARK(BM_CanvasFrameTenThousandObjects)->Unit(benchmark::kMillisecond);
+
+static void BM_CanvasFrameLargeBitmap(benchmark::State& state) {
+    EditorApp app = canvas_state();
+    Bitmap bitmap;
+    bitmap.at = {100, 100};
+    bitmap.size = {1024, 1024};
+    bitmap.pixel_size = {2048, 2048};
+    bitmap.pixels.resize(2048u * 2048u * 4u);
+    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) bitmap.pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+    current_page_mut(app.doc).layers[0].objects.push_back(new_object(std::move(bitmap), std::nullopt, std::nullopt));
+    ui_test::UiHarness ui(ImVec2(1360.0f, 860.0f));
+    ui.run_layout(app, 3);  // the first frame makes the texture
+    for (auto _ : state) {
+        ui.run_layout(app);
+        benchmark::DoNotOptimize(app.frame_counter);
+    }
+}
+BENCHMARK(BM_CanvasFrameLargeBitmap)->Unit(benchmark::kMillisecond);

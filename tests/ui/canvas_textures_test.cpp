@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "canvas/bitmap_textures.h"
+#include "doc/document.h"
+#include "platform/theme_probe.h"
+#include "ui_harness.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+
+namespace {
+
+Bitmap bitmap_of(std::size_t w, std::size_t h, std::uint8_t seed) {
+    Bitmap bitmap;
+    bitmap.size = {static_cast<float>(w), static_cast<float>(h)};
+    bitmap.pixel_size = bitmap.size;
+    bitmap.pixels.resize(w * h * 4);
+    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) bitmap.pixels[i] = static_cast<std::uint8_t>(i * 7 + seed);
+    return bitmap;
+}
+
+class CanvasTextures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = test_app_state();
+        app.splash_dismissed = true;
+        ui.window.upload_texture = [this](const RgbaImage& image, const std::string& name) -> std::optional<std::uint64_t> {
+            if (name.rfind("bitmap-", 0) != 0) return 1;  // the logo
+            uploads.push_back(image);
+            names.push_back(name);
+            return 500 + uploads.size();
+        };
+    }
+    void TearDown() override { set_theme_probe_answer_for_testing(std::nullopt); }
+
+    void add_bitmap(Bitmap bitmap) {
+        current_page_mut(app.doc).layers[0].objects.push_back(new_object(std::move(bitmap), std::nullopt, std::nullopt));
+    }
+
+    EditorApp app;
+    ui_test::UiHarness ui;
+    std::vector<RgbaImage> uploads;
+    std::vector<std::string> names;
+};
+
+}  // namespace
+
+TEST_F(CanvasTextures, SamePixelsAndSizeShareOneTextureMadeOnce) {
+    add_bitmap(bitmap_of(4, 3, 1));
+    add_bitmap(bitmap_of(4, 3, 1));
+    add_bitmap(bitmap_of(4, 3, 2));
+    ui.run_layout(app, 3);
+    EXPECT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(app.texture_cache.textures.size(), 2u);
+    // The stored straight bytes go up as they are, under the key's name.
+    EXPECT_EQ(uploads[0].pixels, bitmap_of(4, 3, 1).pixels);
+    EXPECT_EQ(uploads[0].width, 4u);
+    EXPECT_EQ(names[0].rfind("bitmap-", 0), 0u);
+    EXPECT_NE(names[0].find("-4x3"), std::string::npos);
+}
+
+TEST_F(CanvasTextures, ShortPixelDataIsNotDrawnAndMakesNoTexture) {
+    Bitmap bitmap = bitmap_of(4, 3, 1);
+    bitmap.pixels.pop_back();
+    add_bitmap(bitmap);
+    ui.run_layout(app, 2);
+    EXPECT_TRUE(uploads.empty());
+    EXPECT_TRUE(app.texture_cache.empty());
+}
+
+TEST_F(CanvasTextures, SizeStandsInForAMissingPixelSize) {
+    Bitmap bitmap = bitmap_of(10, 3, 1);
+    bitmap.pixel_size = {0, 0};
+    bitmap.size = {10.6f, 3.2f};
+    add_bitmap(bitmap);
+    ui.run_layout(app, 2);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].width, 10u);
+    EXPECT_EQ(uploads[0].height, 3u);
+}
+
+TEST_F(CanvasTextures, ABitmapBeyondTheLargestTextureIsUploadedScaledDown) {
+    ui.window.max_texture_size = 64;
+    Bitmap bitmap = bitmap_of(1000, 2, 3);
+    add_bitmap(bitmap);
+    ui.run_layout(app, 2);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].width, 64u);
+    EXPECT_EQ(uploads[0].height, 2u);
+    EXPECT_NE(names[0].find("-1000x2"), std::string::npos);  // keyed by the bitmap's own size
+}
+
+TEST_F(CanvasTextures, EmptiedCacheFreesItsTexturesAndMakesThemAgain) {
+    add_bitmap(bitmap_of(4, 3, 1));
+    ui.run_layout(app, 2);
+    ASSERT_EQ(uploads.size(), 1u);
+    app.texture_cache.clear();  // as undo does
+    ui.run_layout(app);
+    EXPECT_EQ(ui.released_textures, (std::vector<std::uint64_t>{501}));
+    EXPECT_TRUE(app.texture_cache.released.empty());
+    EXPECT_EQ(uploads.size(), 2u);
+}
+
+TEST_F(CanvasTextures, StraightUploadCompositesAsThePremultipliedTexture) {
+    // The painter tints with white at the opacity's alpha; the backend blends
+    // straight colour. Over any background the result is the premultiplied
+    // texture's (pixel premultiplied, then × tint on all four channels).
+    struct Pixel {
+        std::uint8_t r, g, b, a;
+    };
+    for (Pixel p : {Pixel{200, 100, 50, 128}, Pixel{10, 20, 30, 0}, Pixel{255, 0, 128, 255}}) {
+        for (std::uint8_t tint : {std::uint8_t{255}, std::uint8_t{128}}) {
+            for (std::uint8_t background : {std::uint8_t{0}, std::uint8_t{255}}) {
+                auto premultiply = [&](std::uint8_t c) {
+                    unsigned x = static_cast<unsigned>(c) * p.a;
+                    return (x + ((x + 128) >> 8) + 128) >> 8;
+                };
+                double alpha = p.a / 255.0 * tint / 255.0;
+                for (std::uint8_t c : {p.r, p.g, p.b}) {
+                    double straight = c * alpha + background * (1 - alpha);
+                    double premultiplied = premultiply(c) * (tint / 255.0) + background * (1 - alpha);
+                    EXPECT_NEAR(straight, premultiplied, 0.5);
+                }
+            }
+        }
+    }
+}

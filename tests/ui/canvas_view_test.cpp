@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <set>
+
+#include "app/canvas/view_math.h"
+#include "app/edit/selection.h"
+#include "canvas/painter_primitives.h"
+#include "doc/document.h"
+#include "platform/theme_probe.h"
+#include "ui/fonts.h"
+#include "ui/painter_colors.h"
+#include "ui_harness.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+
+namespace {
+
+// A 400 × 300 grey page at zoom 1, centred, with nothing fitted on start.
+class CanvasView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = test_app_state();
+        app.splash_dismissed = true;
+        app.fit_view_requested = false;
+        app.show_rulers = false;
+        Page& page = current_page_mut(app.doc);
+        page.width = 400;
+        page.height = 300;
+        page.bg_color = opaque(90, 90, 90);
+        app.doc.zoom = 1.0f;
+        app.doc.pan = {0, 0};
+        ui.move_mouse(ImVec2(-100, -100));
+    }
+    void TearDown() override { set_theme_probe_answer_for_testing(std::nullopt); }
+
+    std::vector<Obj>& objects(std::size_t layer = 0) { return current_page_mut(app.doc).layers[layer].objects; }
+
+    ImGuiWindow* canvas_window() {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (window->Active && std::strstr(window->Name, "/canvas_view_")) return window;
+        }
+        return nullptr;
+    }
+    ImRect canvas_rect() {
+        ImGuiWindow* window = canvas_window();
+        return window ? window->Rect() : ImRect();
+    }
+    // Where a document point is on screen this frame.
+    ImVec2 screen_of(Vec2f d) {
+        ImRect r = canvas_rect();
+        Vec2f o = page_origin(Bounds{{r.Min.x, r.Min.y}, {r.Max.x, r.Max.y}}, app.doc.pan,
+                              Vec2f{current_page_ref(app.doc).width, current_page_ref(app.doc).height}, app.doc.zoom);
+        return ImVec2(o.x + d.x * app.doc.zoom, o.y + d.y * app.doc.zoom);
+    }
+    const ImVector<ImDrawVert>& canvas_vertices() { return canvas_window()->DrawList->VtxBuffer; }
+    std::size_t count_color(ImU32 color) {
+        std::size_t n = 0;
+        for (const ImDrawVert& v : canvas_vertices()) n += v.col == color;
+        return n;
+    }
+    void frames(int n = 1) { ui.run_layout(app, n); }
+
+    EditorApp app;
+    ui_test::UiHarness ui;
+};
+
+}  // namespace
+
+TEST_F(CanvasView, OpacityScalesAllFourChannelsOfTheFill) {
+    // (200, 100, 50, 200) at layer opacity 0.5 is (100, 50, 25, 100) premultiplied,
+    // handed to the straight-alpha backend as (255, 128, 64, 100).
+    current_page_mut(app.doc).layers[0].opacity = 0.5f;
+    objects().push_back(new_object(Rect{{10, 10}, {110, 60}, 0, true}, Rgba{200, 100, 50, 200}, std::nullopt));
+    frames(2);
+    EXPECT_EQ(count_color(IM_COL32(255, 128, 64, 100)), 4u);
+    EXPECT_EQ(count_color(to_im_color(Rgba{200, 100, 50, 200})), 0u);
+}
+
+TEST_F(CanvasView, LinearGradientBandsFollowTheScreenHeight) {
+    auto distinct_blues = [&] {
+        std::set<ImU32> colours;
+        for (const ImDrawVert& v : canvas_vertices()) {
+            if ((v.col & 0x00FFFF) == 0 && (v.col >> 24) == 255) colours.insert(v.col);
+        }
+        return colours.size();
+    };
+    objects().push_back(new_object(Gradient{{10, 10}, {200, 30}, opaque(0, 0, 0), opaque(0, 0, 255), false},
+                                   std::nullopt, std::nullopt));
+    frames(2);
+    EXPECT_EQ(distinct_blues(), 48u);  // 20 px high
+    app.doc.zoom = 50.0f;              // 1000 px high
+    frames();
+    EXPECT_EQ(distinct_blues(), 128u);
+}
+
+TEST_F(CanvasView, LongSliceUrlIsCutToTheSliceWidthWithAnEllipsis) {
+    std::string url = "https://example.com/" + std::string(100000, 'x');
+    Obj slice = new_object(Slice{{20, 20}, {120, 80}, url, "", "", "", false}, std::nullopt, std::nullopt);
+    current_page_mut(app.doc).layers[1].objects.push_back(slice);
+    frames(2);
+    // The label tab, filled with the slice's outline colour, under the slice.
+    ImVec2 bottom = screen_of({0, 80});
+    float left = INFINITY, right = -INFINITY;
+    for (const ImDrawVert& v : canvas_vertices()) {
+        if (v.col != IM_COL32(0, 225, 110, 255) || v.pos.y < bottom.y + 2.0f) continue;
+        left = std::min(left, v.pos.x);
+        right = std::max(right, v.pos.x);
+    }
+    ASSERT_LT(left, right);
+    EXPECT_LE(right - left, 100.0f + 0.5f);  // max(100 − 8, 48) + 8
+    EXPECT_GT(right - left, 60.0f);
+
+    ImFont* font = ui.window.fonts.small;
+    std::string label = elide_text_to_width(font, 10.0f, url, 92.0f);
+    EXPECT_EQ(label.substr(label.size() - 3), "…");
+    EXPECT_EQ(label.rfind("https://", 0), 0u);
+    EXPECT_LE(font->CalcTextSizeA(10.0f, FLT_MAX, 0.0f, label.c_str()).x, 92.0f);
+}
+
+TEST_F(CanvasView, GroupChildrenNeverGetTheSelectionBox) {
+    // The group's child would be object 0 × 1000 + 1 + 0 = 1: the index of
+    // the selected rectangle beside it.
+    Obj child = new_object(Rect{{10, 10}, {60, 60}, 0, true}, opaque(200, 0, 0), std::nullopt);
+    objects().push_back(new_object(Group{{child}}, std::nullopt, std::nullopt));
+    objects().push_back(new_object(Rect{{100, 100}, {150, 150}, 0, true}, opaque(0, 200, 0), std::nullopt));
+    select_only(app, 1);
+    frames(2);
+    EXPECT_EQ(count_color(IM_COL32_WHITE), 8u * 4u);  // one box: eight white handle squares
+    select_only(app, 0);
+    frames();
+    EXPECT_EQ(count_color(IM_COL32_WHITE), 8u * 4u);  // the group's own box
+}
+
+TEST_F(CanvasView, TheGateKeepsPointerInputFromWindowsAndStatesAboveTheCanvas) {
+    frames();
+    ImVec2 inside = screen_of({200, 150});
+    ui.move_mouse(inside);
+    frames(2);
+    ASSERT_TRUE(app.pointer_doc_pos);
+    EXPECT_NEAR(app.pointer_doc_pos->x, 200.0f, 0.01f);
+    EXPECT_NEAR(app.pointer_doc_pos->y, 150.0f, 0.01f);
+
+    PanelGroup group;
+    group.zone = DockZone::Floating;
+    group.tabs = {PanelKind::Layers};
+    group.floating_pos = {inside.x - 10, inside.y - 10};
+    app.panel_groups.push_back(group);
+    frames();
+    EXPECT_FALSE(app.pointer_doc_pos);
+    app.panel_groups.pop_back();
+
+    app.welcome_visible = true;
+    frames();
+    EXPECT_FALSE(app.pointer_doc_pos);
+    app.welcome_visible = false;
+    frames();
+    EXPECT_TRUE(app.pointer_doc_pos);
+}
+
+TEST_F(CanvasView, MiddleDragAndSpaceDragPan) {
+    frames();
+    ImVec2 at = screen_of({200, 150});
+    ui.move_mouse(at);
+    frames();
+    ui.set_mouse_button(ImGuiMouseButton_Middle, true);
+    frames();
+    ui.move_mouse(ImVec2(at.x + 30, at.y + 10));
+    frames();
+    EXPECT_EQ(app.doc.pan, (Vec2f{30, 10}));
+    ui.set_mouse_button(ImGuiMouseButton_Middle, false);
+    frames();
+    ui.move_mouse(at);
+    frames();
+    EXPECT_EQ(app.doc.pan, (Vec2f{30, 10}));  // no button: no pan
+
+    // Primary with Space held pans, and the tool sees no drag meanwhile.
+    int space = glfw_key_code(Key::Space);
+    ui.io().KeysDown[space] = true;
+    ui.set_mouse_button(ImGuiMouseButton_Left, true);
+    frames();
+    ui.move_mouse(ImVec2(at.x - 20, at.y));
+    frames();
+    EXPECT_EQ(app.doc.pan, (Vec2f{10, 10}));
+    ui.set_mouse_button(ImGuiMouseButton_Left, false);
+    ui.io().KeysDown[space] = false;
+    frames();
+}
+
+TEST_F(CanvasView, WheelWithCtrlZoomsWithAltPansByHandWithShiftScrollsSideways) {
+    frames();
+    ui.move_mouse(screen_of({200, 150}));
+    frames();
+
+    ui.io().KeyCtrl = true;
+    ui.io().MouseWheel = 1.0f;
+    frames();
+    EXPECT_FLOAT_EQ(app.doc.zoom, 1.12f);
+    EXPECT_EQ(app.status, "Zoom: 112% (Ctrl+Scroll)");
+    ui.io().KeyCtrl = false;
+
+    ui.io().KeyAlt = true;
+    ui.io().MouseWheel = -1.0f;
+    Vec2f before = app.doc.pan;
+    frames();
+    EXPECT_TRUE(app.alt_pan_latched);
+    EXPECT_FLOAT_EQ(app.doc.pan.y, before.y - 62.5f);  // one notch is 50 points, × 1.25
+    EXPECT_EQ(ui.window.cursor, PointerCursor::PointingHand);
+    ui.io().KeyAlt = false;
+    frames();
+    EXPECT_FALSE(app.alt_pan_latched);
+
+    app.doc.pan = {0, 0};
+    app.doc.zoom = 4.0f;  // 1600 px wide: wider than the canvas
+    ui.io().KeyShift = true;
+    ui.io().MouseWheel = 1.0f;
+    frames();
+    EXPECT_FLOAT_EQ(app.doc.pan.x, 70.0f);
+    EXPECT_EQ(app.status, "Horizontal scroll: X -70 px (Shift+Scroll)");
+    ui.io().KeyShift = false;
+}
+
+TEST_F(CanvasView, TwoUpMapsThePointerThroughTheSameOrigin) {
+    frames();
+    ImVec2 at = screen_of({300, 100});  // in the right (preview) pane
+    ui.move_mouse(at);
+    frames();
+    ASSERT_TRUE(app.pointer_doc_pos);
+    Vec2f original = *app.pointer_doc_pos;
+    app.view_mode = ViewMode::TwoUp;
+    frames();
+    ASSERT_TRUE(app.pointer_doc_pos);
+    EXPECT_EQ(*app.pointer_doc_pos, original);
+    app.view_mode = ViewMode::FourUp;
+    frames();
+    EXPECT_EQ(*app.pointer_doc_pos, original);
+}
+
+TEST_F(CanvasView, AReleaseOffTheCanvasStillEndsTheGesture) {
+    frames();
+    CanvasDrag drag;
+    drag.start = {10, 10};
+    drag.current = {50, 40};
+    app.drag = drag;
+    ui.move_mouse(ImVec2(5, 5));  // over the menu bar
+    ui.set_mouse_button(ImGuiMouseButton_Left, true);
+    frames();
+    ui.set_mouse_button(ImGuiMouseButton_Left, false);
+    frames();
+    EXPECT_FALSE(app.drag);
+    EXPECT_FALSE(app.pointer_doc_pos);
+}
+
+TEST_F(CanvasView, RightClickSelectsTheObjectUnderThePointerAndOpensTheMenuThere) {
+    objects().push_back(new_object(Rect{{10, 10}, {100, 100}, 0, true}, opaque(200, 0, 0), std::nullopt));
+    objects().push_back(new_object(Rect{{200, 10}, {300, 100}, 0, true}, opaque(0, 200, 0), std::nullopt));
+    select_only(app, 0);
+    frames();
+    ImVec2 at = screen_of({250, 50});
+    ui.move_mouse(at);
+    frames();
+    ui.set_mouse_button(ImGuiMouseButton_Right, true);
+    frames();
+    ui.set_mouse_button(ImGuiMouseButton_Right, false);
+    frames();
+    EXPECT_EQ(app.primary_selection, 1u);
+    ASSERT_TRUE(app.context_menu_at);
+    EXPECT_EQ(*app.context_menu_at, (Vec2f{at.x, at.y}));
+
+    // A primary press on the canvas closes it.
+    ui.set_mouse_button(ImGuiMouseButton_Left, true);
+    frames();
+    ui.set_mouse_button(ImGuiMouseButton_Left, false);
+    frames();
+    EXPECT_FALSE(app.context_menu_at);
+}
+
+TEST_F(CanvasView, AFileZoomIsReplacedByTheFitOnTheFirstFrame) {
+    app.fit_view_requested = true;
+    app.doc.zoom = 7.0f;
+    app.doc.pan = {300, 300};
+    frames();
+    EXPECT_FALSE(app.fit_view_requested);
+    EXPECT_EQ(app.doc.pan, (Vec2f{0, 0}));
+    ImRect r = canvas_rect();
+    EXPECT_EQ(app.canvas_viewport_size, (Vec2f{r.GetWidth(), r.GetHeight()}));
+    EXPECT_FLOAT_EQ(app.doc.zoom, std::min(0.9f * r.GetWidth() / 400.0f, 0.9f * r.GetHeight() / 300.0f));
+}
+
+TEST_F(CanvasView, BrokenViewValuesFromAFileStillDrawAFrame) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Page& page = current_page_mut(app.doc);
+    page.width = 1e38f;
+    page.height = nan;
+    page.guides_h = {nan, 1e38f, 10.0f};
+    page.guides_v = {-1e38f};
+    app.doc.zoom = nan;
+    app.doc.pan = {1e38f, nan};
+    app.show_rulers = app.show_grid = app.show_guides = true;
+    app.grid_size = nan;
+    frames(2);
+    EXPECT_FLOAT_EQ(app.doc.zoom, 1.0f);
+    EXPECT_EQ(app.doc.pan, (Vec2f{0, 0}));
+    app.doc.pan = {1e38f, -1e38f};
+    app.infinite_canvas = true;
+    frames(2);  // dashes, ticks and lines are counted inside the canvas only
+    app.doc.zoom = 64.0f;
+    page.width = 1e38f;
+    page.height = 1e38f;
+    page.transparent_bg = true;
+    frames(2);
+    SUCCEED();
+}
