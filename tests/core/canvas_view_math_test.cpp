@@ -173,6 +173,15 @@ TEST(CanvasViewMath, ViewReadFromAFileIsMadeUsable) {
     }
 }
 
+TEST(CanvasViewMath, PageSidesFromAFileAreShownWithinReach) {
+    EditorApp app = app_with_page(1e38f, std::numeric_limits<float>::quiet_NaN());
+    Vec2f size = view_page_size(app.doc);
+    EXPECT_FLOAT_EQ(size.x, 1e7f);
+    EXPECT_FLOAT_EQ(size.y, 0.0f);
+    current_page_mut(app.doc).width = -5;
+    EXPECT_FLOAT_EQ(view_page_size(app.doc).x, 0.0f);
+}
+
 TEST(CanvasViewMath, InputGate) {
     EditorApp app = test_app_state();
     app.panel_groups.clear();
@@ -183,9 +192,9 @@ TEST(CanvasViewMath, InputGate) {
     EXPECT_TRUE(canvas_takes_input(app, p, false));
     app.pen_handle_drag.reset();
 
-    app.floating_group_rects.push_back(TabBarRect{1, {250, 250}, {350, 350}});
+    app.floating_panel_rects.push_back(Bounds{{250, 250}, {350, 350}});
     EXPECT_FALSE(canvas_takes_input(app, p, true));
-    app.floating_group_rects.clear();
+    app.floating_panel_rects.clear();
 
     PanelGroup group;
     group.zone = DockZone::Floating;
@@ -207,8 +216,8 @@ TEST(CanvasViewMath, InputGate) {
         return !canvas_takes_input(other, p, true);
     };
     EXPECT_TRUE(closed([](EditorApp& a) { a.welcome_visible = true; }));
-    EXPECT_TRUE(closed([](EditorApp& a) { a.tab_drag = PanelKind::Info; }));
-    EXPECT_TRUE(closed([](EditorApp& a) { a.group_drag = 3; }));
+    EXPECT_TRUE(closed([](EditorApp& a) { a.dragging_tab = PanelKind::Info; }));
+    EXPECT_TRUE(closed([](EditorApp& a) { a.dragging_group = 3; }));
     EXPECT_TRUE(closed([](EditorApp& a) { a.open_top_menu = 0; }));
 }
 

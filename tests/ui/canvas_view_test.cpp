@@ -156,7 +156,7 @@ TEST_F(CanvasView, TheGateKeepsPointerInputFromWindowsAndStatesAboveTheCanvas) {
     frames();
     EXPECT_FALSE(app.pointer_doc_pos);
     app.welcome_visible = false;
-    frames();
+    frames(2);  // the toolkit finds the window under the pointer from the frame before
     EXPECT_TRUE(app.pointer_doc_pos);
 }
 
@@ -311,5 +311,9 @@ TEST_F(CanvasView, BrokenViewValuesFromAFileStillDrawAFrame) {
     page.height = 1e38f;
     page.transparent_bg = true;
     frames(2);
-    SUCCEED();
+    for (const ImDrawVert& v : canvas_vertices()) {
+        ASSERT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y)) << v.pos.x << ", " << v.pos.y;
+    }
+    // Ticks, grid lines and dashes are bounded whatever the view says.
+    EXPECT_LT(canvas_vertices().Size, 200000);
 }

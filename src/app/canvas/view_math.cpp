@@ -33,7 +33,9 @@ Vec2f page_origin(const Bounds& canvas, Vec2f pan, Vec2f page_size, float zoom) 
 
 Vec2f view_page_size(const Document& doc) {
     const Page& page = current_page_ref(doc);
-    auto side = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    // Far beyond any real page, and small enough that every screen position stays finite.
+    constexpr float kLargestShownSide = 1e7f;
+    auto side = [](float v) { return std::isfinite(v) ? clamp_value(v, 0.0f, kLargestShownSide) : 0.0f; };
     return Vec2f{side(page.width), side(page.height)};
 }
 
@@ -120,9 +122,9 @@ Bounds floating_group_window_rect(const PanelGroup& group) {
 
 bool canvas_takes_input(const EditorApp& app, Vec2f pointer, bool pointer_over_canvas) {
     if (!pointer_over_canvas && !app.pen_handle_drag) return false;
-    if (app.welcome_visible || app.tab_drag || app.group_drag || app.open_top_menu) return false;
-    for (const TabBarRect& rect : app.floating_group_rects) {
-        if (inside(Bounds{rect.min, rect.max}, pointer)) return false;
+    if (app.welcome_visible || app.dragging_tab || app.dragging_group || app.open_top_menu) return false;
+    for (const Bounds& rect : app.floating_panel_rects) {
+        if (inside(rect, pointer)) return false;
     }
     for (const PanelGroup& group : app.panel_groups) {
         if (group.zone != DockZone::Floating || group.tabs.empty()) continue;

@@ -21,7 +21,8 @@ inline constexpr float kWheelNotchPoints = 50.0f;
 // O = C + pan − S × z / 2: the page's top-left corner on screen.
 Vec2f page_origin(const Bounds& canvas, Vec2f pan, Vec2f page_size, float zoom);
 
-// The current page's size, each side 0 when it is not a finite number.
+// The current page's size as the view shows it: each side within 0..1e7,
+// and 0 when it is not a finite number.
 Vec2f view_page_size(const Document& doc);
 
 // A zoom or pan read from a file or a restored workspace can be anything:
