@@ -189,8 +189,12 @@ void canvas_ui(EditorApp& app) {
     // 3 and 4.
     app.canvas_viewport_size = Vec2f{hi.x - lo.x, hi.y - lo.y};
     if (app.fit_view_requested) {
+        // A fit nobody asked for in this frame (the one on start) keeps the
+        // message the user is reading, such as what the start-up loaded.
         app.fit_view_requested = false;
+        std::string status = app.status;
         zoom_to_fit(app);
+        app.status = std::move(status);
     }
 
     CanvasMapping view;

@@ -281,8 +281,10 @@ TEST_F(CanvasView, AFileZoomIsReplacedByTheFitOnTheFirstFrame) {
     app.fit_view_requested = true;
     app.doc.zoom = 7.0f;
     app.doc.pan = {300, 300};
+    app.status = "Opened picture.lx.png";
     frames();
     EXPECT_FALSE(app.fit_view_requested);
+    EXPECT_EQ(app.status, "Opened picture.lx.png");
     EXPECT_EQ(app.doc.pan, (Vec2f{0, 0}));
     ImRect r = canvas_rect();
     EXPECT_EQ(app.canvas_viewport_size, (Vec2f{r.GetWidth(), r.GetHeight()}));
