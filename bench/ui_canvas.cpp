@@ -17,7 +17,7 @@ namespace {
 void fill_page(EditorApp& app, std::size_t count) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(0.0f, 1900.0f), y(0.0f, 1060.0f), side(4.0f, 60.0f);
-    std::vector<Obj>& objects = current_page_mut(app.doc).layers[0].objects;
+    ObjectList& objects = current_page_mut(app.doc).layers[0].objects;
     for (std::size_t i = 0; i < count; ++i) {
         float x0 = x(random), y0 = y(random), w = side(random), h = side(random);
         Rgba fill = opaque(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91), 200);
@@ -61,8 +61,9 @@ static void BM_CanvasFrameLargeBitmap(benchmark::State& state) {
     bitmap.at = {100, 100};
     bitmap.size = {1024, 1024};
     bitmap.pixel_size = {2048, 2048};
-    bitmap.pixels.resize(2048u * 2048u * 4u);
-    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) bitmap.pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+    bitmap.pixels.write().resize(2048u * 2048u * 4u);
+    std::vector<std::uint8_t>& px = bitmap.pixels.write();
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
     current_page_mut(app.doc).layers[0].objects.push_back(new_object(std::move(bitmap), std::nullopt, std::nullopt));
     ui_test::UiHarness ui(ImVec2(1360.0f, 860.0f));
     ui.run_layout(app, 3);  // the first frame makes the texture

@@ -37,10 +37,11 @@ RgbaImage texture_image(const std::vector<std::uint8_t>& pixels, std::size_t wid
 
 std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap) {
     PixelGrid grid = bitmap_pixel_grid(bitmap);
+    const std::vector<std::uint8_t>& pixels = bitmap.pixels.get();
     auto bytes = rgba_byte_count(grid.width, grid.height);
-    if (!bytes || bitmap.pixels.size() < *bytes || grid.width == 0 || grid.height == 0) return std::nullopt;
+    if (!bytes || pixels.size() < *bytes || grid.width == 0 || grid.height == 0) return std::nullopt;
     if (grid.width > UINT32_MAX || grid.height > UINT32_MAX) return std::nullopt;
-    TextureKey key{bitmap_content_hash(bitmap.pixels, app.texture_cache.hash_seed),
+    TextureKey key{bitmap_content_hash(pixels, app.texture_cache.hash_seed),
                    static_cast<std::uint32_t>(grid.width), static_cast<std::uint32_t>(grid.height)};
     auto found = app.texture_cache.textures.find(key);
     if (found != app.texture_cache.textures.end()) return texture_id(found->second);
@@ -48,7 +49,7 @@ std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap) 
     WindowContext& context = window_context();
     if (!context.upload_texture) return std::nullopt;
     auto limit = static_cast<std::size_t>(std::max(context.max_texture_size, 1));
-    auto handle = context.upload_texture(texture_image(bitmap.pixels, grid.width, grid.height, limit), texture_name(key));
+    auto handle = context.upload_texture(texture_image(pixels, grid.width, grid.height, limit), texture_name(key));
     if (!handle) return std::nullopt;
     app.texture_cache.textures[key] = *handle;
     return texture_id(*handle);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 
 #include "canvas/bitmap_textures.h"
@@ -16,8 +17,9 @@ Bitmap bitmap_of(std::size_t w, std::size_t h, std::uint8_t seed) {
     Bitmap bitmap;
     bitmap.size = {static_cast<float>(w), static_cast<float>(h)};
     bitmap.pixel_size = bitmap.size;
-    bitmap.pixels.resize(w * h * 4);
-    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) bitmap.pixels[i] = static_cast<std::uint8_t>(i * 7 + seed);
+    bitmap.pixels.write().resize(w * h * 4);
+    std::vector<std::uint8_t>& px = bitmap.pixels.write();
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7 + seed);
     return bitmap;
 }
 
@@ -55,7 +57,7 @@ TEST_F(CanvasTextures, SamePixelsAndSizeShareOneTextureMadeOnce) {
     EXPECT_EQ(uploads.size(), 2u);
     EXPECT_EQ(app.texture_cache.textures.size(), 2u);
     // The stored straight bytes go up as they are, under the key's name.
-    EXPECT_EQ(uploads[0].pixels, bitmap_of(4, 3, 1).pixels);
+    EXPECT_EQ(uploads[0].pixels, bitmap_of(4, 3, 1).pixels.get());
     EXPECT_EQ(uploads[0].width, 4u);
     EXPECT_EQ(names[0].rfind("bitmap-", 0), 0u);
     EXPECT_NE(names[0].find("-4x3"), std::string::npos);
@@ -63,7 +65,7 @@ TEST_F(CanvasTextures, SamePixelsAndSizeShareOneTextureMadeOnce) {
 
 TEST_F(CanvasTextures, ShortPixelDataIsNotDrawnAndMakesNoTexture) {
     Bitmap bitmap = bitmap_of(4, 3, 1);
-    bitmap.pixels.pop_back();
+    bitmap.pixels.write().pop_back();
     add_bitmap(bitmap);
     ui.run_layout(app, 2);
     EXPECT_TRUE(uploads.empty());

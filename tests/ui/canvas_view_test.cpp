@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override { set_theme_probe_answer_for_testing(std::nullopt); }
 
-    std::vector<Obj>& objects(std::size_t layer = 0) { return current_page_mut(app.doc).layers[layer].objects; }
+    ObjectList& objects(std::size_t layer = 0) { return current_page_mut(app.doc).layers[layer].objects; }
 
     ImGuiWindow* canvas_window() {
         for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
