@@ -86,7 +86,7 @@ void draw_checkerboard(ImDrawList* painter, ImVec2 min, ImVec2 max) {
 }
 
 void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, EditorApp& app, const CanvasMapping& view,
-                      const SelectionLookup& selection, bool preview, std::string_view label) {
+                      const SelectionLookup& selection, bool preview, std::string_view label, ImVec2 covered) {
     const Page& page = current_page_ref(app.doc);
     const Palette& palette = app.palette;
     const WindowContext& window = window_context();
@@ -120,8 +120,10 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     context.fonts = &window.fonts;
     context.label_font = window.fonts.small ? window.fonts.small : ImGui::GetFont();
 
-    // Objects are cut off at the page unless the canvas is infinite.
-    if (!infinite) painter->PushClipRect(p, q, true);
+    // Objects are cut off at the page unless the canvas is infinite. Clip
+    // rectangles on whole pixels, so that the page and what is cut to it
+    // end on the same pixel.
+    if (!infinite) painter->PushClipRect(ImVec2(std::round(p.x), std::round(p.y)), ImVec2(std::round(q.x), std::round(q.y)), true);
 
     // 2. Onion skin: the state before the current one, faintly.
     if (app.onion_skin && !preview && page.states.size() >= 2) {
@@ -148,13 +150,13 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
         dashed_edge(painter, p.x, q.x, q.y, true, pane_min.x, pane_max.x, accent);
         dashed_edge(painter, p.y, q.y, p.x, false, pane_min.y, pane_max.y, accent);
         dashed_edge(painter, p.y, q.y, q.x, false, pane_min.y, pane_max.y, accent);
-        if (p.y - 6.0f > pane_min.y + 10.0f && context.label_font) {
+        if (p.y - 6.0f > pane_min.y + covered.y + 10.0f && context.label_font) {
             const char* text = "PAGE BOUNDS · flat exports crop here";
             painter->AddText(context.label_font, 10.0f, ImVec2(p.x + 2.0f, p.y - 6.0f - 10.0f), accent, text);
         }
         std::string mode = infinite_canvas_label(hidden_element_count(page.layers));
         float characters = static_cast<float>(utf8_length(mode));
-        ImVec2 box_min(pane_min.x + 8.0f, pane_max.y - 26.0f);
+        ImVec2 box_min(pane_min.x + covered.x + 8.0f, pane_max.y - 26.0f);
         ImVec2 box_max(box_min.x + characters * 6.1f + 18.0f, box_min.y + 19.0f);
         painter->AddRectFilled(box_min, box_max, to_im_color(kModeLabelBox), 3.0f);
         painter->AddRect(box_min, box_max, to_im_color(color_at_opacity(palette.accent, 0.8f)), 3.0f, 0, 1.0f);
@@ -171,10 +173,10 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
 
     // 6. The caption.
     if (!label.empty() && context.label_font) {
-        float pane_width = pane_max.x - pane_min.x;
+        float pane_width = pane_max.x - pane_min.x - covered.x;
         std::string caption = elide_text_to_width(context.label_font, 11.0f, label, std::max(pane_width - 32.0f, 24.0f));
         ImVec2 text = measure_text_block(context.label_font, 11.0f, caption);
-        ImVec2 box_min(pane_min.x + 8.0f, pane_min.y + 8.0f);
+        ImVec2 box_min(pane_min.x + covered.x + 8.0f, pane_min.y + covered.y + 8.0f);
         ImVec2 box_max(box_min.x + std::min(text.x + 16.0f, std::max(pane_width - 16.0f, 0.0f)), box_min.y + 20.0f);
         painter->AddRectFilled(box_min, box_max, to_im_color(kCaptionBox), 3.0f);
         painter->AddText(context.label_font, 11.0f,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "app/canvas/rulers.h"
 #include "app/canvas/view_math.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
@@ -217,8 +218,14 @@ void canvas_ui(EditorApp& app) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     painter->PushClipRect(lo, hi, true);
     SelectionLookup selection = selection_lookup(app);
-    for (const Pane& pane : view_mode_panes(app, lo, hi)) {
-        draw_canvas_pane(painter, pane.min, pane.max, app, view, selection, pane.preview, pane.label);
+    for (Pane& pane : view_mode_panes(app, lo, hi)) {
+        // Whole pixels, so that neighbouring clip rectangles meet without a seam.
+        pane.min = ImVec2(std::round(pane.min.x), std::round(pane.min.y));
+        pane.max = ImVec2(std::round(pane.max.x), std::round(pane.max.y));
+        ImVec2 covered(0.0f, 0.0f);
+        if (app.show_rulers && pane.min.x <= lo.x + 0.5f) covered.x = kRulerBand;
+        if (app.show_rulers && pane.min.y <= lo.y + 0.5f) covered.y = kRulerBand;
+        draw_canvas_pane(painter, pane.min, pane.max, app, view, selection, pane.preview, pane.label, covered);
     }
     draw_dividers(painter, app, lo, hi);
     draw_grid(painter, app, view);
