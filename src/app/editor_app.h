@@ -156,6 +156,7 @@ struct EditorApp {
     // The tool palette's grip is held: the drag outlives the palette's move between
     // its docked column and its floating frame, whose widgets differ.
     bool tools_grip_drag = false;
+    int tools_grip_drag_frame = -1;  // the toolkit frame the drag last moved in
     std::size_t bottom_tab = 0;
     float bottom_height = 142.0f;
     std::size_t layers_panel_mode = 2;

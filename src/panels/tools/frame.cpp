@@ -96,7 +96,9 @@ void tool_palette_frame(EditorApp& app) {
 
     if (double_clicked) {
         app.tools_collapsed = !app.tools_collapsed;
-    } else if (dragging && ImGui::IsMousePosValid()) {
+    } else if (dragging && ImGui::IsMousePosValid() && app.tools_grip_drag_frame != ImGui::GetFrameCount()) {
+        // Once a frame, though a tear-off draws the palette's header twice in it.
+        app.tools_grip_drag_frame = ImGui::GetFrameCount();
         drag_tool_palette(app, content_rectangle(), {io.MousePos.x, io.MousePos.y}, {io.MouseDelta.x, io.MouseDelta.y});
     }
 }
