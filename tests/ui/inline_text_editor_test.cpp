@@ -83,7 +83,7 @@ TEST_F(InlineEditor, APressOutsideFinishes) {
 }
 
 TEST_F(InlineEditor, TextsItCannotHoldAreLeftAlone) {
-    std::get<Text>(current_page_mut(app.doc).layers[0].objects[0].kind).text = "Cake \xF0\x9F\x8E\x82";
+    std::get<Text>(current_page_mut(app.doc).layers[0].objects.write(0).kind).text = "Cake \xF0\x9F\x8E\x82";
     app.inline_edit_object = 0;  // as a double click opens it
     frame();
     frame();
