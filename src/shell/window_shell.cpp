@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "shell/hand_cursors.h"
 
 namespace tavorline {
 
@@ -264,6 +265,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     // The pointer shapes the toolkit lacks.
     GLFWcursor* crosshair = glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR);
     GLFWcursor* pointing_hand = glfwCreateStandardCursor(GLFW_HAND_CURSOR);
+    GLFWcursor* open_hand = create_open_hand_cursor();
+    GLFWcursor* closed_hand = create_closed_hand_cursor();
 
     ShellHooks hooks = creator(shell.context);
 
@@ -325,6 +328,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
             GLFWcursor* shape = nullptr;
             if (context.cursor == PointerCursor::Crosshair) shape = crosshair;
             if (context.cursor == PointerCursor::PointingHand) shape = pointing_hand;
+            if (context.cursor == PointerCursor::OpenHand) shape = open_hand ? open_hand : pointing_hand;
+            if (context.cursor == PointerCursor::ClosedHand) shape = closed_hand ? closed_hand : pointing_hand;
             if (shape) glfwSetCursor(window, shape);
         }
         if (context.cursor) io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
@@ -354,6 +359,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     glfwDestroyWindow(window);
     if (crosshair) glfwDestroyCursor(crosshair);
     if (pointing_hand) glfwDestroyCursor(pointing_hand);
+    if (open_hand) glfwDestroyCursor(open_hand);
+    if (closed_hand) glfwDestroyCursor(closed_hand);
     glfwTerminate();
     return {};
 }

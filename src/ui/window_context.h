@@ -45,7 +45,7 @@ struct UiFonts {
 };
 
 // Pointer shapes the toolkit does not have; the shell sets them after the frame.
-enum class PointerCursor : std::uint8_t { Crosshair, PointingHand };
+enum class PointerCursor : std::uint8_t { Crosshair, PointingHand, OpenHand, ClosedHand };
 
 // A one-shot screenshot callback: the shell takes it out and runs it once
 // with the rendered frame; a second taker finds it empty.

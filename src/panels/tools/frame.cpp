@@ -13,6 +13,7 @@
 #include "panels/tools/actions.h"
 #include "panels/tools/palette.h"
 #include "ui/painter_colors.h"
+#include "ui/window_context.h"
 
 namespace tavorline {
 
@@ -71,8 +72,8 @@ void tool_palette_frame(EditorApp& app) {
     if (grip_hovered && !dragging) {
         ImGui::SetTooltip("Drag to float Tools or snap to Left/Right edge · Double-click to collapse/expand");
     }
-    if (dragging) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
-    else if (grip_hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (dragging) window_context().cursor = PointerCursor::ClosedHand;
+    else if (grip_hovered) window_context().cursor = PointerCursor::OpenHand;
 
     // Collapse button, 15 × 13 px at the right end.
     const ImVec2 button_min(end.x - 16.0f, origin.y + 1.0f);
