@@ -45,7 +45,7 @@ print(best[0], best[1])
 PY
 }
 
-capture() { sleep 0.6; xwd -silent -id "$window" >"$work/$1.xwd" }
+capture() { sleep 0.6; xwd -silent -id "$window" >"$work/$1.xwd"; }
 
 "$editor" --new "$work/drawing.lx.png" >"$work/editor.log" 2>&1 &
 pid=$!
