@@ -2,6 +2,7 @@
 
 #include "app/edit/history.h"
 #include "app/edit/selection.h"
+#include "app/layout/shortcut_actions.h"
 #include "app/tools/inline_text.h"
 #include "tools_fixture.h"
 
@@ -99,4 +100,17 @@ TEST(InlineText, EditingEndsOnAnObjectThatIsNoLongerText) {
     app.inline_edit_object = 5;
     EXPECT_EQ(inline_edited_object(app), nullptr);
     EXPECT_FALSE(app.inline_edit_object);
+}
+
+TEST(InlineText, EscapeShortcutFinishesTheEditing) {
+    EditorApp app = app_with_rects(0);
+    app.tool = Tool::Text;
+    click(app, {40, 50});  // a new, empty text being edited
+    ASSERT_TRUE(app.inline_edit_object);
+    escape_duties(app);
+    EXPECT_TRUE(layer_objects(app).empty());  // emptied texts go
+    EXPECT_FALSE(app.inline_edit_object);
+    EXPECT_FALSE(app.inline_edit_recorded_for);
+    EXPECT_EQ(app.tool, Tool::Pointer);
+    EXPECT_EQ(app.undo_stack.back().label, "Add Text");
 }

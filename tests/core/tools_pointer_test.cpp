@@ -207,10 +207,20 @@ TEST(Release, WithoutAGestureOrFromOffTheCanvas) {
     app.tool = Tool::Rectangle;
     tool_press(app, {10, 10}, false, false, false);
     tool_drag_update(app, {60, 40}, false);
-    tool_release_at_current(app, false);
+    tool_release(app, app.drag->current, false);
     ASSERT_EQ(layer_objects(app).size(), 1u);
     EXPECT_EQ(std::get<Rect>(layer_objects(app)[0].kind).max, (Vec2f{60, 40}));
     EXPECT_FALSE(app.drag);
+
+    // Escape drops a gesture: a press step that changed nothing goes with it.
+    app.tool = Tool::Pointer;
+    const std::size_t steps = app.undo_stack.size();
+    tool_press(app, {30, 25}, false, false, false);
+    ASSERT_TRUE(app.drag);
+    EXPECT_EQ(app.undo_stack.size(), steps + 1);
+    abandon_gesture(app);
+    EXPECT_FALSE(app.drag);
+    EXPECT_EQ(app.undo_stack.size(), steps);
 }
 
 TEST(SelectedObjectClone, CopiesThePrimaryOrNothing) {

@@ -19,6 +19,8 @@
 #include "app/object/pages.h"
 #include "app/pen.h"
 #include "app/properties.h"
+#include "app/tools/inline_text.h"
+#include "app/tools/tool_input.h"
 #include "app/view.h"
 #include "doc/document.h"
 
@@ -109,8 +111,7 @@ void escape_duties(EditorApp& app) {
         app.welcome_visible = false;
         return;
     }
-    app.drag.reset();
-    app.inline_edit_object.reset();
+    abandon_gesture(app);
     app.alt_pan_latched = false;
     if (app.tool != Tool::Pointer) {
         app.status = "Pointer tool (Esc)";
@@ -118,6 +119,8 @@ void escape_duties(EditorApp& app) {
     }
     if (!app.pen_points.empty()) finish_pen_path(app, false);
     app.tool = Tool::Pointer;
+    // Ends the in-place editing as the editor itself does: an emptied text goes.
+    if (app.inline_edit_object) finish_inline_text_edit(app);
 }
 
 void deselect_all(EditorApp& app) {

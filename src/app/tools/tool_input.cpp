@@ -133,11 +133,12 @@ void tool_release(EditorApp& app, Vec2f raw, bool shift) {
     finish_gesture(app, std::move(drag), raw, shift);
 }
 
-void tool_release_at_current(EditorApp& app, bool shift) {
+void abandon_gesture(EditorApp& app) {
     app.smart_guide_lines.lines.clear();
     if (!app.drag) return;
-    const Vec2f current = app.drag->current;
-    tool_release(app, current, shift);
+    CanvasDrag drag = std::move(*app.drag);
+    app.drag.reset();
+    settle_press_step(app, drag);
 }
 
 }  // namespace tavorline

@@ -30,9 +30,9 @@ void tool_drag_update(EditorApp& app, Vec2f position, bool shift);
 // The primary release that ends the gesture; `raw` is unsnapped.
 void tool_release(EditorApp& app, Vec2f raw, bool shift);
 
-// A release that happened off the canvas: the gesture ends where its last
-// update left it.
-void tool_release_at_current(EditorApp& app, bool shift);
+// Drops the gesture in progress without finishing it (Escape): its press
+// step goes too when nothing was changed yet.
+void abandon_gesture(EditorApp& app);
 
 // A primary press with the Pen: the second click of a double click finishes
 // the path open; any other press places a point (or closes the path) and

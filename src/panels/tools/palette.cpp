@@ -79,7 +79,9 @@ void group_button(EditorApp& app, const ToolGroup& group, std::size_t flat_index
                                        ImVec2(max.x - 2.0f, max.y - 9.5f), to_im_color(palette.selection));
         }
     }
-    if (hovered) ImGui::SetTooltip("%s", group_tooltip(group, app.tool).c_str());
+    // The group's own flyout shows what the tooltip would say.
+    const bool flyout_open = app.tool_flyout && app.tool_flyout->group == flat_index;
+    if (hovered && !flyout_open) ImGui::SetTooltip("%s", group_tooltip(group, app.tool).c_str());
 
     const Vec2f anchor = flyout_anchor({max.x, min.y});
     if (clicked) {
