@@ -232,3 +232,54 @@ TEST(SelectedObjectClone, CopiesThePrimaryOrNothing) {
     app.primary_selection = 0;
     EXPECT_EQ(selected_object_clone(app), layer_objects(app)[0]);
 }
+
+TEST(PickRadii, FixedScreenDistancesUntilTheZoomFallsBelowATenth) {
+    struct Case {
+        const char* name;
+        Tool tool;
+        float zoom;
+        Vec2f press;
+        DragKind expected;
+    };
+    // A selected 200 × 200 rectangle at (100, 100) with a gradient, and a
+    // selected path in another test below.
+    const Case cases[] = {
+        {"resize at 7", Tool::Pointer, 1.0f, {93, 100}, DragKind::Resize},
+        {"resize beyond 7", Tool::Pointer, 1.0f, {92.5f, 100}, DragKind::Marquee},
+        {"resize at 70 at zoom 0.05", Tool::Pointer, 0.05f, {370, 300}, DragKind::Resize},
+        {"resize beyond 70 at zoom 0.05", Tool::Pointer, 0.05f, {370.5f, 300}, DragKind::Marquee},
+        {"diamond at 9", Tool::Pointer, 1.0f, {110, 119}, DragKind::AdjustCornerRadius},
+        {"diamond beyond 9", Tool::Pointer, 1.0f, {110, 119.5f}, DragKind::MoveSelection},
+        {"gradient end at 8", Tool::Gradient, 1.0f, {308, 300}, DragKind::GradientEnd},
+        {"gradient end beyond 8", Tool::Gradient, 1.0f, {308.5f, 300}, DragKind::DrawShape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorApp app = pointer_app();
+        Obj object = rect_between({100, 100}, {300, 300});
+        object.gradient = GradientFill{opaque(0, 0, 0), opaque(255, 255, 255), {0, 0}, {1, 1}};
+        place(app, object);
+        select_only(app, 0);
+        app.tool = c.tool;
+        app.doc.zoom = c.zoom;
+        tool_press(app, c.press, false, false, false);
+        ASSERT_TRUE(app.drag);
+        EXPECT_EQ(app.drag->kind, c.expected);
+    }
+
+    // Subselection: path handles at 9, nodes at 10.
+    EditorApp app = pointer_app();
+    app.tool = Tool::Subselection;
+    Path path;
+    path.points = {{100, 100}, {300, 100}};
+    path.handles = {{{0, 0}, {0, 50}}, {}};
+    place(app, new_object(path, std::nullopt, opaque(0, 0, 0)));
+    select_only(app, 0);
+    tool_press(app, {109, 150}, false, false, false);
+    EXPECT_EQ(app.drag->kind, DragKind::MovePathHandle);
+    tool_press(app, {300, 110}, false, false, false);
+    EXPECT_EQ(app.drag->kind, DragKind::MovePathNode);
+    app.drag.reset();
+    tool_press(app, {300, 110.5f}, false, false, false);
+    EXPECT_NE(app.drag->kind, DragKind::MovePathNode);
+}

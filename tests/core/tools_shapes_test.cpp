@@ -125,8 +125,8 @@ TEST(Crop, SixteenUnitsOrASelection) {
     EXPECT_EQ(current_page_ref(app.doc).width, 800.0f);
     EXPECT_EQ(app.selection, std::vector<std::size_t>{0});
     EXPECT_EQ(app.status, "Crop selected 1 object(s)");
-    drag_gesture(app, {5, 5}, {{105, 55}});
-    EXPECT_EQ(current_page_ref(app.doc).width, 100.0f);
-    EXPECT_EQ(current_page_ref(app.doc).height, 50.0f);
+    drag_gesture(app, {5, 5}, {{21, 21}});  // 16 × 16 is enough
+    EXPECT_EQ(current_page_ref(app.doc).width, 16.0f);
+    EXPECT_EQ(current_page_ref(app.doc).height, 16.0f);
     EXPECT_EQ(app.undo_stack.back().label, "Crop Canvas");
 }
