@@ -2,6 +2,7 @@
 
 #include "app/edit/history.h"
 #include "app/edit/selection.h"
+#include "app/layout/shortcut_actions.h"
 #include "app/tools/palette.h"
 #include "app/tools/palette_frame.h"
 #include "tools_fixture.h"
@@ -243,4 +244,13 @@ TEST(ToolPaletteFrame, AStoredPositionOutsideTheWindowIsShownWithinReach) {
     EXPECT_EQ(floating_palette_shown_position(app, Bounds{{0, 0}, {40, 100}}), (Vec2f{0, 50}));
     app.tools_floating_pos = {std::nanf(""), 10};
     EXPECT_EQ(floating_palette_shown_position(app, Bounds{{0, 0}, {1360, 860}}), (Vec2f{0, 50}));
+}
+
+TEST(ToolPaletteFlyout, TheEscapeShortcutClosesItAndKeepsTheTool) {
+    EditorApp app = app_with_rects(0);
+    set_tool(app, Tool::Brush);
+    request_flyout(app, 14, {102, 48});
+    escape_duties(app);
+    EXPECT_FALSE(app.tool_flyout);
+    EXPECT_EQ(app.tool, Tool::Brush);
 }

@@ -39,7 +39,7 @@ bool escape_closes_something(const EditorApp& app) {
     return app.open_top_menu || app.context_menu_at || app.command_palette_visible || app.find_replace_visible ||
            app.new_document_visible || app.canvas_size_visible || app.saved_commands_visible ||
            app.mcp_console_visible || app.about_visible || app.update_check_visible || app.pending_close_tab ||
-           app.file_browser_visible;
+           app.file_browser_visible || app.tool_flyout;
 }
 
 void select_animation_state(EditorApp& app, bool last) {
@@ -92,6 +92,8 @@ void escape_duties(EditorApp& app) {
     if (escape_closes_something(app)) {
         app.open_top_menu.reset();
         app.context_menu_at.reset();
+        // An open tool flyout closes without a tool being chosen.
+        app.tool_flyout.reset();
         app.command_palette_visible = false;
         app.find_replace_visible = false;
         app.new_document_visible = false;
