@@ -49,7 +49,8 @@ void magic_wand(EditorApp& app, Vec2f raw, bool shift) {
             for (const auto& [layer, index] : app.cross_layer_selection) {
                 if (layer == layer_index) result.push_back(index);
             }
-            std::erase_if(app.cross_layer_selection, [&](const auto& pair) { return pair.first == layer_index; });
+            std::erase_if(app.cross_layer_selection,
+                          [layer_index = layer_index](const auto& pair) { return pair.first == layer_index; });
         }
     } else {
         app.cross_layer_selection.clear();
