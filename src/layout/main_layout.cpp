@@ -11,7 +11,9 @@
 #include "base/numeric.h"
 #include "dialogs/splash/splash.h"
 #include "layout/chrome/inspector.h"
+#include "layout/chrome/status_bar.h"
 #include "layout/chrome/theme_style.h"
+#include "layout/chrome/toolbar.h"
 #include "layout/region_hooks.h"
 #include "layout/shortcuts.h"
 #include "layout/regions.h"
@@ -100,6 +102,8 @@ void main_layout(EditorApp& app) {
 
     load_logo_texture(app);
     apply_theme_visuals(app);
+    // A theme change later in the frame shows in the toolbar's rules next frame.
+    const Rgba frame_stroke = app.palette.stroke;
     splash_overlay(app);
     check_close_request(app);
     handle_shortcuts(app, false);
@@ -114,12 +118,12 @@ void main_layout(EditorApp& app) {
 
     if (app.show_main_toolbar) {
         begin_region("region_main_toolbar", remaining.take_top(kMainToolbarHeight), palette.panel_alt, {6.0f, 2.0f});
-        main_toolbar(app);
+        toolbar_strip(app, frame_stroke);
         end_region();
     }
 
     begin_region("region_status_line", remaining.take_bottom(kStatusLineHeight), palette.panel_alt, {6.0f, 2.0f});
-    status_line(app);
+    status_strip(app);
     end_region();
 
     if (app.show_inspector) {

@@ -3,8 +3,6 @@
 namespace tavorline {
 
 void top_menu_popup(EditorApp&) {}
-void main_toolbar(EditorApp&) {}
-void status_line(EditorApp&) {}
 void dock_columns(EditorApp&, LayoutArea&) {}
 void floating_panel_groups(EditorApp&) {}
 void dropped_files(EditorApp&) {}

@@ -16,12 +16,6 @@ struct EditorApp;
 // Inside the 26 px menu bar region: the top menus and the application bar.
 void top_menu_popup(EditorApp& app);
 
-// Inside the 28 px main toolbar region.
-void main_toolbar(EditorApp& app);
-
-// Inside the 22 px status line region.
-void status_line(EditorApp& app);
-
 // Inside the docked tool palette (its side given), and the floating
 // palette's header and body.
 void tool_palette_docked(EditorApp& app, ToolsZone side);

@@ -34,6 +34,8 @@ constexpr ImWchar kCanvasTextRanges[] = {
     0x2100, 0x214F, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0xFFFD, 0xFFFD, 0,
 };
 
+constexpr ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0};
+
 // The icon glyphs that texts may show: the icon table and the substitutes
 // for characters the text fonts lack.
 const std::vector<ImWchar>& merged_icon_ranges() {
@@ -105,6 +107,9 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
     fonts.heading = add_text_font(atlas, sans, kHeadingTextSize, "DejaVu Sans 15.5");
     fonts.bold = add_text_font(atlas, bold, kBodyTextSize, "DejaVu Sans Bold 12.5");
     fonts.title = add_text_font(atlas, bold, kTitleTextSize, "DejaVu Sans Bold 16");
+    // The two display sizes show fixed Latin texts only, so they stay small in the atlas.
+    fonts.large_bold = add_font(atlas, bold, kLargeBoldTextSize, kLatinRanges, "DejaVu Sans Bold 22");
+    fonts.banner = add_font(atlas, sans, kBannerTextSize, kLatinRanges, "DejaVu Sans 32");
     fonts.monospace = add_font(atlas, mono, kMonospaceTextSize, ui_text_glyph_ranges(), "DejaVu Sans Mono 11.5");
     fonts.icons = add_font(atlas, icons, kIconBakeSize, merged_icon_ranges().data(), kIconFontName);
     for (std::size_t i = 0; i < kCanvasTextBakeSizes.size(); ++i) {

@@ -29,19 +29,21 @@ struct ScreenshotRun;
 
 // Fonts baked for the user interface; the icon font is its own family.
 struct UiFonts {
-    ImFont* body = nullptr;       // 12.5 px, the default
-    ImFont* button = nullptr;     // 12 px
-    ImFont* small = nullptr;      // 10.5 px
-    ImFont* heading = nullptr;    // 15.5 px
-    ImFont* monospace = nullptr;  // 11.5 px
-    ImFont* bold = nullptr;       // 12.5 px
-    ImFont* title = nullptr;      // 16 px bold, the dialogs' titles
-    ImFont* icons = nullptr;      // "Tavorline Phosphor"
+    ImFont* body = nullptr;        // 12.5 px, the default
+    ImFont* button = nullptr;      // 12 px
+    ImFont* small = nullptr;       // 10.5 px
+    ImFont* heading = nullptr;     // 15.5 px
+    ImFont* monospace = nullptr;   // 11.5 px
+    ImFont* bold = nullptr;        // 12.5 px
+    ImFont* title = nullptr;       // 16 px bold, the dialogs' titles
+    ImFont* large_bold = nullptr;  // 22 px bold, Latin only: the About window's name
+    ImFont* banner = nullptr;      // 32 px, Latin only: the welcome banner's title
+    ImFont* icons = nullptr;       // "Tavorline Phosphor"
     // The document's texts on the canvas, baked at 14, 28 and 56 px: each
     // size on screen is drawn from the smallest bake not smaller than it, so
     // no glyph is shrunk by more than half (thin strokes would vanish).
     std::array<ImFont*, 3> canvas{};
-    ImFont* ruler = nullptr;      // 8.5 px, the ruler labels
+    ImFont* ruler = nullptr;       // 8.5 px, the ruler labels
 };
 
 // Pointer shapes the toolkit does not have; the shell sets them after the frame.

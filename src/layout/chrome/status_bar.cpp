@@ -1,0 +1,56 @@
+#include "layout/chrome/status_bar.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cmath>
+
+#include "app/editor_app.h"
+#include "base/numeric.h"
+#include "ui/painter_colors.h"
+
+namespace tavorline {
+
+namespace {
+
+long long rounded(float value) { return saturate_cast<long long>(std::round(value)); }
+
+void label(const std::string& text, Rgba color) {
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(color));
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopStyleColor();
+}
+
+void separator() {
+    ImGui::SameLine();
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine();
+}
+
+}  // namespace
+
+std::string pointer_position_text(Vec2f position) {
+    return fmt::format("X: {}, Y: {}", rounded(position.x), rounded(position.y));
+}
+
+void status_strip(EditorApp& app) {
+    const Palette& palette = app.palette;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6.0f, ImGui::GetStyle().ItemSpacing.y));
+    // Messages can name files and objects: drawn as they are, never as a format.
+    const std::string& status = app.status;
+    ImGui::TextUnformatted(status.data(), status.data() + std::min<std::size_t>(status.size(), 2000));
+    separator();
+    label(fmt::format("Tool: {}", tool_name(app.tool)), palette.text_dim);
+    if (!app.selection.empty()) {
+        separator();
+        label(fmt::format("Selected: {}", app.selection.size()), palette.selection);
+    }
+    if (app.pointer_doc_pos) {
+        separator();
+        label(pointer_position_text(*app.pointer_doc_pos), palette.text_dim);
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace tavorline

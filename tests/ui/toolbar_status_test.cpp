@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "layout/chrome/status_bar.h"
+#include "layout/chrome/toolbar.h"
+#include "layout/shortcuts.h"
+#include "ui_harness.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+
+TEST(Toolbar, TooltipsNameTheKeysThatDoTheSame) {
+    namespace sc = tavorline::shortcut;
+    const ShortcutAction expected[] = {
+        sc::NewDocument{},    sc::OpenBrowser{BrowserMode::Open}, sc::Save{},
+        sc::OpenBrowser{BrowserMode::Import}, sc::OpenBrowser{BrowserMode::Export},
+        sc::Cut{},            sc::Copy{},         sc::Paste{},    sc::Duplicate{}, sc::Undo{}, sc::Redo{},
+        sc::GroupSelection{}, sc::UngroupSelection{},             sc::ReorderToEnd{true},
+        sc::ReorderOneLevel{true},                sc::ReorderOneLevel{false}, sc::ReorderToEnd{false},
+    };
+    const auto& buttons = toolbar_buttons();
+    const std::regex shortcut_in_brackets(R"(\(([^)]+)\)$)");
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        std::cmatch match;
+        bool named = std::regex_search(buttons[i].tooltip, match, shortcut_in_brackets);
+        if (i >= std::size(expected)) {
+            EXPECT_FALSE(named) << buttons[i].tooltip << ": rotation and flipping have no key";
+            continue;
+        }
+        ASSERT_TRUE(named) << buttons[i].tooltip;
+        const ShortcutRow* row = nullptr;
+        for (const ShortcutRow& candidate : shortcut_table()) {
+            if (shortcut_text(candidate.key, candidate.modifiers) == match[1].str()) row = &candidate;
+        }
+        ASSERT_NE(row, nullptr) << buttons[i].tooltip;
+        EXPECT_EQ(row->action, expected[i]) << buttons[i].tooltip;
+    }
+}
+
+TEST(Toolbar, ButtonsAndSeparatorsInOneRow) {
+    EditorApp app = test_app_state();
+    app.splash_dismissed = true;
+    ui_test::UiHarness ui;
+    ui.run_layout(app, 2);
+    // Buttons 22 wide, 3 apart; a group separator takes 7 more (plus its gaps).
+    ImGuiWindow* strip = ui.drawn_window("region_main_toolbar");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->DC.CursorMaxPos.y - strip->Pos.y, 2 + 22) << "one row of 22 px squares below the margin";
+    float left = strip->Pos.x + 6;
+    // Copy is the seventh button: five buttons and a separator before the sixth.
+    float copy_x = left + 6 * (22 + 3) + (7 + 3);
+    ui.move_mouse(ImVec2(copy_x + 11, strip->Pos.y + 13));
+    ui.run_layout(app);
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    EXPECT_EQ(app.status, "Select one or more objects first to Copy (Ctrl+C)");
+}
+
+TEST(StatusLine, PositionText) {
+    EXPECT_EQ(pointer_position_text({120.4f, 80.6f}), "X: 120, Y: 81");
+    EXPECT_EQ(pointer_position_text({-2.6f, -0.4f}), "X: -3, Y: 0");
+}
+
+TEST(StatusLine, ItemsFollowTheState) {
+    EditorApp app = test_app_state();
+    app.splash_dismissed = true;
+    ui_test::UiHarness ui;
+    auto width = [&] {
+        ui.run_layout(app);
+        ImGuiWindow* strip = ui.drawn_window("region_status_line");
+        return strip ? strip->DC.CursorMaxPos.x - strip->Pos.x : 0.0f;
+    };
+    app.status.clear();
+    float bare = width();
+    EXPECT_GT(bare, 60) << "an empty message still leaves the tool item";
+    app.selection = {0, 1};
+    float selected = width();
+    EXPECT_GT(selected, bare);
+    app.pointer_doc_pos = Vec2f{12, 34};
+    EXPECT_GT(width(), selected);
+    app.pointer_doc_pos.reset();
+    EXPECT_EQ(width(), selected) << "moving off the canvas removes the position and its separator";
+}
