@@ -16,14 +16,17 @@
 // that is not const, so an accidental write does not compile.
 //   - Structural edits are members: `push_back`, `insert`, `erase`,
 //     `pop_back`, `clear`, `reserve`, `swap_items`, `replace`. They copy the
-//     list of handles when it is shared, never the objects.
+//     handles they move when the list is shared, never the objects.
 //   - `write(i)` is the one way to change an object: it unshares the list and
 //     that object and returns `Obj&`.
-//   - `handles()` and `write_handles()` give the list of `Shared<Obj>` itself,
-//     to reorder or move objects between lists without copying them.
+//   - `handle(i)` (or an iterator's `handle()`) is the object's `Shared<Obj>`:
+//     `push_back`, `insert` and `replace` take one, so objects move between
+//     lists, or are cloned, without being copied.
+//   - Copying a list costs one reference count; changing one object of a list
+//     of n copies about n / 64 chunk references and 64 object references.
 //
 // The rule that keeps copies apart: take a writable reference (`write()`,
-// `write(i)`, `write_handles()`) only after the copies that must not see the
+// `write(i)`) only after the copies that must not see the
 // change exist — after `push_history`, after storing a snapshot — and do not
 // keep it across such a copy. A reference taken before would write into the
 // object the copy now shares.
@@ -92,6 +95,14 @@ public:
     using value_type = Obj;
     using size_type = std::size_t;
 
+    // Handles are held in shared chunks of this many (the last one may hold
+    // fewer): copying a list copies one reference, changing one object copies
+    // the list of chunks and one chunk, so the cost does not grow with the
+    // page's size.
+    static constexpr std::size_t kChunkSize = 64;
+    using Chunk = std::vector<Handle>;
+    using Chunks = std::vector<Shared<Chunk>>;
+
     // Random access over the objects, read-only.
     class const_iterator {
     public:
@@ -103,81 +114,92 @@ public:
         using reference = const Obj&;
 
         const_iterator() = default;
-        explicit const_iterator(std::vector<Handle>::const_iterator at) : at_(at) {}
+        const_iterator(const Chunks* chunks, std::size_t index) : chunks_(chunks), index_(index) {}
 
-        const Obj& operator*() const { return at_->get(); }
-        const Obj* operator->() const { return &at_->get(); }
-        const Obj& operator[](difference_type n) const { return at_[n].get(); }
-        const_iterator& operator++() { ++at_; return *this; }
-        const_iterator operator++(int) { return const_iterator(at_++); }
-        const_iterator& operator--() { --at_; return *this; }
-        const_iterator operator--(int) { return const_iterator(at_--); }
-        const_iterator& operator+=(difference_type n) { at_ += n; return *this; }
-        const_iterator& operator-=(difference_type n) { at_ -= n; return *this; }
+        const Obj& operator*() const { return handle().get(); }
+        const Obj* operator->() const { return &handle().get(); }
+        const Obj& operator[](difference_type n) const { return *(*this + n); }
+        const_iterator& operator++() { ++index_; return *this; }
+        const_iterator operator++(int) { return const_iterator(chunks_, index_++); }
+        const_iterator& operator--() { --index_; return *this; }
+        const_iterator operator--(int) { return const_iterator(chunks_, index_--); }
+        const_iterator& operator+=(difference_type n) { index_ += static_cast<std::size_t>(n); return *this; }
+        const_iterator& operator-=(difference_type n) { index_ -= static_cast<std::size_t>(n); return *this; }
         friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
         friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
         friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const_iterator a, const_iterator b) { return a.at_ - b.at_; }
-        friend bool operator==(const_iterator a, const_iterator b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const_iterator a, const_iterator b) { return a.at_ <=> b.at_; }
+        friend difference_type operator-(const_iterator a, const_iterator b) {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.index_ == b.index_; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.index_ <=> b.index_; }
 
-        // The handle the iterator stands on.
-        const Handle& handle() const { return *at_; }
+        // The handle the iterator stands on, and its index in the list.
+        const Handle& handle() const { return (*(*chunks_)[index_ / kChunkSize])[index_ % kChunkSize]; }
+        std::size_t index() const { return index_; }
 
     private:
-        std::vector<Handle>::const_iterator at_;
+        const Chunks* chunks_ = nullptr;
+        std::size_t index_ = 0;
     };
     using iterator = const_iterator;
 
     ObjectList() = default;
     ObjectList(std::initializer_list<Obj> objects);
     ObjectList(std::vector<Obj> objects);  // NOLINT: a vector of objects converts implicitly
-    explicit ObjectList(std::vector<Handle> handles) : items_(std::move(handles)) {}
+    explicit ObjectList(std::vector<Handle> handles);
 
     // ---- Reading ----
-    std::size_t size() const { return items_->size(); }
-    bool empty() const { return items_->empty(); }
-    const Obj& operator[](std::size_t i) const { return (*items_)[i].get(); }
-    const Obj& at(std::size_t i) const { return items_->at(i).get(); }
-    const Obj& front() const { return items_->front().get(); }
-    const Obj& back() const { return items_->back().get(); }
-    const_iterator begin() const { return const_iterator(items_->begin()); }
-    const_iterator end() const { return const_iterator(items_->end()); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Obj& operator[](std::size_t i) const { return handle(i).get(); }
+    const Obj& at(std::size_t i) const;
+    const Obj& front() const { return handle(0).get(); }
+    const Obj& back() const { return handle(size_ - 1).get(); }
+    const_iterator begin() const { return const_iterator(&chunks_.get(), 0); }
+    const_iterator end() const { return const_iterator(&chunks_.get(), size_); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
-    const Handle& handle(std::size_t i) const { return (*items_)[i]; }
-    const std::vector<Handle>& handles() const { return *items_; }
+    // The handle of the object at i: pushing or inserting it elsewhere shares
+    // the object instead of copying it.
+    const Handle& handle(std::size_t i) const { return (*(*chunks_)[i / kChunkSize])[i % kChunkSize]; }
     // A plain copy of the objects (for code that needs its own vector).
     std::vector<Obj> to_vector() const;
 
     // ---- Writing ----
     // The object at i, unshared with every copy of the list and of the object.
-    Obj& write(std::size_t i) { return items_.write()[i].write(); }
-    // The list of handles, unshared (the objects stay shared).
-    std::vector<Handle>& write_handles() { return items_.write(); }
+    Obj& write(std::size_t i) { return write_handle(i).write(); }
 
     void push_back(Obj object);
-    void push_back(Handle object) { items_.write().push_back(std::move(object)); }
+    void push_back(Handle object);
     const_iterator insert(const_iterator at, Obj object);
     const_iterator insert(const_iterator at, Handle object);
     const_iterator erase(const_iterator at);
     const_iterator erase(const_iterator first, const_iterator last);
-    void pop_back() { items_.write().pop_back(); }
+    void pop_back() { erase(end() - 1); }
     void clear();
-    void reserve(std::size_t count) { items_.write().reserve(count); }
+    void reserve(std::size_t count);
+    // Exchanges the objects at a and b.
     void swap_items(std::size_t a, std::size_t b);
     // Puts a new object at i in place of the old one.
     void replace(std::size_t i, Obj object);
+    void replace(std::size_t i, Handle object);
 
-    bool shares_with(const ObjectList& other) const { return items_.shares_with(other.items_); }
+    bool shares_with(const ObjectList& other) const { return chunks_.shares_with(other.chunks_); }
 
     friend bool operator==(const ObjectList& a, const ObjectList& b);
 
 private:
-    std::size_t offset_of(const_iterator at) const { return static_cast<std::size_t>(at - begin()); }
+    Handle& write_handle(std::size_t i) { return chunks_.write()[i / kChunkSize].write()[i % kChunkSize]; }
+    // Replaces the handles from `from` on with `tail`, keeping the chunks before it.
+    void rebuild_from(std::size_t from, std::vector<Handle> tail);
+    std::vector<Handle> handles_from(std::size_t from) const;
 
-    Shared<std::vector<Handle>> items_;
+    // Every chunk holds kChunkSize handles except the last, which holds at
+    // least one; an empty list has no chunk.
+    Shared<Chunks> chunks_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace tavorline

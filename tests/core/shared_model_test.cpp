@@ -215,3 +215,69 @@ TEST(SharedObjects, ReadDocumentHoldsTheCurrentStateOnceWithThePage) {
     EXPECT_TRUE(page.layers[0].objects.shares_with(page.states[0].layers[0].objects));
     EXPECT_EQ(serialize_document(read.value()).value(), text.value());
 }
+
+TEST(ObjectListEdits, MatchAPlainVectorAcrossChunksAndLeaveCopiesAlone) {
+    auto named = [](int i) {
+        Obj object = rect_object(0, 0, 1, 1);
+        object.name = std::to_string(i);
+        return object;
+    };
+    auto names = [](const ObjectList& list) {
+        std::vector<std::string> out;
+        for (const Obj& object : list) out.push_back(object.name);
+        return out;
+    };
+    auto vector_names = [](const std::vector<Obj>& list) {
+        std::vector<std::string> out;
+        for (const Obj& object : list) out.push_back(object.name);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        void (*list_edit)(ObjectList&, Obj);
+        void (*vector_edit)(std::vector<Obj>&, Obj);
+    };
+    const Case cases[] = {
+        {"insert at front", [](ObjectList& l, Obj o) { l.insert(l.begin(), std::move(o)); },
+         [](std::vector<Obj>& v, Obj o) { v.insert(v.begin(), std::move(o)); }},
+        {"insert at a chunk edge", [](ObjectList& l, Obj o) { l.insert(l.begin() + 64, std::move(o)); },
+         [](std::vector<Obj>& v, Obj o) { v.insert(v.begin() + 64, std::move(o)); }},
+        {"insert in the middle", [](ObjectList& l, Obj o) { l.insert(l.begin() + 100, std::move(o)); },
+         [](std::vector<Obj>& v, Obj o) { v.insert(v.begin() + 100, std::move(o)); }},
+        {"insert at the end", [](ObjectList& l, Obj o) { l.insert(l.end(), std::move(o)); },
+         [](std::vector<Obj>& v, Obj o) { v.insert(v.end(), std::move(o)); }},
+        {"erase one", [](ObjectList& l, Obj) { l.erase(l.begin() + 63); },
+         [](std::vector<Obj>& v, Obj) { v.erase(v.begin() + 63); }},
+        {"erase a range over chunks", [](ObjectList& l, Obj) { l.erase(l.begin() + 10, l.begin() + 150); },
+         [](std::vector<Obj>& v, Obj) { v.erase(v.begin() + 10, v.begin() + 150); }},
+        {"erase everything", [](ObjectList& l, Obj) { l.erase(l.begin(), l.end()); },
+         [](std::vector<Obj>& v, Obj) { v.clear(); }},
+        {"pop back", [](ObjectList& l, Obj) { l.pop_back(); }, [](std::vector<Obj>& v, Obj) { v.pop_back(); }},
+        {"push back", [](ObjectList& l, Obj o) { l.push_back(std::move(o)); },
+         [](std::vector<Obj>& v, Obj o) { v.push_back(std::move(o)); }},
+        {"swap over chunks", [](ObjectList& l, Obj) { l.swap_items(3, 190); },
+         [](std::vector<Obj>& v, Obj) { std::swap(v[3], v[190]); }},
+        {"replace", [](ObjectList& l, Obj o) { l.replace(130, std::move(o)); },
+         [](std::vector<Obj>& v, Obj o) { v[130] = std::move(o); }},
+        {"write", [](ObjectList& l, Obj o) { l.write(199).name = o.name; },
+         [](std::vector<Obj>& v, Obj o) { v[199].name = o.name; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Obj> plain;
+        for (int i = 0; i < 200; ++i) plain.push_back(named(i));
+        ObjectList list(plain);
+        const ObjectList copy = list;
+        const std::vector<std::string> before = names(copy);
+        c.list_edit(list, named(-1));
+        c.vector_edit(plain, named(-1));
+        EXPECT_EQ(names(list), vector_names(plain));
+        EXPECT_EQ(list.size(), plain.size());
+        EXPECT_EQ(list == ObjectList(plain), true);
+        EXPECT_EQ(names(copy), before);
+        // The list keeps working after the edit.
+        list.push_back(named(500));
+        EXPECT_EQ(list.back().name, "500");
+        EXPECT_EQ(list[list.size() - 1].name, "500");
+    }
+}

@@ -59,9 +59,9 @@ void ungroup_selection(EditorApp& app) {
     Layer* layer = exact_active_layer(app);
     layer->objects.erase(layer->objects.begin() + static_cast<std::ptrdiff_t>(*app.primary_selection));
     app.selection.clear();
-    for (const ObjectList::Handle& child : children.handles()) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
         app.selection.push_back(layer->objects.size());
-        layer->objects.push_back(child);
+        layer->objects.push_back(children.handle(i));
     }
     mark_page_edited(app);
     app.primary_selection = app.selection.empty() ? std::nullopt : std::optional(app.selection.back());
