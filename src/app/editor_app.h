@@ -4,6 +4,7 @@
 // `new_app_state`; the desktop editor redraws the whole window from it every
 // frame. It belongs to the UI thread.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -48,13 +49,13 @@ struct EditorApp {
     std::vector<Document> documents;
     std::size_t active_document = 0;
     std::vector<std::size_t> tab_history;
-    std::optional<std::size_t> pending_close_tab;
-    std::vector<std::size_t> tab_close_queue;
+    std::optional<std::size_t> pending_close_tab;  // the tab whose close waits for the Save Changes? answer
+    std::vector<std::size_t> tab_close_queue;      // tabs still to close, one after another
+    std::optional<std::size_t> close_after_save;   // the tab to close once the file browser saved it
     std::vector<std::size_t> floating_docs;
     std::vector<std::string> recent_documents;
     std::optional<std::string> current_file_path;
     bool save_all_pending = false;  // Save All waits for the file browser's next confirm
-    std::optional<std::size_t> close_after_save;  // the tab a confirmed Save then closes
     // Files opened only in part (SVG, or a layered file whose document chunk
     // was damaged): Save on them asks for a ".lx.png" name instead of
     // overwriting what the editor never read.
@@ -185,7 +186,6 @@ struct EditorApp {
     bool welcome_visible = false;
     bool welcome_dont_show = false;
     bool quit_confirmed = false;
-    bool quit_after_save = false;
     bool file_browser_recentre = true;  // the browser goes back to the centre when next drawn
     std::optional<Vec2f> file_browser_area;  // usable area size when the browser was last drawn
     std::optional<Palette> custom_theme_working;  // the Custom Theme window's copy while it is open
@@ -226,13 +226,16 @@ struct EditorApp {
     Rgba replacement_color = opaque(56, 152, 255);
     std::size_t find_scope = 0;
     bool find_match_case = true;
+    // The width and height of the New Document and Canvas Size dialogs.
     Vec2f new_doc_size{1920.0f, 1080.0f};
     std::optional<Vec2f> clipboard_size;  // offered by the New Document dialog
     std::uint32_t new_doc_dpi = 144;
-    std::size_t new_doc_background = 0;
-    Vec2f canvas_size_input{1920.0f, 1080.0f};
-    Vec2f canvas_size_ratio_base{1920.0f, 1080.0f};  // the size the Canvas Size dialog keeps proportions to
+    std::array<float, 3> new_document_background{1.0f, 1.0f, 1.0f};  // red, green, blue in 0..1
+    bool new_document_transparent = false;
+    Vec2f canvas_size_original{1920.0f, 1080.0f};  // the page size when Canvas Size opened; the base of "%"
     Vec2f canvas_anchor{0.5f, 0.5f};
+    bool constrain_proportions = false;
+    SizeUnit canvas_size_unit = SizeUnit::Px;
     std::uint16_t export_scale = 100;
     std::uint8_t export_quality = 90;
     bool export_transparent = false;
@@ -241,8 +244,10 @@ struct EditorApp {
     std::string browser_file_name;
     std::string browser_address;
     std::string browser_search;
-    std::size_t browser_filter = 0;
+    std::size_t browser_filter = 0;  // the type filter of Open and Import
     BrowserMode browser_mode = BrowserMode::Open;
+    std::vector<BrowserPlace> browser_place_list;  // read when a folder is listed, not every frame
+    std::optional<std::string> browser_last_click;  // the row path of the last click, for double-clicks
     std::optional<std::string> screenshot_path;
     bool screenshot_requested = false;
     std::optional<std::uint64_t> logo_texture;

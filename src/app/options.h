@@ -3,6 +3,7 @@
 // Option records the state holds for dialogs, panels and the assistant.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,34 @@ struct PageSetup {
     float margin_in = 0.5f;
     float scale_percent = 100.0f;
     bool fit_artwork = true;
+    bool print_overlays = false;  // stored and shown; the print sheet holds the artwork only
 
     friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
 enum class BrowserMode : std::uint8_t { Open, Import, Save, Export };
 
+// One listed entry of the file browser. Its attributes and lower-cased name
+// are read once, when the folder is listed, so sorting and every frame's
+// filter never touch the file system.
 struct BrowserEntry {
-    std::string name;
+    std::string path;          // the folder joined with the entry's name
+    std::string name;          // the file name as text
+    std::string lowered_name;  // full Unicode lower-casing
+    std::optional<std::string> extension;  // lower-cased; none for "x", ".x" and ".."
     bool is_folder = false;
+    bool has_attributes = false;  // size and time could be read (links followed)
     std::uint64_t size = 0;
+    std::int64_t modified_seconds = 0;  // since the epoch
 };
+
+struct BrowserPlace {
+    std::string label;
+    std::string path;
+};
+
+// The unit of the Canvas Size dialog's width and height fields.
+enum class SizeUnit : std::uint8_t { Px, Mm, In, Pt, Percent };
 
 struct Behavior {
     std::string event;

@@ -67,7 +67,7 @@ void dialog_separator(Rgba color) {
     continue_at(left, top + kDialogRuleHeight + kDialogRuleSpaceBelow);
 }
 
-bool dialog_button(const Palette& palette, const char* label) {
+bool dialog_button(const Palette& palette, const char* label, ImVec2 size) {
     const UiFonts& fonts = window_context().fonts;
     if (fonts.bold) ImGui::PushFont(fonts.bold);
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.accent_text));
@@ -80,7 +80,7 @@ bool dialog_button(const Palette& palette, const char* label) {
     ImGui::PushStyleColor(ImGuiCol_Border, to_im_vec4(palette.selection));
     ImGui::PushStyleColor(ImGuiCol_BorderShadow, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    bool clicked = ImGui::Button(label);
+    bool clicked = ImGui::Button(label, size);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(6);
     if (fonts.bold) ImGui::PopFont();

@@ -29,7 +29,8 @@ void dialog_header(const Palette& palette, std::string_view title, std::string_v
 void dialog_separator(Rgba color);
 
 // The main button: bold `accent_text` on `accent`, outlined in `selection`,
-// sized by its text. True in the frame of a primary-button click.
-bool dialog_button(const Palette& palette, const char* label);
+// sized by its text unless a size is given. True in the frame of a
+// primary-button click.
+bool dialog_button(const Palette& palette, const char* label, ImVec2 size = ImVec2(0.0f, 0.0f));
 
 }  // namespace tavorline

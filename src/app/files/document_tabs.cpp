@@ -11,15 +11,28 @@ namespace tavorline {
 
 namespace {
 
-// Removes entries equal to the closed index and lowers those after it.
-void forget_closed_tab(std::vector<std::size_t>& indices, std::size_t closed) {
-    std::erase(indices, closed);
-    for (std::size_t& index : indices) {
-        if (index > closed) --index;
+void remap_list(std::vector<std::size_t>& indices, const TabIndexMap& map) {
+    std::vector<std::size_t> kept;
+    kept.reserve(indices.size());
+    for (std::size_t index : indices) {
+        if (auto mapped = map(index)) kept.push_back(*mapped);
     }
+    indices = std::move(kept);
+}
+
+void remap_optional(std::optional<std::size_t>& index, const TabIndexMap& map) {
+    if (index) index = map(*index);
 }
 
 }  // namespace
+
+void remap_held_tab_indices(EditorApp& app, const TabIndexMap& map) {
+    remap_list(app.floating_docs, map);
+    remap_list(app.tab_history, map);
+    remap_list(app.tab_close_queue, map);
+    remap_optional(app.pending_close_tab, map);
+    remap_optional(app.close_after_save, map);
+}
 
 void store_back(EditorApp& app) {
     if (app.active_document < app.documents.size()) app.documents[app.active_document] = clone_document(app.doc);
@@ -59,16 +72,20 @@ void switch_document(EditorApp& app, std::size_t index) {
 }
 
 void close_document_tab(EditorApp& app, std::size_t index) {
+    // An index naming no tab (a late answer to a prompt) closes nothing,
+    // not even the last document.
+    if (index >= app.documents.size() && !app.documents.empty()) return;
     if (app.documents.size() < 2) {
         close_document(app);
         return;
     }
-    if (index >= app.documents.size()) return;
     store_back(app);
     app.documents.erase(app.documents.begin() + static_cast<std::ptrdiff_t>(index));
     std::size_t remaining = app.documents.size();
-    forget_closed_tab(app.floating_docs, index);
-    forget_closed_tab(app.tab_history, index);
+    remap_held_tab_indices(app, [index](std::size_t held) -> std::optional<std::size_t> {
+        if (held == index) return std::nullopt;
+        return held > index ? held - 1 : held;
+    });
 
     std::size_t active = app.active_document;
     if (index == active) active = std::min(index, remaining - 1);
@@ -76,15 +93,25 @@ void close_document_tab(EditorApp& app, std::size_t index) {
     active = std::min(active, remaining - 1);
     app.active_document = active;
     note_tab_activated(app, active);
-    if (app.pending_close_tab) {
-        // A close that was waiting for an answer follows its tab, or lapses with it.
-        if (*app.pending_close_tab == index) app.pending_close_tab.reset();
-        else if (*app.pending_close_tab > index) *app.pending_close_tab -= 1;
-    }
 
     load_tab(app, active);
     reset_working_state(app);
     app.view_reset_requested = true;
+}
+
+void swap_document_tabs(EditorApp& app, std::size_t a, std::size_t b) {
+    std::size_t count = app.documents.size();
+    if (a >= count || b >= count || a == b) return;
+    store_back(app);
+    std::swap(app.documents[a], app.documents[b]);
+    TabIndexMap map = [a, b](std::size_t held) -> std::optional<std::size_t> {
+        if (held == a) return b;
+        if (held == b) return a;
+        return held;
+    };
+    remap_held_tab_indices(app, map);
+    // The working copy stays the active document, now under its new index.
+    app.active_document = *map(app.active_document);
 }
 
 void close_document(EditorApp& app) {
@@ -95,6 +122,8 @@ void close_document(EditorApp& app) {
     app.tab_history = {0};
     app.current_file_path.reset();
     app.pending_close_tab.reset();
+    app.close_after_save.reset();
+    app.tab_close_queue.clear();
     reset_working_state(app);
     app.status = "Document closed";
 }

@@ -5,6 +5,8 @@
 // tab active first stores the working copy back into its tab.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 
 namespace tavorline {
 
@@ -27,8 +29,21 @@ void note_tab_activated(EditorApp& app, std::size_t index);
 // is reloaded too, losing its history.
 void switch_document(EditorApp& app, std::size_t index);
 
-// Discards the tab unsaved; the last tab is replaced by a new document.
+// Discards the tab unsaved; the last tab is replaced by a new document. An
+// index naming no tab does nothing.
 void close_document_tab(EditorApp& app, std::size_t index);
+
+// Exchanges two tabs' places; the active document stays active.
+void swap_document_tabs(EditorApp& app, std::size_t a, std::size_t b);
+
+// A tab's new index after tabs moved, or nothing when it is gone.
+using TabIndexMap = std::function<std::optional<std::size_t>(std::size_t)>;
+
+// Renumbers every tab index the state holds besides the active one: the
+// floating canvases, the tab history, the close queue, the tab waiting for
+// the Save Changes? answer and the one waiting to close after its save.
+// Whatever moves or removes tabs calls this.
+void remap_held_tab_indices(EditorApp& app, const TabIndexMap& map);
 
 // Drops every tab and starts over with one new 1920 × 1080 document.
 void close_document(EditorApp& app);

@@ -3,12 +3,21 @@
 #include <filesystem>
 
 #include "app/editor_app.h"
+#include "app/files/file_browser.h"
 #include "doc/document.h"
 #include "formats/file_kinds.h"
 
 namespace tavorline {
 
 void open_file_browser(EditorApp& app, BrowserMode mode) {
+    // What waits for the browser (a tab to close after its save, Save All,
+    // the close queue) waits for a Save; opening it for anything else ends
+    // that work as closing the browser does.
+    if (mode != BrowserMode::Save) {
+        app.close_after_save.reset();
+        app.save_all_pending = false;
+        if (app.file_browser_visible) app.tab_close_queue.clear();
+    }
     app.browser_mode = mode;
     app.export_quality = app.doc.optimize.quality;
     app.export_transparent = !app.doc.pages.empty() && current_page_ref(app.doc).transparent_bg;
@@ -22,11 +31,16 @@ void open_file_browser(EditorApp& app, BrowserMode mode) {
     else if (mode == BrowserMode::Save) app.browser_file_name = app.doc.name;
     else app.browser_file_name.clear();
 
+    std::string folder = app.browser_folder;
     if (app.current_file_path) {
-        std::filesystem::path folder = std::filesystem::path(*app.current_file_path).parent_path();
-        if (!folder.empty()) app.browser_folder = folder.string();
+        // A path without a folder part is relative to the working folder.
+        std::filesystem::path parent = std::filesystem::path(*app.current_file_path).parent_path();
+        folder = parent.empty() ? std::string(".") : parent.string();
     }
+    browse_directory(app, folder);
+    app.browser_last_click.reset();
     app.file_browser_visible = true;
+    app.file_browser_recentre = true;
 }
 
 }  // namespace tavorline

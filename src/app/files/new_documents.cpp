@@ -7,6 +7,7 @@
 
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
+#include "app/object/pages.h"
 #include "doc/demo.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"
@@ -34,8 +35,17 @@ std::optional<Vec2f> clipboard_objects_size(const std::vector<Obj>& objects) {
 
 }  // namespace
 
-void new_document_tab(EditorApp& app, float width, float height, std::uint32_t resolution, Rgba background,
+bool new_document_tab(EditorApp& app, float width, float height, std::uint32_t resolution, Rgba background,
                       bool transparent) {
+    // The size can come from the clipboard or a typed field: check it as
+    // every other page size from outside is checked.
+    auto size = checked_canvas_size(width, height);
+    if (!size.ok()) {
+        app.status = size.error();
+        return false;
+    }
+    width = size->x;
+    height = size->y;
     store_back(app);
     Document doc = new_default_document(width, height);
     std::size_t count = app.documents.size();
@@ -52,10 +62,11 @@ void new_document_tab(EditorApp& app, float width, float height, std::uint32_t r
     app.current_file_path.reset();
     app.fit_view_requested = true;
     app.status = fmt::format("New document: {:.0f} × {:.0f} px @ {} dpi", width, height, resolution);
+    return true;
 }
 
-void new_document_from_template(EditorApp& app, std::string_view template_name, float width, float height) {
-    new_document_tab(app, width, height, 144, opaque(255, 255, 255), false);
+bool new_document_from_template(EditorApp& app, std::string_view template_name, float width, float height) {
+    if (!new_document_tab(app, width, height, 144, opaque(255, 255, 255), false)) return false;
     std::string name(template_name);
     for (char& c : name) {
         if (c == ' ') c = '_';
@@ -63,6 +74,7 @@ void new_document_from_template(EditorApp& app, std::string_view template_name, 
     app.doc.name = name + ".lx.png";
     build_demo_showcase(app);
     app.status = fmt::format("Created document from template: {}", template_name);
+    return true;
 }
 
 void new_document_from_clipboard_size(EditorApp& app) {

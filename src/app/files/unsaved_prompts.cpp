@@ -1,0 +1,138 @@
+#include "app/files/unsaved_prompts.h"
+
+#include <fmt/format.h>
+
+#include "app/editor_app.h"
+#include "app/files/document_files.h"
+#include "app/files/document_tabs.h"
+#include "app/files/file_browser_request.h"
+
+namespace tavorline {
+
+bool tab_is_dirty(const EditorApp& app, std::size_t k) {
+    if (k >= app.documents.size()) return false;
+    return k == app.active_document ? app.doc.dirty : app.documents[k].dirty;
+}
+
+void work_off_close_queue(EditorApp& app) {
+    while (!app.pending_close_tab && !app.tab_close_queue.empty()) {
+        std::size_t k = app.tab_close_queue.front();
+        app.tab_close_queue.erase(app.tab_close_queue.begin());
+        if (k >= app.documents.size()) continue;
+        if (tab_is_dirty(app, k)) {
+            app.pending_close_tab = k;
+            return;
+        }
+        close_document_tab(app, k);
+    }
+}
+
+// ---- Unsaved Changes ----
+
+QuitPromptFacts quit_prompt_facts(const EditorApp& app) {
+    QuitPromptFacts facts;
+    for (const Document& document : app.documents) {
+        if (document.dirty) facts.names.push_back(document.name);
+    }
+    facts.count = std::max<std::size_t>(facts.names.size(), app.doc.dirty ? 1 : 0);
+    return facts;
+}
+
+std::string quit_prompt_subtitle(std::size_t count) {
+    return count == 1 ? "One document has edits that are not on disk."
+                      : "Several documents have edits that are not on disk.";
+}
+
+std::string quit_prompt_count_line(std::size_t count) {
+    if (count == 1) return "There is 1 document with unsaved changes.";
+    return fmt::format("There are {} documents with unsaved changes.", count);
+}
+
+std::string quit_prompt_name_line(const EditorApp& app, const QuitPromptFacts& facts) {
+    return facts.names.empty() ? app.doc.name : facts.names.front();
+}
+
+bool quit_prompt_save_all(EditorApp& app) {
+    app.unsaved_changes_visible = false;
+    auto saved = save_all_documents(app);
+    if (!saved.ok()) {
+        app.status = saved.error();
+        return false;
+    }
+    return !saved.value();
+}
+
+void quit_prompt_discard(EditorApp& app) {
+    app.save_all_pending = false;
+    app.unsaved_changes_visible = false;
+    app.quit_confirmed = true;
+}
+
+void quit_prompt_cancel(EditorApp& app) {
+    app.save_all_pending = false;
+    app.unsaved_changes_visible = false;
+}
+
+void after_quit_prompt(EditorApp& app, bool close_requested, bool closed_by_title_bar) {
+    if (close_requested) {
+        app.quit_confirmed = true;
+        app.window_requests.close = true;
+    }
+    if (closed_by_title_bar) quit_prompt_cancel(app);
+}
+
+// ---- Save Changes? ----
+
+CloseTabPromptFacts close_tab_prompt_facts(const EditorApp& app, std::size_t tab) {
+    CloseTabPromptFacts facts;
+    if (tab == app.active_document) facts.name = app.doc.name;
+    else if (tab < app.documents.size()) facts.name = app.documents[tab].name;
+    else facts.name = "Untitled";
+    facts.has_path = tab < app.documents.size() && app.documents[tab].file_path.has_value();
+    return facts;
+}
+
+std::string close_tab_prompt_subtitle(const CloseTabPromptFacts& facts) {
+    return fmt::format("\"{}\" has unsaved edits.", facts.name);
+}
+
+std::string close_tab_prompt_question(const CloseTabPromptFacts& facts) {
+    return facts.has_path ? "Save the document before closing this tab?"
+                          : "This document has not been saved yet. Save will ask for a filename.";
+}
+
+void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
+    app.pending_close_tab.reset();
+    if (tab >= app.documents.size()) {
+        // The tab is gone: nothing to save or close here.
+        work_off_close_queue(app);
+        return;
+    }
+    if (tab != app.active_document) switch_document(app, tab);
+    // A file read only in part is saved through the browser too, under a new name.
+    bool needs_browser = !app.current_file_path || is_partially_read(app, *app.current_file_path);
+    if (needs_browser) {
+        save_document(app);
+        if (app.file_browser_visible && app.browser_mode == BrowserMode::Save) {
+            app.close_after_save = tab;
+            return;
+        }
+    } else {
+        save_document(app);
+    }
+    if (!app.doc.dirty) close_document_tab(app, tab);
+    work_off_close_queue(app);
+}
+
+void close_tab_prompt_dont_save(EditorApp& app, std::size_t tab) {
+    app.pending_close_tab.reset();
+    close_document_tab(app, tab);
+    work_off_close_queue(app);
+}
+
+void close_tab_prompt_cancel(EditorApp& app) {
+    app.pending_close_tab.reset();
+    app.tab_close_queue.clear();
+}
+
+}  // namespace tavorline

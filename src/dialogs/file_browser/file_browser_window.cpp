@@ -1,0 +1,312 @@
+#include "dialogs/file_browser/file_browser_window.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "app/editor_app.h"
+#include "app/files/file_browser.h"
+#include "dialogs/dialog_chrome.h"
+#include "dialogs/file_browser/file_browser_options.h"
+#include "ui/capped_text.h"
+#include "ui/painter_colors.h"
+#include "ui/ui_text.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+constexpr float kPlacesWidth = 158.0f;
+constexpr float kHeaderHeight = 19.0f;
+constexpr float kRowHeight = 23.0f;
+constexpr float kNameSize = 11.5f;
+constexpr float kColumnSize = 10.5f;
+constexpr float kBadgeSize = 7.5f;
+constexpr float kFolderGlyphSize = (14.0f - 6.0f) * 1.18f;
+constexpr char kFolderGlyph[] = "\xee\x89\x96";  // U+E256
+
+void add_space(float height) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + height); }
+
+void dim_label(const Palette& palette, const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+}
+
+void vertical_separator() { ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical); }
+
+// Text of a given size placed by hand: left-aligned at x, or right-aligned
+// so that it ends at x; vertically centred on `middle`.
+void place_text(ImDrawList* painter, ImFont* font, float size, float x, float middle, ImU32 color,
+                std::string_view text, bool right_aligned = false, float clip_right = FLT_MAX) {
+    if (text.empty()) return;
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    float left = right_aligned ? x - extent.x : x;
+    ImVec4 clip(-FLT_MAX, -FLT_MAX, clip_right, FLT_MAX);
+    painter->AddText(font, size, ImVec2(left, middle - extent.y * 0.5f), color, text.data(),
+                     text.data() + text.size(), 0.0f, clip_right < FLT_MAX ? &clip : nullptr);
+}
+
+// ---- Rows above the list ----
+
+void address_row(EditorApp& app) {
+    if (ImGui::Button("↑")) browse_parent(app);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Parent folder");
+    ImGui::SameLine();
+    if (ImGui::Button("↻")) browse_directory(app, app.browser_folder);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Refresh");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x - 38.0f, 100.0f));
+    CappedFieldResult address =
+        capped_input_text("##browser_address", app.browser_address, "Type a folder path and press Enter");
+    if (address.cut) app.status = "The address was cut to 64 KiB";
+    ImGui::SameLine();
+    bool go = ImGui::Button("Go");
+    if (go || address.entered) browser_go(app);
+}
+
+void breadcrumb_row(EditorApp& app, const Palette& palette) {
+    ImVec2 box = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(80.0f, 18.0f));
+    std::string_view caption = browser_caption(app.browser_mode);
+    ImFont* font = ImGui::GetFont();
+    place_text(ImGui::GetWindowDrawList(), font, ImGui::GetFontSize(), box.x, box.y + 9.0f,
+               to_im_color(palette.text_dim), caption);
+    // Copied: a click relists and changes the folder.
+    std::vector<Breadcrumb> crumbs = browser_breadcrumbs(app.browser_folder);
+    std::optional<std::string> chosen;
+    for (std::size_t i = 0; i < crumbs.size(); ++i) {
+        ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::SmallButton(ui_text(cut_to_cap(crumbs[i].label, 256)).c_str())) chosen = crumbs[i].path;
+        ImGui::PopID();
+        ImGui::SameLine(0.0f, 2.0f);
+        dim_label(palette, "›");
+    }
+    if (chosen) browse_directory(app, *chosen);
+}
+
+void type_combo(EditorApp& app) {
+    ImGui::SetNextItemWidth(205.0f);
+    if (is_reading_mode(app.browser_mode)) {
+        std::string shown(browser_type_filter_label(app.browser_filter));
+        if (ImGui::BeginCombo("##browser_type", shown.c_str())) {
+            for (std::size_t i = 0; i < kBrowserTypeFilterCount; ++i) {
+                std::string label(browser_type_filter_label(i));
+                if (ImGui::Selectable(label.c_str(), app.browser_filter == i)) app.browser_filter = i;
+            }
+            ImGui::EndCombo();
+        }
+        return;
+    }
+    FileKind current = file_kind_from_path(app.browser_file_name);
+    if (ImGui::BeginCombo("##browser_kind", kind_with_extension(current).c_str())) {
+        for (FileKind kind : browser_type_box_kinds()) {
+            if (ImGui::Selectable(kind_with_extension(kind).c_str(), kind == current)) {
+                choose_browser_type_kind(app, kind);
+            }
+        }
+        ImGui::EndCombo();
+    }
+}
+
+void search_row(EditorApp& app, const Palette& palette) {
+    ImGui::AlignTextToFramePadding();
+    dim_label(palette, "Filter:");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(250.0f);
+    if (capped_input_text("##browser_search", app.browser_search, "Search this folder…").cut) {
+        app.status = "The search text was cut to 64 KiB";
+    }
+    if (!app.browser_search.empty()) {
+        ImGui::SameLine();
+        if (ImGui::SmallButton("×")) app.browser_search.clear();
+    }
+    ImGui::SameLine();
+    vertical_separator();
+    ImGui::SameLine();
+    dim_label(palette, "File type:");
+    ImGui::SameLine();
+    type_combo(app);
+
+    std::string items = fmt::format("{} items", app.browser_entries.size());
+    float width = ImGui::CalcTextSize(items.c_str()).x;
+    float right = ImGui::GetWindowContentRegionMax().x;
+    ImGui::SameLine(std::max(right - width, ImGui::GetCursorPosX()));
+    dim_label(palette, items.c_str());
+}
+
+// ---- Places ----
+
+void places_column(EditorApp& app, const Palette& palette, float height) {
+    ImGui::BeginChild("browser_places", ImVec2(kPlacesWidth, std::max(height, 1.0f)), false);
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.accent));
+    ImGui::TextUnformatted("PLACES");
+    ImGui::PopStyleColor();
+    add_space(2.0f);
+    std::optional<std::string> chosen;
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+    for (std::size_t i = 0; i < app.browser_place_list.size(); ++i) {
+        const BrowserPlace& place = app.browser_place_list[i];
+        bool current = same_folder(place.path, app.browser_folder);
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, current ? 1.0f : 0.0f);
+        ImGui::PushStyleColor(ImGuiCol_Button,
+                              current ? ImGui::GetStyleColorVec4(ImGuiCol_Header) : ImVec4(0, 0, 0, 0));
+        ImGui::PushStyleColor(ImGuiCol_Border, to_im_vec4(palette.selection));
+        if (ImGui::Button(place.label.c_str(), ImVec2(std::max(ImGui::GetContentRegionAvail().x, 1.0f), 21.0f))) {
+            chosen = place.path;
+        }
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(cut_to_cap(place.path, 4096)).c_str());
+        ImGui::PopStyleColor(2);
+        ImGui::PopStyleVar();
+        ImGui::PopID();
+    }
+    ImGui::PopStyleVar();
+    add_space(6.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.accent));
+    ImGui::TextUnformatted("TIP");
+    ImGui::PopStyleColor();
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted("Double-click a file to open it. The address bar accepts full paths.");
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::EndChild();
+    if (chosen) browse_directory(app, *chosen);
+}
+
+// ---- File table ----
+
+void table_header(const Palette& palette) {
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    ImVec2 min = ImGui::GetCursorScreenPos();
+    float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    ImVec2 max(min.x + width, min.y + kHeaderHeight);
+    ImGui::Dummy(ImVec2(width, kHeaderHeight));
+    painter->AddRectFilled(min, max, to_im_color(palette.panel_alt));
+    ImFont* font = ImGui::GetFont();
+    ImU32 dim = to_im_color(palette.text_dim);
+    float middle = (min.y + max.y) * 0.5f;
+    place_text(painter, font, kColumnSize, min.x + 24.0f, middle, dim, "Name");
+    place_text(painter, font, kColumnSize, max.x - 205.0f, middle, dim, "Type");
+    place_text(painter, font, kColumnSize, max.x - 112.0f, middle, dim, "Size", true);
+    place_text(painter, font, kColumnSize, max.x - 8.0f, middle, dim, "Modified", true);
+}
+
+struct RowClick {
+    std::size_t entry = 0;
+    bool double_click = false;
+};
+
+void draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& entry, std::int64_t now,
+              bool hovered, ImVec2 min, ImVec2 max) {
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const UiFonts& fonts = window_context().fonts;
+    ImFont* font = ImGui::GetFont();
+    bool selected = browser_row_selected(app, entry);
+    if (selected) {
+        painter->AddRectFilled(min, max, to_im_color(scale_color(palette.selection, 0.28f)));
+    } else if (hovered) {
+        painter->AddRectFilled(min, max, to_im_color(palette.well));
+    }
+    float middle = (min.y + max.y) * 0.5f;
+    if (entry.is_folder) {
+        ImFont* icons = fonts.icons ? fonts.icons : font;
+        ImVec2 extent = icons->CalcTextSizeA(kFolderGlyphSize, FLT_MAX, 0.0f, kFolderGlyph);
+        painter->AddText(icons, kFolderGlyphSize, ImVec2(min.x + 12.0f - extent.x * 0.5f, middle - extent.y * 0.5f),
+                         to_im_color(palette.accent), kFolderGlyph);
+    } else if (std::string badge = browser_extension_badge(entry); !badge.empty()) {
+        ImFont* mono = fonts.monospace ? fonts.monospace : font;
+        ImVec2 extent = mono->CalcTextSizeA(kBadgeSize, FLT_MAX, 0.0f, badge.c_str());
+        painter->AddText(mono, kBadgeSize, ImVec2(min.x + 12.0f - extent.x * 0.5f, middle - extent.y * 0.5f),
+                         to_im_color(palette.text_dim), badge.c_str());
+    }
+    ImU32 dim = to_im_color(palette.text_dim);
+    std::string name = ui_text(entry.name);
+    place_text(painter, font, kNameSize, min.x + 24.0f, middle, to_im_color(selected ? palette.text : palette.text_dim),
+               name, false, max.x - 211.0f);
+    place_text(painter, font, kColumnSize, max.x - 205.0f, middle, dim, browser_type_text(entry), false,
+               max.x - 160.0f);
+    place_text(painter, font, kColumnSize, max.x - 112.0f, middle, dim, browser_size_text(entry), true);
+    place_text(painter, font, kColumnSize, max.x - 8.0f, middle, dim, browser_age_text(entry, now), true);
+}
+
+// The rows in view of the scroll area; the first click on one, if any.
+std::optional<RowClick> file_rows(const EditorApp& app, const Palette& palette, float list_height) {
+    std::optional<RowClick> click;
+    ImGui::BeginChild("browser_rows", ImVec2(0.0f, std::max(list_height, 1.0f)), false);
+    std::vector<std::size_t> rows = visible_browser_rows(app);
+    std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    float spacing = ImGui::GetStyle().ItemSpacing.y;
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(rows.size()), kRowHeight + spacing);
+    while (clipper.Step()) {
+        for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+            std::size_t index = rows[static_cast<std::size_t>(row)];
+            const BrowserEntry& entry = app.browser_entries[index];
+            ImGui::PushID(static_cast<int>(index));
+            ImVec2 min = ImGui::GetCursorScreenPos();
+            float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+            ImGui::InvisibleButton("row", ImVec2(width, kRowHeight));
+            bool hovered = ImGui::IsItemHovered();
+            if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !click) {
+                click = RowClick{index, ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)};
+            }
+            draw_row(app, palette, entry, now, hovered, min, ImVec2(min.x + width, min.y + kRowHeight));
+            ImGui::PopID();
+        }
+    }
+    clipper.End();
+    ImGui::EndChild();
+    return click;
+}
+
+// Places and the file table; true when a double-click asked for confirmation.
+bool places_and_files(EditorApp& app, const Palette& palette) {
+    float list_height = std::clamp(ImGui::GetContentRegionAvail().y - 190.0f, 80.0f, 320.0f);
+    float area_height = list_height + kHeaderHeight;
+    places_column(app, palette, area_height);
+    ImGui::SameLine();
+    vertical_separator();
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    table_header(palette);
+    // The header and the rows sit flush.
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y);
+    std::optional<RowClick> click = file_rows(app, palette, list_height);
+    ImGui::EndGroup();
+    // Handled after drawing: entering a folder relists the entries.
+    return click && browser_row_clicked(app, click->entry, click->double_click);
+}
+
+}  // namespace
+
+void file_browser_body(EditorApp& app, const Palette& palette, bool& close_requested) {
+    bool confirm = false;
+    address_row(app);
+    breadcrumb_row(app, palette);
+    add_space(3.0f);
+    search_row(app, palette);
+    add_space(4.0f);
+    confirm = places_and_files(app, palette) || confirm;
+    add_space(3.0f);
+    confirm = file_name_row(app) || confirm;
+    if (app.browser_mode == BrowserMode::Export) export_option_rows(app, palette);
+    dialog_separator(palette.stroke);
+    BrowserLastRow last = browser_last_row(app, palette);
+    confirm = confirm || last.confirm;
+    if (last.cancel) close_requested = true;
+    // One confirmation per frame, after everything was drawn.
+    if (confirm && !close_requested) confirm_file_browser(app);
+}
+
+}  // namespace tavorline

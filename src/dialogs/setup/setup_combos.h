@@ -1,0 +1,18 @@
+#pragma once
+
+// The rows of the combo boxes that the HTML Setup and Page Setup dialogs
+// share with the file browser's HTML rows.
+
+#include <cstdint>
+#include <string>
+
+namespace tavorline {
+
+// "HTML5 Semantic", "XHTML 1.0 Transitional", "HTML5 + CSS Grid"; choosing a row sets the value.
+void html_markup_combo(std::uint8_t& markup);
+// ".html" and ".htm".
+void html_extension_combo(std::string& extension);
+// The four paper sizes.
+void paper_size_combo(std::uint8_t& paper);
+
+}  // namespace tavorline

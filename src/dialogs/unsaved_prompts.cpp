@@ -1,0 +1,59 @@
+#include "dialogs/unsaved_prompts.h"
+
+#include <imgui.h>
+
+#include "app/editor_app.h"
+#include "app/files/unsaved_prompts.h"
+#include "dialogs/dialog_chrome.h"
+#include "dialogs/dialog_rows.h"
+#include "ui/capped_text.h"
+
+namespace tavorline {
+
+void show_quit_prompt(const Palette& palette, std::size_t count, const std::vector<std::string>& names,
+                      EditorApp& app, bool& close_request) {
+    dialog_header(palette, "Unsaved changes", quit_prompt_subtitle(count));
+    dialog_strong_label(palette.text, quit_prompt_count_line(count));
+    ImGui::Dummy(ImVec2(1.0f, 3.0f));
+    QuitPromptFacts facts{count, names};
+    std::string first = quit_prompt_name_line(app, facts);
+    dialog_small_label(palette.text_dim, cut_to_cap(first, 1024));
+    dialog_small_label(palette.text_dim,
+                       "Save all documents before quitting? Untitled documents will each ask for a filename.");
+    dialog_separator(palette.stroke);
+
+    if (dialog_button(palette, "Save All & Quit") && quit_prompt_save_all(app)) close_request = true;
+    ImGui::SameLine();
+    if (ImGui::Button("Discard & Quit")) {
+        quit_prompt_discard(app);
+        close_request = true;
+    }
+    align_to_right_for("Cancel");
+    if (ImGui::Button("Cancel")) quit_prompt_cancel(app);
+}
+
+void show_close_tab_prompt(const Palette& palette, const std::string& name, bool has_path, std::size_t tab,
+                           EditorApp& app, bool& close_request) {
+    CloseTabPromptFacts facts{std::string(cut_to_cap(name, 1024)), has_path};
+    dialog_header(palette, "Save changes?", close_tab_prompt_subtitle(facts));
+    dialog_label(palette.text, close_tab_prompt_question(facts));
+    dialog_small_label(palette.text_dim, "Closing without saving discards the changes.");
+    dialog_separator(palette.stroke);
+
+    if (dialog_button(palette, "Save")) {
+        close_tab_prompt_save(app, tab);
+        close_request = true;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Don't Save")) {
+        close_tab_prompt_dont_save(app, tab);
+        close_request = true;
+    }
+    align_to_right_for("Cancel");
+    if (ImGui::Button("Cancel")) {
+        close_tab_prompt_cancel(app);
+        close_request = true;
+    }
+}
+
+}  // namespace tavorline
