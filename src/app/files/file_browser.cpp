@@ -337,6 +337,10 @@ bool browser_row_clicked(EditorApp& app, std::size_t index, bool double_click) {
 
 // ---- Kinds ----
 
+std::string_view file_kind_browser_name(FileKind kind) {
+    return kind == FileKind::Html ? "HTML5" : file_kind_display_name(kind);
+}
+
 std::string_view file_kind_extension(FileKind kind) {
     switch (kind) {
         case FileKind::Png: return "png";
@@ -371,7 +375,7 @@ const std::vector<FileKind>& export_format_kinds() {
 }
 
 std::string kind_with_extension(FileKind kind) {
-    return fmt::format("{} (.{})", file_kind_display_name(kind), file_kind_extension(kind));
+    return fmt::format("{} (.{})", file_kind_browser_name(kind), file_kind_extension(kind));
 }
 
 void choose_browser_type_kind(EditorApp& app, FileKind kind) {

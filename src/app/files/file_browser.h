@@ -99,6 +99,8 @@ bool browser_row_clicked(EditorApp& app, std::size_t index, bool double_click);
 
 // ---- Kinds ----
 
+// The kind's name and extension as the browser shows them ("HTML5", "html").
+std::string_view file_kind_browser_name(FileKind kind);
 std::string_view file_kind_extension(FileKind kind);
 
 // The kinds of the Save and Export type box and of the Export format box.

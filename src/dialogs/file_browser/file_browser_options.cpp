@@ -40,10 +40,10 @@ void format_row(EditorApp& app, const Palette& palette, FileKind kind) {
     colored_label(palette.text, "Format");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(110.0f);
-    std::string shown(file_kind_display_name(kind));
+    std::string shown(file_kind_browser_name(kind));
     if (ImGui::BeginCombo("##export_format", shown.c_str())) {
         for (FileKind choice : export_format_kinds()) {
-            std::string label(file_kind_display_name(choice));
+            std::string label(file_kind_browser_name(choice));
             if (ImGui::Selectable(label.c_str(), choice == kind)) choose_export_format(app, choice);
         }
         ImGui::EndCombo();
