@@ -248,6 +248,8 @@ struct EditorApp {
     BrowserMode browser_mode = BrowserMode::Open;
     std::vector<BrowserPlace> browser_place_list;  // read when a folder is listed, not every frame
     std::optional<std::string> browser_last_click;  // the row path of the last click, for double-clicks
+    std::uint64_t browser_listing = 0;  // counts the listings, so the row cache knows a new one
+    BrowserRowCache browser_rows;
     std::optional<std::string> screenshot_path;
     bool screenshot_requested = false;
     std::optional<std::uint64_t> logo_texture;

@@ -47,6 +47,18 @@ struct BrowserEntry {
     std::int64_t modified_seconds = 0;  // since the epoch
 };
 
+// The rows the file browser showed last, kept while the listing and the
+// filter stay the same, so a frame with an unchanged search does no work.
+struct BrowserRowCache {
+    std::uint64_t listing = 0;  // `browser_listing` the rows were made from
+    std::size_t entry_count = 0;
+    std::string query;
+    bool by_type = false;
+    std::size_t type_filter = 0;
+    std::vector<std::size_t> rows;
+    bool valid = false;
+};
+
 struct BrowserPlace {
     std::string label;
     std::string path;

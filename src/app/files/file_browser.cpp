@@ -174,6 +174,7 @@ void browse_directory(EditorApp& app, const std::string& folder) {
     std::vector<BrowserEntry> entries = list_browsable_entries(folder);
     std::stable_sort(entries.begin(), entries.end(), compare_browser_entries);
     app.browser_entries = std::move(entries);
+    ++app.browser_listing;
     app.browser_place_list = browser_places();
 }
 
@@ -214,6 +215,25 @@ std::vector<std::size_t> visible_browser_rows(const EditorApp& app) {
         if (browser_entry_visible(app.browser_entries[i], query, by_type, app.browser_filter)) rows.push_back(i);
     }
     return rows;
+}
+
+const std::vector<std::size_t>& browser_rows_for_frame(EditorApp& app) {
+    BrowserRowCache& cache = app.browser_rows;
+    std::string query = browser_query(app.browser_search);
+    bool by_type = is_reading_mode(app.browser_mode);
+    bool same = cache.valid && cache.listing == app.browser_listing &&
+                cache.entry_count == app.browser_entries.size() && cache.query == query && cache.by_type == by_type &&
+                cache.type_filter == app.browser_filter;
+    if (!same) {
+        cache.rows = visible_browser_rows(app);
+        cache.listing = app.browser_listing;
+        cache.entry_count = app.browser_entries.size();
+        cache.query = std::move(query);
+        cache.by_type = by_type;
+        cache.type_filter = app.browser_filter;
+        cache.valid = true;
+    }
+    return cache.rows;
 }
 
 // ---- Places and breadcrumbs ----

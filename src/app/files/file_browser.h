@@ -56,6 +56,9 @@ bool browser_entry_visible(const BrowserEntry& entry, std::string_view query, bo
 
 // Indices into `browser_entries` of the rows shown this frame.
 std::vector<std::size_t> visible_browser_rows(const EditorApp& app);
+// The same, made again only when the listing, the search text, the mode's
+// use of the type filter or the filter changed since the last frame.
+const std::vector<std::size_t>& browser_rows_for_frame(EditorApp& app);
 
 // ---- Places and breadcrumbs ----
 

@@ -239,10 +239,10 @@ void draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& 
 }
 
 // The rows in view of the scroll area; the first click on one, if any.
-std::optional<RowClick> file_rows(const EditorApp& app, const Palette& palette, float list_height) {
+std::optional<RowClick> file_rows(EditorApp& app, const Palette& palette, float list_height) {
     std::optional<RowClick> click;
     ImGui::BeginChild("browser_rows", ImVec2(0.0f, std::max(list_height, 1.0f)), false);
-    std::vector<std::size_t> rows = visible_browser_rows(app);
+    const std::vector<std::size_t>& rows = browser_rows_for_frame(app);
     std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
