@@ -15,8 +15,7 @@ void show_quit_prompt(const Palette& palette, std::size_t count, const std::vect
     dialog_header(palette, "Unsaved changes", quit_prompt_subtitle(count));
     dialog_strong_label(palette.text, quit_prompt_count_line(count));
     ImGui::Dummy(ImVec2(1.0f, 3.0f));
-    QuitPromptFacts facts{count, names};
-    std::string first = quit_prompt_name_line(app, facts);
+    std::string first = quit_prompt_name_line(app, names);
     dialog_small_label(palette.text_dim, cut_to_cap(first, 1024));
     dialog_small_label(palette.text_dim,
                        "Save all documents before quitting? Untitled documents will each ask for a filename.");
@@ -34,9 +33,8 @@ void show_quit_prompt(const Palette& palette, std::size_t count, const std::vect
 
 void show_close_tab_prompt(const Palette& palette, const std::string& name, bool has_path, std::size_t tab,
                            EditorApp& app, bool& close_request) {
-    CloseTabPromptFacts facts{std::string(cut_to_cap(name, 1024)), has_path};
-    dialog_header(palette, "Save changes?", close_tab_prompt_subtitle(facts));
-    dialog_label(palette.text, close_tab_prompt_question(facts));
+    dialog_header(palette, "Save changes?", close_tab_prompt_subtitle(cut_to_cap(name, 1024)));
+    dialog_label(palette.text, close_tab_prompt_question(has_path));
     dialog_small_label(palette.text_dim, "Closing without saving discards the changes.");
     dialog_separator(palette.stroke);
 
@@ -54,6 +52,19 @@ void show_close_tab_prompt(const Palette& palette, const std::string& name, bool
         close_tab_prompt_cancel(app);
         close_request = true;
     }
+}
+
+void unsaved_changes_body(EditorApp& app, const Palette& palette, UnsavedChangesPrompt& prompt) {
+    bool quit = false;
+    show_quit_prompt(palette, prompt.count, prompt.names, app, quit);
+    prompt.quit = prompt.quit || quit;
+}
+
+void save_changes_body(EditorApp& app, const Palette& palette, SaveChangesPrompt& prompt) {
+    // `prompt.answered` stays false: an answer that works off the close
+    // queue may already have handed `pending_close_tab` to the next tab.
+    bool ended = false;
+    show_close_tab_prompt(palette, prompt.name, prompt.has_path, prompt.index, app, ended);
 }
 
 }  // namespace tavorline

@@ -1,13 +1,14 @@
 #pragma once
 
 // The Unsaved Changes and Save Changes? prompts' bodies. Their buttons go
-// through the core (`app/files/unsaved_prompts.h`); `close_request` is set
-// when a button ends the prompt.
+// through the core (`app/files/unsaved_prompts.h`); the windows step frames
+// them and carries out what a window's close means.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "app/layout/window_flags.h"
 #include "app/theme.h"
 
 namespace tavorline {
@@ -18,7 +19,13 @@ struct EditorApp;
 void show_quit_prompt(const Palette& palette, std::size_t count, const std::vector<std::string>& names,
                       EditorApp& app, bool& close_request);
 
+// The buttons leave `pending_close_tab` as they mean it: cleared, or naming
+// the next queued tab that asks in its turn.
 void show_close_tab_prompt(const Palette& palette, const std::string& name, bool has_path, std::size_t tab,
                            EditorApp& app, bool& close_request);
+
+// The windows step's hooks.
+void unsaved_changes_body(EditorApp& app, const Palette& palette, UnsavedChangesPrompt& prompt);
+void save_changes_body(EditorApp& app, const Palette& palette, SaveChangesPrompt& prompt);
 
 }  // namespace tavorline

@@ -3,18 +3,11 @@
 namespace tavorline {
 
 // Bodies still to be built; each leaves this file when its window is.
-void new_document_body(EditorApp&, const Palette&, bool&) {}
-void canvas_size_body(EditorApp&, const Palette&, bool&) {}
-void html_setup_body(EditorApp&, const Palette&, bool&) {}
-void page_setup_body(EditorApp&, const Palette&, bool&) {}
 void saved_commands_body(EditorApp&, const Palette&, bool&) {}
 void ai_settings_body(EditorApp&, const Palette&, bool&) {}
 void command_palette_body(EditorApp&, const Palette&, bool&) {}
 void mcp_console_body(EditorApp&, const Palette&, bool&) {}
 void update_check_body(EditorApp&, const Palette&, bool&) {}
-void unsaved_changes_body(EditorApp&, const Palette&, UnsavedChangesPrompt&) {}
-void save_changes_body(EditorApp&, const Palette&, SaveChangesPrompt&) {}
-void file_browser_body(EditorApp&, const Palette&, bool&) {}
 void ai_chat_body(EditorApp&, const Palette&, bool, AiChatRequests&) {}
 void floating_canvas_windows(EditorApp&) {}
 

@@ -8,6 +8,7 @@
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
 #include "app/files/unsaved_prompts.h"
+#include "app/layout/window_flags.h"
 #include "doc/document.h"
 #include "files_fixture.h"
 #include "../support/states.h"

@@ -6,6 +6,7 @@
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/files/unsaved_prompts.h"
+#include "app/layout/window_flags.h"
 #include "doc/document.h"
 #include "files_fixture.h"
 #include "../support/states.h"
@@ -45,18 +46,20 @@ std::vector<std::string> names(const EditorApp& app) {
 TEST(UnsavedPrompts, QuitPromptTexts) {
     ScratchFolder folder;
     EditorApp app = tabs(folder, {false, true, true});
-    QuitPromptFacts facts = quit_prompt_facts(app);
+    UnsavedChangesPrompt facts = unsaved_changes_prompt(app);
     EXPECT_EQ(facts.count, 2u);
     EXPECT_EQ(facts.names, (std::vector<std::string>{"T1.lx.png", "T2.lx.png"}));
+    EXPECT_EQ(quit_prompt_name_line(app, facts.names), "T1.lx.png");
     EXPECT_EQ(quit_prompt_count_line(2), "There are 2 documents with unsaved changes.");
     EXPECT_EQ(quit_prompt_subtitle(2), "Several documents have edits that are not on disk.");
 
     // Only the working copy is dirty: the count is 1 and its name shows.
     EditorApp only = tabs(folder, {false});
     only.doc.dirty = true;
-    QuitPromptFacts single = quit_prompt_facts(only);
+    UnsavedChangesPrompt single = unsaved_changes_prompt(only);
     EXPECT_EQ(single.count, 1u);
-    EXPECT_EQ(quit_prompt_name_line(only, single), "T0.lx.png");
+    EXPECT_EQ(quit_prompt_name_line(only, single.names), "T0.lx.png");
+    EXPECT_EQ(quit_prompt_name_line(only, {}), "T0.lx.png");
     EXPECT_EQ(quit_prompt_count_line(1), "There is 1 document with unsaved changes.");
     EXPECT_EQ(quit_prompt_subtitle(1), "One document has edits that are not on disk.");
 }
@@ -67,8 +70,10 @@ TEST(UnsavedPrompts, QuitPromptButtons) {
         // Only titled documents: all saved and quitting in the same frame.
         EditorApp app = tabs(folder, {true, true}, {true, true});
         app.unsaved_changes_visible = true;
-        EXPECT_TRUE(quit_prompt_save_all(app));
-        after_quit_prompt(app, true, false);
+        UnsavedChangesPrompt prompt = unsaved_changes_prompt(app);
+        prompt.quit = quit_prompt_save_all(app);
+        EXPECT_TRUE(prompt.quit);
+        finish_unsaved_changes(app, prompt, true);
         EXPECT_TRUE(app.quit_confirmed);
         EXPECT_TRUE(app.window_requests.close);
         EXPECT_TRUE(fs::exists(folder.file("T1.lx.png")));
@@ -89,7 +94,9 @@ TEST(UnsavedPrompts, QuitPromptButtons) {
         app.unsaved_changes_visible = true;
         app.save_all_pending = true;
         quit_prompt_discard(app);
-        after_quit_prompt(app, true, false);
+        UnsavedChangesPrompt prompt;
+        prompt.quit = true;
+        finish_unsaved_changes(app, prompt, true);
         EXPECT_TRUE(app.quit_confirmed);
         EXPECT_FALSE(app.save_all_pending);
         EXPECT_TRUE(app.doc.dirty) << "nothing is saved";
@@ -97,7 +104,7 @@ TEST(UnsavedPrompts, QuitPromptButtons) {
         EditorApp cancelled = tabs(folder, {true});
         cancelled.unsaved_changes_visible = true;
         cancelled.save_all_pending = true;
-        after_quit_prompt(cancelled, false, true);
+        quit_prompt_cancel(cancelled);
         EXPECT_FALSE(cancelled.unsaved_changes_visible);
         EXPECT_FALSE(cancelled.save_all_pending);
         EXPECT_FALSE(cancelled.quit_confirmed);
@@ -107,12 +114,14 @@ TEST(UnsavedPrompts, QuitPromptButtons) {
 TEST(UnsavedPrompts, SaveChangesTextsAndAnIndexNamingNoTab) {
     ScratchFolder folder;
     EditorApp app = tabs(folder, {true, true}, {false, true});
-    CloseTabPromptFacts titled = close_tab_prompt_facts(app, 1);
-    EXPECT_EQ(close_tab_prompt_subtitle(titled), "\"T1.lx.png\" has unsaved edits.");
-    EXPECT_EQ(close_tab_prompt_question(titled), "Save the document before closing this tab?");
-    CloseTabPromptFacts gone = close_tab_prompt_facts(app, 7);
+    app.pending_close_tab = 1;
+    SaveChangesPrompt titled = save_changes_prompt(app);
+    EXPECT_EQ(close_tab_prompt_subtitle(titled.name), "\"T1.lx.png\" has unsaved edits.");
+    EXPECT_EQ(close_tab_prompt_question(titled.has_path), "Save the document before closing this tab?");
+    app.pending_close_tab = 7;
+    SaveChangesPrompt gone = save_changes_prompt(app);
     EXPECT_EQ(gone.name, "Untitled");
-    EXPECT_EQ(close_tab_prompt_question(gone),
+    EXPECT_EQ(close_tab_prompt_question(gone.has_path),
               "This document has not been saved yet. Save will ask for a filename.");
 
     // An answer for a tab that no longer exists does nothing to the others.

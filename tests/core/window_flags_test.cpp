@@ -66,11 +66,11 @@ TEST(UnsavedChangesPrompt, TheWorkingCopyStandsInForTheActiveTab) {
 TEST(UnsavedChangesPrompt, QuitAnswerAndClosing) {
     EditorApp app = test_app_state();
     app.unsaved_changes_visible = true;
-    app.quit_after_save = true;
+    app.save_all_pending = true;
     UnsavedChangesPrompt prompt;
     finish_unsaved_changes(app, prompt, true);
     EXPECT_TRUE(app.unsaved_changes_visible);
-    EXPECT_TRUE(app.quit_after_save);
+    EXPECT_TRUE(app.save_all_pending);
     EXPECT_FALSE(app.window_requests.close);
 
     prompt.quit = true;
@@ -80,7 +80,7 @@ TEST(UnsavedChangesPrompt, QuitAnswerAndClosing) {
 
     finish_unsaved_changes(app, UnsavedChangesPrompt{}, false);
     EXPECT_FALSE(app.unsaved_changes_visible);
-    EXPECT_FALSE(app.quit_after_save);
+    EXPECT_FALSE(app.save_all_pending);
 }
 
 TEST(SaveChangesPrompt, NameAndPathOfTheWaitingTab) {

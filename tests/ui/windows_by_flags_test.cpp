@@ -141,7 +141,6 @@ TEST_F(WindowsByFlags, AnEscapeThatReachesTheStepClosesPaletteAndBrowserWithThei
     app.file_browser_visible = true;
     app.find_replace_visible = true;
     ui.run_layout(app);
-    app.quit_after_save = true;
     app.save_all_pending = true;
     app.close_after_save = 2;
     app.tab_close_queue = {1, 2};
@@ -150,7 +149,6 @@ TEST_F(WindowsByFlags, AnEscapeThatReachesTheStepClosesPaletteAndBrowserWithThei
     EXPECT_FALSE(app.command_palette_visible);
     EXPECT_FALSE(app.file_browser_visible);
     EXPECT_TRUE(app.find_replace_visible) << "Ctrl+Escape closes only these two";
-    EXPECT_FALSE(app.quit_after_save);
     EXPECT_FALSE(app.save_all_pending);
     EXPECT_FALSE(app.close_after_save);
     EXPECT_TRUE(app.tab_close_queue.empty());

@@ -495,18 +495,16 @@ bool confirm_file_browser(EditorApp& app) {
         app.close_after_save.reset();
         app.save_all_pending = false;
     }
-    // Save All may have opened the browser again for the next document.
-    if (!app.file_browser_visible) close_file_browser(app, true);
+    // Save All may have opened the browser again for the next document. The
+    // close queue stays: a prompt that the queue raised goes on with it.
+    if (!app.file_browser_visible) {
+        app.file_browser_recentre = true;
+        app.close_after_save.reset();
+        app.save_all_pending = false;
+        app.browser_last_click.reset();
+    }
     return true;
 }
 
-void close_file_browser(EditorApp& app, bool after_confirmation) {
-    app.file_browser_visible = false;
-    app.file_browser_recentre = true;
-    app.close_after_save.reset();
-    app.save_all_pending = false;
-    app.browser_last_click.reset();
-    if (!after_confirmation) app.tab_close_queue.clear();
-}
 
 }  // namespace tavorline

@@ -128,11 +128,7 @@ std::string_view export_estimate_preset(FileKind kind);
 // the tab waiting to close after its save closes (only when it is the one
 // just saved), the close queue is worked off and Save All continues. A
 // failure sets its status and leaves the browser open. True on success.
+// The other closes (Escape, Cancel, the close box) are `close_file_browser`.
 bool confirm_file_browser(EditorApp& app);
-
-// The resets of every close of the browser: Escape, Cancel, the title bar's
-// close button, and the close after a successful confirmation, which keeps
-// the close queue for the prompts that go on with it.
-void close_file_browser(EditorApp& app, bool after_confirmation = false);
 
 }  // namespace tavorline

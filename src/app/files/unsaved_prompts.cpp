@@ -29,15 +29,6 @@ void work_off_close_queue(EditorApp& app) {
 
 // ---- Unsaved Changes ----
 
-QuitPromptFacts quit_prompt_facts(const EditorApp& app) {
-    QuitPromptFacts facts;
-    for (const Document& document : app.documents) {
-        if (document.dirty) facts.names.push_back(document.name);
-    }
-    facts.count = std::max<std::size_t>(facts.names.size(), app.doc.dirty ? 1 : 0);
-    return facts;
-}
-
 std::string quit_prompt_subtitle(std::size_t count) {
     return count == 1 ? "One document has edits that are not on disk."
                       : "Several documents have edits that are not on disk.";
@@ -48,8 +39,8 @@ std::string quit_prompt_count_line(std::size_t count) {
     return fmt::format("There are {} documents with unsaved changes.", count);
 }
 
-std::string quit_prompt_name_line(const EditorApp& app, const QuitPromptFacts& facts) {
-    return facts.names.empty() ? app.doc.name : facts.names.front();
+std::string quit_prompt_name_line(const EditorApp& app, const std::vector<std::string>& names) {
+    return names.empty() ? app.doc.name : names.front();
 }
 
 bool quit_prompt_save_all(EditorApp& app) {
@@ -73,32 +64,15 @@ void quit_prompt_cancel(EditorApp& app) {
     app.unsaved_changes_visible = false;
 }
 
-void after_quit_prompt(EditorApp& app, bool close_requested, bool closed_by_title_bar) {
-    if (close_requested) {
-        app.quit_confirmed = true;
-        app.window_requests.close = true;
-    }
-    if (closed_by_title_bar) quit_prompt_cancel(app);
-}
-
 // ---- Save Changes? ----
 
-CloseTabPromptFacts close_tab_prompt_facts(const EditorApp& app, std::size_t tab) {
-    CloseTabPromptFacts facts;
-    if (tab == app.active_document) facts.name = app.doc.name;
-    else if (tab < app.documents.size()) facts.name = app.documents[tab].name;
-    else facts.name = "Untitled";
-    facts.has_path = tab < app.documents.size() && app.documents[tab].file_path.has_value();
-    return facts;
+std::string close_tab_prompt_subtitle(std::string_view name) {
+    return fmt::format("\"{}\" has unsaved edits.", name);
 }
 
-std::string close_tab_prompt_subtitle(const CloseTabPromptFacts& facts) {
-    return fmt::format("\"{}\" has unsaved edits.", facts.name);
-}
-
-std::string close_tab_prompt_question(const CloseTabPromptFacts& facts) {
-    return facts.has_path ? "Save the document before closing this tab?"
-                          : "This document has not been saved yet. Save will ask for a filename.";
+std::string close_tab_prompt_question(bool has_path) {
+    return has_path ? "Save the document before closing this tab?"
+                    : "This document has not been saved yet. Save will ask for a filename.";
 }
 
 void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
@@ -109,16 +83,14 @@ void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
         return;
     }
     if (tab != app.active_document) switch_document(app, tab);
-    // A file read only in part is saved through the browser too, under a new name.
-    bool needs_browser = !app.current_file_path || is_partially_read(app, *app.current_file_path);
-    if (needs_browser) {
-        save_document(app);
-        if (app.file_browser_visible && app.browser_mode == BrowserMode::Save) {
-            app.close_after_save = tab;
-            return;
-        }
-    } else {
-        save_document(app);
+    // Saving asks for a name through the browser when the document has no
+    // file, or its file was read only in part; the browser closes the tab
+    // after that save.
+    bool through_browser = !app.current_file_path || is_partially_read(app, *app.current_file_path);
+    save_document(app);
+    if (through_browser) {
+        app.close_after_save = tab;
+        return;
     }
     if (!app.doc.dirty) close_document_tab(app, tab);
     work_off_close_queue(app);

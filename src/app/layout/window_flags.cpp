@@ -65,7 +65,7 @@ void finish_unsaved_changes(EditorApp& app, const UnsavedChangesPrompt& prompt, 
     }
     if (!window_open) {
         app.unsaved_changes_visible = false;
-        app.quit_after_save = false;
+        app.save_all_pending = false;
     }
 }
 
@@ -85,7 +85,6 @@ void finish_save_changes(EditorApp& app, const SaveChangesPrompt& prompt, bool w
 void close_file_browser(EditorApp& app) {
     app.file_browser_visible = false;
     app.file_browser_recentre = true;
-    app.quit_after_save = false;
     app.save_all_pending = false;
     app.close_after_save.reset();
     app.tab_close_queue.clear();

@@ -1,5 +1,7 @@
 #include "app/shell/launch.h"
 
+#include "app/files/file_browser_request.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -118,8 +120,7 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
         } else if (value == "tools-floating") {
             app.tools_zone = ToolsZone::Floating;
         } else if (value == "file-dialog") {
-            app.file_browser_visible = true;
-            app.browser_mode = BrowserMode::Open;
+            open_file_browser(app, BrowserMode::Open);
         } else {
             known = false;
             unknown_state = fmt::format(

@@ -184,10 +184,13 @@ void places_column(EditorApp& app, const Palette& palette, float height) {
 
 // ---- File table ----
 
+// The columns line up with the rows, whose area always keeps room for its
+// scroll bar.
 void table_header(const Palette& palette) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     ImVec2 min = ImGui::GetCursorScreenPos();
     float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    float columns_right = min.x + std::max(width - ImGui::GetStyle().ScrollbarSize, 1.0f);
     ImVec2 max(min.x + width, min.y + kHeaderHeight);
     ImGui::Dummy(ImVec2(width, kHeaderHeight));
     painter->AddRectFilled(min, max, to_im_color(palette.panel_alt));
@@ -195,9 +198,9 @@ void table_header(const Palette& palette) {
     ImU32 dim = to_im_color(palette.text_dim);
     float middle = (min.y + max.y) * 0.5f;
     place_text(painter, font, kColumnSize, min.x + 24.0f, middle, dim, "Name");
-    place_text(painter, font, kColumnSize, max.x - 205.0f, middle, dim, "Type");
-    place_text(painter, font, kColumnSize, max.x - 112.0f, middle, dim, "Size", true);
-    place_text(painter, font, kColumnSize, max.x - 8.0f, middle, dim, "Modified", true);
+    place_text(painter, font, kColumnSize, columns_right - 205.0f, middle, dim, "Type");
+    place_text(painter, font, kColumnSize, columns_right - 112.0f, middle, dim, "Size", true);
+    place_text(painter, font, kColumnSize, columns_right - 8.0f, middle, dim, "Modified", true);
 }
 
 struct RowClick {
@@ -241,7 +244,8 @@ void draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& 
 // The rows in view of the scroll area; the first click on one, if any.
 std::optional<RowClick> file_rows(EditorApp& app, const Palette& palette, float list_height) {
     std::optional<RowClick> click;
-    ImGui::BeginChild("browser_rows", ImVec2(0.0f, std::max(list_height, 1.0f)), false);
+    ImGui::BeginChild("browser_rows", ImVec2(0.0f, std::max(list_height, 1.0f)), false,
+                      ImGuiWindowFlags_AlwaysVerticalScrollbar);
     const std::vector<std::size_t>& rows = browser_rows_for_frame(app);
     std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
