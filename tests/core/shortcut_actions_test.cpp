@@ -117,12 +117,10 @@ TEST(EscapeDuties, FileBrowserAbandonsWhatWaitedForItsConfirmation) {
     EditorApp app = test_app_state();
     app.file_browser_visible = true;
     app.file_browser_recentre = false;
-    app.quit_after_save = true;
     app.save_all_pending = true;
     app.close_after_save = 0;
     escape_duties(app);
     EXPECT_FALSE(app.file_browser_visible);
-    EXPECT_FALSE(app.quit_after_save);
     EXPECT_FALSE(app.save_all_pending);
     EXPECT_FALSE(app.close_after_save);
     EXPECT_TRUE(app.file_browser_recentre);

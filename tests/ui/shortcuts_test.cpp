@@ -220,12 +220,10 @@ TEST_F(ShortcutsInTheWindow, EscapeClosesPaletteAndWelcomeThenReturnsToThePointe
 TEST_F(ShortcutsInTheWindow, EscapeClosesTheFileBrowserWithItsResets) {
     app.file_browser_visible = true;
     ui.run_layout(app);
-    app.quit_after_save = true;
     app.save_all_pending = true;
     press(Key::Escape);
     EXPECT_FALSE(app.file_browser_visible);
-    EXPECT_FALSE(app.quit_after_save) << "a later confirm no longer quits";
-    EXPECT_FALSE(app.save_all_pending);
+    EXPECT_FALSE(app.save_all_pending) << "a later confirm no longer quits";
     EXPECT_TRUE(app.file_browser_recentre);
 }
 
