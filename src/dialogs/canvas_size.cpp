@@ -21,7 +21,7 @@ void preset_row(EditorApp& app) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(185.0f);
     if (ImGui::BeginCombo("##canvas_preset", size_box_text(app.new_doc_size).c_str())) {
-        for (const CanvasSizePreset& preset : canvas_size_presets()) {
+        for (const CanvasSizePreset& preset : kCanvasSizePresets) {
             std::string label(preset.label);
             if (ImGui::Selectable(label.c_str(), preset_matches(app.new_doc_size, preset))) {
                 app.new_doc_size = {preset.width, preset.height};
@@ -98,13 +98,13 @@ void unit_row(EditorApp& app) {
     ImGui::SameLine();
     std::uint32_t resolution = app.doc.dpi;
     ImGui::SetNextItemWidth(100.0f);
-    if (dialog_drag_uint("##canvas_dpi", resolution, 5.0f, 36, 1200, "%u ppi")) set_document_resolution(app, resolution);
+    if (dialog_drag_uint("##canvas_dpi", resolution, 5.0f, 36, 1200, "%u ppi")) edit_document_resolution(app, resolution);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(90.0f);
     if (ImGui::BeginCombo("##canvas_dpi_presets", "Presets")) {
         for (std::uint32_t choice : dpi_presets()) {
             if (ImGui::Selectable(fmt::format("{} ppi", choice).c_str(), app.doc.dpi == choice)) {
-                set_document_resolution(app, choice);
+                edit_document_resolution(app, choice);
             }
         }
         ImGui::EndCombo();

@@ -15,7 +15,7 @@ namespace {
 void preset_combo(const char* id, float width, Vec2f& size) {
     ImGui::SetNextItemWidth(width);
     if (ImGui::BeginCombo(id, size_box_text(size).c_str())) {
-        for (const CanvasSizePreset& preset : canvas_size_presets()) {
+        for (const CanvasSizePreset& preset : kCanvasSizePresets) {
             std::string label(preset.label);
             if (ImGui::Selectable(label.c_str(), preset_matches(size, preset))) size = {preset.width, preset.height};
         }

@@ -86,8 +86,8 @@ TEST(CanvasStrip, ZoomAndCanvasChoosers) {
     current_page_mut(app.doc).width = 0.25f;
     open_custom_canvas_size(app);
     EXPECT_TRUE(app.canvas_size_visible);
-    EXPECT_EQ(app.canvas_size_input, (Vec2f{0.25f, 512}));
-    EXPECT_EQ(app.canvas_size_ratio_base, (Vec2f{1, 512}));
+    EXPECT_EQ(app.new_doc_size, (Vec2f{0.25f, 512}));
+    EXPECT_EQ(app.canvas_size_original, (Vec2f{1, 512}));
 
     fit_from_zoom_chooser(app);
     EXPECT_EQ(app.status, "Fit in window");

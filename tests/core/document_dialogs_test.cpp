@@ -33,7 +33,7 @@ EditorApp dialog_app(float width = 1920, float height = 1080, std::uint32_t dpi 
 TEST(NewDocumentDialog, LabelsPresetsAndColour) {
     EXPECT_EQ(new_document_memory_line({1920, 1080}, 144), "Canvas Size: 7.91M (1920×1080 @ 144 ppi)");
     EXPECT_EQ(size_box_text({1920.3f, 1079.8f}), "1920×1080 px");
-    const CanvasSizePreset& hd = canvas_size_presets()[0];
+    const CanvasSizePreset& hd = kCanvasSizePresets[0];
     EXPECT_TRUE(preset_matches({1920.3f, 1079.8f}, hd));
     EXPECT_FALSE(preset_matches({1920.5f, 1080}, hd));
     EXPECT_EQ(new_document_canvas_color({0.5f, 0.5f, 0.5f}), opaque(127, 127, 127));
@@ -157,13 +157,13 @@ TEST(CanvasSizeDialog, ConstrainedProportionsWidthWins) {
 TEST(CanvasSizeDialog, ResolutionMarksTheDocumentAndLabels) {
     EditorApp app = dialog_app(1920, 1080, 144);
     open_canvas_size_dialog(app);
-    set_document_resolution(app, 144);
+    edit_document_resolution(app, 144);
     EXPECT_FALSE(app.doc.dirty);
-    set_document_resolution(app, 300);
+    edit_document_resolution(app, 300);
     EXPECT_EQ(app.doc.dpi, 300u);
     EXPECT_TRUE(app.doc.dirty) << "a quit must not lose the new resolution";
     EXPECT_TRUE(app.undo_stack.empty());
-    set_document_resolution(app, 5);
+    edit_document_resolution(app, 5);
     EXPECT_EQ(app.doc.dpi, 36u);
 
     app.canvas_anchor = {0.5f, 1.0f};
@@ -171,7 +171,7 @@ TEST(CanvasSizeDialog, ResolutionMarksTheDocumentAndLabels) {
     app.canvas_anchor = {0.25f, 1.0f};
     app.constrain_proportions = true;
     EXPECT_EQ(canvas_size_anchor_line(app), "Anchor: Custom  ·  locked proportions");
-    set_document_resolution(app, 144);
+    edit_document_resolution(app, 144);
     EXPECT_EQ(canvas_size_measure_line(app),
               "≈ 338.7 × 190.5 mm  ·  13.33 × 7.50 in  ·  1920 × 1080 px @ 144 ppi");
 }

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "app/edit/selection.h"
+#include "app/dialogs/canvas_size_dialog.h"
 #include "app/editor_app.h"
 #include "app/object/pages.h"
 #include "app/view.h"
@@ -65,12 +66,7 @@ void choose_canvas_size_preset(EditorApp& app, const CanvasSizePreset& preset) {
     resize_canvas(app, preset.width, preset.height, 0.0f, 0.0f);
 }
 
-void open_custom_canvas_size(EditorApp& app) {
-    const Page& page = current_page_ref(app.doc);
-    app.canvas_size_input = Vec2f{page.width, page.height};
-    app.canvas_size_ratio_base = Vec2f{std::max(page.width, 1.0f), std::max(page.height, 1.0f)};
-    app.canvas_size_visible = true;
-}
+void open_custom_canvas_size(EditorApp& app) { open_canvas_size_dialog(app); }
 
 void fit_from_zoom_chooser(EditorApp& app) { fit_in_window(app); }
 

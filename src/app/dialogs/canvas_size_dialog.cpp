@@ -117,7 +117,7 @@ void edit_canvas_size(EditorApp& app, std::optional<float> width, std::optional<
     }
 }
 
-void set_document_resolution(EditorApp& app, std::uint32_t resolution) {
+void edit_document_resolution(EditorApp& app, std::uint32_t resolution) {
     resolution = std::clamp<std::uint32_t>(resolution, 36, 1200);
     if (app.doc.dpi == resolution) return;
     app.doc.dpi = resolution;

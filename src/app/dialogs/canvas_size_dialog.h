@@ -59,7 +59,7 @@ void edit_canvas_size(EditorApp& app, std::optional<float> width, std::optional<
 
 // A new resolution for the working document (36 .. 1200); a change marks
 // the document modified, without an undo step.
-void set_document_resolution(EditorApp& app, std::uint32_t resolution);
+void edit_document_resolution(EditorApp& app, std::uint32_t resolution);
 
 // "Anchor: {}  ·  free proportions" (or "locked proportions").
 std::string canvas_size_anchor_line(const EditorApp& app);

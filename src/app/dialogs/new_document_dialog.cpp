@@ -11,20 +11,6 @@
 
 namespace tavorline {
 
-const std::array<CanvasSizePreset, 8>& canvas_size_presets() {
-    static const std::array<CanvasSizePreset, 8> presets = {{
-        {"1920×1080 (Full HD 1080p)", 1920, 1080},
-        {"2560×1440 (QHD 1440p)", 2560, 1440},
-        {"3840×2160 (4K UHD)", 3840, 2160},
-        {"1280×720 (HD 720p)", 1280, 720},
-        {"1024×768 (XGA Web)", 1024, 768},
-        {"800×600 (Classic RV8)", 800, 600},
-        {"1080×1080 (Social Square)", 1080, 1080},
-        {"512×512 (App Icon)", 512, 512},
-    }};
-    return presets;
-}
-
 const std::array<std::uint32_t, 7>& dpi_presets() {
     static const std::array<std::uint32_t, 7> presets = {72, 96, 144, 150, 240, 300, 600};
     return presets;

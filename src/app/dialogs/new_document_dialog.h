@@ -10,20 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/canvas/canvas_strip.h"
 #include "doc/model.h"
 
 namespace tavorline {
 
 struct EditorApp;
 
-struct CanvasSizePreset {
-    std::string_view label;
-    float width;
-    float height;
-};
+// The preset sizes are `kCanvasSizePresets`, shared with the canvas strip.
 
-// The eight preset sizes the New Document and Canvas Size dialogs offer.
-const std::array<CanvasSizePreset, 8>& canvas_size_presets();
 // 72, 96, 144, 150, 240, 300, 600.
 const std::array<std::uint32_t, 7>& dpi_presets();
 
