@@ -114,7 +114,7 @@ void capped_text(std::string_view text, const CappedTextStyle& style) {
     bool hovered = false;
     for (std::string_view piece : cut.pieces) {
         ImVec2 position = ImGui::GetCursorScreenPos();
-        float wrap_width = style.wrap ? std::max(ImGui::GetContentRegionAvail().x, 1.0f) : 0.0f;
+        float wrap_width = style.wrap ? std::max(ImGui::GetContentRegionAvail().x - style.right_margin, 1.0f) : 0.0f;
         ImVec2 size = font->CalcTextSizeA(font_size, FLT_MAX, wrap_width, piece.data(), piece.data() + piece.size());
         ImRect bounds(position, ImVec2(position.x + size.x, position.y + size.y));
         ImGui::ItemSize(size, 0.0f);

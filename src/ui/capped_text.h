@@ -41,6 +41,7 @@ std::string capped_text_rest_label(std::size_t hidden_characters);
 
 struct CappedTextStyle {
     bool wrap = true;                 // wrap at the right edge of the available region
+    float right_margin = 0.0f;        // wrap this far inside that edge
     std::optional<ImVec4> color;      // the style's text colour when unset
     ImFont* font = nullptr;           // the current font when unset
     const char* copy_menu_id = nullptr;  // when set, a right-click offers "Copy" of the whole text

@@ -10,4 +10,6 @@ void inspector_tab_body(EditorApp& app, std::size_t tab, Rgba) {
 
 void properties_tab_body(EditorApp&) {}
 
+void symbol_properties_tab(EditorApp&, Rgba) {}
+
 }  // namespace tavorline

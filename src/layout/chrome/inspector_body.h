@@ -20,4 +20,8 @@ void inspector_tab_body(EditorApp& app, std::size_t tab, Rgba text_dim);
 // options when nothing is selected.
 void properties_tab_body(EditorApp& app);
 
+// The Symbol Properties tab: the selected symbol instance and its
+// definition; `heading` colours its headings.
+void symbol_properties_tab(EditorApp& app, Rgba heading);
+
 }  // namespace tavorline
