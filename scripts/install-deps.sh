@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   # core libraries
   libfmt-dev libicu-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
-  libtiff-dev libstb-dev libpolyclipping-dev
+  libtiff-dev libstb-dev libpolyclipping-dev zlib1g-dev
   # window and toolkit
   libimgui-dev libglfw3-dev libgl-dev libfreetype-dev fonts-dejavu-core
   # running the editor and checking its output in tests

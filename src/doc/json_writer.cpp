@@ -193,9 +193,26 @@ void append_json_string(std::string& out, std::string_view text) {
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-void JsonWriter::grow(std::size_t bytes) {
-    out_.resize(std::max(out_.size() * 2, used_ + bytes + 4096));
+void JsonWriter::attach() {
+    if (text_) {
+        data_ = text_->data();
+        capacity_ = text_->size();
+    } else {
+        data_ = reinterpret_cast<char*>(bytes_->data());
+        capacity_ = bytes_->size();
+    }
 }
+
+void JsonWriter::resize_buffer(std::size_t size) {
+    if (text_) {
+        text_->resize(size);
+    } else {
+        bytes_->resize(size);
+    }
+    attach();
+}
+
+void JsonWriter::grow(std::size_t bytes) { resize_buffer(std::max(capacity_ * 2, used_ + bytes + 4096)); }
 
 void JsonWriter::key(std::string_view name) {
     std::string replacement;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doc/model.h"
 
@@ -17,7 +18,10 @@ public:
     // Appends to `out`. The writer works in spare room at the end of the
     // buffer: the text stands complete in `out` once the writer is destroyed
     // or `flush` was called.
-    explicit JsonWriter(std::string& out) : out_(out), used_(out.size()) {}
+    explicit JsonWriter(std::string& out) : text_(&out), used_(out.size()) { attach(); }
+    // The same for a byte buffer, such as a file being put together, so that
+    // the text is written in place instead of being copied in afterwards.
+    explicit JsonWriter(std::vector<std::uint8_t>& out) : bytes_(&out), used_(out.size()) { attach(); }
     ~JsonWriter() { flush(); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
@@ -44,18 +48,20 @@ public:
     void byte_array(std::span<const std::uint8_t> bytes);
 
     // Cuts `out` to the text written so far.
-    void flush() { out_.resize(used_); }
+    void flush() { resize_buffer(used_); }
     // Length of the text written so far, `out`'s prior content included.
     std::size_t size() const { return used_; }
 
 private:
     // At least `bytes` of room after the text; returns where to write.
     char* room(std::size_t bytes) {
-        if (out_.size() - used_ < bytes) grow(bytes);
-        return out_.data() + used_;
+        if (capacity_ - used_ < bytes) grow(bytes);
+        return data_ + used_;
     }
     void grow(std::size_t bytes);
-    void commit(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
+    void attach();
+    void resize_buffer(std::size_t size);
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - data_); }
     char* separated_room(std::size_t bytes) {
         char* write = room(bytes + 1);
         if (need_comma_) *write++ = ',';
@@ -68,7 +74,11 @@ private:
         commit(write);
     }
 
-    std::string& out_;
+    // One of the two buffers; `data_` and `capacity_` describe it.
+    std::string* text_ = nullptr;
+    std::vector<std::uint8_t>* bytes_ = nullptr;
+    char* data_ = nullptr;
+    std::size_t capacity_ = 0;
     std::size_t used_;
     bool need_comma_ = false;
 };

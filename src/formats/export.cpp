@@ -9,7 +9,6 @@
 #include "base/numeric.h"
 #include "base/utf8.h"
 #include "doc/document.h"
-#include "doc/document_json.h"
 #include "formats/layered_png.h"
 #include "formats/rasterize.h"
 #include "formats/resample.h"
@@ -160,9 +159,7 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
 
     auto name = path_file_name(path);
     if (kind != FileKind::Png || !name || !is_valid_utf8(*name) || !is_layered_png_name(*name)) return encoded;
-    auto json = serialize_document(doc);
-    if (!json.ok()) return make_error(layered_encode_error(json.error()));
-    return embed_document_chunk(encoded.value(), json.value());
+    return layered_png_file(encoded.value(), doc);
 }
 
 }  // namespace tavorline

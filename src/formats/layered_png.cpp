@@ -5,10 +5,12 @@
 #include <optional>
 
 #include <fmt/format.h>
+#include <zlib.h>
 
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
+#include "doc/json_writer.h"
 #include "formats/file_kinds.h"
 #include "formats/image_decode.h"
 
@@ -22,23 +24,6 @@ constexpr std::string_view kKeyword = "Tavorline";
 // and translated keyword.
 constexpr std::size_t kChunkPrefix = 14;
 constexpr std::uint64_t kMaxChunkData = 2147483647;
-
-constexpr std::array<std::uint32_t, 256> make_crc_table() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = make_crc_table();
-
-std::uint32_t crc_update(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) crc = kCrcTable[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-    return crc;
-}
 
 std::uint32_t read_be32(const std::uint8_t* p) {
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
@@ -131,37 +116,77 @@ std::string layered_encode_error(std::string_view writer_error) {
     return fmt::format("Could not encode layered project: {}", writer_error);
 }
 
+namespace {
+
+// Where the IEND chunk starts, when the chunk walk reaches it.
+std::optional<std::size_t> iend_offset(std::span<const std::uint8_t> png) {
+    std::uint64_t offset = 8;
+    while (offset + 12 <= png.size()) {
+        if (std::memcmp(png.data() + offset + 4, "IEND", 4) == 0) return static_cast<std::size_t>(offset);
+        std::uint64_t next = offset + 12 + read_be32(png.data() + offset);
+        if (next <= offset || next > png.size()) break;
+        offset = next;
+    }
+    return std::nullopt;
+}
+
+void put_be32_at(FileBytes& out, std::size_t at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) out[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
+}
+
+// The PNG head, the document chunk whose text `write_text` appends to the
+// buffer in place, then IEND. Text errors come first, as the text is made
+// before the picture is looked at.
+template <class WriteText>
+Result<FileBytes> layered_file(std::span<const std::uint8_t> png, std::size_t text_size_hint, WriteText write_text) {
+    const bool signature = has_signature(png);
+    const std::optional<std::size_t> iend = signature ? iend_offset(png) : std::nullopt;
+    const std::size_t head = iend.value_or(0);
+    FileBytes out;
+    out.reserve(png.size() + 12 + kChunkPrefix + text_size_hint);
+    out.insert(out.end(), png.begin(), png.begin() + static_cast<std::ptrdiff_t>(head));
+    const std::size_t length_at = out.size();
+    put_be32(out, 0);
+    const std::size_t type_at = out.size();
+    out.insert(out.end(), {'i', 'T', 'X', 't'});
+    out.insert(out.end(), kKeyword.begin(), kKeyword.end());
+    out.insert(out.end(), 5, 0);
+    const std::size_t text_at = out.size();
+    if (Result<void> written = write_text(out); !written) return make_error(written.error());
+
+    if (!signature) return make_error("Layered save expected a PNG file");
+    if (out.size() - text_at > kMaxChunkData - kChunkPrefix) {
+        return make_error(layered_encode_error("the document is too large for one PNG chunk"));
+    }
+    if (!iend) return make_error("PNG is missing its IEND chunk");
+    put_be32_at(out, length_at, static_cast<std::uint32_t>(out.size() - type_at - 4));
+    const auto crc = crc32_z(0, out.data() + type_at, out.size() - type_at);
+    put_be32(out, static_cast<std::uint32_t>(crc));
+    out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(head), png.end());
+    return out;
+}
+
+}  // namespace
+
 Result<FileBytes> embed_document_chunk(std::span<const std::uint8_t> png, std::string_view json) {
     if (!has_signature(png)) return make_error("Layered save expected a PNG file");
     if (json.size() > kMaxChunkData - kChunkPrefix) {
         return make_error(layered_encode_error("the document is too large for one PNG chunk"));
     }
-    std::uint64_t offset = 8;
-    bool found = false;
-    while (offset + 12 <= png.size()) {
-        if (std::memcmp(png.data() + offset + 4, "IEND", 4) == 0) {
-            found = true;
-            break;
-        }
-        std::uint64_t next = offset + 12 + read_be32(png.data() + offset);
-        if (next <= offset || next > png.size()) break;
-        offset = next;
-    }
-    if (!found) return make_error("PNG is missing its IEND chunk");
+    return layered_file(png, json.size(), [json](FileBytes& out) -> Result<void> {
+        out.insert(out.end(), json.begin(), json.end());
+        return {};
+    });
+}
 
-    std::uint32_t data_length = static_cast<std::uint32_t>(kChunkPrefix + json.size());
-    FileBytes out;
-    out.reserve(png.size() + 12 + data_length);
-    out.insert(out.end(), png.begin(), png.begin() + static_cast<std::ptrdiff_t>(offset));
-    put_be32(out, data_length);
-    std::size_t type_at = out.size();
-    out.insert(out.end(), {'i', 'T', 'X', 't'});
-    out.insert(out.end(), kKeyword.begin(), kKeyword.end());
-    out.insert(out.end(), 5, 0);
-    out.insert(out.end(), json.begin(), json.end());
-    put_be32(out, ~crc_update(0xffffffffu, out.data() + type_at, out.size() - type_at));
-    out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(offset), png.end());
-    return out;
+Result<FileBytes> layered_png_file(std::span<const std::uint8_t> png, const Document& doc) {
+    return layered_file(png, 0, [&doc](FileBytes& out) -> Result<void> {
+        JsonWriter writer(out);
+        if (Result<void> written = write_document(writer, doc); !written) {
+            return make_error(layered_encode_error(written.error()));
+        }
+        return {};
+    });
 }
 
 Document document_from_image(RgbaImage image, std::string_view path) {

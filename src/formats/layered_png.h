@@ -27,6 +27,11 @@ std::string layered_encode_error(std::string_view writer_error);
 // layered encode error when the text is too long for one chunk.
 Result<FileBytes> embed_document_chunk(std::span<const std::uint8_t> png, std::string_view json);
 
+// The same with the document's JSON text written straight into the chunk
+// (one copy of the text, not two). A document that cannot be written gives
+// its layered encode error before the picture is looked at.
+Result<FileBytes> layered_png_file(std::span<const std::uint8_t> png, const Document& doc);
+
 struct LayeredPngLoad {
     Document document;
     // A "Tavorline" chunk was there but could not be read (truncated,

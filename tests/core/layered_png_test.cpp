@@ -92,6 +92,25 @@ TEST(LayeredPng, EmbedRefusesWhatIsNotAPng) {
     EXPECT_EQ(embed_document_chunk(view(lying_length), "{}").error(), "PNG is missing its IEND chunk");
 }
 
+// The document written straight into the chunk gives the same bytes as
+// embedding its text, and refuses what embedding refuses.
+TEST(LayeredPng, DocumentFileMatchesTheEmbeddedText) {
+    const std::vector<std::uint8_t> png = plain_png();
+    const Document doc = two_page_document("stored");
+    auto file = layered_png_file(view(png), doc);
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file.value(), insert_at(png, iend_offset(png), png_chunk("iTXt", itxt_data(json_of(doc)))));
+
+    EXPECT_EQ(layered_png_file(view(std::vector<std::uint8_t>{1, 2, 3}), doc).error(),
+              "Layered save expected a PNG file");
+    EXPECT_EQ(layered_png_file(view(std::vector<std::uint8_t>(png.begin(), png.end() - 12)), doc).error(),
+              "PNG is missing its IEND chunk");
+    Document bad_path = doc;
+    bad_path.file_path = std::string("bad\xFF");
+    EXPECT_EQ(layered_png_file(view(std::vector<std::uint8_t>{1, 2, 3}), bad_path).error(),
+              layered_encode_error("path contains invalid UTF-8 characters"));
+}
+
 // How the reader treats files that other tools or damage changed.
 TEST(LayeredPng, LenientReaderOnMutatedFiles) {
     std::string json = json_of(two_page_document("stored"));
