@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <variant>
 
 #include <fmt/format.h>
@@ -81,12 +82,7 @@ Result<RgbaImage> flatten_current_page(const Document& doc) {
     canvas.height = height;
     canvas.pixels.resize(*rgba_byte_count(width, height));
     Rgba background = page.transparent_bg ? Rgba{0, 0, 0, 0} : page.bg_color;
-    for (std::size_t i = 0; i < canvas.pixels.size(); i += 4) {
-        canvas.pixels[i] = background.r;
-        canvas.pixels[i + 1] = background.g;
-        canvas.pixels[i + 2] = background.b;
-        canvas.pixels[i + 3] = background.a;
-    }
+    for (std::size_t i = 0; i < canvas.pixels.size(); i += 4) std::memcpy(&canvas.pixels[i], &background, 4);
 
     for (const Layer& layer : page.layers) {
         if (!layer.visible || layer.is_web_layer || layer.objects.empty()) continue;

@@ -86,6 +86,61 @@ TEST(RasterizeEllipse, IntegerCentreTest) {
               }));
 }
 
+// Each row is filled as one run found with the per-pixel test at its ends:
+// the same pixels as testing every pixel, clipped or not, opaque or blended.
+TEST(RasterizeEllipse, RowRunsMatchThePerPixelTest) {
+    struct Case {
+        Ellipse shape;
+        Rgba fill;
+        std::uint8_t alpha;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {Ellipse{{15.4f, 11.0f}, {9.5f, 6.25f}}, kRed, 255},
+        {Ellipse{{15.0f, 11.0f}, {0.4f, 7.0f}}, kRed, 255},
+        {Ellipse{{-3.0f, 4.6f}, {12.0f, 30.0f}}, premultiplied(20, 200, 90, 128), 255},
+        {Ellipse{{33.5f, 25.5f}, {8.0f, 8.0f}}, kRed, 77},
+        {Ellipse{{15.0f, 11.0f}, {-6.6f, -4.4f}}, kRed, 200},
+        {Ellipse{{15.0f, 11.0f}, {1e9f, 3.0f}}, kRed, 255},
+        {Ellipse{{15.0f, 11.0f}, {inf, 2.0f}}, kRed, 255},
+        {Ellipse{{15.0f, 11.0f}, {nan, 5.0f}}, kRed, 255},
+        {Ellipse{{nan, 11.0f}, {5.0f, 5.0f}}, kRed, 255},
+    };
+    auto patterned = [] {
+        RgbaImage image = blank_image(34, 26);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i * 37);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape.center.x << "," << c.shape.center.y << " r " << c.shape.radius.x
+                                        << "," << c.shape.radius.y);
+        RgbaImage drawn = patterned();
+        rasterize_object(drawn, filled(c.shape, c.fill), c.alpha);
+
+        RgbaImage expected = patterned();
+        // A centre that is not a number rounds to 0, as every coordinate does.
+        auto whole = [](float v) { return std::isnan(v) ? std::int64_t{0} : std::int64_t{std::lround(v)}; };
+        const std::int64_t cx = whole(c.shape.center.x), cy = whole(c.shape.center.y);
+        const float rx = std::max(std::fabs(c.shape.radius.x), 1.0f), ry = std::max(std::fabs(c.shape.radius.y), 1.0f);
+        const Rgba color{c.fill.r, c.fill.g, c.fill.b, c.alpha};
+        for (std::int64_t y = 0; y < expected.height; ++y) {
+            for (std::int64_t x = 0; x < expected.width; ++x) {
+                if (std::fabs(static_cast<float>(x - cx)) > std::floor(rx) ||
+                    std::fabs(static_cast<float>(y - cy)) > std::floor(ry)) {
+                    continue;
+                }
+                const float u = static_cast<float>(x - cx) / rx, v = static_cast<float>(y - cy) / ry;
+                if (!(u * u + v * v <= 1.0f)) continue;
+                std::uint8_t* p = expected.pixels.data() + (static_cast<std::size_t>(y) * expected.width + x) * 4;
+                const Rgba out = blend_pixel(Rgba{p[0], p[1], p[2], p[3]}, color);
+                p[0] = out.r, p[1] = out.g, p[2] = out.b, p[3] = out.a;
+            }
+        }
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+    }
+}
+
 TEST(RasterizeLine, OnePixelStepsAndRepeatedPixels) {
     RgbaImage image = blank_image(7, 5);
     rasterize_object(image, new_object(Line{{1, 1}, {5.4f, 3}}, std::nullopt, kRed), 255);

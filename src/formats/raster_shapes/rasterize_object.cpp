@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -72,22 +73,19 @@ private:
 };
 
 // Covers columns [first, last] of row y, both inside the image.
-void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_t last, Rgba color) {
+inline void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_t last, Rgba color) {
     if (color.a == 255) {
+        // An opaque colour replaces the pixels: one 4-byte store each.
         std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(first)) * 4;
-        for (std::int64_t x = first; x <= last; ++x, p += 4) {
-            p[0] = color.r;
-            p[1] = color.g;
-            p[2] = color.b;
-            p[3] = 255;
-        }
+        std::uint8_t* const end = p + static_cast<std::size_t>(last - first + 1) * 4;
+        for (; p != end; p += 4) std::memcpy(p, &color, 4);
         return;
     }
     PixelBlender blender(image);
     for (std::int64_t x = first; x <= last; ++x) blender.blend(x, y, color);
 }
 
-void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_t last, const FillPaint& paint) {
+inline void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_t last, const FillPaint& paint) {
     if (paint.uniform()) {
         paint_run(image, y, first, last, paint.solid());
         return;
@@ -97,6 +95,23 @@ void paint_run(RgbaImage& image, std::int64_t y, std::int64_t first, std::int64_
 }
 
 std::int64_t ceil_to_int(float value) { return saturate_cast<std::int32_t>(std::ceil(value)); }
+
+// Largest d in [lo, hi] for which `holds` is true, lo − 1 when none; `holds`
+// must be true up to some value and false from there on.
+template <class Predicate>
+std::int64_t last_index_where(std::int64_t lo, std::int64_t hi, Predicate holds) {
+    std::int64_t end = hi + 1;
+    std::int64_t start = lo;
+    while (start < end) {
+        const std::int64_t mid = start + (end - start) / 2;
+        if (holds(mid)) {
+            start = mid + 1;
+        } else {
+            end = mid;
+        }
+    }
+    return start - 1;
+}
 
 // Even-odd scanline fill of a closed ring, sampling pixel centres.
 // Even-odd fill of a ring, sampled at pixel centres. Each edge takes part only
@@ -173,6 +188,69 @@ Block pixel_block(const RgbaImage& image, Vec2f a, Vec2f b) {
             clip_span(round_to_int(a.y), round_to_int(b.y), image.height)};
 }
 
+// Largest column offset in [0, reach_x] that `inside` accepts (−1 for none):
+// the plain formula's guess, checked and corrected with `inside` itself.
+template <class Inside>
+std::int64_t ellipse_row_reach(float rx, float v, std::int64_t reach_x, Inside inside) {
+    const float rest = 1.0f - v * v;
+    std::int64_t d = rest > 0.0f ? saturate_cast<std::int64_t>(rx * std::sqrt(rest)) : 0;
+    d = std::clamp<std::int64_t>(d, 0, reach_x);
+    // A few steps settle a guess that rounding put off by one; a guess still
+    // off after them is settled by halving.
+    constexpr int kSteps = 4;
+    if (inside(d)) {
+        for (int step = 0; step < kSteps && d < reach_x; ++step, ++d) {
+            if (!inside(d + 1)) return d;
+        }
+        return d == reach_x ? d : last_index_where(d, reach_x, inside);
+    }
+    for (int step = 0; step < kSteps && d > 0; ++step) {
+        if (inside(--d)) return d;
+    }
+    return last_index_where(0, d - 1, inside);
+}
+
+// The largest d in [0, from] that `inside` accepts (−1 for none), for a
+// reach known to be at most `from`: a few steps down, then halving.
+template <class Inside>
+std::int64_t settle_down(std::int64_t from, Inside inside) {
+    std::int64_t d = from;
+    for (int step = 0; step < 4 && d >= 0; ++step, --d) {
+        if (inside(d)) return d;
+    }
+    return last_index_where(0, d, inside);
+}
+
+// (d / rx)² for the column offsets d of an ellipse, each worked out once
+// when the ellipse is narrow enough to keep them, else on each call.
+class ColumnSquares {
+public:
+    ColumnSquares(float rx, std::int64_t reach_x) : rx_(rx) {
+        if (reach_x >= static_cast<std::int64_t>(kKept)) return;
+        const auto count = static_cast<std::size_t>(reach_x) + 1;
+        if (count > kLocal) heap_.resize(count);
+        table_ = count > kLocal ? heap_.data() : local_;
+        for (std::size_t d = 0; d < count; ++d) table_[d] = square(static_cast<std::int64_t>(d));
+    }
+    ColumnSquares(const ColumnSquares&) = delete;
+    ColumnSquares& operator=(const ColumnSquares&) = delete;
+
+    float operator()(std::int64_t d) const { return table_ ? table_[d] : square(d); }
+
+private:
+    static constexpr std::size_t kLocal = 64;
+    static constexpr std::size_t kKept = 16384;
+    float square(std::int64_t d) const {
+        const float u = static_cast<float>(d) / rx_;
+        return u * u;
+    }
+
+    float rx_;
+    float* table_ = nullptr;
+    float local_[kLocal];
+    std::vector<float> heap_;
+};
+
 struct DrawShape {
     RgbaImage& image;
     const Obj& object;
@@ -199,13 +277,31 @@ struct DrawShape {
         const std::int64_t reach_y = saturate_cast<std::int32_t>(std::floor(ry));
         const Span rows = clip_span(cy - reach_y, cy + reach_y, image.height);
         const Span columns = clip_span(cx - reach_x, cx + reach_x, image.width);
-        if (columns.empty()) return;
-        PixelBlender blender(image);
-        for (std::int64_t y = rows.first; y <= rows.last; ++y) {
-            const float v = static_cast<float>(y - cy) / ry;
-            for (std::int64_t x = columns.first; x <= columns.last; ++x) {
-                const float u = static_cast<float>(x - cx) / rx;
-                if (u * u + v * v <= 1.0f) blender.blend(x, y, paint.at(x, y));
+        if (columns.empty() || rows.empty()) return;
+        // Rows at equal distance above and below the centre cover the same
+        // columns (the test only sees the square of the distance), so each
+        // distance is worked out once for both. Farther rows cover fewer
+        // columns, so each row's reach is found from the one before.
+        const ColumnSquares squares(rx, reach_x);
+        const std::int64_t near = std::max<std::int64_t>(0, std::min(cy - rows.last, rows.first - cy));
+        const std::int64_t far = std::min(reach_y, std::max(cy - rows.first, rows.last - cy));
+        std::optional<std::int64_t> reach;
+        for (std::int64_t k = near; k <= far; ++k) {
+            const float v = static_cast<float>(k) / ry;
+            const float vv = v * v;
+            // A pixel at column offset d from the centre is inside when
+            // (d / rx)² + v² ≤ 1. In floats too that only grows with |d|, so
+            // each row covers one run, from −reach to +reach: found with the
+            // same test at its ends, then filled as a run.
+            auto inside = [&](std::int64_t d) { return squares(d) + vv <= 1.0f; };
+            reach = reach ? settle_down(*reach, inside) : ellipse_row_reach(rx, v, reach_x, inside);
+            if (*reach < 0) break;
+            const std::int64_t first = std::max(cx - *reach, columns.first);
+            const std::int64_t last = std::min(cx + *reach, columns.last);
+            if (first > last) continue;
+            for (std::int64_t y : {cy - k, cy + k}) {
+                if (y >= rows.first && y <= rows.last) paint_run(image, y, first, last, paint);
+                if (k == 0) break;
             }
         }
     }
