@@ -296,6 +296,8 @@ Result<FileBytes> encode_webp(const RgbaImage& image) {
     return bytes;
 }
 
+constexpr std::uint32_t kTiffRowsPerStrip = 64;
+
 Result<FileBytes> encode_tiff(const RgbaImage& image) {
     if (!has_pixels(image)) return bad_image();
     FileBytes bytes;
@@ -314,7 +316,9 @@ Result<FileBytes> encode_tiff(const RgbaImage& image) {
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    // Strips of 64 rows give LZW and the predictor room to work: one row per
+    // strip made files nearly three times the size.
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::min<std::uint32_t>(kTiffRowsPerStrip, image.height));
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
     bool ok = true;
     for (std::uint32_t y = 0; ok && y < image.height; ++y) {

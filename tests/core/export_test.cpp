@@ -255,6 +255,23 @@ TEST(Export, EveryRasterKindDecodesIndependently) {
     }
 }
 
+// TIFF rows go in strips of 64 (the last one shorter), the pixels unchanged.
+TEST(Export, TiffStripsHoldSixtyFourRows) {
+    Document doc = sample_document(40, 150);
+    ScratchFolder folder;
+    const std::string path = folder.file("strips.tif");
+    const FileBytes bytes = encoded(doc, "strips.tiff");
+    write_bytes_to(path, bytes);
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(tiff, nullptr);
+    std::uint32_t rows_per_strip = 0;
+    TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    EXPECT_EQ(rows_per_strip, 64u);
+    EXPECT_EQ(TIFFNumberOfStrips(tiff), 3u);
+    TIFFClose(tiff);
+    EXPECT_EQ(decode_tiff_independently(bytes).rgba, flattened_pixels(doc));
+}
+
 TEST(Export, PictureSizes) {
     struct Case {
         float width, height;
