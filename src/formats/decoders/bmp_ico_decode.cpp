@@ -174,6 +174,9 @@ bool uncompressed_pixels_missing(ImageBytes bytes) {
 
 Result<RgbaImage> decode_bmp_image(ImageBytes bytes) {
     if (auto refusal = unsupported_bmp_compression(bytes)) return make_error(*refusal);
+    if (bytes.size() < 18 || bytes.size() < 14 + static_cast<std::uint64_t>(read_le32(bytes.data() + 14))) {
+        return make_error("the BMP header is truncated");
+    }
     if (uncompressed_pixels_missing(bytes)) return make_error("the BMP pixel data is truncated");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return make_error("the file is too large");
     int length = static_cast<int>(bytes.size());

@@ -58,9 +58,11 @@ Result<RgbaImage> read_tiff(TIFF* tiff, TiffStream& stream) {
         return image;
     }
 
-    // Everything else through libtiff's RGBA reader, which premultiplies.
+    // Everything else through libtiff's RGBA reader, which premultiplies. It
+    // stops at the first strip or tile it cannot read, as the scanline path
+    // does: a damaged file is refused, not filled out with empty rows.
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 1)) {
         return fail("could not read the TIFF data");
     }
     for (std::size_t i = 0; i < raster.size(); ++i) {
