@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Tavorline need.
-# Safe to run again: packages already present are skipped, and nothing is done
+# Installs the Debian packages that building, testing and running Tavorline need,
+# and the MCP SDK client the program tests drive the server with (from npm, into
+# the build folder given as the first argument, "build" by default).
+# Safe to run again: what is already present is skipped, and nothing is done
 # when everything is there.
 set -euo pipefail
+
+build_dir="${1:-build}"
+mcp_sdk_version="1.32.2"
 
 packages=(
   # toolchain
@@ -28,15 +33,28 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [[ ${#missing[@]} -eq 0 ]]; then
-  exit 0
+# Node.js and npm run the MCP SDK client; a machine that has them already
+# (from any source) keeps its own.
+if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
+
+if [[ ${#missing[@]} -ne 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  run_as_root=()
+  if [[ $(id -u) -ne 0 ]]; then
+    run_as_root=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${run_as_root[@]}" apt-get update -qq
+  "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-run_as_root=()
-if [[ $(id -u) -ne 0 ]]; then
-  run_as_root=(sudo)
+# The official MCP TypeScript SDK, pinned, for the program tests.
+sdk_dir="$build_dir/mcp-client"
+sdk_package="$sdk_dir/node_modules/@modelcontextprotocol/sdk/package.json"
+if ! grep -qs "\"version\": \"$mcp_sdk_version\"" "$sdk_package"; then
+  echo "Installing @modelcontextprotocol/sdk@$mcp_sdk_version into $sdk_dir"
+  mkdir -p "$sdk_dir"
+  (cd "$sdk_dir" && npm install --no-audit --no-fund --loglevel=error --no-save \
+    "@modelcontextprotocol/sdk@$mcp_sdk_version")
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${run_as_root[@]}" apt-get update -qq
-"${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -7,6 +7,7 @@
 #include "app/arrange/align.h"
 #include "app/arrange/arrange.h"
 #include "app/edit/clipboard.h"
+#include "app/edit/guarded_edit.h"
 #include "app/edit/history.h"
 #include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
@@ -160,12 +161,14 @@ Result<std::string> run_command(EditorApp& app, std::string_view id) {
     auto entry = std::find_if(COMMAND_CATALOG.begin(), COMMAND_CATALOG.end(),
                               [id](const CommandEntry& row) { return row.id == id; });
     if (entry == COMMAND_CATALOG.end()) return make_error(fmt::format("Unknown command: {}", id));
-    if (auto row = find_row(kStatusCommands, id); row != std::end(kStatusCommands)) {
-        row->second(app);
-        return app.status;
-    }
-    // Every other catalogue id has a reply row (checked at compile time above).
-    return find_row(kReplyCommands, id)->second(app);
+    return run_guarded_edit(app, id, [&app, id]() -> Result<std::string> {
+        if (auto row = find_row(kStatusCommands, id); row != std::end(kStatusCommands)) {
+            row->second(app);
+            return app.status;
+        }
+        // Every other catalogue id has a reply row (checked at compile time above).
+        return find_row(kReplyCommands, id)->second(app);
+    });
 }
 
 }  // namespace tavorline

@@ -74,6 +74,9 @@ struct EditorApp {
     std::vector<UndoSnapshot> undo_stack;
     std::vector<UndoSnapshot> redo_stack;
     std::string status;
+    // Edits run by command or request keep the document within this many
+    // objects (see guarded_edit.h); lower only in tests.
+    std::size_t object_limit = 1'000'000;
 
     // ---- Clipboards ----
     std::vector<Obj> clipboard;

@@ -32,15 +32,15 @@ std::string_view trim_white_space(std::string_view text) {
     std::size_t start = 0;
     while (std::size_t length = white_space_length(text, start)) start += length;
     text.remove_prefix(start);
-    // Scan forward, remembering where the last run of white space began.
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (std::size_t length = white_space_length(text, i)) {
-            i += length;
-        } else {
-            ++i;
-            end = i;
-        }
+    // From the end: a character is found by stepping back over continuation
+    // bytes to its lead byte, so only the trailing white space is decoded.
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t lead = end - 1;
+        while (lead > 0 && end - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+        std::size_t length = white_space_length(text, lead);
+        if (length == 0 || lead + length != end) break;
+        end = lead;
     }
     return text.substr(0, end);
 }

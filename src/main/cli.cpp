@@ -1,10 +1,12 @@
 #include "main/cli.h"
 
 #include <cstdio>
+#include <new>
 
 #include <fmt/format.h>
 
 #include "app/commands.h"
+#include "app/edit/guarded_edit.h"
 #include "mcp/version.h"
 
 namespace tavorline {
@@ -45,8 +47,9 @@ int list_commands() {
     return 0;
 }
 
-std::optional<int> run_headless_role(const Arguments& args) {
-    if (args.size() < 2) return std::nullopt;
+namespace {
+
+std::optional<int> dispatch_role(const Arguments& args) {
     const std::string& role = args[1];
     if (role == "-h" || role == "--help" || role == "help") return print_usage();
     if (role == "-V" || role == "--version" || role == "version") return print_version();
@@ -57,6 +60,20 @@ std::optional<int> run_headless_role(const Arguments& args) {
     if (role == "apply") return apply_role(args);
     if (role == "mcp") return mcp_role(args);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> run_headless_role(const Arguments& args) {
+    if (args.size() < 2) return std::nullopt;
+    try {
+        return dispatch_role(args);
+    } catch (const std::bad_alloc&) {
+        // Whatever the role was working on: its file, command or the demo.
+        const std::string& subject = args.size() > 2 ? args[2] : std::string("--demo");
+        print_error(fmt::format("tavorline {}: {}", args[1], not_enough_memory(subject)));
+        return 1;
+    }
 }
 
 }  // namespace tavorline

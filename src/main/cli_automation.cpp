@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "formats/file_service.h"
 #include "main/cli.h"
 #include "mcp/mcp_handler.h"
+#include "mcp/mcp_request.h"
 
 namespace tavorline {
 
@@ -54,22 +58,50 @@ int mcp_role(const Arguments& args) {
         (void)open_document_path(app, input);
     }
 
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
+    // Lines are read in pieces, so an endless line costs no more than the
+    // request limit: its rest is skipped and it gets one error.
+    auto reply = [](const std::string& text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    std::string line;
+    bool oversized = false;
+    auto finish_line = [&] {
+        std::string_view request(line);
+        if (request.ends_with('\r')) request.remove_suffix(1);
+        if (oversized) {
+            reply(mcp_error_reply("null", -32600, "Request too large"));
+        } else if (std::optional<std::string> answer = handle_mcp_request(app, request)) {
+            reply(*answer);
+        }
+        line.clear();
+        oversized = false;
+    };
+    // read(), not fread(): a request is handled as soon as its line is in,
+    // not when a whole buffer has filled.
+    char buffer[1 << 16];
     for (;;) {
-        ssize_t length = ::getline(&buffer, &capacity, stdin);
-        if (length < 0) break;
-        std::string_view line(buffer, static_cast<std::size_t>(length));
-        if (line.ends_with('\n')) line.remove_suffix(1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (!is_valid_utf8(line)) break;
-        if (std::optional<std::string> reply = handle_mcp_request(app, line)) {
-            std::fwrite(reply->data(), 1, reply->size(), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
+        ssize_t read = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;
+        std::string_view chunk(buffer, static_cast<std::size_t>(read));
+        while (!chunk.empty()) {
+            std::size_t end = chunk.find('\n');
+            std::string_view piece = chunk.substr(0, end);
+            if (!oversized && line.size() + piece.size() > kMcpRequestLimit) {
+                oversized = true;
+                line.clear();
+                line.shrink_to_fit();
+            }
+            if (!oversized) line.append(piece);
+            if (end == std::string_view::npos) break;
+            finish_line();
+            chunk.remove_prefix(end + 1);
         }
     }
-    std::free(buffer);
+    // A last line without a line feed is still a request.
+    if (!line.empty() || oversized) finish_line();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "mcp/mcp_handler.h"
 
 #include <cmath>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -8,73 +9,13 @@
 #include "doc/document.h"
 #include "base/utf8.h"
 #include "mcp/json_text.h"
+#include "mcp/mcp_request.h"
 #include "mcp/mcp_tools.h"
 #include "mcp/version.h"
 
 namespace tavorline {
 
 namespace {
-
-// The hexadecimal value of the \uXXXX escape at raw[pos], if there is one.
-std::optional<unsigned> unicode_escape_at(std::string_view raw, std::size_t pos) {
-    if (pos + 6 > raw.size() || raw[pos] != '\\' || raw[pos + 1] != 'u') return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t k = pos + 2; k < pos + 6; ++k) {
-        int digit = hex_digit_value(raw[k]);
-        if (digit < 0) return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return value;
-}
-
-// A string id found by text search, made a valid JSON string literal while
-// keeping the client's own escapes, so that the client matches its reply.
-// A backslash that starts no valid escape is escaped itself.
-std::string string_id_literal(std::string_view raw) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < raw.size();) {
-        if (raw[i] != '\\') {
-            std::size_t next = i + 1;
-            while (next < raw.size() && raw[next] != '\\') ++next;
-            append_json_escaped(out, raw.substr(i, next - i));
-            i = next;
-            continue;
-        }
-        char escaped = i + 1 < raw.size() ? raw[i + 1] : '\0';
-        if (escaped != '\0' && std::string_view("\"\\/bfnrt").find(escaped) != std::string_view::npos) {
-            out.append(raw.substr(i, 2));
-            i += 2;
-            continue;
-        }
-        if (auto unit = unicode_escape_at(raw, i)) {
-            bool high = *unit >= 0xD800 && *unit <= 0xDBFF;
-            bool low = *unit >= 0xDC00 && *unit <= 0xDFFF;
-            if (!high && !low) {
-                out.append(raw.substr(i, 6));
-                i += 6;
-                continue;
-            }
-            auto pair = high ? unicode_escape_at(raw, i + 6) : std::nullopt;
-            if (pair && *pair >= 0xDC00 && *pair <= 0xDFFF) {
-                out.append(raw.substr(i, 12));
-                i += 12;
-                continue;
-            }
-        }
-        out += "\\\\";
-        ++i;
-    }
-    out += '"';
-    return out;
-}
-
-// A run of digits and minus signs is echoed only when it is a JSON integer.
-bool is_json_integer(std::string_view run) {
-    if (!run.empty() && run[0] == '-') run.remove_prefix(1);
-    if (run.empty()) return false;
-    if (run[0] == '0') return run.size() == 1;
-    return run.find('-') == std::string_view::npos;
-}
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -120,23 +61,9 @@ std::string whole_pixels(float value) {
 
 }  // namespace
 
-std::string mcp_request_id(std::string_view request) {
-    std::size_t key = request.find("\"id\"");
-    if (key == std::string_view::npos) return "null";
-    std::size_t colon = request.find(':', key + 4);
-    if (colon == std::string_view::npos) return "null";
-    std::size_t pos = colon + 1;
-    while (std::size_t length = white_space_length(request, pos)) pos += length;
-    if (pos >= request.size()) return "null";
-    if (request[pos] == '"') {
-        std::size_t close = request.find('"', pos + 1);
-        if (close == std::string_view::npos) return "null";
-        return string_id_literal(request.substr(pos + 1, close - pos - 1));
-    }
-    std::size_t end = pos;
-    while (end < request.size() && ((request[end] >= '0' && request[end] <= '9') || request[end] == '-')) ++end;
-    std::string_view run = request.substr(pos, end - pos);
-    return is_json_integer(run) ? std::string(run) : "null";
+std::string mcp_error_reply(std::string_view id, int code, std::string_view message) {
+    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":{},"message":"{}"}}}})", id, code,
+                       escaped(message));
 }
 
 std::string mcp_tool_ok(std::string_view id, std::string_view text) {
@@ -170,47 +97,82 @@ std::string document_info_json(const Document& doc) {
         slices, doc.symbols.size(), escaped(doc.optimize.format));
 }
 
-std::optional<std::string> handle_mcp_request(EditorApp& app, std::string_view line) {
-    std::string_view request = trim_white_space(line);
-    if (request.empty()) return std::nullopt;
-    if (request.find("\"notifications/") != std::string_view::npos) return std::nullopt;
+namespace {
 
-    std::string id = mcp_request_id(request);
-    std::optional<std::string> method = json_string_field(request, "method");
-    if (!method) {
-        return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":-32600,"message":"Missing method"}}}})", id);
+std::string error_reply(std::string_view id, int code, std::string_view message) {
+    return mcp_error_reply(id, code, message);
+}
+
+std::string_view negotiated_protocol_version(const McpRequest& request) {
+    if (request.protocol_version) {
+        for (const char* version : kMcpProtocolVersions) {
+            if (*request.protocol_version == version) return version;
+        }
     }
+    return kMcpProtocolVersion;
+}
 
-    if (*method == "ping") return fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{}}}})", id);
-    if (*method == "initialize") {
+// The reply to a request with a method; the id is the request's own text.
+std::string answer(EditorApp& app, const McpRequest& request, std::string_view id) {
+    const std::string& method = *request.method;
+    if (method == "ping") return fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{}}}})", id);
+    if (method == "initialize") {
         return fmt::format(
             R"({{"jsonrpc":"2.0","id":{},"result":{{"protocolVersion":"{}","capabilities":{{"tools":{{}},"resources":{{}}}},"serverInfo":{{"name":"tavorline","version":"{}"}}}}}})",
-            id, kMcpProtocolVersion, kProgramVersion);
+            id, negotiated_protocol_version(request), kProgramVersion);
     }
-    if (*method == "tools/list") {
+    if (method == "tools/list") {
         return fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{"tools":[{}]}}}})", id, tools_list_entries());
     }
-    if (*method == "resources/list") {
+    if (method == "resources/list") {
         return fmt::format(
-            R"({{"jsonrpc":"2.0","id":{},"result":{{"resources":[{{"uri":"document://current","name":"Current document","mimeType":"application/json"}}]}}}})",
-            id);
+            R"({{"jsonrpc":"2.0","id":{},"result":{{"resources":[{{"uri":"{}","name":"Current document","mimeType":"application/json"}}]}}}})",
+            id, kCurrentDocumentUri);
     }
-    if (*method == "resources/read") {
-        return fmt::format(
-            R"({{"jsonrpc":"2.0","id":{},"result":{{"contents":[{{"uri":"document://current","mimeType":"application/json","text":"{}"}}]}}}})",
-            id, escaped(document_info_json(app.doc)));
-    }
-    if (*method == "tools/call") {
-        std::string name = json_string_field(request, "name").value_or("");
-        std::optional<ToolText> result = run_mcp_tool(app, name, request);
-        if (!result) {
-            return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":-32602,"message":"Unknown tool: {}"}}}})",
-                               id, escaped(name));
+    if (method == "resources/read") {
+        if (!request.uri) return error_reply(id, -32602, "resources/read requires a uri");
+        if (*request.uri != kCurrentDocumentUri) {
+            return error_reply(id, -32002, fmt::format("Resource not found: {}", *request.uri));
         }
+        return fmt::format(
+            R"({{"jsonrpc":"2.0","id":{},"result":{{"contents":[{{"uri":"{}","mimeType":"application/json","text":"{}"}}]}}}})",
+            id, kCurrentDocumentUri, escaped(document_info_json(app.doc)));
+    }
+    if (method == "tools/call") {
+        std::string name = request.tool_name.value_or("");
+        std::optional<ToolText> result = run_mcp_tool(app, name, request);
+        if (!result) return error_reply(id, -32602, fmt::format("Unknown tool: {}", name));
         return result->ok ? mcp_tool_ok(id, result->text) : mcp_tool_error(id, result->text);
     }
-    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":-32601,"message":"Unknown method: {}"}}}})", id,
-                       escaped(*method));
+    return error_reply(id, -32601, fmt::format("Unknown method: {}", method));
+}
+
+}  // namespace
+
+std::optional<std::string> handle_mcp_request(EditorApp& app, std::string_view line) {
+    std::string_view text = trim_white_space(line);
+    if (text.empty()) return std::nullopt;
+    try {
+        McpRequest request;
+        switch (parse_mcp_request(text, request)) {
+            case McpRequestShape::NotJson: return error_reply("null", -32700, "Parse error");
+            case McpRequestShape::Batch: return error_reply("null", -32600, "Batch requests are not supported");
+            case McpRequestShape::NotObject: return error_reply("null", -32600, "Invalid Request");
+            case McpRequestShape::Request: break;
+        }
+        if (!request.method) return error_reply(request.id.value_or("null"), -32600, "Missing method");
+        // A request without an id is a notification: it runs, and nobody
+        // waits for an answer.
+        if (!request.id) {
+            (void)answer(app, request, "null");
+            return std::nullopt;
+        }
+        return answer(app, request, *request.id);
+    } catch (const std::bad_alloc&) {
+        // What the tools changed is put back by the command runner; here the
+        // request itself or its reply did not fit.
+        return error_reply("null", -32603, "Not enough memory for the request");
+    }
 }
 
 }  // namespace tavorline

@@ -2,28 +2,53 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
 
 #include <fmt/format.h>
 
 #include "app/commands.h"
+#include "app/edit/guarded_edit.h"
 #include "app/edit/history.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "base/utf8.h"
-#include "mcp/json_text.h"
 #include "mcp/mcp_handler.h"
+#include "mcp/mcp_request.h"
 
 namespace tavorline {
 
 namespace {
 
+// The file system type of the mount holding the device, from the mount table.
+std::optional<std::string> mount_type_of(dev_t device) {
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    const std::string wanted = fmt::format("{}:{}", major(device), minor(device));
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string mount_id, parent_id, numbers;
+        if (!(fields >> mount_id >> parent_id >> numbers) || numbers != wanted) continue;
+        std::size_t separator = line.find(" - ");
+        if (separator == std::string::npos) continue;
+        std::istringstream rest(line.substr(separator + 3));
+        std::string type;
+        if (rest >> type) return type;
+    }
+    return std::nullopt;
+}
+
 // Reads a script file: only a regular file (a FIFO or a device could block
-// or never end) and only up to the size limit.
+// or never end) on a real file system, and only up to the size limit.
 Result<std::string> read_script_file(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return make_error("the path holds a NUL character");
     int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return make_error(std::strerror(errno));
     struct stat info {};
@@ -35,6 +60,10 @@ Result<std::string> read_script_file(const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         ::close(descriptor);
         return make_error("not a regular file");
+    }
+    if (on_pseudo_filesystem(descriptor)) {
+        ::close(descriptor);
+        return make_error("it lies on a kernel pseudo-filesystem");
     }
     std::string text;
     char buffer[65536];
@@ -58,15 +87,15 @@ Result<std::string> read_script_file(const std::string& path) {
     return text;
 }
 
-ToolText run_script(EditorApp& app, std::string_view request) {
+ToolText run_script(EditorApp& app, const McpRequest& request) {
     std::optional<std::string> script;
-    std::optional<std::string> path = json_string_field(request, "path");
+    std::optional<std::string> path = request.argument("path");
     if (path && !trim_white_space(*path).empty()) {
         Result<std::string> text = read_script_file(*path);
         if (!text) return {false, fmt::format("Failed to read {}: {}", *path, text.error())};
         script = std::move(*text);
     } else {
-        script = json_string_field(request, "script");
+        script = request.argument("script");
     }
     if (!script) return {false, "tavorline.runScript requires a path or script argument"};
 
@@ -78,7 +107,11 @@ ToolText run_script(EditorApp& app, std::string_view request) {
         if (!piece.empty() && !piece.starts_with('#') && !piece.starts_with("//")) {
             ++steps;
             Result<std::string> outcome = run_command(app, std::string(piece));
-            if (!outcome) return {false, fmt::format("Script failed at step {}: {}", steps, outcome.error())};
+            if (!outcome) {
+                std::string reason = looks_like_command_id(piece) ? outcome.error()
+                                                                  : fmt::format("Unknown command at step {}", steps);
+                return {false, fmt::format("Script failed at step {}: {}", steps, reason)};
+            }
         }
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
@@ -86,8 +119,8 @@ ToolText run_script(EditorApp& app, std::string_view request) {
     return {true, fmt::format("Executed {} script command(s)", steps)};
 }
 
-ToolText export_tool(EditorApp& app, std::string_view request) {
-    std::string path = json_string_field(request, "path").value_or("");
+ToolText export_tool(EditorApp& app, const McpRequest& request) {
+    std::string path = request.argument("path").value_or("");
     if (path.empty()) return {false, "tavorline.export requires a path argument"};
     if (Result<void> exported = export_with_document_settings(app, path); !exported) {
         return {false, exported.error()};
@@ -113,23 +146,69 @@ std::vector<std::string> catalog_command_ids() {
     return ids;
 }
 
-std::optional<ToolText> run_mcp_tool(EditorApp& app, std::string_view name, std::string_view request) {
+bool looks_like_command_id(std::string_view text) {
+    if (text.empty() || text.size() > 64) return false;
+    for (char c : text) {
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '_' || c == '-';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+bool on_pseudo_filesystem(int descriptor) {
+    struct statfs system {};
+    if (::fstatfs(descriptor, &system) == 0) {
+        switch (static_cast<unsigned long>(system.f_type)) {
+            case 0x9fa0:       // proc
+            case 0x62656572:   // sysfs
+            case 0x64626720:   // debugfs
+            case 0x74726163:   // tracefs
+            case 0x73636673:   // securityfs
+            case 0x1cd1:       // devpts
+            case 0x27e0eb:     // cgroup
+            case 0x63677270:   // cgroup2
+            case 0xcafe4a11:   // bpf
+            case 0x62656570:   // configfs
+            case 0xde5e81e4:   // efivarfs
+            case 0x6165676c:   // pstore
+                return true;
+            default: break;
+        }
+    }
+    // devtmpfs reports the type of an ordinary memory file system; the mount
+    // table names it.
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) return false;
+    std::optional<std::string> type = mount_type_of(info.st_dev);
+    return type && (*type == "devtmpfs" || *type == "proc" || *type == "sysfs");
+}
+
+std::optional<ToolText> run_mcp_tool(EditorApp& app, std::string_view name, const McpRequest& request) {
     if (name == "tavorline.info") return ToolText{true, document_info_json(app.doc)};
     if (name == "tavorline.apply") {
-        Result<std::string> outcome = run_command(app, json_string_field(request, "command").value_or(""));
+        Result<std::string> outcome = run_command(app, request.argument("command").value_or(""));
         if (!outcome) return ToolText{false, outcome.error()};
         return ToolText{true, std::move(*outcome)};
     }
     if (name == "tavorline.runScript") return run_script(app, request);
-    if (name == "tavorline.export") return export_tool(app, request);
-    if (name == "tavorline.undo") {
-        undo(app);
-        return ToolText{true, app.status};
+    if (name == "tavorline.export") {
+        // The export draws a copy; the document itself is not touched.
+        try {
+            return export_tool(app, request);
+        } catch (const std::bad_alloc&) {
+            return ToolText{false, not_enough_memory(fmt::format("the export to {}", request.argument("path").value_or("")))};
+        }
     }
-    if (name == "tavorline.redo") {
-        redo(app);
-        return ToolText{true, app.status};
-    }
+    auto history_step = [&app](std::string_view tool, void (*step)(EditorApp&)) {
+        Result<std::string> outcome = run_guarded_edit(app, tool, [&app, step]() -> Result<std::string> {
+            step(app);
+            return app.status;
+        });
+        return outcome ? ToolText{true, std::move(*outcome)} : ToolText{false, outcome.error()};
+    };
+    if (name == "tavorline.undo") return history_step(name, undo);
+    if (name == "tavorline.redo") return history_step(name, redo);
     if (name == "tavorline.listCommands") return ToolText{true, joined_command_ids()};
     return std::nullopt;
 }

@@ -39,6 +39,8 @@ mode_t new_file_mode() {
 Result<void> write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes, bool flush_to_disk) {
     namespace fs = std::filesystem;
     if (path.empty()) return system_error(ENOENT);
+    // The system would see only the part before it, with another extension.
+    if (path.find('\0') != std::string::npos) return make_error("the path holds a NUL character");
     fs::path target(path);
     std::error_code error;
     if (fs::is_symlink(fs::symlink_status(target, error))) {
@@ -85,6 +87,7 @@ Result<void> write_file_atomically(const std::string& path, std::span<const std:
 }
 
 Result<std::string> read_whole_file(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return make_error("the path holds a NUL character");
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return system_error(errno);
     struct stat info {};

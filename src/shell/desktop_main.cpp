@@ -1,11 +1,14 @@
 #include "shell/desktop_main.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 
+#include "app/edit/guarded_edit.h"
 #include "app/files/document_files.h"
 #include "app/shell/frame_hooks.h"
 #include "layout/main_layout.h"
@@ -32,7 +35,14 @@ ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
 
     ShellHooks hooks;
     hooks.update = [app, saver, &context] {
-        main_layout(*app);
+        try {
+            main_layout(*app);
+        } catch (const std::bad_alloc&) {
+            // The frame is given up, its windows closed properly; the open
+            // documents and their unsaved changes stay.
+            ImGui::ErrorCheckEndFrameRecover(nullptr);
+            app->status = not_enough_memory("the last action");
+        }
         WindowRequests& requests = app->window_requests;
         if (requests.fullscreen) context.set_fullscreen = std::exchange(requests.fullscreen, std::nullopt);
         if (std::exchange(requests.close, false)) context.close_window = true;

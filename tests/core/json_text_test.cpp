@@ -52,4 +52,11 @@ TEST(TrimWhiteSpace, RemovesUnicodeSpacesAtBothEnds) {
     EXPECT_EQ(trim_white_space(" \t\r\n x y \xE3\x80\x80\n"), "x y");
     EXPECT_EQ(trim_white_space("\xC2\xA0"), "");
     EXPECT_EQ(trim_white_space("\xC3\xA9"), "\xC3\xA9");
+    // The end is read backwards: broken bytes there are kept, white space
+    // before them too, and a space's bytes that end a longer sequence stay.
+    EXPECT_EQ(trim_white_space("a\xE3\x80\x80\x80"), "a\xE3\x80\x80\x80");
+    EXPECT_EQ(trim_white_space("a \x80"), "a \x80");
+    EXPECT_EQ(trim_white_space("a\xFF \xC2\x85"), "a\xFF");
+    EXPECT_EQ(trim_white_space("\xE2\x80\xA8 x\x80\x80"), "x\x80\x80");
+    EXPECT_EQ(trim_white_space(std::string(100000, 'x') + " \t"), std::string(100000, 'x'));
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -52,12 +54,21 @@ TEST(McpHandler, AnswersTheProtocolMethodsFromTemplates) {
     EXPECT_EQ(call(app, R"(  {"jsonrpc":"2.0","id":2,"method":"initialize","params":{"protocolVersion":"1999"}} )"),
               R"({"jsonrpc":"2.0","id":2,"result":{"protocolVersion":"2025-06-18","capabilities":{"tools":{},)"
               R"("resources":{}},"serverInfo":{"name":"tavorline","version":"0.3.14"}}})");
+    // A revision the server speaks is answered with that revision.
+    for (const char* version : {"2024-11-05", "2025-03-26", "2025-06-18"}) {
+        json reply = json::parse(call(app, fmt::format(R"({{"id":2,"method":"initialize","params":{{"protocolVersion":"{}"}}}})", version)));
+        EXPECT_EQ(reply["result"]["protocolVersion"], version);
+    }
     EXPECT_EQ(call(app, R"({"id":3,"method":"resources/list"})"),
               R"({"jsonrpc":"2.0","id":3,"result":{"resources":[{"uri":"document://current","name":"Current document",)"
               R"("mimeType":"application/json"}]}})");
     EXPECT_EQ(call(app, R"({"id":4,"method":"Ping"})"),
               R"({"jsonrpc":"2.0","id":4,"error":{"code":-32601,"message":"Unknown method: Ping"}})");
-    EXPECT_EQ(call(app, "this is not json"), R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Missing method"}})");
+    EXPECT_EQ(call(app, "this is not json"), R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})");
+    EXPECT_EQ(call(app, R"({"id":5,"params":{}})"),
+              R"({"jsonrpc":"2.0","id":5,"error":{"code":-32600,"message":"Missing method"}})");
+    EXPECT_EQ(call(app, R"({"params":{"method":"ping"}})"),
+              R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Missing method"}})");
     EXPECT_EQ(call(app, R"({"id":6,"method":"tools/call","params":{}})"),
               R"({"jsonrpc":"2.0","id":6,"error":{"code":-32602,"message":"Unknown tool: "}})");
 
@@ -72,38 +83,47 @@ TEST(McpHandler, AnswersTheProtocolMethodsFromTemplates) {
     EXPECT_EQ(tools[1]["inputSchema"]["required"][0], "command");
 }
 
-TEST(McpHandler, NoReplyForBlankLinesAndNotifications) {
+// A request without an id is a notification: it runs and gets no reply,
+// whatever its method; one with an id always gets one.
+TEST(McpHandler, NotificationsAreRequestsWithoutAnId) {
     EditorApp app = demo_state();
     for (const char* request : {"", "   \t ", R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
-                                R"({"id":1,"method":"tools/call","params":{"name":"tavorline.runScript",)"
-                                R"("arguments":{"script":"\"notifications/x"}}})"}) {
+                                R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":3}})",
+                                R"({"method":"ping"})", R"({"method":"no/such/method"})"}) {
         EXPECT_FALSE(handle_mcp_request(app, request).has_value()) << request;
     }
+    std::size_t layers = current_page_ref(app.doc).layers.size();
+    EXPECT_FALSE(handle_mcp_request(app, R"({"method":"tools/call","params":{"name":"tavorline.apply","arguments":{"command":"layer.add"}}})"));
+    EXPECT_EQ(current_page_ref(app.doc).layers.size(), layers + 1) << "the notification ran";
+
+    // "notifications/" inside a request's arguments is just text.
+    auto [text, failed] = tool_result(call(app, R"({"id":1,"method":"tools/call","params":{"name":"tavorline.runScript",)"
+                                                R"("arguments":{"script":"\"notifications/x"}}})"));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(text, "Script failed at step 1: Unknown command at step 1");
+    EXPECT_EQ(json::parse(call(app, R"({"id":2,"method":"notifications/initialized"})"))["error"]["code"], -32601);
 }
 
-TEST(McpHandler, EchoesTheIdAsValidJson) {
+// The reply carries the request's id as written, whatever JSON value it is.
+TEST(McpHandler, EchoesTheIdAsWritten) {
     struct Case {
         const char* request;
         const char* id;
     };
     const Case cases[] = {
-        {R"({"method":"ping"})", "null"},
         {R"({"id": 7,"method":"ping"})", "7"},
         {R"({"id":"a-1","method":"ping"})", R"("a-1")"},
         {R"({"id":-3,"method":"ping"})", "-3"},
-        {R"({"id":12.5,"method":"ping"})", "12"},
-        {R"({"id":true,"method":"ping"})", "null"},
-        {R"({"params":{"id":9},"id":1,"method":"ping"})", "9"},
+        {R"({"id":12.5,"method":"ping"})", "12.5"},
+        {R"({"id":1e3,"method":"ping"})", "1e3"},
+        {R"({"id":null,"method":"ping"})", "null"},
+        {R"({"id":true,"method":"ping"})", "true"},
+        {R"({"id":{ "k" : [1, "a b"] },"method":"ping"})", R"({"k":[1,"a b"]})"},
+        {R"({"params":{"id":9},"id":1,"method":"ping"})", "1"},
+        {R"({"method":"ping","params":{"arguments":{"id":"x"}},"id":"real"})", R"("real")"},
         {R"({"id":"a\u0041\n","method":"ping"})", R"("a\u0041\n")"},
-        // Runs of digits and minus signs that are no JSON number, and string
-        // ids whose raw text would break the reply, are mended.
-        {R"({"id":--1,"method":"ping"})", "null"},
-        {R"({"id":1-2,"method":"ping"})", "null"},
-        {R"({"id":007,"method":"ping"})", "null"},
-        {R"({"id":"x\q\","method":"ping"})", R"("x\\q\\")"},
-        {"{\"id\":\"tab\there\",\"method\":\"ping\"}", R"("tab\there")"},
-        {R"({"id":"\ud800","method":"ping"})", R"("\\ud800")"},
         {R"({"id":"\ud83d\ude00","method":"ping"})", R"("\ud83d\ude00")"},
+        {R"({"id":1,"id":2,"method":"ping"})", "2"},
     };
     EditorApp app = demo_state();
     for (const Case& c : cases) {
@@ -111,6 +131,67 @@ TEST(McpHandler, EchoesTheIdAsValidJson) {
         EXPECT_EQ(reply, fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{}}}})", c.id)) << c.request;
         EXPECT_NO_THROW(json::parse(reply)) << reply;
     }
+}
+
+// Text that is not one JSON value (or not UTF-8) is a parse error; a JSON
+// value that is no request object, an invalid request. Neither ends anything.
+TEST(McpHandler, RefusesTextThatIsNotARequest) {
+    const std::string parse_error = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
+    EditorApp app = demo_state();
+    for (const std::string& request : {
+             std::string(R"({"id":--1,"method":"ping"})"), std::string(R"({"id":1-2,"method":"ping"})"),
+             std::string(R"({"id":007,"method":"ping"})"), std::string(R"({"id":"x\q","method":"ping"})"),
+             std::string("{\"id\":\"tab\there\",\"method\":\"ping\"}"), std::string(R"({"id":1,"method":"ping"} x)"),
+             std::string(R"({"id":1,"method":"ping",})"), std::string("{\"id\":1,\"method\":\"p\xFFing\"}"),
+             std::string("\xFF\xFE"), std::string(R"({"id":1,"method":"ping")"),
+             std::string(300, '[') + std::string(300, ']')}) {
+        EXPECT_EQ(call(app, request), parse_error) << request;
+    }
+    EXPECT_EQ(call(app, R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"jsonrpc":"2.0","id":2,"method":"ping"}])"),
+              R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Batch requests are not supported"}})");
+    EXPECT_EQ(call(app, "[]"),
+              R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Batch requests are not supported"}})");
+    for (const char* request : {"5", R"("ping")", "null"}) {
+        EXPECT_EQ(call(app, request), R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})")
+            << request;
+    }
+    EXPECT_EQ(call(app, R"({"id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
+}
+
+// Members are taken from their places and their escapes decoded.
+TEST(McpHandler, ReadsMembersFromTheirPlaces) {
+    EditorApp app = demo_state();
+    // The tool is params.name, not the first "name" anywhere.
+    std::size_t layers = current_page_ref(app.doc).layers.size();
+    auto [added, add_failed] = tool_result(call(app, R"({"id":1,"method":"tools/call","params":{"arguments":)"
+                                                     R"({"name":"tavorline.undo","command":"layer.add"},"name":"tavorline.apply"}})"));
+    EXPECT_FALSE(add_failed);
+    EXPECT_EQ(current_page_ref(app.doc).layers.size(), layers + 1) << added;
+    // An argument that reads "id" or "method" is only an argument.
+    json reply = json::parse(call(app, R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"tavorline.apply","arguments":{"command":"id"}}})"));
+    EXPECT_EQ(reply["id"], 2);
+    EXPECT_EQ(reply["result"]["content"][0]["text"], "Unknown command: id");
+    // Escapes are decoded: a line feed separates steps; a non-string argument counts as absent.
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"layer.add\nlayer.add"})"))).first,
+              "Executed 2 script command(s)");
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.apply", R"({"command":"lay\u0065r.add"})"))).second, false);
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.apply", R"({"command":5})"))).first, "Unknown command: ");
+    EXPECT_EQ(json::parse(call(app, R"({"id":3,"method":"tools/call","params":{"name":5}})"))["error"]["message"],
+              "Unknown tool: ");
+    EXPECT_EQ(json::parse(call(app, R"({"id":4,"method":"p\u0069ng"})")), json::parse(R"({"jsonrpc":"2.0","id":4,"result":{}})"));
+}
+
+TEST(McpHandler, ReadsOnlyTheCurrentDocumentResource) {
+    EditorApp app = demo_state();
+    json read = json::parse(call(app, R"({"id":1,"method":"resources/read","params":{"uri":"document://current"}})"));
+    EXPECT_EQ(read["result"]["contents"][0]["uri"], "document://current");
+    EXPECT_EQ(read["result"]["contents"][0]["text"], document_info_json(app.doc));
+    json other = json::parse(call(app, R"({"id":2,"method":"resources/read","params":{"uri":"file:///etc/passwd"}})"));
+    EXPECT_EQ(other["error"]["code"], -32002);
+    EXPECT_EQ(other["error"]["message"], "Resource not found: file:///etc/passwd");
+    json missing = json::parse(call(app, R"({"id":3,"method":"resources/read"})"));
+    EXPECT_EQ(missing["error"]["code"], -32602);
+    EXPECT_EQ(missing["error"]["message"], "resources/read requires a uri");
 }
 
 TEST(McpHandler, SummarisesTheCurrentPage) {
@@ -127,7 +208,7 @@ TEST(McpHandler, SummarisesTheCurrentPage) {
 
     // info and resources/read hand back exactly that text.
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.info"))).first, summary);
-    EXPECT_EQ(json::parse(call(app, R"({"id":1,"method":"resources/read","params":{"uri":"x"}})"))["result"]["contents"][0]["text"],
+    EXPECT_EQ(json::parse(call(app, R"({"id":1,"method":"resources/read","params":{"uri":"document://current"}})"))["result"]["contents"][0]["text"],
               summary);
 
     doc.pages.push_back(new_page("Page 2", 800.4f, 600.6f));
@@ -170,7 +251,7 @@ TEST(McpHandler, RepliesStayValidJsonWhateverTheTextsHold) {
         EXPECT_NO_THROW(json::parse(reply)) << reply;
     }
     json unknown = json::parse(call(app, R"({"id":1,"method":"no\\such"})"));
-    EXPECT_EQ(unknown["error"]["message"], "Unknown method: no\\\\such");
+    EXPECT_EQ(unknown["error"]["message"], "Unknown method: no\\such");
 }
 
 TEST(McpHandler, ToolsRunCommandsScriptsAndHistory) {
@@ -198,9 +279,9 @@ TEST(McpHandler, ToolsRunCommandsScriptsAndHistory) {
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"view.toggleGrid;view.toggleGrid;no.such;view.toggleGrid"})"))),
               std::make_pair(std::string("Script failed at step 3: Unknown command: no.such"), true));
     EXPECT_EQ(app.show_grid, !grid);  // the steps before stay applied, the one after never ran
-    // An escaped line feed inside an inline script is no separator.
+    // A line feed, written as its escape, separates steps like a semicolon.
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"view.toggleGrid\nview.toggleGrid"})"))).first,
-              "Script failed at step 1: Unknown command: view.toggleGrid\\nview.toggleGrid");
+              "Executed 2 script command(s)");
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":""})"))).first,
               "Executed 0 script command(s)");
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"path":"  "})"))),
@@ -212,6 +293,10 @@ TEST(McpHandler, ToolsRunCommandsScriptsAndHistory) {
     auto [unsupported, unsupported_failed] = tool_result(call(app, tool_call("tavorline.export", R"({"path":"/tmp/x.psd"})")));
     EXPECT_TRUE(unsupported_failed);
     EXPECT_TRUE(unsupported.starts_with("PSD export is not supported yet")) << unsupported;
+
+    // A decoded NUL would cut the path the system sees: refused.
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.export", R"({"path":"/tmp/x.svg\u0000.png"})"))),
+              std::make_pair(std::string("Could not write the file: the path holds a NUL character"), true));
 
     auto [listed, list_failed] = tool_result(call(app, tool_call("tavorline.listCommands")));
     EXPECT_FALSE(list_failed);
@@ -236,4 +321,19 @@ TEST(McpHandler, ScriptFilesAreRegularFilesWithinTheLimit) {
     EXPECT_EQ(run(folder.file("big.txt")).first,
               fmt::format("Failed to read {}: larger than the {}-byte script limit", folder.file("big.txt"), kScriptFileLimit));
     EXPECT_EQ(run(folder.file("missing")).first, "Failed to read " + folder.file("missing") + ": No such file or directory");
+
+    // Kernel tables are no scripts (the environment holds the AI key).
+    for (const char* table : {"/proc/self/environ", "/proc/self/status", "/sys/devices/system/cpu/online"}) {
+        if (!std::filesystem::exists(table)) continue;
+        EXPECT_EQ(run(table), std::make_pair("Failed to read " + std::string(table) + ": it lies on a kernel pseudo-filesystem", true));
+    }
+    // A failed step is echoed only when it looks like a command id.
+    write_file(folder.file("secret.txt"), "root:$6$salt$hash:19000:0:99999:7:::\n");
+    EXPECT_EQ(run(folder.file("secret.txt")).first, "Script failed at step 1: Unknown command at step 1");
+    write_file(folder.file("typo.txt"), "view.toggleGrid\nview.toggle_Grid-2\n");
+    EXPECT_EQ(run(folder.file("typo.txt")).first, "Script failed at step 2: Unknown command: view.toggle_Grid-2");
+    write_file(folder.file("long.txt"), std::string(65, 'a'));
+    EXPECT_EQ(run(folder.file("long.txt")).first, "Script failed at step 1: Unknown command at step 1");
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"path":"a\u0000b"})"))).first,
+              "Failed to read a" + std::string(1, '\0') + "b: the path holds a NUL character");
 }

@@ -5,6 +5,7 @@
 
 #include "../support/fake_program.h"
 #include "../support/run_program.h"
+#include "mcp/mcp_request.h"
 #include "platform/process.h"
 
 using nlohmann::json;
@@ -39,6 +40,8 @@ std::vector<json> reply_lines(const std::string& output) {
 }
 
 std::string text_of(const json& reply) { return reply["result"]["content"][0]["text"]; }
+
+std::size_t tavorline_request_limit() { return tavorline::kMcpRequestLimit; }
 
 }  // namespace
 
@@ -91,7 +94,7 @@ TEST(McpSession, ScriptedExchange) {
     EXPECT_EQ(replies[10]["error"]["code"], -32601);
     EXPECT_EQ(replies[10]["error"]["message"], "Unknown method: resources/subscribe");
     EXPECT_TRUE(replies[11]["id"].is_null());
-    EXPECT_EQ(replies[11]["error"]["code"], -32600);
+    EXPECT_EQ(replies[11]["error"]["code"], -32700);
     // State carried across requests: three layers added by the scripts.
     EXPECT_EQ(json::parse(text_of(replies[12]))["layers"], layers + 3);
 }
@@ -103,7 +106,7 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     ASSERT_EQ(tavorline::run_process({TAVORLINE_EXECUTABLE, "export", "--demo", odd})->exit_code, 0);
     std::string input =
         R"({"id":1,"method":"tools/call","params":{"name":"tavorline.info"}})" "\n"
-        R"({"id":2,"method":"resources/read"})" "\n"
+        R"({"id":2,"method":"resources/read","params":{"uri":"document://current"}})" "\n"
         R"({"id":3,"method":"tools/call","params":{"name":"tavorline.undo"}})" "\n"
         R"({"id":4,"method":"tools/call","params":{"name":"tavorline.export","arguments":{"path":"/no/such/dir/x\".svg"}}})" "\n"
         R"({"id":"k\"","method":"tools/call","params":{"name":"tavorline.apply","arguments":{"command":"\\\"\u0001"}}})" "\n";
@@ -118,8 +121,25 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     EXPECT_TRUE(replies[3]["result"]["isError"]);
 }
 
-TEST(McpSession, EndsCleanlyOnInputThatIsNotUtf8) {
-    ProcessOutput output = serve({"--demo"}, "{\"id\":1,\"method\":\"ping\"}\n\xFF\xFE\n{\"id\":2,\"method\":\"ping\"}\n");
+// A line that is not UTF-8 (or not JSON) gets a parse error and the server
+// goes on with the next line, its document and history intact.
+TEST(McpSession, GoesOnAfterInputThatIsNotUtf8) {
+    ProcessOutput output = serve({"--demo"}, "{\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":\"tavorline.apply\",\"arguments\":{\"command\":\"layer.add\"}}}\n"
+                                             "\xFF\xFE\n{\"id\":2,\"method\":\"tools/call\",\"params\":{\"name\":\"tavorline.undo\"}}\n");
     EXPECT_EQ(output.exit_code, 0);
-    EXPECT_EQ(output.standard_output, "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{}}\n");
+    std::vector<json> replies = reply_lines(output.standard_output);
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[1], json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"));
+    EXPECT_EQ(text_of(replies[2]), "Undo: New Layer");
+}
+
+// A line past the request limit is skipped whole with one error.
+TEST(McpSession, OversizedLinesAreRefused) {
+    std::string input = "{\"id\":\"" + std::string(tavorline_request_limit() + 10, 'a') + "\",\"method\":\"ping\"}\n"
+                        "{\"id\":2,\"method\":\"ping\"}";
+    ProcessOutput output = serve({"--demo"}, input);
+    EXPECT_EQ(output.exit_code, 0);
+    EXPECT_EQ(output.standard_output,
+              "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":-32600,\"message\":\"Request too large\"}}\n"
+              "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{}}\n");
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "../support/fake_program.h"
 #include "../support/run_program.h"
@@ -97,4 +101,42 @@ TEST(NoInputEndsTheProcess, FileSizeLimitFailsTheSave) {
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.is_regular_file();
     EXPECT_EQ(files, 1u) << "a temporary file was left";
+}
+
+// Doubling the document under a small address space: the request that runs
+// out of memory fails with a message, the server goes on, and the document is
+// the one from before that request.
+TEST(NoInputEndsTheProcess, DoublingUnderAMemoryLimit) {
+    std::string input;
+    for (int round = 0; round < 17; ++round) {
+        input += fmt::format(R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"tavorline.runScript","arguments":{{"script":"edit.selectAll;edit.duplicate"}}}}}})"
+                             "\n",
+                             round * 2);
+        input += fmt::format(R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"tavorline.info","arguments":{{}}}}}})" "\n",
+                             round * 2 + 1);
+    }
+    tavorline::ProcessOptions options;
+    options.standard_input = input;
+    options.timeout = std::chrono::seconds(60);
+    auto run = tavorline::run_process({"sh", "-c", "ulimit -v 400000; exec \"$0\" mcp --demo", TAVORLINE_EXECUTABLE}, options);
+    ASSERT_TRUE(run.ok());
+    EXPECT_EQ(run->exit_code, 0) << run->standard_error;
+    std::vector<nlohmann::json> replies;
+    std::istringstream lines(run->standard_output);
+    for (std::string line; std::getline(lines, line);) replies.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(replies.size(), 34u);
+    std::size_t failures = 0, previous = 0;
+    for (std::size_t round = 0; round < 17; ++round) {
+        const nlohmann::json& doubling = replies[round * 2]["result"];
+        std::size_t objects = nlohmann::json::parse(replies[round * 2 + 1]["result"]["content"][0]["text"].get<std::string>())["objects"];
+        if (doubling["isError"]) {
+            ++failures;
+            EXPECT_EQ(doubling["content"][0]["text"], "Script failed at step 2: Not enough memory for edit.duplicate");
+            EXPECT_EQ(objects, previous) << "round " << round;
+        } else {
+            EXPECT_GT(objects, previous) << "round " << round;
+        }
+        previous = objects;
+    }
+    EXPECT_GT(failures, 0u) << "the limit was never reached";
 }

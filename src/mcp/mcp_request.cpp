@@ -1,0 +1,143 @@
+#include "mcp/mcp_request.h"
+
+#include "doc/json_reader.h"
+
+namespace tavorline {
+
+namespace {
+
+// The id's text without the white space between its tokens, so the reply
+// stays one compact line.
+std::string compact_json(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool in_string = false, escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            out += c;
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (c == '"') in_string = true;
+        out += c;
+    }
+    return out;
+}
+
+// A string member, or nothing (the member is skipped) when it holds another value.
+bool read_optional_string(JsonReader& reader, std::optional<std::string>& out) {
+    if (reader.peek() != '"') {
+        out.reset();
+        return reader.skip_value();
+    }
+    std::string text;
+    if (!reader.read_string(text)) return false;
+    out = std::move(text);
+    return true;
+}
+
+bool read_arguments(JsonReader& reader, McpRequest& request) {
+    request.arguments.clear();
+    if (reader.peek() != '{') return reader.skip_value();
+    if (!reader.begin_object()) return false;
+    bool first = true;
+    std::string_view key_view;
+    for (;;) {
+        JsonReader::Step step = reader.next_key(first, key_view);
+        if (step == JsonReader::Step::Failed) return false;
+        if (step == JsonReader::Step::End) break;
+        std::string key(key_view);
+        if (!reader.colon()) return false;
+        std::optional<std::string> value;
+        if (!read_optional_string(reader, value)) return false;
+        if (value) request.arguments[key] = std::move(*value);
+        else request.arguments.erase(key);
+    }
+    return reader.end_object();
+}
+
+bool read_params(JsonReader& reader, McpRequest& request) {
+    request.tool_name.reset();
+    request.uri.reset();
+    request.protocol_version.reset();
+    request.arguments.clear();
+    if (reader.peek() != '{') return reader.skip_value();
+    if (!reader.begin_object()) return false;
+    bool first = true;
+    std::string_view key_view;
+    for (;;) {
+        JsonReader::Step step = reader.next_key(first, key_view);
+        if (step == JsonReader::Step::Failed) return false;
+        if (step == JsonReader::Step::End) break;
+        std::string key(key_view);
+        if (!reader.colon()) return false;
+        bool read = true;
+        if (key == "name") read = read_optional_string(reader, request.tool_name);
+        else if (key == "uri") read = read_optional_string(reader, request.uri);
+        else if (key == "protocolVersion") read = read_optional_string(reader, request.protocol_version);
+        else if (key == "arguments") read = read_arguments(reader, request);
+        else read = reader.skip_value();
+        if (!read) return false;
+    }
+    return reader.end_object();
+}
+
+bool read_request(JsonReader& reader, std::string_view text, McpRequest& request) {
+    if (!reader.begin_object()) return false;
+    bool first = true;
+    std::string_view key_view;
+    for (;;) {
+        JsonReader::Step step = reader.next_key(first, key_view);
+        if (step == JsonReader::Step::Failed) return false;
+        if (step == JsonReader::Step::End) break;
+        std::string key(key_view);
+        if (!reader.colon()) return false;
+        bool read = true;
+        // A repeated member replaces the earlier one, as JavaScript readers do.
+        if (key == "id") {
+            reader.peek();
+            std::size_t start = reader.offset();
+            read = reader.skip_value();
+            if (read) request.id = compact_json(text.substr(start, reader.offset() - start));
+        } else if (key == "method") {
+            read = read_optional_string(reader, request.method);
+        } else if (key == "params") {
+            read = read_params(reader, request);
+        } else {
+            read = reader.skip_value();
+        }
+        if (!read) return false;
+    }
+    return reader.end_object();
+}
+
+}  // namespace
+
+std::optional<std::string> McpRequest::argument(std::string_view name) const {
+    auto found = arguments.find(name);
+    if (found == arguments.end()) return std::nullopt;
+    return found->second;
+}
+
+McpRequestShape parse_mcp_request(std::string_view text, McpRequest& request) {
+    request = McpRequest{};
+    if (text.size() > kMcpRequestLimit) return McpRequestShape::NotJson;
+    JsonReader reader(text);
+    int first = reader.peek();
+    if (first == '{') {
+        if (!read_request(reader, text, request) || !reader.finish()) {
+            request = McpRequest{};
+            return McpRequestShape::NotJson;
+        }
+        return McpRequestShape::Request;
+    }
+    // Anything else must still be JSON to be an invalid request rather than
+    // a parse error.
+    if (!reader.skip_value() || !reader.finish()) return McpRequestShape::NotJson;
+    return first == '[' ? McpRequestShape::Batch : McpRequestShape::NotObject;
+}
+
+}  // namespace tavorline
