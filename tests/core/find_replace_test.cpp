@@ -248,3 +248,20 @@ TEST(FindNext, RefusesEmptySearchesAndMisses) {
     EXPECT_EQ(app.status, "No matches found");
     EXPECT_FALSE(app.primary_selection);
 }
+
+TEST(FindReplace, MatchWithTheCaseIgnored) {
+    EditorApp app = test_app_state();
+    app.find_match_case = false;
+    struct Case {
+        const char* name;
+        const char* find;
+        bool matches;
+    };
+    for (Case test : {Case{"Hero LOGO", "logo", true}, Case{"Hero LOGO", "LoGo", true},
+                      Case{"Logo", "logos", false}, Case{"Logo", "lögo", false},
+                      Case{"Kelvin \u212A", "k", true},           // the sign lowers to an ASCII k
+                      Case{"ÄRGER", "ärger", true}, Case{"ΟΔΟΣ", "οδος", true}, Case{"ΟΔΟΣ", "οδοσ", false}}) {
+        app.find_text = test.find;
+        EXPECT_EQ(object_matches_search(app, rect_at(0, 0, test.name)), test.matches) << test.name << " / " << test.find;
+    }
+}

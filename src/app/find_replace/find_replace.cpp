@@ -87,9 +87,34 @@ LoweredText lower_with_edits(std::string_view text) {
     return lowered;
 }
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the lower-cased text holds `lowered_find`. The count line asks
+// this of every object in every frame, so it allocates nothing for ASCII
+// texts and reuses one buffer for the others.
+bool lowered_contains(std::string_view text, std::string_view lowered_find) {
+    if (is_ascii(text)) {
+        if (lowered_find.size() > text.size()) return false;
+        for (std::size_t start = 0; start + lowered_find.size() <= text.size(); ++start) {
+            std::size_t k = 0;
+            while (k < lowered_find.size() && ascii_lower(text[start + k]) == lowered_find[k]) ++k;
+            if (k == lowered_find.size()) return true;
+        }
+        return false;
+    }
+    thread_local std::string lowered;
+    lowered.clear();
+    icu::StringByteSink<std::string> sink(&lowered);
+    UErrorCode error = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                              nullptr, error);
+    if (U_FAILURE(error)) lowered.assign(text);
+    return lowered.find(lowered_find) != std::string::npos;
+}
+
 bool contains_text(std::string_view text, const PreparedSearch& search) {
     if (search.match_case) return text.find(search.find) != std::string_view::npos;
-    return unicode_lower(text).find(search.lowered_find) != std::string::npos;
+    return lowered_contains(text, search.lowered_find);
 }
 
 bool fill_colors_match(const Obj& object, Rgba color) {

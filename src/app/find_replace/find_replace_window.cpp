@@ -26,7 +26,17 @@ std::vector<SearchMatch> find_matches(const EditorApp& app) {
     return matches;
 }
 
-std::size_t find_match_count(const EditorApp& app) { return find_matches(app).size(); }
+std::size_t find_match_count(const EditorApp& app) {
+    if (app.find_scope == kFindScopeText && app.find_text.empty()) return 0;
+    const PreparedSearch search = prepare_search(app);
+    std::size_t count = 0;
+    for (const Page& page : app.doc.pages) {
+        for (const Layer& layer : page.layers) {
+            for (const Obj& object : layer.objects) count += object_matches_search(search, object) ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 std::string find_match_summary_text(const EditorApp& app) {
     return fmt::format("{} matching object(s) across {} page(s)", find_match_count(app), app.doc.pages.size());
