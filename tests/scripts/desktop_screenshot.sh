@@ -80,6 +80,40 @@ else
   fail "no BMP written"
 fi
 
+# Windows opened from the command line sit where their tables put them at
+# 1360 × 860: the 1 px frame runs along each given edge, with something else
+# just outside it. A height of 0 fits the content, so the bottom is not checked.
+check_frame() {
+  local file=$1 name=$2 left=$3 top=$4 width=$5 height=$6
+  local right=$((left + width - 1)) middle=$((top + 60))
+  local border
+  border=$(bmp_pixel "$file" "$left" "$middle")
+  [[ "$(bmp_pixel "$file" $((left - 1)) "$middle")" != "$border" ]] || fail "$name: no left edge at x=$left"
+  [[ "$(bmp_pixel "$file" "$right" "$middle")" == "$border" ]] || fail "$name: no right edge at x=$right"
+  [[ "$(bmp_pixel "$file" $((right + 1)) "$middle")" != "$border" ]] || fail "$name: wider than $width"
+  [[ "$(bmp_pixel "$file" $((left + 40)) "$top")" == "$border" ]] || fail "$name: no top edge at y=$top"
+  if [[ $height -gt 0 ]]; then
+    local bottom=$((top + height - 1))
+    [[ "$(bmp_pixel "$file" $((left + 40)) "$bottom")" == "$border" ]] || fail "$name: no bottom edge at y=$bottom"
+    [[ "$(bmp_pixel "$file" $((left + 40)) $((bottom + 1)))" != "$border" ]] || fail "$name: taller than $height"
+  fi
+}
+while read -r name left top width height options; do
+  rm -f "$work/window.bmp"
+  # shellcheck disable=SC2086
+  run_editor --demo $options --screenshot "$work/window.bmp" 2>/dev/null || fail "$options exited with $?"
+  if [[ -f "$work/window.bmp" ]]; then
+    check_frame "$work/window.bmp" "$name" "$left" "$top" "$width" "$height"
+  else
+    fail "no screenshot with $options"
+  fi
+done <<'WINDOWS'
+About 375 200 610 440 --about
+Welcome 368 224 624 412 --splash
+FindReplace 437 240 486 0 --state find-replace
+FileBrowser 290 180 780 500 --state file-dialog
+WINDOWS
+
 # A screenshot that was not written says why and fails: an unsupported
 # extension, and a folder that cannot be written.
 # (A folder without write permission holds nothing back from root.)
