@@ -1,5 +1,6 @@
 #include "app/properties.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 #include "app/edit/targets.h"
@@ -94,6 +95,14 @@ void toggle_text_italic(EditorApp& app) {
         Text* text = std::get_if<Text>(&object.kind);
         if (text) text->italic = !text->italic;
         return text != nullptr;
+    });
+}
+
+void set_text_size(EditorApp& app, float size) {
+    if (!std::isfinite(size)) return;
+    change_primary(app, [&](Obj& object) {
+        Text* text = std::get_if<Text>(&object.kind);
+        return text && assign(text->size, size);
     });
 }
 

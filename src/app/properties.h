@@ -27,6 +27,8 @@ void set_slice_url(EditorApp& app, const std::string& url, const std::string& al
 void set_font_family(EditorApp& app, const std::string& family);
 void toggle_text_bold(EditorApp& app);
 void toggle_text_italic(EditorApp& app);
+// A size that is not finite changes nothing; callers apply their own limits.
+void set_text_size(EditorApp& app, float size);
 void set_object_text(EditorApp& app, const std::string& text);
 void set_current_object_rect(EditorApp& app, float x0, float y0, float x1, float y1);
 

@@ -2,7 +2,6 @@
 
 namespace tavorline {
 
-void top_menu_popup(EditorApp&) {}
 void dock_columns(EditorApp&, LayoutArea&) {}
 void floating_panel_groups(EditorApp&) {}
 void dropped_files(EditorApp&) {}

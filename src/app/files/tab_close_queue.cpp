@@ -1,0 +1,47 @@
+#include "app/files/tab_close_queue.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+#include "app/editor_app.h"
+#include "app/files/document_tabs.h"
+
+namespace tavorline {
+
+namespace {
+
+bool tab_dirty(const EditorApp& app, std::size_t index) {
+    return index == app.active_document ? app.doc.dirty : app.documents[index].dirty;
+}
+
+}  // namespace
+
+void close_tabs(EditorApp& app, std::vector<std::size_t> indices) {
+    std::erase_if(indices, [&](std::size_t index) { return index >= app.documents.size(); });
+    std::sort(indices.begin(), indices.end(), std::greater<>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    app.tab_close_queue = std::move(indices);
+    work_off_tab_close_queue(app);
+}
+
+void work_off_tab_close_queue(EditorApp& app) {
+    while (!app.pending_close_tab && !app.tab_close_queue.empty()) {
+        std::size_t index = app.tab_close_queue.front();
+        app.tab_close_queue.erase(app.tab_close_queue.begin());
+        if (index >= app.documents.size()) continue;
+        if (tab_dirty(app, index)) {
+            app.pending_close_tab = index;
+            return;
+        }
+        close_document_tab(app, index);
+    }
+}
+
+void close_all_tabs(EditorApp& app) {
+    std::vector<std::size_t> all(app.documents.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    close_tabs(app, std::move(all));
+}
+
+}  // namespace tavorline

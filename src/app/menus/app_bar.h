@@ -1,0 +1,68 @@
+#pragma once
+
+// The application bar beside the menu titles: its choosers' tables and texts,
+// and the sizes of its controls in the wide and the narrow layout.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tavorline {
+
+struct EditorApp;
+
+// Under this width of the menu bar row the bar leaves out its left group and
+// shortens its texts.
+inline constexpr float kNarrowMenuBarWidth = 900.0f;
+
+inline constexpr std::array<float, 15> ZOOM_PRESETS = {0.06f, 0.12f, 0.25f, 0.33f, 0.5f, 0.66f, 1.0f, 1.5f,
+                                                        2.0f,  3.0f,  4.0f,  8.0f,  16.0f, 32.0f, 64.0f};
+
+struct WorkspacePresetRow {
+    std::string_view text;
+    std::string_view preset;  // the name handed to the workspace
+};
+
+inline constexpr std::array<WorkspacePresetRow, 6> WORKSPACE_PRESET_ROWS = {{
+    {"Expanded Mode", "Expanded Mode"},
+    {"RV8 Dual-Column", "Dual-Column"},
+    {"All Panels Floating", "All Panels Floating"},
+    {"Iconic Mode", "Iconic Mode"},
+    {"Iconic Mode With Panel Names", "Iconic Mode With Panel Names"},
+    {"Netbook Mode", "Netbook Mode"},
+}};
+
+// "{}%" with the zoom as a whole percentage.
+std::string zoom_percent_text(float zoom);
+bool zoom_preset_current(float zoom, float preset);
+
+// The Mode chooser's button text.
+std::string mode_chooser_text(const EditorApp& app, bool narrow);
+bool workspace_row_current(const EditorApp& app, const WorkspacePresetRow& row);
+
+struct AppBarLayout {
+    float zoom_width = 68.0f;
+    float mode_width = 122.0f;
+    float demos_width = 104.0f;
+    float theme_width = 108.0f;
+    float palette_width = 64.0f;
+    float link_width = 84.0f;
+    float spacing = 8.0f;
+    std::string_view link_text = "GitHub ↗";
+    bool left_group = true;
+};
+
+AppBarLayout app_bar_layout(bool narrow);
+
+// Web pages the bar opens in the browser.
+std::string_view repository_url();
+struct TutorialLink {
+    std::string_view text;
+    std::string_view url;
+};
+inline constexpr std::size_t kTutorialCount = 4;
+const std::array<TutorialLink, kTutorialCount>& tutorial_links();
+
+inline constexpr const char* kDemoTemplateName = "Full_HD_1080p_Showcase";
+
+}  // namespace tavorline

@@ -1,0 +1,232 @@
+#include "menus/app_bar.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <string>
+
+#include "app/editor_app.h"
+#include "app/files/file_browser_request.h"
+#include "app/files/new_documents.h"
+#include "app/menus/app_bar.h"
+#include "app/menus/pending_stubs.h"
+#include "app/tools.h"
+#include "app/view.h"
+#include "base/utf8.h"
+#include "doc/demo.h"
+#include "platform/desktop_open.h"
+#include "ui/icons.h"
+#include "ui/painter_colors.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+constexpr float kLeftSpacing = 2.0f;
+constexpr float kControlHeight = 20.0f;
+constexpr Icon kBrowseIcon = 60;
+constexpr Icon kHandIcon = 18;
+constexpr Icon kZoomIcon = 19;
+
+// Places the next control of height `height` at x, centred in the row.
+struct RowPlacer {
+    float top = 0.0f;
+    float height = 0.0f;
+
+    void at(float x, float item_height) const {
+        ImGui::SetCursorScreenPos(ImVec2(x, top + std::max(0.0f, (height - item_height) * 0.5f)));
+    }
+};
+
+float combo_height() { return ImGui::GetFrameHeight(); }
+
+// A chooser's button text; texts from the saved workspace are cut short.
+std::string preview_text(std::string_view text) {
+    std::string_view cut = utf8_prefix(text, 48);
+    return std::string(cut) + (cut.size() < text.size() ? "…" : "");
+}
+
+void strong_caption(const Palette& palette, const char* text) {
+    ImFont* bold = window_context().fonts.bold;
+    if (bold) ImGui::PushFont(bold);
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.accent));
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+    if (bold) ImGui::PopFont();
+}
+
+// A text button with the pointing-hand cursor that opens a web page.
+bool link_button(const char* text, std::string_view url, ImVec2 size = ImVec2(0.0f, 0.0f)) {
+    bool clicked = ImGui::Button(text, size);
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::BeginTooltip();
+        ImGui::TextUnformatted(url.data(), url.data() + url.size());
+        ImGui::EndTooltip();
+    }
+    if (clicked) open_with_shell(std::string(url));
+    return clicked;
+}
+
+void zoom_level_control(EditorApp& app, const Palette& palette) {
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
+    ImGui::TextUnformatted("Zoom Level");
+    ImGui::PopStyleColor();
+    ImGui::Separator();
+    for (std::size_t i = 0; i < ZOOM_PRESETS.size(); ++i) {
+        float preset = ZOOM_PRESETS[i];
+        ImGui::PushID(static_cast<int>(i));
+        std::string text = zoom_percent_text(preset);
+        // Rows after a click compare against the new zoom.
+        if (ImGui::Selectable(text.c_str(), zoom_preset_current(app.doc.zoom, preset))) set_zoom(app, preset);
+        ImGui::PopID();
+    }
+}
+
+void left_group(EditorApp& app, const Palette& palette, const RowPlacer& row, float& x) {
+    row.at(x, kControlHeight);
+    ImGui::Dummy(ImVec2(1.0f, kControlHeight));
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, min.y), ImVec2(min.x, min.y + kControlHeight),
+                                        ImGui::GetColorU32(ImGuiCol_Separator));
+    x += 1.0f + kLeftSpacing;
+
+    row.at(x, 22.0f);
+    if (icon_button(kBrowseIcon, false, "Browse files (Ctrl+Alt+O)").clicked) open_file_browser(app, BrowserMode::Open);
+    x += 22.0f + kLeftSpacing;
+    row.at(x, 22.0f);
+    if (icon_button(kHandIcon, app.tool == Tool::Hand, "Hand Tool (H)").clicked) set_tool(app, Tool::Hand);
+    x += 22.0f + kLeftSpacing;
+    // Read after the Hand button, so a Hand click shows here in the same frame.
+    row.at(x, 22.0f);
+    if (icon_button(kZoomIcon, app.tool == Tool::Zoom, "Zoom Tool (Z)").clicked) set_tool(app, Tool::Zoom);
+    x += 22.0f + kLeftSpacing;
+
+    row.at(x, combo_height());
+    ImGui::SetNextItemWidth(68.0f);
+    std::string zoom_text = zoom_percent_text(app.doc.zoom);
+    if (ImGui::BeginCombo("##zoom_level", zoom_text.c_str())) {
+        zoom_level_control(app, palette);
+        ImGui::EndCombo();
+    }
+    x += 68.0f + kLeftSpacing;
+}
+
+void workspace_mode_menu(EditorApp& app) {
+    std::string current = fmt::format("Current: {}", preview_text(app.workspace_preset));
+    ImGui::TextUnformatted(current.c_str());
+    for (const WorkspacePresetRow& row : WORKSPACE_PRESET_ROWS) {
+        std::string text(row.text);
+        if (ImGui::Selectable(text.c_str(), workspace_row_current(app, row))) {
+            apply_workspace_preset(app, std::string(row.preset));
+        }
+    }
+    if (ImGui::Selectable("Full Screen Canvas (Tab / F4)", app.panels_hidden)) toggle_full_screen_canvas(app);
+    ImGui::Separator();
+    if (ImGui::Button("Save Current")) {
+        // The workspace auto-save writes the layout; the button only confirms it.
+        app.status = "Saved current workspace layout";
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+void demo_tutorials_menu(EditorApp& app, const Palette& palette) {
+    strong_caption(palette, "EXAMPLES");
+    if (ImGui::Button("Load Tavorline Demo")) {
+        build_demo_showcase(app);
+        ImGui::CloseCurrentPopup();
+    }
+    if (ImGui::Button("New 1080p Starter Document")) {
+        new_document_from_template(app, kDemoTemplateName, 1920.0f, 1080.0f);
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::Separator();
+    strong_caption(palette, "TUTORIALS");
+    for (const TutorialLink& link : tutorial_links()) {
+        std::string text(link.text);
+        ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0, 0, 0, 0));
+        link_button(text.c_str(), link.url);
+        ImGui::PopStyleColor();
+    }
+}
+
+void theme_menu(EditorApp& app) {
+    for (ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::System, ThemeMode::Custom}) {
+        std::string text(theme_mode_display_name(mode));
+        // Rows after a click compare against the new mode.
+        if (ImGui::Selectable(text.c_str(), app.theme_mode == mode)) set_theme_mode(app, mode);
+    }
+    ImGui::Separator();
+    if (ImGui::Button("Customize Theme…")) {
+        app.custom_theme_visible = true;
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+void right_group(EditorApp& app, bool narrow, const Palette& palette, const RowPlacer& row, float left_limit) {
+    AppBarLayout layout = app_bar_layout(narrow);
+    float total = layout.link_width + layout.palette_width + layout.theme_width + layout.demos_width +
+                  layout.mode_width + 4.0f * layout.spacing;
+    float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    // Placed from the right edge; never over the titles and the left group.
+    float x = std::max(right - total, left_limit);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
+
+    row.at(x, kControlHeight);
+    ImFont* bold = window_context().fonts.bold;
+    if (bold) ImGui::PushFont(bold);
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
+    std::string link(layout.link_text);
+    link_button(link.c_str(), repository_url(), ImVec2(layout.link_width, kControlHeight));
+    ImGui::PopStyleColor();
+    if (bold) ImGui::PopFont();
+    x += layout.link_width + layout.spacing;
+
+    row.at(x, kControlHeight);
+    if (ImGui::Button("Palette", ImVec2(layout.palette_width, kControlHeight))) {
+        app.command_palette_visible = !app.command_palette_visible;
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", "Search commands, tools and panels (Ctrl+K / Ctrl+P)");
+    x += layout.palette_width + layout.spacing;
+
+    row.at(x, combo_height());
+    ImGui::SetNextItemWidth(layout.theme_width);
+    std::string theme(theme_mode_display_name(app.theme_mode));
+    if (ImGui::BeginCombo("##theme_mode", theme.c_str())) {
+        theme_menu(app);
+        ImGui::EndCombo();
+    }
+    x += layout.theme_width + layout.spacing;
+
+    row.at(x, combo_height());
+    ImGui::SetNextItemWidth(layout.demos_width);
+    if (ImGui::BeginCombo("##demos", "Demos")) {
+        demo_tutorials_menu(app, palette);
+        ImGui::EndCombo();
+    }
+    x += layout.demos_width + layout.spacing;
+
+    row.at(x, combo_height());
+    ImGui::SetNextItemWidth(layout.mode_width);
+    std::string mode = preview_text(mode_chooser_text(app, narrow));
+    if (ImGui::BeginCombo("##workspace_mode", mode.c_str())) {
+        workspace_mode_menu(app);
+        ImGui::EndCombo();
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+void application_bar(EditorApp& app, bool narrow, const Palette& palette) {
+    ImVec2 cursor = ImGui::GetCursorScreenPos();
+    RowPlacer row{cursor.y, ImGui::GetContentRegionAvail().y};
+    float x = cursor.x;
+    if (app_bar_layout(narrow).left_group) left_group(app, palette, row, x);
+    right_group(app, narrow, palette, row, x);
+}
+
+}  // namespace tavorline
