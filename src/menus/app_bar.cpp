@@ -12,6 +12,7 @@
 #include "app/files/new_documents.h"
 #include "app/menus/app_bar.h"
 #include "app/menus/pending_stubs.h"
+#include "persistence/workspace_hooks.h"
 #include "app/tools.h"
 #include "app/view.h"
 #include "base/utf8.h"

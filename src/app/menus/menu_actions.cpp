@@ -16,6 +16,7 @@
 #include "app/object/pages.h"
 #include "app/properties.h"
 #include "app/menus/pending_stubs.h"
+#include "persistence/workspace_hooks.h"
 #include "app/tools/retouch.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"

@@ -2,5 +2,4 @@
 #include "app/editor_app.h"
 namespace tavorline {
 void open_or_focus_panel(EditorApp& app, PanelKind kind) { app.status = std::string("Opened ") + std::string(panel_title(kind)) + " panel"; }
-void apply_workspace_preset(EditorApp& app, const std::string& name) { app.workspace_preset = name; }
 }

@@ -5,5 +5,4 @@
 namespace tavorline {
 struct EditorApp;
 void open_or_focus_panel(EditorApp& app, PanelKind kind);
-void apply_workspace_preset(EditorApp& app, const std::string& name);
 }
