@@ -167,10 +167,9 @@ void theme_menu(EditorApp& app) {
     }
 }
 
-void right_group(EditorApp& app, bool narrow, const Palette& palette, const RowPlacer& row, float left_limit) {
-    AppBarLayout layout = app_bar_layout(narrow);
-    float total = layout.link_width + layout.palette_width + layout.theme_width + layout.demos_width +
-                  layout.mode_width + 4.0f * layout.spacing;
+void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& palette, const RowPlacer& row,
+                 float left_limit) {
+    float total = layout.right_group_width();
     float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     // Placed from the right edge; never over the titles and the left group.
     float x = std::max(right - total, left_limit);
@@ -212,7 +211,7 @@ void right_group(EditorApp& app, bool narrow, const Palette& palette, const RowP
 
     row.at(x, combo_height());
     ImGui::SetNextItemWidth(layout.mode_width);
-    std::string mode = preview_text(mode_chooser_text(app, narrow));
+    std::string mode = preview_text(mode_chooser_text(app, layout.compact));
     if (ImGui::BeginCombo("##workspace_mode", mode.c_str())) {
         workspace_mode_menu(app);
         ImGui::EndCombo();
@@ -222,12 +221,12 @@ void right_group(EditorApp& app, bool narrow, const Palette& palette, const RowP
 
 }  // namespace
 
-void application_bar(EditorApp& app, bool narrow, const Palette& palette) {
+void application_bar(EditorApp& app, const AppBarLayout& layout, const Palette& palette) {
     ImVec2 cursor = ImGui::GetCursorScreenPos();
     RowPlacer row{cursor.y, ImGui::GetContentRegionAvail().y};
     float x = cursor.x;
-    if (app_bar_layout(narrow).left_group) left_group(app, palette, row, x);
-    right_group(app, narrow, palette, row, x);
+    if (layout.left_group) left_group(app, palette, row, x);
+    right_group(app, layout, palette, row, x);
 }
 
 }  // namespace tavorline

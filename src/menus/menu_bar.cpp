@@ -204,7 +204,8 @@ const char* menu_popup_window_name(std::size_t menu_index) {
 
 void menu_bar(EditorApp& app) {
     const Palette palette = app.palette;
-    bool narrow = ImGui::GetContentRegionAvail().x < kNarrowMenuBarWidth;
+    float row_width = ImGui::GetContentRegionAvail().x;
+    float row_left = ImGui::GetCursorScreenPos().x;
     bool alt_held = ImGui::GetIO().KeyAlt;
 
     MenuKeys keys = read_menu_keys(app);
@@ -214,7 +215,8 @@ void menu_bar(EditorApp& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kMenuTitleSpacing, 0.0f));
     draw_titles(app, palette, alt_held, open_after_keys, titles);
     ImGui::PopStyleVar();
-    application_bar(app, narrow, palette);
+    float titles_width = ImGui::GetCursorScreenPos().x - row_left;
+    application_bar(app, app_bar_layout(row_width, titles_width), palette);
 
     if (app.open_top_menu) draw_popup(app, *app.open_top_menu, palette, keys, titles);
 

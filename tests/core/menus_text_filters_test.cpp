@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/editor_app.h"
+#include "app/menus/app_bar.h"
 #include "app/menus/filters_menu.h"
 #include "app/menus/menu_actions.h"
 #include "app/menus/text_menu.h"
@@ -152,4 +153,33 @@ TEST(FiltersMenuRows, OuterGlowUsesTheMenuColourAndRepeatCopiesItExactly) {
     repeat_last_filter(app);
     EXPECT_EQ(layer_objects(app)[0].effects, (std::vector<LiveEffect>{glow}));
     EXPECT_EQ(layer_objects(app)[1].effects, (std::vector<LiveEffect>{glow}));
+}
+
+TEST(AppBarTexts, ZoomAndModeChoosersReadTheState) {
+    EXPECT_EQ(zoom_percent_text(1.0f), "100%");
+    EXPECT_EQ(zoom_percent_text(0.37f), "37%");
+    EXPECT_EQ(zoom_percent_text(ZOOM_PRESETS.front()), "6%");
+    EXPECT_EQ(zoom_percent_text(ZOOM_PRESETS.back()), "6400%");
+    for (float preset : ZOOM_PRESETS) EXPECT_FALSE(zoom_preset_current(0.37f, preset)) << preset;
+
+    EditorApp app = app_with_rects(0);
+    app.workspace_preset = "Dual-Column";
+    EXPECT_EQ(mode_chooser_text(app, false), "Dual-Column");
+    EXPECT_EQ(mode_chooser_text(app, true), "Mode");
+    EXPECT_TRUE(workspace_row_current(app, WORKSPACE_PRESET_ROWS[1]));
+    app.panels_hidden = true;
+    EXPECT_EQ(mode_chooser_text(app, false), "Full Screen (Tab)");
+    EXPECT_FALSE(workspace_row_current(app, WORKSPACE_PRESET_ROWS[1]));
+}
+
+TEST(AppBarTexts, LayoutShortensBelowNineHundredPixels) {
+    AppBarLayout narrow = app_bar_layout(899.0f, 500.0f);
+    EXPECT_FALSE(narrow.left_group);
+    EXPECT_EQ(narrow.link_text, "Git ↗");
+    EXPECT_EQ(narrow.spacing, 4.0f);
+    EXPECT_EQ(narrow.right_group_width(), 54.0f + 64.0f + 56.0f + 104.0f + 48.0f + 16.0f);
+    AppBarLayout wide = app_bar_layout(1348.0f, 500.0f);
+    EXPECT_TRUE(wide.left_group);
+    EXPECT_EQ(wide.link_text, "GitHub ↗");
+    EXPECT_EQ(wide.right_group_width(), 84.0f + 64.0f + 108.0f + 104.0f + 122.0f + 32.0f);
 }

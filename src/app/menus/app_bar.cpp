@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include "app/editor_app.h"
-#include "base/numeric.h"
 #include "doc/document.h"
 
 namespace tavorline {
@@ -13,8 +12,8 @@ std::string zoom_percent_text(float zoom) { return fmt::format("{}%", std::lroun
 
 bool zoom_preset_current(float zoom, float preset) { return std::abs(zoom - preset) < 0.01f; }
 
-std::string mode_chooser_text(const EditorApp& app, bool narrow) {
-    if (narrow) return "Mode";
+std::string mode_chooser_text(const EditorApp& app, bool compact) {
+    if (compact) return "Mode";
     if (app.panels_hidden) return "Full Screen (Tab)";
     return app.workspace_preset;
 }
@@ -23,16 +22,29 @@ bool workspace_row_current(const EditorApp& app, const WorkspacePresetRow& row) 
     return !app.panels_hidden && app.workspace_preset == row.preset;
 }
 
-AppBarLayout app_bar_layout(bool narrow) {
+namespace {
+
+AppBarLayout compact_layout() {
     AppBarLayout layout;
-    if (!narrow) return layout;
     layout.mode_width = 48.0f;
     layout.theme_width = 56.0f;
     layout.link_width = 54.0f;
     layout.spacing = 4.0f;
     layout.link_text = "Git ↗";
     layout.left_group = false;
+    layout.compact = true;
     return layout;
+}
+
+}  // namespace
+
+AppBarLayout app_bar_layout(float row_width, float titles_width) {
+    if (row_width < kNarrowMenuBarWidth) return compact_layout();
+    AppBarLayout wide;
+    if (titles_width + kAppBarLeftGroupWidth + wide.right_group_width() <= row_width) return wide;
+    wide.left_group = false;
+    if (titles_width + wide.right_group_width() <= row_width) return wide;
+    return compact_layout();
 }
 
 std::string_view repository_url() { return kRepositoryUrl; }

@@ -37,7 +37,7 @@ std::string zoom_percent_text(float zoom);
 bool zoom_preset_current(float zoom, float preset);
 
 // The Mode chooser's button text.
-std::string mode_chooser_text(const EditorApp& app, bool narrow);
+std::string mode_chooser_text(const EditorApp& app, bool compact);
 bool workspace_row_current(const EditorApp& app, const WorkspacePresetRow& row);
 
 struct AppBarLayout {
@@ -50,9 +50,23 @@ struct AppBarLayout {
     float spacing = 8.0f;
     std::string_view link_text = "GitHub ↗";
     bool left_group = true;
+    bool compact = false;  // the right group's short texts and widths
+
+    float right_group_width() const {
+        return link_width + palette_width + theme_width + demos_width + mode_width + 4.0f * spacing;
+    }
 };
 
-AppBarLayout app_bar_layout(bool narrow);
+// Width of the left group: a separator, three icon buttons and the zoom
+// chooser, 2 px apart.
+inline constexpr float kAppBarLeftGroupWidth = 1.0f + 3.0f * 22.0f + 68.0f + 4.0f * 2.0f;
+
+// The bar for a row of `row_width` whose titles take `titles_width`. Under
+// 900 px the left group is left out and the right group is compact. A wider
+// row that cannot hold everything beside the titles leaves out the left group
+// first and then makes the right group compact, so that no control covers
+// another or falls off the row.
+AppBarLayout app_bar_layout(float row_width, float titles_width);
 
 // Web pages the bar opens in the browser.
 std::string_view repository_url();
