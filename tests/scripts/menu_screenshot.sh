@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The editor in screenshot mode with the File menu open (--state menu): the
+# File title and the first row carry the highlight, the popup's border stands
+# at x = 6 under the title, and all ten titles show their mnemonic underline.
+set -euo pipefail
+
+editor="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
+bmp_pixel() {
+  local file=$1 x=$2 y=$3
+  local data width height bits
+  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
+  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
+  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
+  local bytes=$((bits / 8))
+  local row=$(((width * bytes + 3) / 4 * 4))
+  local offset=$((data + (height - 1 - y) * row + x * bytes))
+  od -An -tu1 -j"$offset" -N3 "$file" | awk '{ print $3, $2, $1 }'
+}
+
+# Pixel (x, y) is within 6 of "R G B" in every channel.
+expect_pixel() {
+  local x=$1 y=$2 expected=$3 what=$4 actual
+  actual=$(bmp_pixel "$shot" "$x" "$y")
+  if ! awk -v a="$actual" -v e="$expected" 'BEGIN { split(a, p); split(e, q);
+        for (i = 1; i <= 3; i++) { d = p[i] - q[i]; if (d < -6 || d > 6) exit 1 } }'; then
+    fail "$what at ($x, $y) is ($actual), not ($expected)"
+  fi
+}
+
+shot="$work/menu.bmp"
+timeout 60 xvfb-run -a "$editor" --demo --state menu --screenshot "$shot" 2>/dev/null || fail "screenshot run exited with $?"
+[[ -f "$shot" ]] || { echo "FAIL: no screenshot" >&2; exit 1; }
+
+# Dark palette: selection (56, 152, 255) at 38 % over the panel (60, 60, 60).
+highlight="58 95 134"
+expect_pixel 9 6 "$highlight" "File title fill"
+expect_pixel 6 12 "56 152 255" "File title outline"
+expect_pixel 14 32 "$highlight" "first row fill"
+expect_pixel 9 39 "56 152 255" "first row outline"
+expect_pixel 6 300 "85 85 85" "popup border"
+expect_pixel 7 300 "60 60 60" "popup fill"
+
+# Ten underlines in the accent (58, 114, 168), 3 px above each title's
+# bottom edge (y = 20): from x0 = centre − 3 × letters + 6 × mnemonic.
+x=6
+for title in File:0 Edit:0 View:0 Select:0 Modify:0 Text:0 Commands:0 Filters:2 Window:0 Help:0; do
+  name=${title%%:*}
+  mnemonic=${title##*:}
+  middle=$(awk -v x="$x" -v n="${#name}" -v m="$mnemonic" 'BEGIN { w = n * 6.4 + 14; printf "%d", x + w / 2 - 3 * n + 6 * m + 3.5 }')
+  expect_pixel "$middle" 20 "58 114 168" "underline of $name"
+  x=$(awk -v x="$x" -v n="${#name}" 'BEGIN { print x + n * 6.4 + 14 + 2 }')
+done
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "menu screenshot checks passed"
