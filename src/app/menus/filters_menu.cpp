@@ -7,7 +7,6 @@
 #include "app/menus/menu_rows.h"
 #include "app/object/live_effect_summary.h"
 #include "app/object/live_filters.h"
-#include "app/menus/pending_stubs.h"
 #include "app/tools/retouch.h"
 
 namespace tavorline {
