@@ -147,10 +147,10 @@ void unsharp_mask(EditorApp& app) {
 
 void remove_live_filter(EditorApp& app, std::size_t index) {
     auto has_effect_there = [index](const Obj* object) { return object->effects.size() > index; };
-    std::vector<Obj*> targets = selected_objects(app);
+    std::vector<const Obj*> targets = selected_objects(app);
     if (std::none_of(targets.begin(), targets.end(), has_effect_there)) return;
     push_history(app, "Remove Live Effect");
-    for (Obj* object : selected_objects(app)) {
+    for (Obj* object : write_selected_objects(app)) {
         if (has_effect_there(object)) object->effects.erase(object->effects.begin() + static_cast<std::ptrdiff_t>(index));
     }
     mark_page_edited(app);
