@@ -88,7 +88,7 @@ TEST(MenuEditRows, CropDocumentToSelectionUsesThePrimaryObjectOnly) {
     EXPECT_TRUE(app.undo_stack.empty());
 
     // A 4 × 4 object crops to the smallest page of 16 × 16.
-    layer_objects(app)[1] = new_object(Rect{{100, 200}, {104, 204}, 0.0f, true}, opaque(1, 1, 1), std::nullopt);
+    layer_objects(app).write(1) = new_object(Rect{{100, 200}, {104, 204}, 0.0f, true}, opaque(1, 1, 1), std::nullopt);
     app.primary_selection = 1;
     click(app, kEdit, "Crop Document to Selection");
     EXPECT_EQ(current_page_ref(app.doc).width, 16.0f);
@@ -279,10 +279,11 @@ TEST(MenuCommandsRows, CenterSelectionOnCanvasCentresTwoObjectsOnThePage) {
 
 TEST(MenuFiltersRows, RemoveLiveFilterRemovesPositionOnEveryTarget) {
     EditorApp app = app_with_rects(3);
-    auto& objects = layer_objects(app);
-    objects[0].effects = {DropShadow{}, GaussianBlur{4.0f, true}};
-    objects[1].effects = {GaussianBlur{2.0f, true}};
-    objects[2].effects = {Glow{}, Bevel{}, ColorAdjust{}};
+    ObjectList& objects = layer_objects(app);
+    objects.write(0).effects = {DropShadow{}, GaussianBlur{4.0f, true}};
+    objects.write(1).effects = {GaussianBlur{2.0f, true}};
+    objects.write(2).effects = {Glow{}, Bevel{}, ColorAdjust{}};
+    sync_current_state(current_page_mut(app.doc));
     app.selection = {0, 1, 2};
     remove_live_filter(app, 1);
     EXPECT_EQ(objects[0].effects, (std::vector<LiveEffect>{DropShadow{}}));

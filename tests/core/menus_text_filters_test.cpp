@@ -148,8 +148,8 @@ TEST(FiltersMenuRows, OuterGlowUsesTheMenuColourAndRepeatCopiesItExactly) {
     }
     const LiveEffect glow = Glow{6.0f, Rgba{180, 134, 28, 180}, false, true};
     EXPECT_EQ(app.last_live_filter, std::optional<LiveEffect>(glow));
-    layer_objects(app)[0].effects.clear();
-    layer_objects(app)[1].effects.clear();
+    layer_objects(app).write(0).effects.clear();
+    layer_objects(app).write(1).effects.clear();
     repeat_last_filter(app);
     EXPECT_EQ(layer_objects(app)[0].effects, (std::vector<LiveEffect>{glow}));
     EXPECT_EQ(layer_objects(app)[1].effects, (std::vector<LiveEffect>{glow}));
