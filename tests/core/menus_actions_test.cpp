@@ -211,8 +211,8 @@ TEST(MenuFileRows, CanvasSizeAndHtmlExportPrefillTheirDialogs) {
     current_page_mut(app.doc).width = 0.0f;
     click(app, kFile, "Canvas Size…");
     EXPECT_TRUE(app.canvas_size_visible);
-    EXPECT_EQ(app.canvas_size_input, (Vec2f{0.0f, 600.0f}));
-    EXPECT_EQ(app.canvas_size_ratio_base, (Vec2f{1.0f, 600.0f}));
+    EXPECT_EQ(app.new_doc_size, (Vec2f{0.0f, 600.0f}));
+    EXPECT_EQ(app.canvas_size_original, (Vec2f{1.0f, 600.0f}));
 
     app.html_setup.extension = ".htm";
     click(app, kFile, "Export HTML5 + CSS…");

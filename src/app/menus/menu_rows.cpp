@@ -5,7 +5,7 @@
 
 #include "app/arrange/align.h"
 #include "app/arrange/arrange.h"
-#include "app/canvas/canvas_strip.h"
+#include "app/dialogs/canvas_size_dialog.h"
 #include "app/edit/clipboard.h"
 #include "app/edit/history.h"
 #include "app/edit/object_ops.h"
@@ -84,7 +84,7 @@ constexpr MenuRow kFileRows[] = {
     {Kind::Item, "Print…", "", nullptr, nullptr, print_document},
     kSeparator,
     {Kind::Item, "Batch Process / MCP Console…", "", nullptr, nullptr, [](EditorApp& app) { app.mcp_console_visible = true; }},
-    {Kind::Item, "Canvas Size…", "", nullptr, nullptr, open_custom_canvas_size},
+    {Kind::Item, "Canvas Size…", "", nullptr, nullptr, open_canvas_size_dialog},
     {Kind::Item, "Welcome Screen…", "", nullptr, nullptr, [](EditorApp& app) { app.welcome_visible = true; }},
     kSeparator,
     // As Ctrl+Q: the Unsaved Changes window asks first when anything is dirty.
@@ -208,7 +208,7 @@ bool primary_is_group(const EditorApp& app) {
 }
 
 constexpr MenuRow kModifyRows[] = {
-    {Kind::Item, "Canvas Size…", "", nullptr, nullptr, open_custom_canvas_size},
+    {Kind::Item, "Canvas Size…", "", nullptr, nullptr, open_canvas_size_dialog},
     {Kind::Item, "Fit Canvas", "Ctrl+Alt+F", nullptr, nullptr, fit_canvas},
     {Kind::Item, "Rotate Canvas 90° CW", "", nullptr, nullptr, rotate_canvas_90},
     {Kind::Item, "Animate Selection (3-Step Tween)…", "Alt+Shift+F8", selected, nullptr, tween_three_states},
