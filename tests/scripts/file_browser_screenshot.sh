@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The file browser drawn by the real editor ("--state file-dialog") over a
+# fixture folder: the capture shows its table header strip and the
+# accent-filled Open button in the palette's colours at their places.
+set -euo pipefail
+
+editor="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME/Documents"
+fixture="$work/fixture"
+mkdir -p "$fixture/assets" "$fixture/exports"
+for name in logo.png "Banner Final.lx.png" photo.JPEG notes.txt SETUP.EXE setup.exe; do
+  head -c 3000 /dev/zero >"$fixture/$name"
+done
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
+bmp_pixel() {
+  local file=$1 x=$2 y=$3
+  local data width height bits
+  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
+  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
+  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
+  local bytes=$((bits / 8))
+  local row=$(((width * bytes + 3) / 4 * 4))
+  local offset=$((data + (height - 1 - y) * row + x * bytes))
+  od -An -tu1 -j"$offset" -N3 "$file" | awk '{ print $3, $2, $1 }'
+}
+
+(cd "$fixture" && timeout 60 xvfb-run -a "$editor" --state file-dialog --new --screenshot "$work/browser.bmp") \
+  2>"$work/err.txt" || fail "the screenshot run exited with $?: $(cat "$work/err.txt")"
+if [[ -f "$work/browser.bmp" ]]; then
+  # The default 1360 × 860 window centres the 780 × 500 browser.
+  header=$(bmp_pixel "$work/browser.bmp" 700 293)
+  button=$(bmp_pixel "$work/browser.bmp" 306 548)
+  [[ "$header" == "50 50 50" ]] || fail "the table header strip is ($header), not panel_alt (50 50 50)"
+  [[ "$button" == "58 114 168" ]] || fail "the Open button is ($button), not the accent (58 114 168)"
+else
+  fail "no screenshot written"
+fi
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "file browser screenshot checks passed"
