@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "app/dialogs/canvas_size_dialog.h"
+#include "app/files/file_browser.h"
+#include "app/files/file_browser_request.h"
+#include "dialogs/dialog_rows.h"
+#include "dialogs/document_dialogs.h"
+#include "dialogs/file_browser/file_browser_window.h"
+#include "doc/document.h"
+#include "../core/files_fixture.h"
+#include "../support/states.h"
+#include "ui_harness.h"
+
+using namespace tavorline;
+using tavorline::ui_test::UiHarness;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Types `text` into a drag field whose centre is given: a Ctrl+click turns
+// it into a text field with everything selected, then Enter applies.
+void type_into_drag(UiHarness& ui, const std::function<void()>& draw, ImVec2 centre, const char* text) {
+    ui.move_mouse(centre);
+    ui.frame(draw);
+    ui.io().KeyCtrl = true;
+    ui.set_mouse_button(0, true);
+    ui.frame(draw);
+    ui.set_mouse_button(0, false);
+    ui.frame(draw);
+    ui.io().KeyCtrl = false;
+    ui.io().AddInputCharactersUTF8(text);
+    ui.frame(draw);
+    ui.press_key(Key::Enter);
+    ui.frame(draw);
+    ui.frame(draw);
+}
+
+// The centre of the item with the label in the named window, found by
+// moving the pointer down a column until the item is hovered.
+std::optional<ImVec2> find_item(UiHarness& ui, const std::function<void()>& draw, const char* window_name,
+                                const char* label, float x) {
+    for (float y = 0; y < 860; y += 3) {
+        ui.move_mouse(ImVec2(x, y));
+        ImGuiID wanted = 0;
+        ui.frame([&] {
+            draw();
+            if (ImGuiWindow* window = ImGui::FindWindowByName(window_name)) wanted = window->GetID(label);
+        });
+        if (ImGui::GetCurrentContext()->HoveredId == wanted && wanted != 0) return ImVec2(x, y + 3);
+    }
+    return std::nullopt;
+}
+
+
+}  // namespace
+
+TEST(DialogFields, TypedValuesAreHeldToTheRangeAndInfinityIsIgnored) {
+    UiHarness ui;
+    float width = 1920;
+    ImVec2 centre;
+    auto draw = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 200));
+        ImGui::Begin("fields", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::SetNextItemWidth(200);
+        dialog_drag_float("##width", width, 2.0f, 1.0f, 16384.0f, "%.0f");
+        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        centre = ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2);
+        ImGui::End();
+    };
+    ui.frame(draw);
+    struct Case {
+        const char* typed;
+        float held;
+    };
+    for (Case c : {Case{"0", 1.0f}, Case{"99999", 16384.0f}, Case{"640", 640.0f}, Case{"nan", 640.0f},
+                   Case{"1e39", 16384.0f}}) {
+        type_into_drag(ui, draw, centre, c.typed);
+        EXPECT_EQ(width, c.held) << c.typed;
+        EXPECT_TRUE(std::isfinite(width));
+    }
+}
+
+TEST(CanvasSizeBody, TypedUnitsConvertAndConstrain) {
+    UiHarness ui;
+    EditorApp app = test_app_state();
+    Page& page = current_page_mut(app.doc);
+    page.width = 1920;
+    page.height = 1080;
+    app.doc.dpi = 144;
+    open_canvas_size_dialog(app);
+    app.canvas_size_unit = SizeUnit::In;
+    Palette palette = app.palette;
+    bool finished = false;
+    auto draw = [&] {
+        ImGui::SetNextWindowPos(ImVec2(100, 100));
+        ImGui::SetNextWindowSize(ImVec2(560, 0));
+        ImGui::Begin("Canvas Size & Resolution");
+        canvas_size_body(app, palette, finished);
+        ImGui::End();
+    };
+    std::optional<ImVec2> width_field = find_item(ui, draw, "Canvas Size & Resolution", "##canvas_width", 230);
+    ASSERT_TRUE(width_field);
+    // Frames with no edit give back the stored pixels.
+    EXPECT_EQ(app.new_doc_size, (Vec2f{1920, 1080}));
+    type_into_drag(ui, draw, *width_field, "10");
+    EXPECT_FLOAT_EQ(app.new_doc_size.x, 1440.0f);
+    EXPECT_FLOAT_EQ(app.new_doc_size.y, 1080.0f);
+
+    app.canvas_size_unit = SizeUnit::Px;
+    app.new_doc_size = {1920, 1080};
+    app.constrain_proportions = true;
+    type_into_drag(ui, draw, *width_field, "960");
+    EXPECT_FLOAT_EQ(app.new_doc_size.x, 960.0f);
+    EXPECT_FLOAT_EQ(app.new_doc_size.y, 540.0f);
+    EXPECT_FALSE(finished);
+}
+
+TEST(FileBrowserBody, ADoubleClickOverARelistingSavesNothing) {
+    tavorline::testing::ScratchFolder folder;
+    fs::create_directory(folder.file("inner"));
+    std::ofstream(folder.file("inner") + "/victim.png") << "";
+    UiHarness ui;
+    EditorApp app = test_app_state();
+    app.browser_folder = folder.path.string();
+    app.doc.dirty = true;
+    open_file_browser(app, BrowserMode::Save);
+    Palette palette = app.palette;
+    bool close = false;
+    auto draw = [&] {
+        ImGui::SetNextWindowPos(ImVec2(200, 100));
+        ImGui::SetNextWindowSize(ImVec2(780, 500));
+        if (app.file_browser_visible) {
+            ImGui::Begin("File Browser");
+            file_browser_body(app, palette, close);
+            ImGui::End();
+        }
+    };
+    ui.frame(draw);
+    ImGuiWindow* rows = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string(window->Name).find("browser_rows") != std::string::npos) rows = window;
+    }
+    ASSERT_NE(rows, nullptr);
+    ImVec2 first_row(rows->Pos.x + 80, rows->Pos.y + 11);
+
+    // Two quick clicks on the first row: the folder, then the file that took its place.
+    ui.move_mouse(first_row);
+    ui.frame(draw);
+    for (int click = 0; click < 2; ++click) {
+        ui.set_mouse_button(0, true);
+        ui.frame(draw);
+        ui.set_mouse_button(0, false);
+        ui.frame(draw);
+    }
+    EXPECT_EQ(app.browser_folder, folder.file("inner"));
+    EXPECT_EQ(app.browser_file_name, "victim.png");
+    EXPECT_TRUE(app.file_browser_visible) << "no confirmation";
+    EXPECT_EQ(fs::file_size(folder.file("inner") + "/victim.png"), 0u) << "the file never seen is not overwritten";
+    EXPECT_TRUE(app.doc.dirty);
+
+    // A double-click whose both clicks hit the file row saves over it at once.
+    ui.advance(1.0f);  // a new pair of clicks
+    ui.frame(draw);
+    for (int click = 0; click < 2; ++click) {
+        ui.set_mouse_button(0, true);
+        ui.frame(draw);
+        ui.set_mouse_button(0, false);
+        ui.frame(draw);
+    }
+    EXPECT_FALSE(app.file_browser_visible);
+    EXPECT_GT(fs::file_size(folder.file("inner") + "/victim.png"), 0u);
+    EXPECT_FALSE(app.doc.dirty);
+}
