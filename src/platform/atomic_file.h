@@ -9,16 +9,33 @@
 namespace tavorline {
 
 // Writes the bytes to a new temporary file in the target's folder, flushes it
-// to disk and renames it over the target, so a failure at any step leaves the
-// old file as it was and no temporary file behind. A target that is a
-// symbolic link is replaced where the link points. A replaced file keeps its
-// permissions; one this user may not write is refused. Errors carry the
+// to disk and renames it over the target (then flushes the folder), so a
+// failure at any step leaves the old file as it was and no temporary file
+// behind. A target that is a symbolic link is replaced where the link points,
+// except for a link in a world-writable sticky folder that neither this user
+// nor root owns (the kernel's protected-symlinks rule). A target that is no
+// regular file (a device, a pipe, a socket) is refused with "not a regular
+// file". A replaced file keeps its permissions, and its owner and group where
+// the process may set them; one this user may not write is refused. Stale
+// temporary files an interrupted save of the same target left (this user's,
+// older than kStaleTemporarySeconds) are removed first. Errors carry the
 // system's text alone. Without `flush_to_disk` the bytes are not forced to
 // the disk before the rename: a crash of the program still leaves the old or
 // the new file whole; for files rewritten every few seconds, where waiting
 // for the disk would stall the frame.
 Result<void> write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                    bool flush_to_disk = true);
+
+// As write_file_atomically, but never over an existing file: the error is
+// then "File exists".
+Result<void> write_new_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+inline constexpr long kStaleTemporarySeconds = 10 * 60;
+
+// The start of the name of a save's temporary file beside the target:
+// ".tavorline-save." and a short hash of the target's file name, so the stale
+// ones of one target can be told from others'.
+std::string save_temporary_prefix(const std::string& target);
 
 // Largest file read whole: 4 GiB.
 inline constexpr std::uint64_t kMaxReadBytes = 4ull << 30;
