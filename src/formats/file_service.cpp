@@ -38,7 +38,7 @@ std::span<const std::uint8_t> as_bytes(const std::string& text) {
 Result<OpenedFile> FormatFileService::open_reporting(const std::string& path) const {
     auto doc = open(path);
     if (!doc.ok()) return make_error(doc.error());
-    return OpenedFile{std::move(doc).value(), OpenFidelity::Complete};
+    return OpenedFile{std::move(doc).value(), OpenFidelity::Complete, {}};
 }
 
 std::shared_ptr<const FormatFileService> default_file_service() {
@@ -62,7 +62,7 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
         doc.value().file_path.reset();
         doc.value().dirty = false;
         // The reader takes a subset of SVG; what it skipped is not in the document.
-        return OpenedFile{std::move(doc).value(), OpenFidelity::PartialImport};
+        return OpenedFile{std::move(doc).value(), OpenFidelity::PartialImport, {}};
     }
     if (is_refused_kind(kind)) {
         return make_error(fmt::format("{} files need a format dovere decoder. Export to PNG or SVG from the source "
@@ -73,7 +73,9 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
     if (!load.ok()) return make_error(load.error());
     OpenedFile opened{std::move(load.value().document),
                       load.value().document_chunk_unusable ? OpenFidelity::DamagedDocumentChunk
-                                                           : OpenFidelity::Complete};
+                                                           : OpenFidelity::Complete,
+                      {}};
+    opened.damage = std::move(load.value().document_chunk_error);
     opened.document.file_path.reset();
     return opened;
 }
@@ -88,6 +90,14 @@ Result<void> write_document_file(const Document& doc, const std::string& path) {
     auto bytes = encode_document_by_extension(doc, path, 100, std::nullopt);
     if (!bytes.ok()) return make_error(bytes.error());
     return write_file_bytes(path, bytes.value());
+}
+
+Result<void> write_new_document_file(const Document& doc, const std::string& path) {
+    auto bytes = encode_document_by_extension(doc, path, 100, std::nullopt);
+    if (!bytes.ok()) return make_error(bytes.error());
+    auto written = write_new_file_atomically(path, bytes.value());
+    if (!written.ok()) return make_error(fmt::format("Could not write the file: {}", written.error()));
+    return {};
 }
 
 Result<void> write_file_bytes(const std::string& path, std::span<const std::uint8_t> bytes) {

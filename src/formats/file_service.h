@@ -24,6 +24,8 @@ enum class OpenFidelity : std::uint8_t {
 struct OpenedFile {
     Document document;
     OpenFidelity fidelity = OpenFidelity::Complete;
+    // For a damaged document chunk: the reader's error and position.
+    std::string damage;
 };
 
 // Opens, saves and writes documents and files; callers see only an error text.
@@ -49,6 +51,9 @@ std::shared_ptr<const FormatFileService> default_file_service();
 Result<OpenedFile> read_document_file_reporting(const std::string& path);
 Result<Document> read_document_file(const std::string& path);
 Result<void> write_document_file(const Document& doc, const std::string& path);
+// As write_document_file, but never over an existing file ("Could not write
+// the file: File exists").
+Result<void> write_new_document_file(const Document& doc, const std::string& path);
 // Writes through a temporary file renamed over the target.
 Result<void> write_file_bytes(const std::string& path, std::span<const std::uint8_t> bytes);
 

@@ -51,6 +51,7 @@ const std::uint8_t* find_zero(const std::uint8_t* from, const std::uint8_t* end)
 struct ChunkSearch {
     std::optional<std::string_view> text;
     bool saw_document_keyword = false;
+    std::string problem;  // why a document chunk gave no text
 };
 
 // Walks the chunks for the first usable document text. CRCs are not checked
@@ -66,7 +67,10 @@ ChunkSearch find_document_text(std::span<const std::uint8_t> bytes) {
         if (offset + 12 + length > size) {
             // A document chunk cut off by the end of the file is damage, not absence.
             std::size_t available = static_cast<std::size_t>(size - offset - 8);
-            if (text_chunk && has_document_keyword(chunk + 8, available)) search.saw_document_keyword = true;
+            if (text_chunk && has_document_keyword(chunk + 8, available)) {
+                search.saw_document_keyword = true;
+                search.problem = "the document chunk is cut off by the end of the file";
+            }
             return search;
         }
         const std::uint8_t* data = chunk + 8;
@@ -80,12 +84,17 @@ ChunkSearch find_document_text(std::span<const std::uint8_t> bytes) {
                 search.text = as_text(data + kKeyword.size() + 1, end);
                 return search;
             }
-            if (length < 12) return search;
+            if (length < 12) {
+                search.problem = "the document chunk is too short";
+                return search;
+            }
+            search.problem = "the document chunk is malformed";
             if (length > 12) {
                 std::uint8_t compressed = data[10];
                 const std::uint8_t* language_end = find_zero(data + 12, end);
                 if (language_end && language_end + 1 < end) {
                     const std::uint8_t* translated_end = find_zero(language_end + 1, end);
+                    if (translated_end && compressed != 0) search.problem = "the document chunk is compressed";
                     if (translated_end && compressed == 0) {
                         search.text = as_text(translated_end + 1, end);
                         return search;
@@ -195,6 +204,10 @@ Document document_from_image(RgbaImage image, std::string_view path) {
     Document doc = new_default_document(width, height);
     auto name = path_file_name(path);
     doc.name = name && is_valid_utf8(*name) ? *name : "Imported";
+    // A picture with any transparency keeps it: its page shows (and exports)
+    // no background behind it. The page colour stays as built.
+    bool translucent = false;
+    for (std::size_t i = 3; i < image.pixels.size() && !translucent; i += 4) translucent = image.pixels[i] < 255;
     Bitmap bitmap;
     bitmap.at = {0.0f, 0.0f};
     bitmap.size = {width, height};
@@ -203,6 +216,7 @@ Document document_from_image(RgbaImage image, std::string_view path) {
     Obj object = new_object(std::move(bitmap), std::nullopt, std::nullopt);
     object.name = "Bitmap";
     Page& page = current_page_mut(doc);
+    if (translucent) page.transparent_bg = true;
     page.layers.front().objects.push_back(std::move(object));
     sync_current_state(page);
     return doc;
@@ -212,8 +226,10 @@ Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::sp
     LayeredPngLoad load;
     if (bytes.size() >= 20 && has_signature(bytes)) {
         ChunkSearch search = find_document_text(bytes);
+        if (search.text && search.text->empty()) search.problem = "the document chunk is empty";
         if (search.text && !search.text->empty()) {
             auto parsed = deserialize_document(*search.text);
+            if (!parsed.ok()) search.problem = parsed.error();
             if (parsed.ok()) {
                 Document doc = std::move(parsed).value();
                 doc.file_path = std::string(path);
@@ -226,6 +242,7 @@ Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::sp
             }
         }
         load.document_chunk_unusable = search.saw_document_keyword;
+        if (load.document_chunk_unusable) load.document_chunk_error = std::move(search.problem);
     }
     auto image = decode_image(bytes);
     if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));

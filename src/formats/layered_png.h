@@ -37,6 +37,9 @@ struct LayeredPngLoad {
     // A "Tavorline" chunk was there but could not be read (truncated,
     // compressed, or not a valid document), so the picture was imported instead.
     bool document_chunk_unusable = false;
+    // Why: the document reader's error with its position, or what was wrong
+    // with the chunk itself.
+    std::string document_chunk_error;
 };
 
 // Opens the bytes as the embedded document or, failing that, as a picture.
@@ -47,7 +50,8 @@ Result<Document> load_layered_png(std::string_view path, std::span<const std::ui
 
 // A new document the size of the picture holding it as one bitmap object
 // named "Bitmap", the document named after the path's file name ("Imported"
-// without one).
+// without one). A picture with any pixel less than opaque gets a transparent
+// page background.
 Document document_from_image(RgbaImage image, std::string_view path);
 
 }  // namespace tavorline

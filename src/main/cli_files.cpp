@@ -1,13 +1,17 @@
 #include <filesystem>
-#include <set>
+#include <map>
+#include <new>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "app/edit/guarded_edit.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "base/utf8.h"
 #include "doc/demo.h"
 #include "formats/file_service.h"
+#include "formats/layered_png.h"
 #include "main/cli.h"
 #include "mcp/mcp_handler.h"
 
@@ -17,13 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The current document after the input operand: the demo or an opened file.
-Result<void> load_input(EditorApp& app, const std::string& input) {
+// The current document after the input operand: the demo or an opened file,
+// with how much of the file came in.
+Result<OpenReport> load_input(EditorApp& app, const std::string& input) {
     if (input == "--demo") {
         build_demo_showcase(app);
-        return {};
+        return OpenReport{};
     }
-    return open_document_path(app, input);
+    return open_document_path_reporting(app, input);
+}
+
+// A layered file whose document data is damaged opens as its picture: say so,
+// with the reader's error and where it stopped.
+void report_damage(std::string_view role, std::string_view input, OpenFidelity fidelity, std::string_view damage) {
+    if (fidelity != OpenFidelity::DamagedDocumentChunk) return;
+    print_error(fmt::format("tavorline {}: could not read the document data in {} ({}); going on with its picture", role,
+                            input, damage));
 }
 
 struct BatchOptions {
@@ -57,15 +70,12 @@ bool is_plain_extension(const std::string& extension) {
            extension.find("..") == std::string::npos;
 }
 
-// One spelling per file, links resolved, so that paths can be compared.
-fs::path resolved(const fs::path& path) {
-    std::error_code error;
-    fs::path canonical = fs::weakly_canonical(path, error);
-    return error ? fs::absolute(path, error) : canonical;
-}
-
+// The output's name: the input's stem (a layered file's without the whole
+// ".lx.png"), "converted" when that is not UTF-8, and the target extension.
 std::string output_name(const fs::path& input, const std::string& extension) {
-    std::string stem = input.stem().string();
+    std::string name = input.filename().string();
+    std::string stem = is_layered_png_name(name) && name.size() > 7 ? name.substr(0, name.size() - 7)
+                                                                    : input.stem().string();
     if (!is_valid_utf8(stem)) stem = "converted";
     return stem + "." + extension;
 }
@@ -75,10 +85,12 @@ std::string output_name(const fs::path& input, const std::string& extension) {
 int info_role(const Arguments& args) {
     EditorApp app = new_app_state(std::nullopt);
     std::string input = args.size() > 2 ? args[2] : "--demo";
-    if (Result<void> loaded = load_input(app, input); !loaded) {
+    Result<OpenReport> loaded = load_input(app, input);
+    if (!loaded) {
         print_error(fmt::format("tavorline info: {}", loaded.error()));
         return 1;
     }
+    report_damage("info", input, loaded->fidelity, loaded->damage);
     print_line(document_info_json(app.doc));
     return 0;
 }
@@ -92,8 +104,15 @@ int convert_role(const Arguments& args) {
     const std::string& input = args[2];
     const std::string& output = args[3];
     EditorApp app = new_app_state(std::nullopt);
-    if (Result<void> loaded = load_input(app, input); !loaded) {
+    Result<OpenReport> loaded = load_input(app, input);
+    if (!loaded) {
         print_error(fmt::format("tavorline {}: {}", role, loaded.error()));
+        return 1;
+    }
+    report_damage(role, input, loaded->fidelity, loaded->damage);
+    // What the input held beyond what was read would be lost.
+    if (loaded->fidelity != OpenFidelity::Complete && same_file(input, output)) {
+        print_error(fmt::format("tavorline {} failed: {}", role, partly_read_refusal(output)));
         return 1;
     }
     if (Result<void> written = write_document_file(app.doc, output); !written) {
@@ -134,26 +153,51 @@ int batch_role(const Arguments& args) {
         print_error(fmt::format("tavorline batch: cannot read {}: {}", folder, error.message()));
         return 1;
     }
-
-    // Outputs may land in the folder being listed: they are never inputs,
-    // and no file is converted onto itself.
-    std::set<fs::path> written;
-    std::size_t count = 0;
+    // The whole listing first, so this run's outputs never come back as inputs.
+    std::vector<fs::path> inputs;
     for (; listing != fs::directory_iterator(); listing.increment(error)) {
         if (error) break;
-        const fs::directory_entry& entry = *listing;
         std::error_code entry_error;
-        if (!entry.is_regular_file(entry_error) || entry_error) continue;
-        fs::path input = resolved(entry.path());
-        if (written.contains(input)) continue;
-        fs::path target = fs::path(output_folder) / output_name(entry.path(), options.extension);
-        fs::path resolved_target = resolved(target);
-        if (resolved_target == input) continue;
+        if (listing->is_regular_file(entry_error) && !entry_error) inputs.push_back(listing->path());
+    }
 
-        Result<Document> document = read_document_file(entry.path().string());
-        if (!document) continue;
-        if (!write_document_file(*document, target.string())) continue;
-        written.insert(resolved_target);
+    // Nothing is written over: not the user's files, not the input itself,
+    // not an output of this run. Every file not written is named, with why.
+    std::map<fs::path, fs::path> written;  // output, and the input it came from
+    std::size_t count = 0;
+    for (const fs::path& input : inputs) {
+        const std::string shown = input.string();
+        fs::path target = fs::path(output_folder) / output_name(input, options.extension);
+        auto skip = [&](const std::string& reason) { print_error(fmt::format("tavorline batch: skipped {}: {}", shown, reason)); };
+        if (auto earlier = written.find(target); earlier != written.end()) {
+            skip(fmt::format("{} was already written from {} in this run", target.string(), earlier->second.string()));
+            continue;
+        }
+        if (same_file(input.string(), target.string())) {
+            skip("its output would be the file itself");
+            continue;
+        }
+        std::error_code exists_error;
+        if (fs::exists(fs::symlink_status(target, exists_error))) {
+            skip(fmt::format("{} already exists", target.string()));
+            continue;
+        }
+        try {
+            Result<OpenedFile> opened = read_document_file_reporting(input.string());
+            if (!opened) {
+                skip(opened.error());
+                continue;
+            }
+            report_damage("batch", shown, opened->fidelity, opened->damage);
+            if (Result<void> saved = write_new_document_file(opened->document, target.string()); !saved) {
+                skip(saved.error());
+                continue;
+            }
+        } catch (const std::bad_alloc&) {
+            skip(not_enough_memory(shown));
+            continue;
+        }
+        written.emplace(target, input);
         ++count;
     }
     print_line(fmt::format("Batch processed {} file(s) into {}", count, output_folder));

@@ -58,7 +58,7 @@ public:
     std::string_view diagnostic_name() const override { return "PartialReadService"; }
     Result<Document> open(const std::string&) const override { return new_default_document(50, 50); }
     Result<OpenedFile> open_reporting(const std::string& path) const override {
-        return OpenedFile{open(path).value(), OpenFidelity::PartialImport};
+        return OpenedFile{open(path).value(), OpenFidelity::PartialImport, {}};
     }
     Result<void> save(const Document& doc, const std::string& path) const override {
         return default_file_service()->save(doc, path);

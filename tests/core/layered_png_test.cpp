@@ -215,3 +215,29 @@ TEST(LayeredPng, UndecodableBytesGiveTheImageError) {
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error().rfind("Could not read the image: ", 0), 0u) << opened.error();
 }
+
+// An imported picture keeps its transparency: any pixel less than opaque
+// gives the page a transparent background (its colour stays as built).
+TEST(LayeredPng, ImportedPicturesWithTransparencyGetATransparentPage) {
+    RgbaImage opaque_picture{2, 1, {1, 2, 3, 255, 4, 5, 6, 255}};
+    Document opaque_doc = document_from_image(opaque_picture, "opaque.png");
+    EXPECT_FALSE(opaque_doc.pages[0].transparent_bg);
+    RgbaImage translucent_picture{2, 1, {1, 2, 3, 255, 4, 5, 6, 254}};
+    Document translucent_doc = document_from_image(translucent_picture, "icon.png");
+    EXPECT_TRUE(translucent_doc.pages[0].transparent_bg);
+    EXPECT_EQ(translucent_doc.pages[0].bg_color, opaque_doc.pages[0].bg_color);
+}
+
+// Why a damaged document chunk was not used: the reader's error and place.
+TEST(LayeredPng, DamagedDocumentChunksSayWhy) {
+    std::string json = serialize_document(new_default_document(4, 4)).value();
+    std::size_t dpi = json.find("\"dpi\":");
+    ASSERT_NE(dpi, std::string::npos);
+    json.insert(dpi + 6, "\"");
+    auto file = embed_document_chunk(view(plain_png()), json);
+    ASSERT_TRUE(file.ok());
+    auto load = load_layered_png_reporting("doc.lx.png", view(file.value()));
+    ASSERT_TRUE(load.ok());
+    EXPECT_TRUE(load->document_chunk_unusable);
+    EXPECT_NE(load->document_chunk_error.find(" at line 1 column "), std::string::npos) << load->document_chunk_error;
+}

@@ -161,14 +161,15 @@ TEST(CommandLine, BatchConvertsAFolder) {
     EXPECT_TRUE(std::filesystem::exists(in + "/two.jpg"));
 
     // Into its own folder with its own extension: nothing is converted onto
-    // itself, and the files written in this run are not read again.
+    // itself, and the jpg files' outputs would replace the png files there.
     ProcessOutput same = run({"batch", in, "--out"});
-    EXPECT_EQ(same.standard_output, "Batch processed 2 file(s) into " + in + "\n");  // the two jpg files
+    EXPECT_EQ(same.standard_output, "Batch processed 0 file(s) into " + in + "\n");
 
+    // one.png and one.jpg both make one.webp: the first one in wins.
     std::string out = folder.file("out/deeper");
     ProcessOutput elsewhere = run({"batch", in, "--format", "webp", "--out", out});
     EXPECT_EQ(elsewhere.exit_code, 0);
-    EXPECT_EQ(elsewhere.standard_output, "Batch processed 4 file(s) into " + out + "\n");
+    EXPECT_EQ(elsewhere.standard_output, "Batch processed 2 file(s) into " + out + "\n");
     EXPECT_FALSE(std::filesystem::exists(in + "/one.webp"));
 
     expect_failure(run({"batch"}), "usage: tavorline batch <dir> [--format <png|jpg|webp|svg|html>] [--out <out-dir>]");

@@ -1,6 +1,7 @@
 #include "app/files/document_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include <fmt/format.h>
@@ -49,7 +50,7 @@ void ask_for_layered_name(EditorApp& app, const std::string& path) {
 }
 
 void forget_partial_read(EditorApp& app, const std::string& path) {
-    std::erase_if(app.partially_read_paths, [&](const std::string& entry) { return same_document_path(entry, path); });
+    std::erase_if(app.partially_read_paths, [&](const std::string& entry) { return same_file(entry, path); });
 }
 
 std::string open_status(const std::string& path, OpenFidelity fidelity) {
@@ -91,10 +92,28 @@ std::string layered_save_name(std::string_view path) {
 
 bool is_partially_read(const EditorApp& app, std::string_view path) {
     return std::any_of(app.partially_read_paths.begin(), app.partially_read_paths.end(),
-                       [&](const std::string& entry) { return same_document_path(entry, path); });
+                       [&](const std::string& entry) { return same_file(entry, path); });
+}
+
+bool same_file(std::string_view a, std::string_view b) {
+    if (same_document_path(a, b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error) && !error;
+}
+
+std::string partly_read_refusal(std::string_view path) {
+    return fmt::format("{} was only partly read; writing over it would lose the rest. Write to another name "
+                       "(suggested: {})",
+                       path, layered_save_name(path));
 }
 
 Result<void> open_document_path(EditorApp& app, const std::string& path) {
+    auto opened = open_document_path_reporting(app, path);
+    if (!opened.ok()) return make_error(opened.error());
+    return {};
+}
+
+Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::string& path) {
     auto opened = app.file_service->open_reporting(path);
     if (!opened.ok()) {
         app.status = fmt::format("Could not open: {}", opened.error());
@@ -115,7 +134,7 @@ Result<void> open_document_path(EditorApp& app, const std::string& path) {
     if (fidelity != OpenFidelity::Complete && !is_partially_read(app, path)) app.partially_read_paths.push_back(path);
     app.view_reset_requested = true;
     app.status = open_status(path, fidelity);
-    return {};
+    return OpenReport{fidelity, std::move(opened.value().damage)};
 }
 
 Result<void> save_document_to_path(EditorApp& app, const std::string& path) {
@@ -211,6 +230,9 @@ Result<void> export_document(EditorApp& app, const std::string& path, std::uint8
         app.status = message;
         return make_error(message);
     }
+    // An export over the file a document was only partly read from would
+    // lose what the editor never read, as a save would.
+    if (is_partially_read(app, path)) return make_error(partly_read_refusal(path));
     Document copy = clone_document(app.doc);
     copy.optimize.quality = std::clamp<std::uint8_t>(quality, 10, 100);
     if (!copy.pages.empty()) current_page_mut(copy).transparent_bg = transparent;

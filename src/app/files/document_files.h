@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "base/result.h"
+#include "formats/file_service.h"
 
 namespace tavorline {
 
@@ -17,6 +18,16 @@ struct EditorApp;
 
 // "Opened {}", or "Could not open: {}" (and the service's text returned).
 Result<void> open_document_path(EditorApp& app, const std::string& path);
+
+// How much of the file an open brought in: complete, or read in part (with
+// the document reader's error for a damaged layered file).
+struct OpenReport {
+    OpenFidelity fidelity = OpenFidelity::Complete;
+    std::string damage;
+};
+
+// open_document_path, also telling how much of the file came in.
+Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::string& path);
 
 // Saves to the current path, or opens the file browser when there is none or
 // the file there was only partly read. "Save failed: {}" on failure.
@@ -86,5 +97,14 @@ bool add_recent_document(EditorApp& app, const std::string& path);
 std::string layered_save_name(std::string_view path);
 
 bool is_partially_read(const EditorApp& app, std::string_view path);
+
+// True when both paths name one file: the same spelling, or (for files that
+// exist) the same file on disk, through links and other spellings.
+bool same_file(std::string_view a, std::string_view b);
+
+// The refusal for writing over a file that was only partly read: "{} was
+// only partly read; writing over it would lose the rest. Write to another
+// name (suggested: {})".
+std::string partly_read_refusal(std::string_view path);
 
 }  // namespace tavorline
