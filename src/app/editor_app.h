@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/edit/history.h"
+#include "app/files/working_state.h"
 #include "app/options.h"
 #include "app/texture_cache.h"
 #include "app/theme.h"
@@ -53,6 +54,9 @@ struct EditorApp {
     std::vector<std::size_t> tab_close_queue;      // tabs still to close, one after another
     std::optional<std::size_t> close_after_save;   // the tab to close once the file browser saved it
     std::vector<std::size_t> floating_docs;
+    std::uint64_t next_document_id = 1;  // the next open id to give (never saved)
+    // The working state of each floating document that is not the active one.
+    std::vector<ParkedWorkingState> parked_working_states;
     std::vector<std::string> recent_documents;
     std::optional<std::string> current_file_path;
     bool save_all_pending = false;  // Save All waits for the file browser's next confirm
@@ -146,12 +150,17 @@ struct EditorApp {
     // pointer is released; both may be recorded at once.
     std::optional<std::uint64_t> dragging_group;
     std::optional<PanelKind> dragging_tab;
+    // Placed by the dock step of this frame, for the drop that ends a panel
+    // drag: the Panels Dock (column, iconic strip or floating box) and the
+    // inner right column, each only when drawn.
+    std::optional<Bounds> panels_dock_rect;
+    std::optional<Bounds> inner_dock_rect;
     std::vector<Bounds> floating_panel_rects;  // the floating panel windows of the last frame; the canvas ignores presses there
     std::string workspace_preset = "Expanded Mode";
     std::uint64_t next_panel_group_id = 100;
     ToolsZone tools_zone = ToolsZone::Left;
     ToolsZone panels_dock_zone = ToolsZone::Right;
-    Vec2f panels_dock_pos;
+    Vec2f panels_dock_pos{860.0f, 96.0f};
     std::optional<PanelKind> iconic_flyout_kind;
     bool tools_collapsed = false;
     bool right_dock_collapsed = false;

@@ -351,6 +351,16 @@ struct OptimizeSettings {
     friend bool operator==(const OptimizeSettings&, const OptimizeSettings&) = default;
 };
 
+// Names an open document for as long as the editor runs: tabs and floating
+// windows are keyed by it, so they follow their document when tabs change
+// places. It is never saved and is no part of the document's value, so two
+// documents compare equal whatever their ids.
+struct OpenDocumentId {
+    std::uint64_t value = 0;  // 0: none given yet
+
+    friend bool operator==(const OpenDocumentId&, const OpenDocumentId&) { return true; }
+};
+
 struct Document {
     std::string name;
     float width = 0.0f;
@@ -366,6 +376,7 @@ struct Document {
     OptimizeSettings optimize;
     std::vector<std::string> urls;
     std::optional<std::string> file_path;
+    OpenDocumentId open_id;
 
     friend bool operator==(const Document&, const Document&) = default;
 };

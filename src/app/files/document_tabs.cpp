@@ -60,13 +60,35 @@ void note_tab_activated(EditorApp& app, std::size_t index) {
     app.tab_history.insert(app.tab_history.begin(), index);
 }
 
+bool is_floating_document(const EditorApp& app, std::size_t index) {
+    return std::find(app.floating_docs.begin(), app.floating_docs.end(), index) != app.floating_docs.end();
+}
+
+void ensure_document_ids(EditorApp& app) {
+    for (std::size_t i = 0; i < app.documents.size(); ++i) {
+        std::uint64_t& id = app.documents[i].open_id.value;
+        bool taken = id == 0;
+        for (std::size_t j = 0; j < i && !taken; ++j) taken = app.documents[j].open_id.value == id;
+        if (taken) id = app.next_document_id++;
+    }
+    if (app.active_document < app.documents.size()) app.doc.open_id = app.documents[app.active_document].open_id;
+}
+
 void switch_document(EditorApp& app, std::size_t index) {
     if (index >= app.documents.size()) return;
+    ensure_document_ids(app);
     store_back(app);
+    std::size_t leaving = app.active_document;
+    // A floating document keeps its history and selection for when it is
+    // active again; so does one whose state is parked, when it comes back.
+    if (leaving != index && leaving < app.documents.size() && is_floating_document(app, leaving)) {
+        park_working_state(app, app.documents[leaving].open_id.value);
+    }
     app.active_document = index;
     note_tab_activated(app, index);
     load_tab(app, index);
-    reset_working_state(app);
+    if (leaving == index || !unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
+    app.texture_cache.clear();
     app.view_reset_requested = true;
     app.status = fmt::format("Switched to {}", app.doc.name);
 }
@@ -95,7 +117,9 @@ void close_document_tab(EditorApp& app, std::size_t index) {
     note_tab_activated(app, active);
 
     load_tab(app, active);
-    reset_working_state(app);
+    forget_closed_working_states(app);
+    if (!unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
+    app.texture_cache.clear();
     app.view_reset_requested = true;
 }
 
@@ -124,6 +148,7 @@ void close_document(EditorApp& app) {
     app.pending_close_tab.reset();
     app.close_after_save.reset();
     app.tab_close_queue.clear();
+    app.parked_working_states.clear();
     reset_working_state(app);
     app.status = "Document closed";
 }

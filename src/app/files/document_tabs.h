@@ -25,8 +25,16 @@ void reset_working_state(EditorApp& app);
 // that no longer exist from the rest.
 void note_tab_activated(EditorApp& app, std::size_t index);
 
+bool is_floating_document(const EditorApp& app, std::size_t index);
+
+// Gives every open document without an open id (or with one an earlier tab
+// holds) a new one, and the working copy its tab's.
+void ensure_document_ids(EditorApp& app);
+
 // "Switched to {}". An index past the last tab does nothing; the active tab
-// is reloaded too, losing its history.
+// is reloaded too, losing its history. A floating document that is left
+// keeps its working state parked, and a document with a parked state takes
+// it back.
 void switch_document(EditorApp& app, std::size_t index);
 
 // Discards the tab unsaved; the last tab is replaced by a new document. An
