@@ -12,7 +12,7 @@
 #include "canvas/bitmap_textures.h"
 #include "canvas/canvas_strips.h"
 #include "canvas/canvas_view.h"
-#include "canvas/document_tab_bar.h"
+#include "layout/chrome/document_tabs.h"
 #include "layout/region_hooks.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/editor_app.h"
+#include "app/files/floating_canvases.h"
 #include "app/shell/frame_hooks.h"
 #include "app/tools/palette_frame.h"
 #include "base/numeric.h"
@@ -67,18 +68,7 @@ void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
         ImVec2 min = ImGui::GetWindowPos();
         ImVec2 size = ImGui::GetWindowSize();
         ImVec2 max(min.x + size.x, min.y + size.y);
-        ImDrawList* painter = ImGui::GetWindowDrawList();
-        painter->PushClipRectFullScreen();
-        // Drop shadow offset (2, 3), blurred over 8 px, black at alpha 100.
-        constexpr int kSteps = 4;
-        for (int step = kSteps; step >= 1; --step) {
-            float grow = 4.0f * static_cast<float>(step) / kSteps;
-            painter->AddRectFilled(ImVec2(min.x + 2.0f - grow, min.y + 3.0f - grow),
-                                   ImVec2(max.x + 2.0f + grow, max.y + 3.0f + grow), IM_COL32(0, 0, 0, 100 / kSteps));
-        }
-        painter->AddRectFilled(min, max, to_im_color(palette.panel));
-        painter->AddRect(min, max, to_im_color(palette.stroke));
-        painter->PopClipRect();
+        paint_floating_box(ImGui::GetWindowDrawList(), min, max, palette.panel, palette.stroke);
         tool_palette_frame(app);
         tool_palette_body(app);
     }
@@ -147,9 +137,10 @@ void main_layout(EditorApp& app) {
     playback_tick(app);
     dock_columns(app, remaining);
 
-    // Without multi-viewport support extra windows are always drawn inside
-    // the main window, so the active document is never elsewhere and no
-    // switch is needed here.
+    // Every document gets its open id; where extra windows were system
+    // windows of their own, a floating active document gives way to a
+    // docked one, so the main canvas shows a document while one is docked.
+    floating_canvas_bookkeeping(app, window_context().separate_system_windows);
     bool all_floating = !app.documents.empty();
     for (std::size_t i = 0; i < app.documents.size() && all_floating; ++i) {
         all_floating = contains(app.floating_docs, i);

@@ -7,6 +7,8 @@
 
 #include <imgui.h>
 
+#include <optional>
+
 #include "doc/model.h"
 
 namespace tavorline {
@@ -37,7 +39,30 @@ struct RegionMargin {
 
 // A borderless, square, unmovable region window with its own id, filled with
 // `fill`. Always pair with `end_region`.
+// Region windows stay behind every floating window whenever they were made.
 void begin_region(const char* id, const LayoutArea& area, Rgba fill, RegionMargin margin);
 void end_region();
+
+// ---- Side columns and floating boxes (the dock host) ----
+
+// A width kept in the toolkit's memory under the id (and so between runs
+// where the toolkit keeps its memory), in whole points; nothing before one
+// was kept.
+std::optional<float> remembered_width(const char* id);
+void remember_width(const char* id, float width);
+
+// The resize handle on the inner edge of a side column (the edge facing the
+// canvas), inside the column's window, which must be current. Returns the
+// width the drag asks for, within min..max, or the width unchanged.
+float side_column_resize_handle(const char* id, const LayoutArea& column, bool left_column, float width,
+                                float min_width, float max_width);
+
+// A 1 px line along the column's inner edge.
+void side_column_edge_line(const LayoutArea& column, bool left_column, Rgba colour);
+
+// A box floating over the window: a drop shadow offset (2, 3), blurred over
+// 8 px, black at alpha 100, then the fill and a 1 px border. The toolkit has
+// no window shadows, so the box is painted, reaching outside its window.
+void paint_floating_box(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba fill, Rgba border);
 
 }  // namespace tavorline

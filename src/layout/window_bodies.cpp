@@ -9,6 +9,5 @@ void command_palette_body(EditorApp&, const Palette&, bool&) {}
 void mcp_console_body(EditorApp&, const Palette&, bool&) {}
 void update_check_body(EditorApp&, const Palette&, bool&) {}
 void ai_chat_body(EditorApp&, const Palette&, bool, AiChatRequests&) {}
-void floating_canvas_windows(EditorApp&) {}
 
 }  // namespace tavorline

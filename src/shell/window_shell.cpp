@@ -28,6 +28,7 @@ namespace {
 struct ShellState {
     WindowContext context;
     std::vector<InputEvent> pending_events;  // arrived since the last frame began
+    std::vector<DroppedItem> pending_drops;  // files released on the window since then
     bool input_seen = true;
     // Geometry remembered in the toolkit memory file.
     std::optional<std::array<int, 4>> saved_geometry;  // x, y, width, height
@@ -82,6 +83,15 @@ void on_char(GLFWwindow* window, unsigned int codepoint) {
 }
 
 void on_input(GLFWwindow* window) { shell_of(window)->input_seen = true; }
+
+// Paths of files dropped on the window, as the platform delivers them.
+void on_drop(GLFWwindow* window, int count, const char** paths) {
+    ShellState* shell = shell_of(window);
+    shell->input_seen = true;
+    for (int i = 0; i < count; ++i) {
+        if (paths[i]) shell->pending_drops.push_back(DroppedItem{std::string(paths[i]), std::nullopt});
+    }
+}
 void on_cursor(GLFWwindow* window, double, double) { on_input(window); }
 void on_button(GLFWwindow* window, int, int, int) { on_input(window); }
 void on_scroll(GLFWwindow* window, double, double) { on_input(window); }
@@ -242,6 +252,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     glfwSetCursorEnterCallback(window, on_enter);
     glfwSetWindowSizeCallback(window, on_size);
     glfwSetWindowRefreshCallback(window, on_refresh);
+    glfwSetDropCallback(window, on_drop);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
 
@@ -286,6 +297,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         WindowContext& context = shell.context;
         context.events = std::move(shell.pending_events);
         shell.pending_events.clear();
+        context.dropped_items = std::move(shell.pending_drops);
+        shell.pending_drops.clear();
         context.close_requested = glfwWindowShouldClose(window) != 0;
         glfwSetWindowShouldClose(window, GLFW_FALSE);
         context.cancel_close = false;

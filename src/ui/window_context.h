@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files/dropped_files.h"
 #include "app/theme.h"
 #include "formats/rasterize.h"
 #include "ui/frame_events.h"
@@ -84,6 +85,12 @@ struct WindowContext {
 
     // This frame's pointer shape, if not the toolkit's own; reset before each frame.
     std::optional<PointerCursor> cursor;
+
+    // Files dragged over the window right now (the platform may report none),
+    // and the items released on it since the last frame, in the platform's
+    // order; the layout's drop step takes them.
+    bool files_hovering = false;
+    std::vector<DroppedItem> dropped_items;
 };
 
 // The current toolkit context's window context.

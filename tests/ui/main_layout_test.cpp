@@ -45,7 +45,8 @@ TEST_F(MainLayout, DemoFramesPlaceTheFixedRegions) {
     EXPECT_EQ(region("region_status_line"), ImRect(0, 838, 1360, 860));
     EXPECT_EQ(region("region_inspector"), ImRect(0, 838 - 142, 1360, 838));
     EXPECT_EQ(region("region_tools_left"), ImRect(0, 54, 76, 696));
-    EXPECT_EQ(region("region_canvas"), ImRect(76, 54, 1360, 696));
+    EXPECT_EQ(region("dock_panels_right"), ImRect(1100, 54, 1360, 696)) << "the Panels Dock at its default width";
+    EXPECT_EQ(region("region_canvas"), ImRect(76, 54, 1100, 696));
 
     app.tools_zone = ToolsZone::Right;
     app.tools_collapsed = true;

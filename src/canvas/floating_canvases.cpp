@@ -1,0 +1,99 @@
+// Floating canvas windows inside the main window: one movable window per
+// floating document, each with its own canvas on that document. The swap of
+// documents and their working state in and out is the core's
+// (src/app/files/floating_canvases.h); this file only draws.
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/editor_app.h"
+#include "app/files/floating_canvases.h"
+#include "canvas/canvas_view.h"
+#include "layout/window_bodies.h"
+#include "ui/capped_text.h"
+#include "ui/painter_colors.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+constexpr std::size_t kTitleBytes = 1024;
+
+// The header row: the name, the view-mode choice of the window and the way
+// back to the tabs.
+void floating_canvas_window(EditorApp& app, bool& dock) {
+    const std::string& name = app.doc.name;
+    std::string_view shown = cut_to_cap(name, kTitleBytes);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    ImGui::SameLine();
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine();
+    if (ImGui::Selectable("Original", app.view_mode == ViewMode::Original, 0, ImGui::CalcTextSize("Original"))) {
+        app.view_mode = ViewMode::Original;
+    }
+    ImGui::SameLine();
+    if (ImGui::Selectable("Preview", app.view_mode == ViewMode::Preview, 0, ImGui::CalcTextSize("Preview"))) {
+        app.view_mode = ViewMode::Preview;
+    }
+    const char* dock_label = "Dock to Main Workspace";
+    float button = ImGui::CalcTextSize(dock_label).x + ImGui::GetStyle().FramePadding.x * 2.0f;
+    float right = ImGui::GetWindowContentRegionMax().x;
+    ImGui::SameLine(std::max(right - button, ImGui::GetCursorPosX()));
+    if (ImGui::Button(dock_label)) dock = true;
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Return this canvas to the main document tabs");
+}
+
+// The body of one window: the header, a rule, then the canvas.
+void embedded_canvas_host(EditorApp& app, bool& dock) {
+    floating_canvas_window(app, dock);
+    ImGui::Separator();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImVec2 avail = ImGui::GetContentRegionAvail();
+    ImGui::BeginChild("floating_canvas_view", ImVec2(std::max(avail.x, 1.0f), std::max(avail.y, 1.0f)), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove);
+    ImGui::PopStyleVar();
+    canvas_ui(app);
+    ImGui::EndChild();
+}
+
+FloatingWindowOutcome draw_floating_canvas(EditorApp& app, std::size_t index) {
+    Vec2f first = floating_canvas_first_position(index);
+    ImGui::SetNextWindowPos(ImVec2(first.x, first.y), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(860.0f, 620.0f), ImGuiCond_FirstUseEver);
+    // The window is keyed by the document's open id, so it stays the
+    // document's when tabs change places.
+    std::string title = fmt::format("{}###tavorline_embedded_canvas{}",
+                                    cut_to_cap(floating_canvas_title(app.doc), kTitleBytes), app.doc.open_id.value);
+    bool open = true;
+    bool dock = false;
+    FloatingWindowOutcome outcome;
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_im_vec4(app.palette.panel));
+    bool shown = ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleColor();
+    ImVec2 min = ImGui::GetWindowPos();
+    ImVec2 size = ImGui::GetWindowSize();
+    const ImGuiIO& io = ImGui::GetIO();
+    outcome.pointer_inside = ImGui::IsMousePosValid(&io.MousePos) && io.MousePos.x >= min.x &&
+                             io.MousePos.x <= min.x + size.x && io.MousePos.y >= min.y && io.MousePos.y <= min.y + size.y;
+    if (shown) embedded_canvas_host(app, dock);
+    ImGui::End();
+    outcome.returned = !open || dock;
+    return outcome;
+}
+
+}  // namespace
+
+void floating_canvas_windows(EditorApp& app) {
+    // Separate system windows are not built: there the documents stay in
+    // their tabs' bookkeeping only.
+    if (window_context().separate_system_windows) return;
+    show_floating_canvases(app, draw_floating_canvas);
+}
+
+}  // namespace tavorline
