@@ -73,11 +73,11 @@ xdotool click 1
 sleep 0.3
 
 # Drag a rectangle over the page's upper left part, away from the fixture's one.
-xdotool mousemove --window "$window" 420 160
+xdotool mousemove --window "$window" 470 160
 sleep 0.2
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do
-  xdotool mousemove --window "$window" $((420 + step * 25)) $((160 + step * 15))
+  xdotool mousemove --window "$window" $((470 + step * 25)) $((160 + step * 15))
   sleep 0.08
 done
 sleep 0.2
@@ -86,7 +86,7 @@ capture drawn
 read -r start_amber width_amber <<<"$(colour_run "$work/drawn.xwd" 200 "232 163 61")"
 (( width_amber >= 144 && width_amber <= 152 )) ||
   fail "the drawn rectangle is $width_amber px of amber on row 200, not about 148"
-(( start_amber >= 419 && start_amber <= 423 )) || fail "the amber rectangle starts at x $start_amber, not 421"
+(( start_amber >= 469 && start_amber <= 473 )) || fail "the amber rectangle starts at x $start_amber, not 471"
 
 # Ctrl+S writes the document back to its file.
 xdotool key --window "$window" ctrl+s
