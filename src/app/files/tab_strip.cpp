@@ -7,6 +7,7 @@
 
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
+#include "app/files/tab_close_queue.h"
 #include "base/numeric.h"
 #include "base/utf8.h"
 #include "doc/document.h"
@@ -48,19 +49,6 @@ std::size_t exchanged(std::size_t index, std::size_t a, std::size_t b) {
 void leave_active_document(EditorApp& app) {
     if (app.active_document < app.documents.size() && is_floating_document(app, app.active_document)) {
         park_working_state(app, app.documents[app.active_document].open_id.value);
-    }
-}
-
-void close_queued_tabs(EditorApp& app) {
-    while (!app.pending_close_tab && !app.tab_close_queue.empty()) {
-        std::size_t index = app.tab_close_queue.front();
-        app.tab_close_queue.erase(app.tab_close_queue.begin());
-        if (index >= app.documents.size()) continue;
-        if (document_dirty(app, index)) {
-            app.pending_close_tab = index;
-            break;
-        }
-        close_document_tab(app, index);
     }
 }
 
@@ -214,14 +202,7 @@ void process_tab_requests(EditorApp& app, TabStripRequests requests, const std::
     }
     if (requests.switch_to) switch_document(app, *requests.switch_to);
     if (requests.close_many) {
-        std::vector<std::size_t> queue;
-        for (std::size_t index : *requests.close_many) {
-            if (index < app.documents.size()) queue.push_back(index);
-        }
-        std::sort(queue.begin(), queue.end(), std::greater<>());
-        queue.erase(std::unique(queue.begin(), queue.end()), queue.end());
-        app.tab_close_queue = std::move(queue);
-        close_queued_tabs(app);
+        close_tabs(app, std::move(*requests.close_many));
     } else if (requests.close_one && *requests.close_one < app.documents.size()) {
         std::size_t index = *requests.close_one;
         if (document_dirty(app, index)) app.pending_close_tab = index;
