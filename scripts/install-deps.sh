@@ -22,7 +22,7 @@ packages=(
   # running the editor and checking its output in tests
   xvfb xauth libgl1-mesa-dri xclip wl-clipboard pngcheck librsvg2-bin libxml2-utils curl python3
   # driving the real window in script tests and capturing it
-  xdotool x11-apps
+  xdotool x11-apps python3-xlib
 )
 
 missing=()

@@ -242,7 +242,9 @@ void document_tab_bar(EditorApp& app) {
         place();
         if (ImGui::Button("…##doc_tab_more")) ImGui::OpenPopup("doc_tab_overflow");
         if (ImGui::IsItemHovered()) hover_text(fmt::format("{} hidden tab(s) — click to switch", layout.hidden));
-        ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
+        if (ImGui::IsPopupOpen("doc_tab_overflow")) {
+            ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
+        }
         advance();
         if (ImGui::BeginPopup("doc_tab_overflow")) {
             document_tab_overflow(app, requests);
