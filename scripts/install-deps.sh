@@ -55,6 +55,8 @@ sdk_package="$sdk_dir/node_modules/@modelcontextprotocol/sdk/package.json"
 if ! grep -qs "\"version\": \"$mcp_sdk_version\"" "$sdk_package"; then
   echo "Installing @modelcontextprotocol/sdk@$mcp_sdk_version into $sdk_dir"
   mkdir -p "$sdk_dir"
-  (cd "$sdk_dir" && npm install --no-audit --no-fund --loglevel=error --no-save \
-    "@modelcontextprotocol/sdk@$mcp_sdk_version")
+  # --prefix: npm would otherwise install into the nearest folder above that
+  # has a package.json or node_modules.
+  npm install --prefix "$sdk_dir" --no-audit --no-fund --loglevel=error --no-save \
+    "@modelcontextprotocol/sdk@$mcp_sdk_version"
 fi
