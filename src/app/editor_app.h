@@ -170,6 +170,9 @@ struct EditorApp {
     // its docked column and its floating frame, whose widgets differ.
     bool tools_grip_drag = false;
     int tools_grip_drag_frame = -1;  // the toolkit frame the drag last moved in
+    // The Panels Dock header's grip is held: the drag outlives the dock's move
+    // between its column and its floating box, whose widgets differ.
+    bool panels_dock_grip_drag = false;
     std::size_t bottom_tab = 0;
     float bottom_height = 142.0f;
     std::size_t layers_panel_mode = 2;

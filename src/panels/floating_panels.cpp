@@ -1,0 +1,136 @@
+#include "panels/floating_panels.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/editor_app.h"
+#include "app/workspace/drop_rules.h"
+#include "layout/region_hooks.h"
+#include "panels/group_frame.h"
+#include "panels/panel_drag.h"
+#include "panels/panel_paint.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+ImVec2ih to_settings(Vec2f v) {
+    auto to_short = [](float value) -> short {
+        if (!(value >= -32768.0f)) return -32768;
+        return static_cast<short>(std::min(value, 32767.0f));
+    };
+    return ImVec2ih(to_short(v.x), to_short(v.y));
+}
+
+void draw_floating_group(EditorApp& app, std::uint64_t group_id, std::vector<Bounds>& rects) {
+    std::size_t index = 0;
+    while (index < app.panel_groups.size() && app.panel_groups[index].id != group_id) ++index;
+    if (index >= app.panel_groups.size()) return;
+    const PanelGroup& group = app.panel_groups[index];
+    if (group.zone != DockZone::Floating || group.tabs.empty()) return;
+
+    const bool stacked = group.stack_parent.has_value();
+    const std::string name = floating_window_name(group.id);
+    // A stacked window follows its parent every frame; the others open at
+    // their `floating_pos` until the toolkit remembers a place for them.
+    ImGui::SetNextWindowPos(to_im(group.floating_pos), stacked ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
+    const float width = toolkit_size(group.floating_width);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 1.0f), ImVec2(width, FLT_MAX));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
+    // The group's frame paints the window's fill and outline.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 0));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                             ImGuiWindowFlags_AlwaysAutoResize;
+    if (stacked) flags |= ImGuiWindowFlags_NoMove;
+    const bool open = ImGui::Begin(name.c_str(), nullptr, flags);
+    // The window's own look only: what it holds keeps the theme's.
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(4);
+    if (open) {
+        ImGuiContext& context = *ImGui::GetCurrentContext();
+        ImGuiWindow* window = ImGui::GetCurrentWindow();
+        // The toolkit moves a window dragged by any of its child windows too.
+        const bool moving = context.MovingWindow && context.MovingWindow->RootWindow == window;
+        ImGuiStorage* storage = ImGui::GetStateStorage();
+        const ImGuiID moving_key = ImGui::GetID("floating_pg_moving");
+        const bool was_moving = storage->GetBool(moving_key, false);
+        storage->SetBool(moving_key, moving);
+        if (!stacked) {
+            if (moving) window_context().cursor = PointerCursor::ClosedHand;
+            else if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) window_context().cursor = PointerCursor::OpenHand;
+        }
+
+        show_panel_group(app, index, true);
+
+        rects.push_back(Bounds{to_vec(window->Pos), to_vec(ImVec2(window->Pos.x + window->Size.x,
+                                                                   window->Pos.y + window->Size.y))});
+        // A press that let go without moving is no drag of the window.
+        if (!stacked && was_moving && !moving && ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left)) {
+            if (auto place = end_floating_window_drag(app, index, to_vec(window->Pos), main_window_rect())) {
+                set_floating_window_place(*place);
+            }
+        }
+    }
+    ImGui::End();
+}
+
+}  // namespace
+
+std::string floating_window_name(std::uint64_t group_id) { return fmt::format("floating_pg{}", group_id); }
+
+void set_floating_window_place(std::uint64_t group_id, Vec2f pos, Vec2f size) {
+    const std::string name = floating_window_name(group_id);
+    const ImVec2 shown_size = toolkit_size(to_im(size));
+    if (ImGuiWindow* window = ImGui::FindWindowByName(name.c_str())) {
+        ImGui::SetWindowPos(window, to_im(pos), ImGuiCond_Always);
+        ImGui::SetWindowSize(window, shown_size, ImGuiCond_Always);
+        return;
+    }
+    // Not shown in this run yet: what the toolkit remembers for it decides
+    // where it opens.
+    ImGuiWindowSettings* settings = ImGui::FindWindowSettings(ImHashStr(name.c_str()));
+    if (!settings) settings = ImGui::CreateNewWindowSettings(name.c_str());
+    settings->Pos = to_settings(pos);
+    settings->Size = to_settings(to_vec(shown_size));
+    settings->Collapsed = false;
+    ImGui::MarkIniSettingsDirty();
+}
+
+void set_floating_window_place(const FloatingWindowPlace& place) {
+    set_floating_window_place(place.group_id, place.pos, place.size);
+}
+
+void place_floating_window_of(EditorApp& app, std::uint64_t group_id) {
+    const PanelGroup* group = find_panel_group(app.panel_groups, group_id);
+    if (!group || group->zone != DockZone::Floating) return;
+    set_floating_window_place(group->id, group->floating_pos, {group->floating_width, floating_window_height(*group)});
+}
+
+void draw_floating_panel_groups(EditorApp& app) {
+    layout_floating_stacks(app.panel_groups);
+    // By id: a close button in one window can shorten the list before the next.
+    std::vector<std::uint64_t> ids;
+    for (std::size_t index : floating_group_indices(app.panel_groups)) ids.push_back(app.panel_groups[index].id);
+    std::vector<Bounds> rects;
+    rects.reserve(ids.size());
+    for (std::uint64_t id : ids) draw_floating_group(app, id, rects);
+    app.floating_panel_rects = std::move(rects);
+}
+
+void floating_panel_groups(EditorApp& app) {
+    draw_floating_panel_groups(app);
+    handle_panel_drag(app, panel_drop_targets(app));
+}
+
+}  // namespace tavorline
