@@ -47,8 +47,10 @@ void panel_drag_preview(const EditorApp& app, const Bounds& rect, std::span<cons
     }
 }
 
-PanelDropTargets panel_drop_targets(const EditorApp&) {
+PanelDropTargets panel_drop_targets(const EditorApp& app) {
     PanelDropTargets targets;
+    targets.panels_dock = app.panels_dock_rect;
+    targets.inner_dock = app.inner_dock_rect;
     targets.content = main_window_rect();
     return targets;
 }

@@ -8,7 +8,7 @@
 
 #include "app/workspace/drop_rules.h"
 #include "app/workspace/presets.h"
-#include "layout/dock_column_content.h"
+#include "layout/dock_content.h"
 #include "layout/regions.h"
 #include "panels/floating_panels.h"
 #include "panels/group_frame.h"
@@ -58,7 +58,7 @@ protected:
                                                                            : remaining.take_left(column_width());
                 Bounds rect{to_vec(area.min), to_vec(area.max)};
                 begin_region("test_dock", area, app.palette.panel, {3.0f, 3.0f});
-                dock_column_content(app, DockZone::RightOuter, "test_dock", rect);
+                dock_side_panel(app, DockColumn{DockZone::RightOuter, "test_dock", rect, false});
                 end_region();
                 dock = rect;
             } else if (app.show_right_dock) {
@@ -67,7 +67,7 @@ protected:
                                 ImVec2(app.panels_dock_pos.x + width + 6.0f, app.panels_dock_pos.y + 600.0f)};
                 Bounds rect{to_vec(area.min), to_vec(area.max)};
                 begin_region("test_floating_dock", area, app.palette.panel, {3.0f, 3.0f});
-                dock_column_content(app, DockZone::RightOuter, "test_floating_dock", rect);
+                dock_side_panel(app, DockColumn{DockZone::RightOuter, "test_floating_dock", rect, true});
                 end_region();
                 dock = rect;
             }

@@ -36,7 +36,9 @@ TEST_F(MainLayout, DemoFramesPlaceTheFixedRegions) {
     app.tab_bar_rects = {TabBarRect{7, {0, 0}, {100, 22}}};
     ui.run_layout(app, 3);
     EXPECT_EQ(app.frame_counter, 3u);
-    EXPECT_TRUE(app.tab_bar_rects.empty()) << "last frame's tab bars are no drop targets";
+    // Only the groups drawn in this frame are drop targets, not last frame's.
+    EXPECT_FALSE(app.tab_bar_rects.empty());
+    for (const TabBarRect& rect : app.tab_bar_rects) EXPECT_NE(rect.group_id, 7u);
     EXPECT_EQ(app.logo_texture, std::optional<std::uint64_t>(100));
     EXPECT_EQ(app.applied_theme_mode, ThemeMode::System);
 
