@@ -103,7 +103,7 @@ wait "$pid" 2>/dev/null || true
 exit $((failures != 0))
 INNER
 
-if timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work" \
+if timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work" \
   "$here/../data/canvas/opacity_white_page.lx.png"; then
   echo "canvas pointer flow checks passed"
 else

@@ -20,7 +20,7 @@ fail() {
 }
 
 run_editor() {
-  timeout 60 xvfb-run -a "$editor" "$@" >/dev/null 2>&1
+  timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a "$editor" "$@" >/dev/null 2>&1
 }
 
 # Reads a 24- or 32-bit BMP and answers one question about it (see below).

@@ -21,7 +21,7 @@ fail() {
 }
 
 run_editor() {
-  timeout 60 xvfb-run -a "$editor" "$@"
+  timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a "$editor" "$@"
 }
 
 # Width and height from a PNG's header.

@@ -128,7 +128,7 @@ leftovers=$(find "$files" -newer "$files/quit-saved.lx.png" -type f)
 exit $((failures != 0))
 INNER
 
-if timeout 58 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+if timeout 58 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
   echo "dialog flow checks passed"
 else
   echo "dialog flow checks failed" >&2

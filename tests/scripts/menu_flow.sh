@@ -57,7 +57,7 @@ kill "$pid"
 exit 1
 DRIVE
 
-if ! timeout 60 xvfb-run -a -s "-screen 0 1400x900x24" bash "$work/drive.sh" "$editor" "$work/doc.lx.png"; then
+if ! timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1400x900x24" bash "$work/drive.sh" "$editor" "$work/doc.lx.png"; then
   echo "FAIL: the menu flow did not finish" >&2
   cat "$work/editor.log" >&2 || true
   exit 1

@@ -42,7 +42,7 @@ expect_pixel() {
 }
 
 shot="$work/menu.bmp"
-timeout 60 xvfb-run -a "$editor" --demo --state menu --screenshot "$shot" 2>/dev/null || fail "screenshot run exited with $?"
+timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a "$editor" --demo --state menu --screenshot "$shot" 2>/dev/null || fail "screenshot run exited with $?"
 [[ -f "$shot" ]] || { echo "FAIL: no screenshot" >&2; exit 1; }
 
 # Dark palette: selection (56, 152, 255) at 38 % over the panel (60, 60, 60).

@@ -46,7 +46,7 @@ kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 INNER
 
-if ! timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+if ! timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
   echo "FAIL: the keyboard run did not finish" >&2
   exit 1
 fi

@@ -98,7 +98,7 @@ info=$("$editor" info "$work/drawing.lx.png")
 exit $((failures != 0))
 INNER
 
-if timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+if timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
   echo "tool palette rectangle flow checks passed"
 else
   echo "tool palette rectangle flow checks failed" >&2

@@ -93,7 +93,7 @@ fi
 exit $((failures != 0))
 INNER
 
-if timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+if timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
   echo "workspace auto-save checks passed"
 else
   echo "workspace auto-save checks failed" >&2
