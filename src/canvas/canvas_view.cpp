@@ -249,8 +249,8 @@ void canvas_ui(EditorApp& app) {
     painter->PopClipRect();
     if (app.inline_edit_object) inline_text_editor(app, view);
 
-    // 13.
-    if (app.context_menu_at) canvas_context_menu_window(app);
+    // 13. Every frame: the menu also closes the submenus of a menu closed elsewhere.
+    canvas_context_menu_window(app);
 }
 
 }  // namespace tavorline

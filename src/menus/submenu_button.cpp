@@ -68,7 +68,8 @@ ImVec2 popup_position(ImVec2 row_min, ImGuiID popup_id) {
 
 }  // namespace
 
-bool begin_submenu(const char* id, std::string_view label, const Palette& palette, float min_popup_width) {
+bool begin_submenu(const char* id, std::string_view label, const Palette& palette, float min_popup_width,
+                   float label_inset) {
     ImGui::PushID(id);
     ImGuiID popup_id = ImGui::GetID("##submenu_popup");
     ImGuiID memory_id = ImGui::GetID("##submenu_was_open");
@@ -94,7 +95,7 @@ bool begin_submenu(const char* id, std::string_view label, const Palette& palett
     ImDrawList* painter = ImGui::GetWindowDrawList();
     if (open) paint_menu_highlight(painter, palette, min, max);
     else if (hovered) painter->AddRectFilled(min, max, to_im_color(palette.well));
-    draw_menu_text(painter, 11.0f, ImVec2(min.x + 20.0f, min.y + (kSubmenuRowHeight - 11.0f) * 0.5f), palette.text,
+    draw_menu_text(painter, 11.0f, ImVec2(min.x + label_inset, min.y + (kSubmenuRowHeight - 11.0f) * 0.5f), palette.text,
                    label);
 
     if (!open) {

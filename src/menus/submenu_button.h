@@ -21,8 +21,10 @@ namespace tavorline {
 
 // Draws the row; true while its popup is open, and then the caller draws the
 // popup's rows and calls `end_submenu`. `id` names the submenu within the
-// current window and stays the same when the label changes.
-bool begin_submenu(const char* id, std::string_view label, const Palette& palette, float min_popup_width = 0.0f);
+// current window and stays the same when the label changes. `label_inset`
+// lines the label up with the rows of the menu around it.
+bool begin_submenu(const char* id, std::string_view label, const Palette& palette, float min_popup_width = 0.0f,
+                   float label_inset = 20.0f);
 void end_submenu();
 
 // A row of a submenu popup: a selectable button, drawn selected when

@@ -269,7 +269,10 @@ TEST_F(CanvasView, RightClickSelectsTheObjectUnderThePointerAndOpensTheMenuThere
     ASSERT_TRUE(app.context_menu_at);
     EXPECT_EQ(*app.context_menu_at, (Vec2f{at.x, at.y}));
 
-    // A primary press on the canvas closes it.
+    // A primary press on the canvas, away from the menu that now hangs at the
+    // pointer, closes it.
+    ui.move_mouse(screen_of({50, 250}));
+    frames();
     ui.set_mouse_button(ImGuiMouseButton_Left, true);
     frames();
     ui.set_mouse_button(ImGuiMouseButton_Left, false);

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Drives the canvas context menu of the real editor under a virtual display
+# with xdotool: a right-click on the empty page opens the menu with its
+# corner at the pointer; Escape closes it; a right-click low on the canvas
+# opens it moved up so that the whole menu is inside the window; its last row
+# (Load Tavorline Demo) acts; Ctrl+S saves, and the saved file holds the demo.
+# The menu frame is found in xwd captures by its 1 px border in the dark
+# palette's stroke colour (85, 85, 85) around the panel colour (60, 60, 60).
+set -euo pipefail
+
+editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/page.lx.png"
+before=$("$editor" info "$work/page.lx.png")
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+editor="$1" work="$2"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Questions about a capture: "pixel x y" prints "r g b"; "first_x y x0 x1 r g b"
+# and "first_y x y0 y1 r g b" print the first coordinate of that colour along a
+# row or a column (-1 when none); "run_y x y0 y1 r g b" prints the first and
+# last row of the longest run of that colour down a column.
+probe() {
+  python3 - "$@" <<'PY'
+import struct, sys
+path, question, *args = sys.argv[1:]
+data = open(path, 'rb').read()
+field = lambda n: struct.unpack_from('>I', data, n * 4)[0]
+header, width, height, byte_order, bytes_per_line, ncolors = field(0), field(4), field(5), field(7), field(12), field(19)
+base = header + ncolors * 12
+def pixel(x, y):
+    px = data[base + y * bytes_per_line + x * 4: base + y * bytes_per_line + x * 4 + 4]
+    return (px[2], px[1], px[0]) if byte_order == 0 else (px[1], px[2], px[3])
+a = [int(v) for v in args]
+if question == 'pixel':
+    print(*pixel(a[0], a[1]))
+elif question in ('first_x', 'first_y'):
+    fixed, lo, hi, colour = a[0], a[1], min(a[2], width if question == 'first_x' else height), tuple(a[3:6])
+    found = -1
+    for v in range(lo, hi):
+        if (pixel(v, fixed) if question == 'first_x' else pixel(fixed, v)) == colour:
+            found = v
+            break
+    print(found)
+elif question == 'run_y':
+    x, lo, hi, colour = a[0], a[1], min(a[2], height), tuple(a[3:6])
+    best, start = (-1, -1), None
+    for y in range(lo, hi):
+        if pixel(x, y) == colour:
+            if start is None: start = y
+            if y - start > best[1] - best[0]: best = (start, y)
+        else:
+            start = None
+    print(*best)
+PY
+}
+
+capture() { sleep 0.6; xwd -silent -id "$window" >"$work/$1.xwd"; }
+right_click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 3
+}
+
+"$editor" --new "$work/page.lx.png" >"$work/editor.log" 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+if [[ -z "$window" ]]; then
+  fail "no editor window: $(cat "$work/editor.log")"
+  exit 1
+fi
+
+# Wait until the splash has gone and the fitted page shows white at the spot.
+x=450 y=180
+for _ in $(seq 20); do
+  capture start
+  [[ $(probe "$work/start.xwd" pixel $x $y) == "255 255 255" ]] && break
+done
+[[ $(probe "$work/start.xwd" pixel $x $y) == "255 255 255" ]] || fail "the page is not at ($x, $y)"
+
+# 1. On the empty page: the menu's top-left corner is the pointer.
+right_click $x $y
+capture at_pointer
+left=$(probe "$work/at_pointer.xwd" first_x $((y + 20)) $((x - 10)) $((x + 40)) 85 85 85)
+top=$(probe "$work/at_pointer.xwd" first_y $((x + 20)) $((y - 10)) $((y + 40)) 85 85 85)
+[[ $left -eq $x && $top -eq $y ]] || fail "the menu's corner is at ($left, $top), not at the pointer ($x, $y)"
+[[ $(probe "$work/at_pointer.xwd" pixel $((x + 2)) $((y + 2))) == "60 60 60" ]] || fail "no panel fill inside the frame"
+read -r run_top run_bottom <<<"$(probe "$work/at_pointer.xwd" run_y "$left" "$y" 860 85 85 85)"
+height=$((run_bottom + 3 - top + 1))
+(( height > 400 && height < 500 )) || fail "the canvas menu is $height px tall"
+
+xdotool key --window "$window" Escape
+capture closed
+[[ $(probe "$work/closed.xwd" pixel $x $((y + 30))) == "255 255 255" ]] || fail "Escape did not close the menu"
+
+# 2. Low on the canvas, beside the page: the whole menu moved up into the window.
+right_click 1200 660
+capture low
+left=$(probe "$work/low.xwd" first_x 600 900 1360 85 85 85)
+(( left > 0 )) || fail "no menu after the right-click low on the canvas"
+read -r run_top run_bottom <<<"$(probe "$work/low.xwd" run_y "$left" 0 860 85 85 85)"
+menu_top=$((run_top - 3)) menu_bottom=$((run_bottom + 3))
+(( menu_top >= 4 && menu_bottom <= 856 - 1 )) || fail "the menu spans $menu_top to $menu_bottom, not inside the window"
+(( menu_bottom - menu_top + 1 == height )) || fail "the low menu is not the whole menu ($menu_top to $menu_bottom)"
+(( left + 264 <= 1356 )) || fail "the menu's right edge is outside the window ($left)"
+
+# Its last row, Load Tavorline Demo: 22 px high, 4 px of padding under it.
+xdotool mousemove --window "$window" $((left + 60)) $((menu_bottom - 4 - 11))
+sleep 0.3
+xdotool click 1
+capture after
+[[ $(probe "$work/after.xwd" first_x 600 900 1360 85 85 85) == "-1" ]] || fail "the menu stayed open after its last row"
+xdotool key --window "$window" ctrl+s
+sleep 1
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+exit $failures
+INNER
+
+if ! timeout 90 xvfb-run -a -s "-screen 0 1400x900x24" bash "$work/inner.sh" "$editor" "$work"; then
+  echo "FAIL: the context menu flow did not pass" >&2
+  exit 1
+fi
+after=$("$editor" info "$work/page.lx.png")
+objects() { sed -n 's/.*"objects":\([0-9]*\).*/\1/p' <<<"$1"; }
+if (( $(objects "$after") <= $(objects "$before") )); then
+  echo "FAIL: the demo loaded by the menu's last row was not saved: $after" >&2
+  exit 1
+fi
+echo "context menu flow checks passed"
