@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the canvas context menu of the real editor under a virtual display
 # with xdotool: a right-click on the empty page opens the menu with its
-# corner at the pointer; Escape closes it; a right-click low on the canvas
+# corner at the pointer; Escape closes it; a right-click low on the page
 # opens it moved up so that the whole menu is inside the window; its last row
 # (Load Tavorline Demo) acts; Ctrl+S saves, and the saved file holds the demo.
 # The menu frame is found in xwd captures by its 1 px border in the dark
@@ -27,8 +27,9 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Questions about a capture: "pixel x y" prints "r g b"; "first_x y x0 x1 r g b"
 # and "first_y x y0 y1 r g b" print the first coordinate of that colour along a
-# row or a column (-1 when none); "run_y x y0 y1 r g b" prints the first and
-# last row of the longest run of that colour down a column.
+# row or a column (-1 when none), "first_other_y" the first of another colour;
+# "run_y x y0 y1 r g b" prints the first and last row of the longest run of
+# that colour down a column.
 probe() {
   python3 - "$@" <<'PY'
 import struct, sys
@@ -43,11 +44,12 @@ def pixel(x, y):
 a = [int(v) for v in args]
 if question == 'pixel':
     print(*pixel(a[0], a[1]))
-elif question in ('first_x', 'first_y'):
+elif question in ('first_x', 'first_y', 'first_other_y'):
     fixed, lo, hi, colour = a[0], a[1], min(a[2], width if question == 'first_x' else height), tuple(a[3:6])
     found = -1
     for v in range(lo, hi):
-        if (pixel(v, fixed) if question == 'first_x' else pixel(fixed, v)) == colour:
+        here = pixel(v, fixed) if question == 'first_x' else pixel(fixed, v)
+        if (here == colour) != (question == 'first_other_y'):
             found = v
             break
     print(found)
@@ -79,12 +81,17 @@ if [[ -z "$window" ]]; then
   exit 1
 fi
 
-# Wait until the splash has gone and the fitted page shows white at the spot.
-x=450 y=180
+# Wait until the splash has gone and the fitted white page stays put; the
+# spot is near its left edge, away from the fixture's rectangle in the middle.
+y=180 previous=-2
 for _ in $(seq 20); do
   capture start
-  [[ $(probe "$work/start.xwd" pixel $x $y) == "255 255 255" ]] && break
+  page_left=$(probe "$work/start.xwd" first_x $y 80 1360 255 255 255)
+  (( page_left > 0 && page_left == previous )) && break
+  previous=$page_left
 done
+(( page_left > 0 )) || fail "no white page on row $y"
+x=$((page_left + 40))
 [[ $(probe "$work/start.xwd" pixel $x $y) == "255 255 255" ]] || fail "the page is not at ($x, $y)"
 
 # 1. On the empty page: the menu's top-left corner is the pointer.
@@ -102,11 +109,14 @@ xdotool key --window "$window" Escape
 capture closed
 [[ $(probe "$work/closed.xwd" pixel $x $((y + 30))) == "255 255 255" ]] || fail "Escape did not close the menu"
 
-# 2. Low on the canvas, beside the page: the whole menu moved up into the window.
-right_click 1200 660
+# 2. Low on the page, just above its bottom edge: the whole menu moved up into the window.
+page_bottom=$(probe "$work/closed.xwd" first_other_y $x $y 860 255 255 255)
+low=$((page_bottom - 12))
+(( low > 560 )) || fail "the page ends at $page_bottom, too high for the test"
+right_click $x $low
 capture low
-left=$(probe "$work/low.xwd" first_x 600 900 1360 85 85 85)
-(( left > 0 )) || fail "no menu after the right-click low on the canvas"
+left=$(probe "$work/low.xwd" first_x $low $((x - 10)) $((x + 40)) 85 85 85)
+(( left == x )) || fail "no menu at x = $x after the right-click low on the page ($left)"
 read -r run_top run_bottom <<<"$(probe "$work/low.xwd" run_y "$left" 0 860 85 85 85)"
 menu_top=$((run_top - 3)) menu_bottom=$((run_bottom + 3))
 (( menu_top >= 4 && menu_bottom <= 856 - 1 )) || fail "the menu spans $menu_top to $menu_bottom, not inside the window"
@@ -118,7 +128,7 @@ xdotool mousemove --window "$window" $((left + 60)) $((menu_bottom - 4 - 11))
 sleep 0.3
 xdotool click 1
 capture after
-[[ $(probe "$work/after.xwd" first_x 600 900 1360 85 85 85) == "-1" ]] || fail "the menu stayed open after its last row"
+[[ $(probe "$work/after.xwd" first_x $low $((x - 10)) $((x + 40)) 85 85 85) == "-1" ]] || fail "the menu stayed open after its last row"
 xdotool key --window "$window" ctrl+s
 sleep 1
 kill "$pid" 2>/dev/null || true
