@@ -17,6 +17,7 @@ export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
 export TAVORLINE_SYSTEM_THEME=dark
 mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/page.lx.png"
+cp "$work/page.lx.png" "$work/original.lx.png"
 before=$("$editor" info "$work/page.lx.png")
 
 cat >"$work/inner.sh" <<'INNER'
@@ -66,10 +67,24 @@ elif question == 'run_y':
 PY
 }
 
-capture() { sleep 0.6; xwd -silent -id "$window" >"$work/$1.xwd"; }
+# Waits on conditions, never on fixed delays: "wait_for seconds command..."
+# reruns the command every 0.1 s until it succeeds, and fails after the time.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    (( SECONDS < deadline )) || return 1
+    sleep 0.1
+  done
+}
+capture() { xwd -silent -id "$window" >"$work/$1.xwd"; }
+# "captured name command..." takes a capture and runs the command on it.
+captured() { local name=$1; shift; capture "$name" && "$@"; }
+is_colour() { [[ $(probe "$work/$1.xwd" pixel "$2" "$3") == "$4 $5 $6" ]]; }
+border_at_x() { [[ $(probe "$work/$1.xwd" first_x "$2" "$3" "$4" 85 85 85) == "$5" ]]; }
+border_at_y() { [[ $(probe "$work/$1.xwd" first_y "$2" "$3" "$4" 85 85 85) == "$5" ]]; }
 right_click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
+  xdotool mousemove --sync --window "$window" "$1" "$2"
   xdotool click 3
 }
 
@@ -84,19 +99,23 @@ fi
 # Wait until the splash has gone and the fitted white page stays put; the
 # spot is near its left edge, away from the fixture's rectangle in the middle.
 y=180 previous=-2
-for _ in $(seq 20); do
+page_steady() {
   capture start
   page_left=$(probe "$work/start.xwd" first_x $y 80 1360 255 255 255)
-  (( page_left > 0 && page_left == previous )) && break
+  (( page_left > 0 && page_left == previous )) && return 0
   previous=$page_left
-done
+  sleep 0.2
+  return 1
+}
+wait_for 30 page_steady || true
 (( page_left > 0 )) || fail "no white page on row $y"
 x=$((page_left + 40))
 [[ $(probe "$work/start.xwd" pixel $x $y) == "255 255 255" ]] || fail "the page is not at ($x, $y)"
 
 # 1. On the empty page: the menu's top-left corner is the pointer.
 right_click $x $y
-capture at_pointer
+wait_for 15 captured at_pointer border_at_x at_pointer $((y + 20)) $((x - 10)) $((x + 40)) $x ||
+  fail "no menu frame at x = $x after the right-click on the page"
 left=$(probe "$work/at_pointer.xwd" first_x $((y + 20)) $((x - 10)) $((x + 40)) 85 85 85)
 top=$(probe "$work/at_pointer.xwd" first_y $((x + 20)) $((y - 10)) $((y + 40)) 85 85 85)
 [[ $left -eq $x && $top -eq $y ]] || fail "the menu's corner is at ($left, $top), not at the pointer ($x, $y)"
@@ -106,37 +125,40 @@ height=$((run_bottom + 3 - top + 1))
 (( height > 400 && height < 500 )) || fail "the canvas menu is $height px tall"
 
 xdotool key --window "$window" Escape
-capture closed
-[[ $(probe "$work/closed.xwd" pixel $x $((y + 30))) == "255 255 255" ]] || fail "Escape did not close the menu"
+wait_for 15 captured closed is_colour closed $x $((y + 30)) 255 255 255 || fail "Escape did not close the menu"
 
 # 2. Low on the page, just above its bottom edge: the whole menu moved up into the window.
 page_bottom=$(probe "$work/closed.xwd" first_other_y $x $y 860 255 255 255)
 low=$((page_bottom - 12))
 (( low > 560 )) || fail "the page ends at $page_bottom, too high for the test"
 right_click $x $low
-capture low
-left=$(probe "$work/low.xwd" first_x $low $((x - 10)) $((x + 40)) 85 85 85)
+# Wait for a frame with the menu at x and its full height, then check where it is.
+low_menu() {
+  capture low
+  left=$(probe "$work/low.xwd" first_x $low $((x - 10)) $((x + 40)) 85 85 85)
+  read -r run_top run_bottom <<<"$(probe "$work/low.xwd" run_y "$x" 0 860 85 85 85)"
+  menu_top=$((run_top - 3)) menu_bottom=$((run_bottom + 3))
+  (( left == x && menu_bottom - menu_top + 1 == height ))
+}
+wait_for 15 low_menu || true
 (( left == x )) || fail "no menu at x = $x after the right-click low on the page ($left)"
-read -r run_top run_bottom <<<"$(probe "$work/low.xwd" run_y "$left" 0 860 85 85 85)"
-menu_top=$((run_top - 3)) menu_bottom=$((run_bottom + 3))
 (( menu_top >= 4 && menu_bottom <= 856 - 1 )) || fail "the menu spans $menu_top to $menu_bottom, not inside the window"
 (( menu_bottom - menu_top + 1 == height )) || fail "the low menu is not the whole menu ($menu_top to $menu_bottom)"
 (( left + 264 <= 1356 )) || fail "the menu's right edge is outside the window ($left)"
 
 # Its last row, Load Tavorline Demo: 22 px high, 4 px of padding under it.
-xdotool mousemove --window "$window" $((left + 60)) $((menu_bottom - 4 - 11))
-sleep 0.3
+xdotool mousemove --sync --window "$window" $((left + 60)) $((menu_bottom - 4 - 11))
 xdotool click 1
-capture after
-[[ $(probe "$work/after.xwd" first_x $low $((x - 10)) $((x + 40)) 85 85 85) == "-1" ]] || fail "the menu stayed open after its last row"
+wait_for 15 captured after border_at_x after $low $((x - 10)) $((x + 40)) -1 || fail "the menu stayed open after its last row"
 xdotool key --window "$window" ctrl+s
-sleep 1
+saved() { ! cmp -s "$work/page.lx.png" "$work/original.lx.png" && "$editor" info "$work/page.lx.png" >/dev/null 2>&1; }
+wait_for 20 saved || fail "Ctrl+S wrote nothing"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 exit $failures
 INNER
 
-if ! timeout 90 xvfb-run -a -s "-screen 0 1400x900x24" bash "$work/inner.sh" "$editor" "$work"; then
+if ! timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1400x900x24" bash "$work/inner.sh" "$editor" "$work"; then
   echo "FAIL: the context menu flow did not pass" >&2
   exit 1
 fi
