@@ -106,6 +106,10 @@ struct EditorApp {
     float star_inner_ratio = 0.48f;
     std::optional<LiveEffect> last_live_filter;
     std::vector<Rgba> swatches;
+    // The Color Palette's tab (0 Selector, 1 Mixers, 2 Blender) and colour
+    // model (0 HLS, 1 HSV, 2 CMYK, 3 RGB); kept for the session, not saved.
+    std::size_t color_panel_tab = 0;
+    std::size_t color_model = 0;
     std::string spacing_mode = "Evenly";
     bool align_to_canvas = false;
     std::optional<Vec2f> pointer_doc_pos;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/editor_app.h"
+#include "colors/swatch_button.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -276,7 +277,7 @@ std::optional<std::string> shortcut_text_for(const ShortcutAction& action) {
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame) {
     // Escape alone, with Shift or with Alt.
     auto escapes = presses(events, [](const KeyEvent& k) { return k.key == Key::Escape && !k.modifiers.ctrl; });
-    if (!escapes.empty()) {
+    if (!escapes.empty() && !frame.swatch_popover_open) {
         if (frame.pen_in_progress) return fired(std::move(escapes), PenEscape{});
         return fired(std::move(escapes), Escape{}, true);
     }
@@ -330,6 +331,7 @@ bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     frame.pen_in_progress = !app.pen_points.empty();
     frame.inline_text_editing = app.inline_edit_object.has_value();
     frame.pointer_over_canvas = app.pointer_doc_pos.has_value();
+    frame.swatch_popover_open = swatch_popover_was_open();
 
     ShortcutDecision decision = decide_shortcuts(events, frame);
     for (std::size_t index : decision.consume) consume_event(io, events[index]);

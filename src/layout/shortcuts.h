@@ -44,6 +44,7 @@ struct ShortcutFrame {
     bool pen_in_progress = false;
     bool inline_text_editing = false;
     bool pointer_over_canvas = false;
+    bool swatch_popover_open = false;  // the popover takes Escape
 };
 
 struct ShortcutDecision {

@@ -4,11 +4,6 @@
 
 namespace tavorline {
 
-// ---- Colour panels ----
-void colors_panel(EditorApp&) {}
-void color_mixer_panel(EditorApp&) {}
-void swatch_grid(EditorApp&) {}
-
 // ---- Document panels ----
 void pages_states_layers_panel(EditorApp&) {}
 void styles_panel(EditorApp&) {}

@@ -111,6 +111,7 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
     fonts.large_bold = add_font(atlas, bold, kLargeBoldTextSize, kLatinRanges, "DejaVu Sans Bold 22");
     fonts.banner = add_font(atlas, sans, kBannerTextSize, kLatinRanges, "DejaVu Sans 32");
     fonts.monospace = add_font(atlas, mono, kMonospaceTextSize, ui_text_glyph_ranges(), "DejaVu Sans Mono 11.5");
+    fonts.monospace_small = add_font(atlas, mono, kSmallMonospaceTextSize, kLatinRanges, "DejaVu Sans Mono 10.5");
     fonts.icons = add_font(atlas, icons, kIconBakeSize, merged_icon_ranges().data(), kIconFontName);
     for (std::size_t i = 0; i < kCanvasTextBakeSizes.size(); ++i) {
         float size = kCanvasTextBakeSizes[i];

@@ -21,6 +21,7 @@ inline constexpr float kButtonTextSize = 12.0f;
 inline constexpr float kSmallTextSize = 10.5f;
 inline constexpr float kHeadingTextSize = 15.5f;
 inline constexpr float kMonospaceTextSize = 11.5f;
+inline constexpr float kSmallMonospaceTextSize = 10.5f;
 inline constexpr float kTitleTextSize = 16.0f;
 inline constexpr float kLargeBoldTextSize = 22.0f;
 inline constexpr float kBannerTextSize = 32.0f;

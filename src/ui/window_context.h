@@ -35,6 +35,7 @@ struct UiFonts {
     ImFont* small = nullptr;       // 10.5 px
     ImFont* heading = nullptr;     // 15.5 px
     ImFont* monospace = nullptr;   // 11.5 px
+    ImFont* monospace_small = nullptr;  // 10.5 px, Latin only: the colour hex fields
     ImFont* bold = nullptr;        // 12.5 px
     ImFont* title = nullptr;       // 16 px bold, the dialogs' titles
     ImFont* large_bold = nullptr;  // 22 px bold, Latin only: the About window's name

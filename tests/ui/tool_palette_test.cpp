@@ -186,7 +186,7 @@ TEST_F(ActionsBlock, MediumShowsTheWellsAndAMenu) {
     click(56, ImVec2(5, 5));  // the fill well applies the current fill
     EXPECT_EQ(current_page_ref(app.doc).layers[0].objects[0].fill, fill);
     EXPECT_FALSE(popup_open);
-    click(56, ImVec2(24, 8));
+    click(56, ImVec2(34, 8));  // right of the 26 px pair of wells
     EXPECT_TRUE(popup_open);
     EXPECT_EQ(app.fill_color, fill);
 }
@@ -194,10 +194,10 @@ TEST_F(ActionsBlock, MediumShowsTheWellsAndAMenu) {
 TEST_F(ActionsBlock, FullShowsFourIconButtons) {
     const Rgba fill = app.fill_color;
     const Rgba stroke = app.stroke_color;
-    click(110, ImVec2(28, 8));  // the first icon: swap
+    click(110, ImVec2(38, 8));  // the first icon: swap
     EXPECT_FALSE(popup_open);
     EXPECT_EQ(app.fill_color, stroke);
     EXPECT_EQ(app.stroke_color, fill);
-    click(110, ImVec2(28 + 22, 8));  // default colours
+    click(110, ImVec2(38 + 22, 8));  // default colours
     EXPECT_EQ(app.fill_color, opaque(255, 255, 255));
 }

@@ -6,9 +6,11 @@ namespace tavorline {
 
 struct EditorApp;
 
-// The fill and stroke wells: two overlapping squares within a size × size
-// area showing the current fill and stroke colours. A click on a well gives
-// the selected objects that colour.
+// The fill and stroke wells of the tool palette: the fill well `size` px
+// square, the stroke well as large and offset by 10/16 of it down and right,
+// so that it overlaps the fill well's corner (16 px wells overlap by 6 × 6).
+// A click on a well gives the selected objects that current colour; neither
+// colour changes.
 void fill_stroke_wells(EditorApp& app, float size, const Palette& palette);
 
 }  // namespace tavorline

@@ -1,0 +1,69 @@
+#include "colors/color_controls.h"
+
+#include <algorithm>
+
+#include "doc/color_models.h"
+#include "ui/capped_text.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+constexpr std::size_t kHexFieldBytes = 32;  // a colour needs 7; room for blanks and extra "#"
+
+}  // namespace
+
+void paint_checkerboard(ImDrawList* painter, ImVec2 min, ImVec2 max) {
+    constexpr float kCellWidth = 6.5f;
+    constexpr float kCellHeight = 6.0f;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const ImVec2 a(min.x + static_cast<float>(column) * kCellWidth, min.y + static_cast<float>(row) * kCellHeight);
+            const ImVec2 b(std::min(a.x + kCellWidth, max.x), std::min(a.y + kCellHeight, max.y));
+            if (a.x >= max.x || a.y >= max.y) continue;
+            const ImU32 grey = (row + column) % 2 == 0 ? IM_COL32(230, 230, 230, 255) : IM_COL32(180, 180, 180, 255);
+            painter->AddRectFilled(a, b, grey);
+        }
+    }
+}
+
+bool hex_text_field(const char* id, std::string& text) {
+    ImFont* font = window_context().fonts.monospace_small;
+    if (font) ImGui::PushFont(font);
+    ImGui::SetNextItemWidth(68.0f);
+    const std::string label = std::string("##") + id;
+    const CappedFieldResult result =
+        capped_input_text(label.c_str(), text, nullptr, ImGuiInputTextFlags_AutoSelectAll, std::nullopt, kHexFieldBytes);
+    if (font) ImGui::PopFont();
+    return result.edited;
+}
+
+std::string channel_slider_format(const char* suffix) {
+    std::string format = "%.0f";
+    for (const char* c = suffix; *c; ++c) {
+        format += *c;
+        if (*c == '%') format += '%';
+    }
+    return format;
+}
+
+bool color_channel_slider(const char* letter, float& value, float maximum, const char* suffix) {
+    ImGui::PushID(letter);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(letter);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(58.0f);
+    float edited = value;
+    const std::string format = channel_slider_format(suffix);
+    const bool moved = ImGui::SliderFloat("##channel", &edited, 0.0f, maximum, format.c_str());
+    ImGui::PopID();
+    if (!moved) return false;
+    // Ctrl+click types a value past the range, or "nan" and "inf".
+    std::optional<float> accepted = typed_channel_value(edited, maximum);
+    if (!accepted) return false;
+    value = *accepted;
+    return true;
+}
+
+}  // namespace tavorline

@@ -1,0 +1,28 @@
+#pragma once
+
+// The one colour control of the panels and the inspector: a 26 × 18 swatch
+// that opens a popover with the 252 swatches, hex and RGB fields, opacity,
+// "╱ Transparent" (only with a has-colour flag) and the full colour wheel.
+// It edits only the colour (stored premultiplied) and the flag the caller
+// owns; the caller applies them to the document when it returns true.
+//
+// Memory between frames: "open" and "wheel" in the toolkit's widget memory
+// under the button's id, and the hex field's text.
+
+#include "app/editor_app.h"
+#include "app/theme.h"
+#include "doc/model.h"
+
+namespace tavorline {
+
+// True only in the frame the colour or the flag changed. Copy HEX goes out
+// through `requests.copy_text`. Ids are distinct per control, for example
+// "mixer_fill_swatch".
+bool swatch_button(WindowRequests& requests, const char* id, const Palette& palette, Rgba& color,
+                   bool* has_color = nullptr);
+
+// Whether a swatch popover was drawn in the previous frame: the popover
+// takes Escape from the shortcuts then.
+bool swatch_popover_was_open();
+
+}  // namespace tavorline

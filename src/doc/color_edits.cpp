@@ -1,0 +1,70 @@
+#include "doc/color_edits.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/numeric.h"
+#include "doc/colors.h"
+
+namespace tavorline {
+
+namespace {
+
+// round(f × 255) clamped to a byte; not a number: 0.
+std::uint8_t fraction_byte(float f) {
+    if (!std::isfinite(f)) return 0;
+    return static_cast<std::uint8_t>(clamp_value(std::round(f * 255.0f), 0.0f, 255.0f));
+}
+
+std::uint8_t clamped_byte(int v) { return static_cast<std::uint8_t>(clamp_value(v, 0, 255)); }
+
+}  // namespace
+
+std::string hex_form(Rgba color) {
+    const Rgba straight = unpremultiplied(color);
+    return fmt::format("#{:02X}{:02X}{:02X}", straight.r, straight.g, straight.b);
+}
+
+Rgba with_straight_rgb(Rgba color, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return premultiplied(red, green, blue, color.a);
+}
+
+Rgba swatch_pick(Rgba color, Rgba swatch, bool colour_off) {
+    const Rgba straight = unpremultiplied(swatch);
+    if (colour_off) return opaque(straight.r, straight.g, straight.b);
+    return with_straight_rgb(color, straight.r, straight.g, straight.b);
+}
+
+std::optional<Rgba> hex_edit(Rgba color, std::string_view text) {
+    std::optional<Rgba> parsed = parse_hex_color(text);
+    if (!parsed) return std::nullopt;
+    return with_straight_rgb(color, parsed->r, parsed->g, parsed->b);
+}
+
+Rgba rgb_edit(Rgba color, const std::array<int, 3>& values) {
+    return with_straight_rgb(color, clamped_byte(values[0]), clamped_byte(values[1]), clamped_byte(values[2]));
+}
+
+int opacity_percent(Rgba color) {
+    return static_cast<int>(std::round(static_cast<float>(color.a) / 255.0f * 100.0f));
+}
+
+Rgba opacity_edit(Rgba color, float percent) {
+    if (!std::isfinite(percent)) return color;
+    const float v = clamp_value(percent, 0.0f, 100.0f);
+    const auto alpha = static_cast<std::uint8_t>(clamp_value(std::round(v / 100.0f * 255.0f), 0.0f, 255.0f));
+    const Rgba straight = unpremultiplied(color);
+    return premultiplied(straight.r, straight.g, straight.b, alpha);
+}
+
+std::array<float, 4> straight_fractions(Rgba color) {
+    const Rgba straight = unpremultiplied(color);
+    return {straight.r / 255.0f, straight.g / 255.0f, straight.b / 255.0f, straight.a / 255.0f};
+}
+
+Rgba color_from_straight_fractions(const std::array<float, 4>& f) {
+    return premultiplied(fraction_byte(f[0]), fraction_byte(f[1]), fraction_byte(f[2]), fraction_byte(f[3]));
+}
+
+}  // namespace tavorline

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "app/colors/color_picks.h"
+#include "app/colors/swatch_popover.h"
+#include "app/edit/history.h"
+#include "edit_fixture.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+
+TEST(ColorPicks, SetTheCurrentColourAndTheSelectionWithoutAStep) {
+    EditorApp app = app_with_rects(3);
+    app.selection = {1};
+    pick_fill_color(app, opaque(1, 2, 3));
+    pick_stroke_color(app, opaque(4, 5, 6));
+    EXPECT_EQ(app.fill_color, opaque(1, 2, 3));
+    EXPECT_EQ(app.stroke_color, opaque(4, 5, 6));
+    EXPECT_EQ(layer_objects(app)[1].fill, opaque(1, 2, 3));
+    EXPECT_EQ(layer_objects(app)[1].stroke, opaque(4, 5, 6));
+    EXPECT_EQ(layer_objects(app)[0].fill, opaque(200, 0, 0));
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_TRUE(app.status.empty());
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_TRUE(state_in_sync(app));
+}
+
+// A pick with nothing selected changes the current colours only: the
+// document stays unmodified, so quitting asks nothing.
+TEST(ColorPicks, NothingSelectedLeavesTheDocumentUnmodified) {
+    EditorApp app = app_with_rects(2);
+    pick_fill_color(app, opaque(1, 2, 3));
+    pick_stroke_color(app, opaque(4, 5, 6));
+    pick_model_values(app, {120, 50, 100, 0});
+    apply_fill_well(app);
+    apply_stroke_well(app);
+    no_fill_on_selection(app);
+    swap_fill_and_stroke_colors(app);
+    EXPECT_FALSE(app.doc.dirty);
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.stroke_color, opaque(0, 255, 0));
+    EXPECT_EQ(app.fill_color, opaque(4, 5, 6));
+
+    // The same colour again on a selected object changes nothing either.
+    app.selection = {0};
+    pick_fill_color(app, opaque(200, 0, 0));
+    EXPECT_FALSE(app.doc.dirty);
+}
+
+TEST(ColorPicks, SwapTwiceRestoresAndLeavesTheSelectionAlone) {
+    EditorApp app = app_with_rects(1);
+    app.selection = {0};
+    const Rgba fill = app.fill_color;
+    const Rgba stroke = app.stroke_color;
+    swap_fill_and_stroke_colors(app);
+    EXPECT_EQ(app.fill_color, stroke);
+    EXPECT_EQ(app.stroke_color, fill);
+    swap_fill_and_stroke_colors(app);
+    EXPECT_EQ(app.fill_color, fill);
+    EXPECT_EQ(app.stroke_color, stroke);
+    EXPECT_EQ(layer_objects(app)[0].fill, opaque(200, 0, 0));
+    EXPECT_FALSE(layer_objects(app)[0].stroke);
+    EXPECT_FALSE(app.doc.dirty);
+}
+
+// "⊘" removes fill and gradient; it used to leave no way back.
+TEST(ColorPicks, NoFillIsOneUndoableStep) {
+    EditorApp app = app_with_rects(2);
+    layer_objects(app).write(0).gradient = GradientFill{opaque(1, 1, 1), opaque(2, 2, 2), {0.5f, 0}, {0.5f, 1}};
+    sync_current_state(current_page_mut(app.doc));
+    app.selection = {0};
+    const Rgba fill = app.fill_color;
+    no_fill_on_selection(app);
+    EXPECT_FALSE(layer_objects(app)[0].fill);
+    EXPECT_FALSE(layer_objects(app)[0].gradient);
+    EXPECT_EQ(app.fill_color, fill);
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack.back().label, "No Fill");
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_TRUE(state_in_sync(app));
+
+    // Nothing left to remove: no second step.
+    no_fill_on_selection(app);
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+
+    undo(app);
+    EXPECT_EQ(layer_objects(app)[0].fill, opaque(200, 0, 0));
+    EXPECT_TRUE(layer_objects(app)[0].gradient);
+}
+
+TEST(ColorPicks, WellsApplyTheCurrentColours) {
+    EditorApp app = app_with_rects(1);
+    layer_objects(app).write(0).fill = std::nullopt;
+    sync_current_state(current_page_mut(app.doc));
+    app.selection = {0};
+    const Rgba fill = app.fill_color;
+    const Rgba stroke = app.stroke_color;
+    apply_fill_well(app);
+    EXPECT_EQ(layer_objects(app)[0].fill, fill);
+    apply_stroke_well(app);
+    EXPECT_EQ(layer_objects(app)[0].stroke, stroke);
+    EXPECT_EQ(app.fill_color, fill);
+    EXPECT_EQ(app.stroke_color, stroke);
+    EXPECT_TRUE(app.undo_stack.empty());
+}
+
+TEST(ColorPicks, ModelValuesUseTheStoredModel) {
+    EditorApp app = app_with_rects(1);
+    EXPECT_EQ(current_color_model(app), ColorModel::Hls);
+    app.color_model = 2;
+    pick_model_values(app, {0, 0, 0, 50});
+    EXPECT_EQ(app.fill_color, opaque(128, 128, 128));
+    app.color_model = 99;  // a stray index reads as HLS
+    pick_model_values(app, {120, 50, 100, 0});
+    EXPECT_EQ(app.fill_color, opaque(0, 255, 0));
+    app.fill_color = Rgba{100, 0, 0, 128};
+    app.color_model = 3;
+    pick_model_values(app, {10, 20, 30, 0});
+    EXPECT_EQ(app.fill_color, opaque(10, 20, 30));  // a slider change writes an opaque colour
+}
+
+TEST(SwatchPopover, PlacementBelowAboveAndWithinTheArea) {
+    const Bounds area{{0, 0}, {1360, 860}};
+    auto button_at = [](float x, float y) { return Bounds{{x, y}, {x + 26, y + 18}}; };
+    struct Case {
+        Bounds button;
+        Bounds area;
+        bool wheel;
+        Vec2f expected;
+    };
+    const Case cases[] = {
+        {button_at(100, 100), area, false, {100, 121}},                      // below: bottom + 3
+        {button_at(100, 582), area, false, {100, 603}},                      // 600 + 254 + 6 = 860 still fits
+        {button_at(100, 583), area, false, {100, 583 - 254 - 4}},            // above: top − h − 4
+        {button_at(100, 446), area, true, {100, 467}},                       // 464 + 390 + 6 = 860
+        {button_at(100, 447), area, true, {100, 447 - 390 - 4}},             // 136 px earlier with the wheel
+        {button_at(100, 200), Bounds{{0, 30}, {1360, 300}}, false, {100, 34}},  // neither fits: the top bound
+        {button_at(1300, 100), area, false, {1360 - 232, 121}},              // right bound
+        {button_at(-50, 100), area, false, {4, 121}},                        // left bound
+        {button_at(300, 100), Bounds{{200, 0}, {380, 860}}, false, {204, 121}},  // narrower than the popover
+    };
+    for (const Case& c : cases) {
+        Vec2f at = swatch_popover_position(c.button, c.area, c.wheel);
+        EXPECT_EQ(at, c.expected) << c.button.min.x << "," << c.button.min.y << " wheel " << c.wheel;
+    }
+}
+
+TEST(SwatchPopover, GridCells) {
+    // Popover: 18 per row. Column 0, row 7 is entry 126, red.
+    EXPECT_EQ(grid_cell_index(5, 7 * 11 + 5, 11, 18, 252), 126u);
+    EXPECT_EQ(grid_cell_index(0, 0, 11, 18, 252), 0u);
+    EXPECT_EQ(grid_cell_index(17 * 11 + 10.9f, 13 * 11 + 10.9f, 11, 18, 252), 251u);
+    EXPECT_FALSE(grid_cell_index(18 * 11, 0, 11, 18, 252));   // past the last column
+    EXPECT_FALSE(grid_cell_index(0, 14 * 11, 11, 18, 252));   // past the last row
+    EXPECT_FALSE(grid_cell_index(-1, 0, 11, 18, 252));
+    EXPECT_FALSE(grid_cell_index(NAN, 0, 11, 18, 252));
+    // Swatches panel: 21 per row; an index at or past the count picks nothing.
+    EXPECT_EQ(grid_cell_index(0, 6 * 11, 11, 21, 252), 126u);
+    EXPECT_FALSE(grid_cell_index(3 * 11, 0, 11, 21, 2));
+    EXPECT_FALSE(grid_cell_index(0, 0, 11, 21, 0));
+    EXPECT_EQ(swatch_grid_tooltip(opaque(255, 0, 0)), "#FF0000 (Left-click: Fill, Right-click: Stroke)");
+}

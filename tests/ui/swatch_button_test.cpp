@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "colors/swatch_button.h"
+#include "doc/colors.h"
+#include "ui/ui_text.h"
+#include "ui_harness.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+
+namespace {
+
+// One swatch button in a small window; optionally a window under the
+// popover's place, drawn after it as the canvas is, whose whole area is a
+// button.
+class SwatchButton : public ::testing::Test {
+protected:
+    void frame() {
+        ui.frame([&] {
+            ImGui::SetNextWindowPos(host_pos, ImGuiCond_Always);
+            ImGui::SetNextWindowSize(ImVec2(120, 40), ImGuiCond_Always);
+            ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+            button_min = ImGui::GetCursorScreenPos();
+            changed = swatch_button(requests, "test_swatch", palette, color, with_flag ? &flag : nullptr);
+            if (changed) ++changes;
+            ImGui::End();
+            if (beneath) {
+                ImGui::SetNextWindowPos(ImVec2(0, 300), ImGuiCond_Always);
+                ImGui::SetNextWindowSize(ImVec2(1360, 560), ImGuiCond_Always);
+                ImGui::Begin("beneath", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+                beneath_pressed = ImGui::InvisibleButton("canvas", ImVec2(1340, 540)) || beneath_pressed;
+                beneath_hovered = ImGui::IsItemHovered();
+                beneath_active = ImGui::IsItemActive() || beneath_active;
+                ImGui::End();
+            }
+        });
+    }
+
+    void click(ImVec2 at, int button = 0) {
+        ui.move_mouse(at);
+        frame();
+        ui.set_mouse_button(button, true);
+        frame();
+        ui.set_mouse_button(button, false);
+        frame();
+    }
+
+    ImVec2 button_centre() const { return ImVec2(button_min.x + 13, button_min.y + 9); }
+
+    void open() {
+        frame();
+        click(button_centre());
+        frame();  // the popover takes its size
+        ASSERT_NE(popover(), nullptr);
+    }
+
+    ImGuiWindow* popover() {
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if (window->Active && std::strstr(window->Name, "test_swatch##rv8_swatch_popover")) return window;
+        }
+        return nullptr;
+    }
+
+    // Moves the pointer over the popover until the item is hovered.
+    std::optional<ImVec2> find_in_popover(const std::string& label) {
+        ImGuiWindow* window = popover();
+        if (!window) return std::nullopt;
+        const ImGuiID id = ImHashStr(label.c_str(), 0, window->ID);
+        const ImRect rect = window->Rect();
+        for (float y = rect.Max.y - 3; y > rect.Min.y; y -= 4) {
+            for (float x = rect.Min.x + 3; x < rect.Max.x; x += 9) {
+                ui.move_mouse(ImVec2(x, y));
+                frame();
+                if (GImGui->HoveredId == id) return ImVec2(x, y);
+            }
+        }
+        return std::nullopt;
+    }
+
+    ImVec2 grid_corner() { return popover()->DC.CursorStartPos; }
+
+    ui_test::UiHarness ui;
+    Palette palette = dark_palette();
+    WindowRequests requests;
+    ImVec2 host_pos{40, 40};
+    ImVec2 button_min;
+    Rgba color = opaque(26, 43, 60);
+    bool flag = true;
+    bool with_flag = false;
+    bool changed = false;
+    int changes = 0;
+    bool beneath = false;
+    bool beneath_pressed = false;
+    bool beneath_hovered = false;
+    bool beneath_active = false;
+};
+
+}  // namespace
+
+TEST_F(SwatchButton, PickAtColumnZeroRowSevenGivesRedAndCloses) {
+    with_flag = true;
+    flag = false;
+    color = Rgba{0, 0, 0, 0};
+    open();
+    EXPECT_EQ(changes, 0);
+    const ImVec2 corner = grid_corner();
+    click(ImVec2(corner.x + 5, corner.y + 7 * 11 + 5));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(color, opaque(255, 0, 0));  // switched off: the opaque swatch
+    EXPECT_TRUE(flag);
+    frame();
+    EXPECT_EQ(popover(), nullptr);
+}
+
+TEST_F(SwatchButton, PickKeepsTheAlphaOfATranslucentColour) {
+    color = Rgba{64, 0, 0, 128};
+    open();
+    const ImVec2 corner = grid_corner();
+    click(ImVec2(corner.x + 2 * 11 + 5, corner.y + 7 * 11 + 5));  // entry 128: (153, 0, 0)
+    EXPECT_EQ(color, (Rgba{77, 0, 0, 128}));
+}
+
+TEST_F(SwatchButton, ClosesOnOutsidePressSecondClickAndEscapeButNotOnTheOpeningClick) {
+    open();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_NE(popover(), nullptr);  // the opening click is no outside press
+
+    click(ImVec2(900, 700));
+    EXPECT_EQ(popover(), nullptr);
+
+    open();
+    click(button_centre());
+    EXPECT_EQ(popover(), nullptr);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(color, opaque(26, 43, 60));
+
+    open();
+    ui.press_key(Key::Escape);
+    frame();
+    frame();
+    EXPECT_EQ(popover(), nullptr);
+
+    // A right-button press outside closes it too.
+    open();
+    click(ImVec2(900, 700), 1);
+    EXPECT_EQ(popover(), nullptr);
+}
+
+TEST_F(SwatchButton, OpensBelowOrAboveAndTheWheelMovesTheSwitch) {
+    open();
+    EXPECT_EQ(popover()->Pos, ImVec2(button_min.x, button_min.y + 18 + 3));
+    click(ImVec2(900, 700));
+
+    // 254 + 6 under the button no longer fit: above it.
+    host_pos = ImVec2(40, 860 - 254 - 6 - 18 + 1 - 8);
+    open();
+    const float top = button_min.y;
+    EXPECT_EQ(popover()->Pos.y, top - 254 - 4);
+    click(ImVec2(900, 100));
+
+    // With the wheel the switch comes 136 px earlier.
+    host_pos = ImVec2(40, 860 - 390 - 6 - 18 + 1 - 8);
+    open();
+    EXPECT_EQ(popover()->Pos.y, button_min.y + 18 + 3);  // the plain popover fits below
+    std::optional<ImVec2> wheel = find_in_popover(ui_text("🌈 Wheel"));
+    ASSERT_TRUE(wheel);
+    click(*wheel);
+    frame();
+    EXPECT_EQ(popover()->Pos.y, button_min.y - 390 - 4);
+    EXPECT_GT(popover()->Size.y, 300.0f);
+
+    // The wheel setting survives closing and opening again.
+    click(ImVec2(900, 100));
+    ASSERT_EQ(popover(), nullptr);
+    click(button_centre());
+    frame();
+    ASSERT_NE(popover(), nullptr);
+    EXPECT_EQ(popover()->Pos.y, button_min.y - 390 - 4);
+}
+
+TEST_F(SwatchButton, TransparentOnlyWithAFlag) {
+    open();
+    EXPECT_FALSE(find_in_popover(ui_text("╱ Transparent")));
+    click(ImVec2(900, 700));
+
+    with_flag = true;
+    open();
+    std::optional<ImVec2> transparent = find_in_popover(ui_text("╱ Transparent"));
+    ASSERT_TRUE(transparent);
+    click(*transparent);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(color, opaque(26, 43, 60));  // the value itself stays
+    frame();
+    EXPECT_EQ(popover(), nullptr);
+}
+
+TEST_F(SwatchButton, CopyHexAndTypedHex) {
+    open();
+    std::optional<ImVec2> copy = find_in_popover(ui_text("📋"));
+    ASSERT_TRUE(copy);
+    click(*copy);
+    EXPECT_EQ(requests.copy_text, std::optional<std::string>("#1A2B3C"));
+    EXPECT_NE(popover(), nullptr);
+
+    color = Rgba{64, 0, 0, 128};
+    std::optional<ImVec2> field = find_in_popover("##hex");
+    ASSERT_TRUE(field);
+    click(*field);  // selects the whole text
+    ui.io().AddInputCharactersUTF8("#00ff0");
+    frame();
+    EXPECT_EQ(color, (Rgba{64, 0, 0, 128}));  // five digits do not parse yet
+    ui.io().AddInputCharactersUTF8("0");
+    frame();
+    EXPECT_EQ(color, (Rgba{0, 128, 0, 128}));
+    EXPECT_NE(popover(), nullptr);  // edits leave it open
+}
+
+TEST_F(SwatchButton, APressOnThePopoverNeverReachesWhatIsBeneath) {
+    beneath = true;
+    frame();
+    click(ImVec2(600, 700));  // the canvas-like window had the focus last
+    beneath_pressed = beneath_active = false;
+    host_pos = ImVec2(40, 200);
+    open();
+    ImGuiWindow* window = popover();
+    ASSERT_GT(window->Rect().Max.y, 320.0f);  // the popover lies over the window beneath
+    const ImVec2 on_popover(window->Pos.x + 120, window->Rect().Max.y - 6);
+    ui.move_mouse(on_popover);
+    frame();
+    EXPECT_FALSE(beneath_hovered);
+    ui.set_mouse_button(0, true);
+    frame();
+    frame();
+    ui.set_mouse_button(0, false);
+    frame();
+    EXPECT_FALSE(beneath_pressed);
+    EXPECT_FALSE(beneath_active);
+    EXPECT_NE(popover(), nullptr);
+}
