@@ -50,9 +50,12 @@ std::string channel_slider_format(const char* suffix) {
 
 bool color_channel_slider(const char* letter, float& value, float maximum, const char* suffix) {
     ImGui::PushID(letter);
+    const float start = ImGui::GetCursorPosX();
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(letter);
     ImGui::SameLine();
+    // The widest letter sets the column, so the sliders line up under each other.
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), start + ImGui::CalcTextSize("M").x + ImGui::GetStyle().ItemSpacing.x));
     ImGui::SetNextItemWidth(58.0f);
     float edited = value;
     const std::string format = channel_slider_format(suffix);

@@ -34,9 +34,12 @@ const ImVec2 kRampCell(20.0f, 52.0f);
 
 constexpr std::array<const char*, 3> kTabs = {"Selector", "Mixers", "Blender"};
 
+// Wrapped at the panel's edge: a narrow dock column would clip it.
 void dim_text(const Palette& palette, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(text);
+    ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
 }
 
