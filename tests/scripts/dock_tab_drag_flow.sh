@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Drives the real editor (a normal run, its configuration in a scratch
+# folder) as a person would: the History tab of the Panels Dock's first group
+# is dragged out over the canvas. While the button is held the ghost follows
+# the pointer and the source group is shaded; once let go the panel shows as
+# a floating window of its own, and the auto-saved "workspace.json" holds it
+# as a floating group where it was dropped.
+set -euo pipefail
+
+editor="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+editor="$1" work="$2"
+snapshot="$APPDATA/Tavorline/workspace.json"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Counts the pixels of row y, from x0 to x1, whose channels all lie within
+# lo..hi.
+count_grey() {
+  python3 - "$@" <<'PY'
+import struct, sys
+path, y, x0, x1, lo, hi = sys.argv[1], *map(int, sys.argv[2:])
+data = open(path, 'rb').read()
+field = lambda n: struct.unpack_from('>I', data, n * 4)[0]
+header, byte_order, bytes_per_line, ncolors = field(0), field(7), field(12), field(19)
+base = header + ncolors * 12 + y * bytes_per_line
+count = 0
+for x in range(x0, x1 + 1):
+    px = data[base + x * 4: base + x * 4 + 4]
+    rgb = (px[2], px[1], px[0]) if byte_order == 0 else (px[1], px[2], px[3])
+    count += all(lo <= c <= hi for c in rgb)
+print(count)
+PY
+}
+
+capture() { xwd -silent -id "$window" >"$work/$1.xwd"; }
+
+# The dark theme: panel 60, panel_alt 50. The first group's header runs along
+# y 75..97 of the Panels Dock at the window's right edge (x 1140..1395); its
+# History tab sits at about x 1270.
+tab_x=1270 tab_y=85
+# Dropped at (600, 445): the new window's corner is the pointer − (137, 10),
+# its header row 436 (one below its top) from x 463 to 737.
+drop_x=600 drop_y=445 row=436 left=463 right=737
+
+"$editor" --demo --new --size 1400x900 >"$work/editor.log" 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+if [[ -z "$window" ]]; then
+  fail "no editor window: $(cat "$work/editor.log")"
+  exit 1
+fi
+stop_editor() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+
+# Waits until the dock's first header shows (panel_alt under the History tab's top edge).
+shown=no
+for _ in $(seq 50); do
+  capture before
+  if (( $(count_grey "$work/before.xwd" 76 1200 1330 50 50) > 100 )); then shown=yes; break; fi
+  sleep 0.2
+done
+[[ $shown == yes ]] || { fail "the Panels Dock's first header never showed"; stop_editor; exit 1; }
+(( $(count_grey "$work/before.xwd" $row $left $right 44 56) < 150 )) ||
+  fail "the canvas already looks like a panel header on row $row"
+
+# Press on the tab and drag it out in small steps.
+xdotool mousemove --window "$window" $tab_x $tab_y
+sleep 0.2
+xdotool mousedown 1
+for step in $(seq 10); do
+  xdotool mousemove --window "$window" $((tab_x + (drop_x - tab_x) * step / 10)) $((tab_y + (drop_y - tab_y) * step / 10))
+  sleep 0.05
+done
+
+# Held: the ghost's header (panel_alt × 0.96, nearly opaque) lies on row 436,
+# and the source group's body (panel) is shaded black.
+ghost=no
+for _ in $(seq 25); do
+  capture held
+  if (( $(count_grey "$work/held.xwd" $row $left $right 45 54) > 180 )); then ghost=yes; break; fi
+  sleep 0.2
+done
+[[ $ghost == yes ]] || fail "no ghost under the pointer while the tab is held"
+shaded=$(count_grey "$work/held.xwd" 150 1180 1330 0 32)
+(( shaded > 120 )) || fail "the source group is not shaded while its tab is dragged ($shaded dark pixels)"
+
+xdotool mouseup 1
+sleep 0.2
+# Away from the new window, so that no hover text covers it.
+xdotool mousemove --window "$window" 300 820
+
+# Let go: a window of its own, its header opaque panel_alt.
+window_shown=no
+for _ in $(seq 25); do
+  capture dropped
+  if (( $(count_grey "$work/dropped.xwd" $row $left $right 50 50) > 200 )); then window_shown=yes; break; fi
+  sleep 0.2
+done
+[[ $window_shown == yes ]] || fail "the dragged-out tab shows no floating window at ($left, 435)"
+# The ghost is gone from the source group.
+(( $(count_grey "$work/dropped.xwd" 150 1180 1330 0 32) < 20 )) || fail "the source group is still shaded after the drop"
+
+# The auto-save writes the new group within a few seconds.
+saved=""
+for _ in $(seq 50); do
+  if [[ -s "$snapshot" ]]; then
+    saved=$(python3 - "$snapshot" <<'PY'
+import json, sys
+try:
+    snapshot = json.load(open(sys.argv[1]))
+except ValueError:
+    sys.exit(0)
+groups = snapshot.get('panels', [])
+floating = [g for g in groups if g['zone'] == 'Floating' and g['tabs'] == ['History']]
+left_behind = [g for g in groups if g['zone'] != 'Floating' and 'History' in g['tabs']]
+if floating and not left_behind:
+    g = floating[0]
+    print(g['floating_pos']['x'], g['floating_pos']['y'], g['floating_width'])
+PY
+)
+    [[ -n "$saved" ]] && break
+  fi
+  sleep 0.2
+done
+[[ "$saved" == "463.0 435.0 274.0" ]] ||
+  fail "workspace.json does not hold History alone as a 274-wide floating group at (463, 435): '${saved}'"
+
+if [[ -n "${DOCK_FLOW_CAPTURES:-}" ]]; then cp "$work"/*.xwd "$DOCK_FLOW_CAPTURES"/; fi
+stop_editor
+exit $((failures != 0))
+INNER
+
+if timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+  echo "dock tab drag flow checks passed"
+else
+  echo "dock tab drag flow checks failed" >&2
+  exit 1
+fi
