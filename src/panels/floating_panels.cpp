@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/editor_app.h"
+#include "app/layout/dock_columns.h"
 #include "app/workspace/drop_rules.h"
 #include "layout/region_hooks.h"
 #include "panels/group_frame.h"
@@ -29,12 +30,30 @@ ImVec2ih to_settings(Vec2f v) {
     return ImVec2ih(to_short(v.x), to_short(v.y));
 }
 
-void draw_floating_group(EditorApp& app, std::uint64_t group_id, std::vector<Bounds>& rects) {
+// Floating panel windows lie above the docks. The floating Panels Dock is a
+// window of its own that a click would raise over them: it goes back right
+// behind the lowest of them.
+void keep_floating_dock_below(const std::vector<ImGuiWindow*>& windows) {
+    ImGuiWindow* dock = ImGui::FindWindowByName(kFloatingPanelsDockId);
+    if (!dock || !dock->Active) return;
+    ImGuiWindow* lowest = nullptr;
+    int lowest_index = 0;
+    for (ImGuiWindow* window : windows) {
+        int index = ImGui::FindWindowDisplayIndex(window);
+        if (index >= 0 && (!lowest || index < lowest_index)) {
+            lowest = window;
+            lowest_index = index;
+        }
+    }
+    if (lowest && ImGui::FindWindowDisplayIndex(dock) > lowest_index) ImGui::BringWindowToDisplayBehind(dock, lowest);
+}
+
+ImGuiWindow* draw_floating_group(EditorApp& app, std::uint64_t group_id, std::vector<Bounds>& rects) {
     std::size_t index = 0;
     while (index < app.panel_groups.size() && app.panel_groups[index].id != group_id) ++index;
-    if (index >= app.panel_groups.size()) return;
+    if (index >= app.panel_groups.size()) return nullptr;
     const PanelGroup& group = app.panel_groups[index];
-    if (group.zone != DockZone::Floating || group.tabs.empty()) return;
+    if (group.zone != DockZone::Floating || group.tabs.empty()) return nullptr;
 
     const bool stacked = group.stack_parent.has_value();
     const std::string name = floating_window_name(group.id);
@@ -54,6 +73,7 @@ void draw_floating_group(EditorApp& app, std::uint64_t group_id, std::vector<Bou
                              ImGuiWindowFlags_AlwaysAutoResize;
     if (stacked) flags |= ImGuiWindowFlags_NoMove;
     const bool open = ImGui::Begin(name.c_str(), nullptr, flags);
+    ImGuiWindow* shown = ImGui::GetCurrentWindow();
     // The window's own look only: what it holds keeps the theme's.
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(4);
@@ -83,6 +103,7 @@ void draw_floating_group(EditorApp& app, std::uint64_t group_id, std::vector<Bou
         }
     }
     ImGui::End();
+    return shown;
 }
 
 }  // namespace
@@ -124,7 +145,12 @@ void draw_floating_panel_groups(EditorApp& app) {
     for (std::size_t index : floating_group_indices(app.panel_groups)) ids.push_back(app.panel_groups[index].id);
     std::vector<Bounds> rects;
     rects.reserve(ids.size());
-    for (std::uint64_t id : ids) draw_floating_group(app, id, rects);
+    std::vector<ImGuiWindow*> windows;
+    windows.reserve(ids.size());
+    for (std::uint64_t id : ids) {
+        if (ImGuiWindow* window = draw_floating_group(app, id, rects)) windows.push_back(window);
+    }
+    keep_floating_dock_below(windows);
     app.floating_panel_rects = std::move(rects);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layout/dock_columns.h"
 #include "app/workspace/drop_rules.h"
 #include "app/workspace/presets.h"
 #include "layout/dock_content.h"
@@ -431,6 +432,37 @@ TEST_F(DockPanels, DetachFromWindowStackMovesTheKnownWindow) {
     frames(2);
     EXPECT_FALSE(find_panel_group(app.panel_groups, 21)->stack_parent);
     EXPECT_EQ(floating_window(21)->Pos, ImVec2(418, 350));
+}
+
+// The real layout's floating Panels Dock, clicked where a floating window
+// overlaps it: the window stays above the dock and keeps the pointer.
+TEST_F(DockPanels, FloatingWindowsStayAboveAClickedFloatingDock) {
+    app.splash_dismissed = true;
+    app.panels_dock_zone = ToolsZone::Floating;
+    app.panels_dock_pos = {860, 96};
+    app.panel_groups = {make_group(1, {K::Pages}, DockZone::RightOuter),
+                        make_group(20, {K::Info}, DockZone::Floating, 100.0f)};
+    app.panel_groups[1].floating_pos = {1000, 300};
+    auto layout_at = [&](ImVec2 at, bool down) {
+        ui.move_mouse(at);
+        ui.set_mouse_button(0, down);
+        ui.run_layout(app);
+    };
+    ui.run_layout(app, 3);
+    ImGuiWindow* dock = ui.drawn_window(kFloatingPanelsDockId);
+    ImGuiWindow* window = floating_window(20);
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(window, nullptr);
+    // A press and release on the dock's body, left of the window.
+    layout_at(ImVec2(880, 600), false);
+    layout_at(ImVec2(880, 600), true);
+    layout_at(ImVec2(880, 600), false);
+    EXPECT_GT(ImGui::FindWindowDisplayIndex(window), ImGui::FindWindowDisplayIndex(dock));
+    layout_at(ImVec2(1050, 360), false);
+    layout_at(ImVec2(1050, 360), false);
+    ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
+    ASSERT_NE(hovered, nullptr);
+    EXPECT_EQ(hovered->RootWindow, window);
 }
 
 // The pin button of a docked group at the left edge: its window would go
