@@ -3,8 +3,8 @@
 # folder) as a person would: the History tab of the Panels Dock's first group
 # is dragged out over the canvas. While the button is held the ghost follows
 # the pointer and the source group is shaded; once let go the panel shows as
-# a floating window of its own, and the auto-saved "workspace.json" holds it
-# as a floating group where it was dropped.
+# a floating window of its own, the auto-saved "workspace.json" holds it as a
+# floating group where it was dropped, and imgui.ini keeps the window's place.
 set -euo pipefail
 
 editor="$1"
@@ -60,21 +60,34 @@ if [[ -z "$window" ]]; then
 fi
 stop_editor() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
 
-# Waits until the dock's first header shows (panel_alt under the History tab's top edge).
-shown=no
-for _ in $(seq 50); do
-  capture before
-  if (( $(count_grey "$work/before.xwd" 76 1200 1330 50 50) > 100 )); then shown=yes; break; fi
-  sleep 0.2
-done
-[[ $shown == yes ]] || { fail "the Panels Dock's first header never showed"; stop_editor; exit 1; }
+# Waits (up to 10 s) until row y, from x0 to x1, has more than n pixels
+# within lo..hi; the capture is left in $work/<name>.xwd.
+wait_for_grey() {
+  local name=$1 y=$2 x0=$3 x1=$4 lo=$5 hi=$6 n=$7
+  for _ in $(seq 40); do
+    capture "$name"
+    (( $(count_grey "$work/$name.xwd" "$y" "$x0" "$x1" "$lo" "$hi") > n )) && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# The dock's first header shows (panel_alt under the History tab's top edge).
+wait_for_grey before 76 1200 1330 50 50 100 || { fail "the Panels Dock's first header never showed"; stop_editor; exit 1; }
 (( $(count_grey "$work/before.xwd" $row $left $right 44 56) < 150 )) ||
   fail "the canvas already looks like a panel header on row $row"
 
-# Press on the tab and drag it out in small steps.
+# Press on the tab; a frame must see the press before the pointer moves on.
 xdotool mousemove --window "$window" $tab_x $tab_y
-sleep 0.2
+sleep 0.5
 xdotool mousedown 1
+sleep 0.5
+# Past the drag threshold, the first step still on the tab should a frame
+# see it together with the press.
+xdotool mousemove --window "$window" $((tab_x - 12)) $((tab_y + 8))
+sleep 0.2
+xdotool mousemove --window "$window" $((tab_x - 24)) $((tab_y + 16))
+sleep 0.3
 for step in $(seq 10); do
   xdotool mousemove --window "$window" $((tab_x + (drop_x - tab_x) * step / 10)) $((tab_y + (drop_y - tab_y) * step / 10))
   sleep 0.05
@@ -82,29 +95,13 @@ done
 
 # Held: the ghost's header (panel_alt × 0.96, nearly opaque) lies on row 436,
 # and the source group's body (panel) is shaded black.
-ghost=no
-for _ in $(seq 25); do
-  capture held
-  if (( $(count_grey "$work/held.xwd" $row $left $right 45 54) > 180 )); then ghost=yes; break; fi
-  sleep 0.2
-done
-[[ $ghost == yes ]] || fail "no ghost under the pointer while the tab is held"
+wait_for_grey held $row $left $right 45 54 180 || fail "no ghost under the pointer while the tab is held"
 shaded=$(count_grey "$work/held.xwd" 150 1180 1330 0 32)
 (( shaded > 120 )) || fail "the source group is not shaded while its tab is dragged ($shaded dark pixels)"
 
-xdotool mouseup 1
-sleep 0.2
-# Away from the new window, so that no hover text covers it.
-xdotool mousemove --window "$window" 300 820
-
 # Let go: a window of its own, its header opaque panel_alt.
-window_shown=no
-for _ in $(seq 25); do
-  capture dropped
-  if (( $(count_grey "$work/dropped.xwd" $row $left $right 50 50) > 200 )); then window_shown=yes; break; fi
-  sleep 0.2
-done
-[[ $window_shown == yes ]] || fail "the dragged-out tab shows no floating window at ($left, 435)"
+xdotool mouseup 1
+wait_for_grey dropped $row $left $right 50 50 200 || fail "the dragged-out tab shows no floating window at ($left, 435)"
 # The ghost is gone from the source group.
 (( $(count_grey "$work/dropped.xwd" 150 1180 1330 0 32) < 20 )) || fail "the source group is still shaded after the drop"
 
@@ -132,6 +129,15 @@ PY
 done
 [[ "$saved" == "463.0 435.0 274.0" ]] ||
   fail "workspace.json does not hold History alone as a 274-wide floating group at (463, 435): '${saved}'"
+
+# The toolkit's layout memory keeps the new window's place for the next run.
+memory="$APPDATA/Tavorline/imgui.ini"
+kept=no
+for _ in $(seq 60); do
+  if [[ -s "$memory" ]] && grep -A1 -F '[Window][floating_pg' "$memory" | grep -q '^Pos=463,435$'; then kept=yes; break; fi
+  sleep 0.2
+done
+[[ $kept == yes ]] || fail "imgui.ini keeps no floating panel window at 463,435: $(grep -A2 -F '[Window][floating_pg' "$memory" 2>/dev/null | tr '\n' ' ')"
 
 if [[ -n "${DOCK_FLOW_CAPTURES:-}" ]]; then cp "$work"/*.xwd "$DOCK_FLOW_CAPTURES"/; fi
 stop_editor
