@@ -11,10 +11,6 @@ void history_panel(EditorApp&) {}
 void info_panel(EditorApp&) {}
 void object_row_menu(EditorApp&, const Shape&, BlendMode, Rgba) {}
 
-// ---- Quick-action panels ----
-void quick_actions_panel(EditorApp&) {}
-void common_library_panel(EditorApp&) {}
-
 // ---- Inspector panels ----
 void optimize_panel(EditorApp&) {}
 void path_panel(EditorApp&) {}
