@@ -1,0 +1,250 @@
+# shellcheck shell=bash
+# Shared steps for the script tests that drive the real editor window under a
+# virtual display. Source it, then wait on what happened instead of sleeping:
+#
+#   flow_display SECONDS CMD...       run CMD under a virtual display of its own
+#   flow_start_editor LOG ARGS...     start the editor, wait for its window;
+#                                     sets `pid` and `window`
+#   flow_stop_editor                  end it (and its frame counter)
+#   flow_key KEYS                     press "ctrl+shift+s" and release it
+#   flow_type TEXT                    type text into the focused field
+#   flow_move X Y / flow_click X Y [BUTTON] / flow_drag X0 Y0 X1 Y1 [STEPS]
+#   flow_frames [N]                   wait until the editor has drawn N frames
+#   flow_wait WHAT CMD...             poll CMD until it succeeds
+#   flow_wait_window PID              print the window id once it maps
+#   flow_wait_file PATH               until PATH exists, is non-empty and steady
+#   flow_stamp PATH / flow_wait_file_change PATH STAMP
+#   flow_wait_exit PID
+#   flow_capture NAME                 window capture into "$flow_dir/NAME.xwd"
+#   flow_wait_region_change REF NAME X Y W H
+#   flow_wait_pixel X Y "R G B" [NAME]
+#
+# Every wait gives up after FLOW_TIMEOUT seconds (30 by default) with a
+# message saying what it waited for, and returns 1. Input steps wait for the
+# editor to draw frames after each key or button goes down and comes up: the
+# toolkit samples keys and buttons once a frame, so input that comes and
+# goes between two frames is lost, and a loaded machine makes frames slow.
+
+FLOW_TIMEOUT=${FLOW_TIMEOUT:-30}
+flow_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+flow_dir=${flow_dir:-$(mktemp -d)}
+# Debian's own interpreter: python3-xlib installs for it.
+flow_xlib_python=/usr/bin/python3
+[[ -x $flow_xlib_python ]] || flow_xlib_python=python3
+
+flow_say() { echo "FAIL: $*" >&2; }
+
+# Runs the command under a virtual display of its own (FLOW_SCREEN, 1600 ×
+# 1000 by default) for at most SECONDS. The server picks a free display
+# number itself and says which once it is ready, so tests run in parallel
+# never race for the same one, and nothing starts before the server is up.
+flow_display() {
+  local seconds=$1
+  shift
+  local number_file server number="" status=0
+  number_file=$(mktemp "$flow_dir/display.XXXXXX")
+  # Bounded, so that a test killed from outside leaves no server behind for long.
+  timeout $((seconds + 15)) Xvfb -displayfd 3 -screen 0 "${FLOW_SCREEN:-1600x1000x24}" -nolisten tcp \
+    3>"$number_file" >"$number_file.log" 2>&1 &
+  server=$!
+  local deadline=$((SECONDS + FLOW_TIMEOUT))
+  until number=$(<"$number_file") && [[ -n "$number" ]]; do
+    if ! kill -0 "$server" 2>/dev/null || ((SECONDS >= deadline)); then
+      flow_say "the virtual display did not start: $(head -c 2000 "$number_file.log")"
+      kill "$server" 2>/dev/null || true
+      return 1
+    fi
+    sleep 0.05
+  done
+  DISPLAY=":$number" XAUTHORITY="$number_file.none" timeout "$seconds" "$@" || status=$?
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  return "$status"
+}
+
+# flow_wait WHAT CMD...: runs CMD every 0.1 s until it succeeds.
+flow_wait() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + FLOW_TIMEOUT))
+  while ! "$@"; do
+    if ((SECONDS >= deadline)); then
+      flow_say "gave up after ${FLOW_TIMEOUT} s waiting for $what"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Prints the id of the first visible window of the process once it maps.
+flow_wait_window() {
+  local found
+  found=$(timeout "$FLOW_TIMEOUT" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1 || true)
+  if [[ -z "$found" ]]; then
+    flow_say "no window of process $1 mapped within ${FLOW_TIMEOUT} s"
+    return 1
+  fi
+  echo "$found"
+}
+
+# Starts the editor with the arguments, its output in LOG, and waits for its
+# window and its first frames. Sets `pid` and `window`.
+flow_start_editor() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 &
+  pid=$!
+  if ! window=$(flow_wait_window "$pid"); then
+    flow_say "the editor did not show a window: $(head -c 2000 "$log")"
+    return 1
+  fi
+  flow_frame_file="$flow_dir/frames.$pid"
+  rm -f "$flow_frame_file"
+  "$flow_xlib_python" "$flow_lib/frames.py" "$window" "$flow_frame_file" &
+  flow_frame_counter=$!
+  flow_wait "the frame counter of window $window" test -s "$flow_frame_file"
+  flow_frames 1
+}
+
+flow_stop_editor() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [[ -n "${flow_frame_counter:-}" ]]; then
+    kill "$flow_frame_counter" 2>/dev/null || true
+    wait "$flow_frame_counter" 2>/dev/null || true
+    flow_frame_counter=
+  fi
+}
+
+flow_frame_count() {
+  local count=0
+  [[ -s "$flow_frame_file" ]] && count=$(<"$flow_frame_file")
+  echo "${count:-0}"
+}
+
+# True when N frames have been drawn since the count given, or the window is
+# gone (input that quits the editor gets no more frames); the counter ends
+# with the window.
+flow_frames_since() {
+  (($(flow_frame_count) >= $1 + $2)) || ! flow_alive "$flow_frame_counter" || ! flow_alive "$pid"
+}
+
+# Waits until the editor has drawn N more frames (2 by default): the first
+# may have begun before the input arrived, the second began after.
+flow_frames() {
+  local start
+  start=$(flow_frame_count)
+  flow_wait "${2:-the editor} to draw ${1:-2} frame(s)" flow_frames_since "$start" "${1:-2}"
+}
+
+# Sends the input and waits for two frames after it.
+flow_input() {
+  local start
+  start=$(flow_frame_count)
+  "$@"
+  flow_wait "the editor to draw after \"$*\"" flow_frames_since "$start" 2 ||
+    { flow_say "frames drawn: $(flow_frame_count), $start before the input; editor $(flow_state "$pid")"; return 1; }
+}
+
+# Presses keys such as "ctrl+shift+s": each goes down in turn, they are held
+# while the editor draws, then come up in the reverse order.
+flow_key() {
+  local keys i
+  IFS=+ read -ra keys <<<"$1"
+  for key in "${keys[@]}"; do flow_input xdotool keydown --window "$window" "$key"; done
+  for ((i = ${#keys[@]} - 1; i >= 0; i--)); do
+    # The window is gone once a key quits it: the key comes up all the same.
+    flow_input flow_key_up "${keys[i]}"
+  done
+}
+flow_key_up() { xdotool keyup --window "$window" "$1" 2>/dev/null || xdotool keyup "$1"; }
+
+# Types text into the field that has the keyboard; characters are queued, so
+# they are not lost between frames.
+flow_type() { flow_input xdotool type --window "$window" --delay 15 "$1"; }
+
+flow_pointer=""
+# Moves the pointer to (X, Y) in the window and lets the editor see it there.
+flow_move() {
+  # A move to where the pointer already is sends nothing the editor would see.
+  if [[ "$flow_pointer" == "$1 $2" ]]; then
+    flow_input xdotool mousemove --window "$window" "$1" $(($2 + 1))
+  fi
+  flow_input xdotool mousemove --window "$window" "$1" "$2"
+  flow_pointer="$1 $2"
+}
+
+# Clicks BUTTON (1 by default) at (X, Y) in the window.
+flow_click() {
+  flow_move "$1" "$2"
+  flow_input xdotool mousedown "${3:-1}"
+  flow_input xdotool mouseup "${3:-1}"
+}
+
+# Drags with BUTTON 1 from (X0, Y0) to (X1, Y1) in STEPS moves (6 by default).
+flow_drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-6} step
+  flow_move "$x0" "$y0"
+  flow_input xdotool mousedown 1
+  for ((step = 1; step <= steps; step++)); do
+    flow_move $((x0 + (x1 - x0) * step / steps)) $((y0 + (y1 - y0) * step / steps))
+  done
+  flow_input xdotool mouseup 1
+}
+
+# "mtime size" of a file, "none" when there is none.
+flow_stamp() { stat -c '%y %s' "$1" 2>/dev/null || echo none; }
+
+# The file is there, non-empty and did not change over the last 0.2 s: its
+# writer is done with it.
+flow_file_steady() {
+  [[ -s "$1" ]] || return 1
+  local before
+  before=$(flow_stamp "$1")
+  sleep 0.2
+  [[ -s "$1" && "$(flow_stamp "$1")" == "$before" ]]
+}
+flow_wait_file() { flow_wait "${2:-the file $1}" flow_file_steady "$1"; }
+
+# Waits for the file to differ from the stamp taken before (flow_stamp) and
+# to be steady.
+flow_file_changed() { [[ "$(flow_stamp "$1")" != "$2" ]] && flow_file_steady "$1"; }
+flow_wait_file_change() { flow_wait "${3:-a change of $1}" flow_file_changed "$1" "$2"; }
+
+# A child that has exited stays a zombie until waited for, which kill -0
+# does not tell from a live one.
+flow_alive() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [[ ${stat:0:1} != Z ]]
+}
+flow_exited() { ! flow_alive "$1"; }
+# "running", "sleeping" or the like, for messages.
+flow_state() { ps -o stat=,wchan= -p "$1" 2>/dev/null || echo gone; }
+flow_wait_exit() { flow_wait "${2:-process $1 to exit}" flow_exited "$1"; }
+
+# Captures the window into "$flow_dir/NAME.xwd".
+flow_capture() { xwd -silent -id "$window" >"$flow_dir/$1.xwd"; }
+flow_capture_path() { echo "$flow_dir/$1.xwd"; }
+
+# Runs lib/xwd.py on captures (see there).
+flow_xwd() { python3 "$flow_lib/xwd.py" "$@"; }
+
+flow_region_changed() {
+  flow_capture "$2" && (($(flow_xwd differ "$flow_dir/$1.xwd" "$flow_dir/$2.xwd" "$3" "$4" "$5" "$6") > 0))
+}
+# Captures into NAME until the region (X, Y, W × H) differs from capture REF.
+flow_wait_region_change() {
+  flow_wait "the window region ($3, $4, $5 × $6) to change from capture $1" flow_region_changed "$@"
+}
+
+flow_pixel_is() {
+  flow_capture "$4" && [[ "$(flow_xwd pixel "$flow_dir/$4.xwd" "$1" "$2")" == "$3" ]]
+}
+# Captures into NAME ("pixel" by default) until pixel (X, Y) is "R G B".
+flow_wait_pixel() {
+  local name=${4:-pixel}
+  flow_wait "pixel ($1, $2) to be ($3)" flow_pixel_is "$1" "$2" "$3" "$name" ||
+    { flow_say "pixel ($1, $2) is ($(flow_xwd pixel "$flow_dir/$name.xwd" "$1" "$2"))"; return 1; }
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Questions about window captures in the XWD format (32-bit, either byte
+order), for the script tests.
+
+  xwd.py pixel FILE X Y              prints "R G B"; a coordinate below 0
+                                     counts from the right or bottom edge
+  xwd.py differ A B X Y W H          prints how many pixels of the region differ
+  xwd.py run FILE Y "R G B"          prints "start length" of the longest run of
+                                     the colour along row Y ("0 0" for none)
+"""
+import struct
+import sys
+
+
+class Capture:
+    def __init__(self, path):
+        self.data = open(path, "rb").read()
+        field = lambda n: struct.unpack_from(">I", self.data, n * 4)[0]
+        header, self.width, self.height = field(0), field(4), field(5)
+        self.byte_order, self.line, colours = field(7), field(12), field(19)
+        self.base = header + colours * 12
+
+    def pixel(self, x, y):
+        if x < 0:
+            x += self.width
+        if y < 0:
+            y += self.height
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        o = self.base + y * self.line + x * 4
+        p = self.data[o:o + 4]
+        return (p[2], p[1], p[0]) if self.byte_order == 0 else (p[1], p[2], p[3])
+
+
+def main(args):
+    question = args[0]
+    if question == "pixel":
+        colour = Capture(args[1]).pixel(int(args[2]), int(args[3]))
+        print("none" if colour is None else "%d %d %d" % colour)
+    elif question == "differ":
+        a, b = Capture(args[1]), Capture(args[2])
+        x0, y0, w, h = (int(v) for v in args[3:7])
+        print(sum(a.pixel(x, y) != b.pixel(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)))
+    elif question == "run":
+        capture, y = Capture(args[1]), int(args[2])
+        wanted = tuple(int(v) for v in args[3].split())
+        best, start, length = (0, 0), None, 0
+        for x in range(capture.width):
+            if capture.pixel(x, y) == wanted:
+                if start is None:
+                    start, length = x, 0
+                length += 1
+                if length > best[1]:
+                    best = (start, length)
+            else:
+                start = None
+        print(best[0], best[1])
+    else:
+        print("unknown question " + question, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
