@@ -17,94 +17,62 @@ mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
-editor="$1" work="$2" fixture="$3"
+editor="$1" work="$2" fixture="$3" flow_dir="$2"
+source "$4/lib/flow.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# The run of the rectangle's colour along row y of a capture: "start length",
-# the longest one.
-rectangle_run() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-field = lambda n: struct.unpack_from('>I', data, n * 4)[0]
-header, width, height, byte_order, bytes_per_line, ncolors = field(0), field(4), field(5), field(7), field(12), field(19)
-y = int(sys.argv[2])
-base = header + ncolors * 12 + y * bytes_per_line
-best, start, length = (0, 0), None, 0
-for x in range(width):
-    px = data[base + x * 4: base + x * 4 + 4]
-    rgb = (px[2], px[1], px[0]) if byte_order == 0 else (px[1], px[2], px[3])
-    if rgb == (255, 205, 180):
-        if start is None: start, length = x, 0
-        length += 1
-        if length > best[1]: best = (start, length)
-    else:
-        start = None
-print(best[0], best[1])
-PY
-}
+# The longest run of the rectangle's colour along row y of a capture: "start length".
+rectangle_run() { flow_xwd run "$1" "$2" "255 205 180"; }
 
-capture() { sleep 0.6; xwd -silent -id "$window" >"$work/$1.xwd"; }
+# "start length" of the rectangle's longest run along row y of a new capture.
+run_in() { flow_capture "$1" && read -r run_start run_width <<<"$(rectangle_run "$(flow_capture_path "$1")" "$2")"; }
 
-"$editor" --new "$fixture" >"$work/editor.log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-if [[ -z "$window" ]]; then
-  fail "no editor window: $(cat "$work/editor.log")"
-  exit 1
-fi
-
-# The rectangle's middle row: the canvas centre, where the fitted page sits.
-# The start-up splash covers the window for its first moments.
+flow_start_editor "$work/editor.log" "$editor" --new "$fixture"
+# Escape puts the start-up splash away. The rectangle's middle row is the
+# canvas centre, where the fitted page sits; wait until it holds still.
+flow_key Escape
 row=388
 previous=0
-for _ in $(seq 20); do
-  capture before
-  read -r start_before width_before <<<"$(rectangle_run "$work/before.xwd" $row)"
-  (( width_before > 100 && width_before == previous )) && break
-  previous=$width_before
-done
-(( width_before > 100 )) || fail "the rectangle is not on the canvas at first ($width_before px)"
+settled() {
+  run_in before $row || return 1
+  (( run_width > 100 && run_width == previous )) && return 0
+  previous=$run_width
+  return 1
+}
+flow_wait "the rectangle to settle on the canvas" settled || fail "the rectangle is not on the canvas at first ($run_width px)"
+start_before=$run_start width_before=$run_width
 centre=$((start_before + width_before / 2))
 
 # Two notches of Ctrl+wheel up over the rectangle's centre: 1.12 × 1.12.
-xdotool mousemove --window "$window" "$centre" "$row"
-sleep 0.3
-xdotool keydown ctrl
-xdotool click 4
-sleep 0.2
-xdotool click 4
-xdotool keyup ctrl
-capture zoomed
-read -r start_zoomed width_zoomed <<<"$(rectangle_run "$work/zoomed.xwd" $row)"
+flow_move "$centre" "$row"
+flow_input xdotool keydown ctrl
+flow_input xdotool click 4
+flow_input xdotool click 4
+flow_input xdotool keyup ctrl
 expected=$((width_before * 12544 / 10000))
-(( width_zoomed >= expected - 3 && width_zoomed <= expected + 3 )) ||
-  fail "after two zoom steps the rectangle is $width_zoomed px wide, not about $expected"
+zoomed() { run_in zoomed $row && (( run_width >= expected - 3 && run_width <= expected + 3 )); }
+flow_wait "the rectangle to grow to about $expected px" zoomed ||
+  fail "after two zoom steps the rectangle is $run_width px wide, not about $expected"
+start_zoomed=$run_start width_zoomed=$run_width
 zoomed_centre=$((start_zoomed + width_zoomed / 2))
 (( zoomed_centre >= centre - 3 && zoomed_centre <= centre + 3 )) ||
   fail "zooming moved the point under the pointer: centre $centre became $zoomed_centre"
 
 # A middle-button drag 80 px to the right pans the page with it.
-xdotool mousedown 2
-for step in 1 2 3 4; do
-  xdotool mousemove --window "$window" $((centre + step * 20)) "$row"
-  sleep 0.1
-done
-xdotool mouseup 2
-capture panned
-read -r start_panned width_panned <<<"$(rectangle_run "$work/panned.xwd" $row)"
-moved=$((start_panned - start_zoomed))
-(( moved >= 77 && moved <= 83 )) || fail "the middle drag moved the page by $moved px, not 80"
-(( width_panned == width_zoomed )) || fail "panning changed the rectangle's width ($width_zoomed to $width_panned)"
+flow_drag "$centre" "$row" $((centre + 80)) "$row" 4 2
+panned() { run_in panned $row && (( run_start - start_zoomed >= 77 && run_start - start_zoomed <= 83 )); }
+flow_wait "the page to pan by 80 px" panned ||
+  fail "the middle drag moved the page by $((run_start - start_zoomed)) px, not 80"
+(( run_width == width_zoomed )) || fail "panning changed the rectangle's width ($width_zoomed to $run_width)"
 
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+flow_stop_editor
 exit $((failures != 0))
 INNER
 
-if timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work" \
-  "$here/../data/canvas/opacity_white_page.lx.png"; then
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here/../data/canvas/opacity_white_page.lx.png" "$here"; then
   echo "canvas pointer flow checks passed"
 else
   echo "canvas pointer flow checks failed" >&2

@@ -9,6 +9,8 @@ editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+flow_dir="$work"
+source "$here/lib/flow.sh"
 export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
 export TAVORLINE_SYSTEM_THEME=dark
 mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
@@ -20,7 +22,7 @@ fail() {
 }
 
 run_editor() {
-  timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a "$editor" "$@" >/dev/null 2>&1
+  flow_display 60 "$editor" "$@" >/dev/null 2>&1
 }
 
 # Reads a 24- or 32-bit BMP and answers one question about it (see below).

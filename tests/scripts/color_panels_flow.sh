@@ -23,7 +23,8 @@ cp "$work/page.lx.png" "$work/original.lx.png"
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
-editor="$1" work="$2"
+editor="$1" work="$2" flow_dir="$2"
+source "$3/lib/flow.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -74,42 +75,16 @@ elif question == 'spectrum':
 PY
 }
 
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    (( SECONDS < deadline )) || return 1
-    sleep 0.1
-  done
-}
-capture() { xwd -silent -id "$window" >"$work/$1.xwd"; }
-click_at() {
-  xdotool mousemove --sync --window "$window" "$1" "$2"
-  sleep 0.1
-  xdotool click "${3:-1}"
-}
+wait_for() { shift; flow_wait "$*" "$@" 2>/dev/null; }
+capture() { flow_capture "$1"; }
+click_at() { flow_click "$1" "$2" "${3:-1}"; }
 # Presses at one point, moves to another in steps and lets go there.
-drag() {
-  xdotool mousemove --sync --window "$window" "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  for step in 1 2 3 4; do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 4)) $(($2 + ($4 - $2) * step / 4))
-    sleep 0.08
-  done
-  xdotool mouseup 1
-}
+drag() { flow_drag "$1" "$2" "$3" "$4" 4; }
 rect_colour() { probe "$work/$1.xwd" pixel "$rect_x" "$rect_y"; }
 # True when the rectangle's middle has changed from the colour given.
 rect_changed_from() { capture now && [[ $(rect_colour now) != "$1" ]]; }
 
-"$editor" --new "$work/page.lx.png" >"$work/editor.log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-if [[ -z "$window" ]]; then
-  fail "no editor window: $(cat "$work/editor.log")"
-  exit 1
-fi
+flow_start_editor "$work/editor.log" "$editor" --new "$work/page.lx.png" || exit 1
 
 # The fixture's half-opaque rectangle (255, 205, 180) on the fitted page.
 rect_found() {
@@ -123,7 +98,6 @@ rect_x=$((rect_x + 60)) rect_y=$((rect_y + 60))
 # The workspace list at the toolbar's right end: the Dual-Column preset, its
 # third row, shows the Swatches panel above the Color Palette.
 click_at 1290 12
-sleep 0.4
 click_at 1225 63
 # Swatch 0 (black) with the grey of swatch 21 under it, white at row 5 and red at row 6.
 grid_found() {
@@ -143,7 +117,6 @@ for check in "7 0 0 255" "8 51 0 0" "23 0 51 0" "126 255 0 0" "128 153 0 0" "189
 done
 
 click_at "$rect_x" "$rect_y"
-sleep 0.3
 capture selected
 plain=$(rect_colour selected)
 
@@ -217,15 +190,16 @@ if (( spec_y > 0 )); then
   fi
 fi
 
-xdotool key --window "$window" ctrl+s
+flow_key ctrl+s
 saved() { ! cmp -s "$work/page.lx.png" "$work/original.lx.png" && "$editor" info "$work/page.lx.png" >/dev/null 2>&1; }
 wait_for 20 saved || fail "Ctrl+S wrote nothing"
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+flow_stop_editor
 exit $failures
 INNER
 
-if ! timeout 120 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if ! flow_display 120 bash "$work/inner.sh" "$editor" "$work" "$here"; then
   echo "FAIL: the colour panels flow did not pass" >&2
   exit 1
 fi

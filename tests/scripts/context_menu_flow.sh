@@ -22,7 +22,8 @@ before=$("$editor" info "$work/page.lx.png")
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
-editor="$1" work="$2"
+editor="$1" work="$2" flow_dir="$2"
+source "$3/lib/flow.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -67,34 +68,16 @@ elif question == 'run_y':
 PY
 }
 
-# Waits on conditions, never on fixed delays: "wait_for seconds command..."
-# reruns the command every 0.1 s until it succeeds, and fails after the time.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    (( SECONDS < deadline )) || return 1
-    sleep 0.1
-  done
-}
-capture() { xwd -silent -id "$window" >"$work/$1.xwd"; }
+wait_for() { shift; flow_wait "$*" "$@" 2>/dev/null; }
+capture() { flow_capture "$1"; }
 # "captured name command..." takes a capture and runs the command on it.
 captured() { local name=$1; shift; capture "$name" && "$@"; }
 is_colour() { [[ $(probe "$work/$1.xwd" pixel "$2" "$3") == "$4 $5 $6" ]]; }
 border_at_x() { [[ $(probe "$work/$1.xwd" first_x "$2" "$3" "$4" 85 85 85) == "$5" ]]; }
 border_at_y() { [[ $(probe "$work/$1.xwd" first_y "$2" "$3" "$4" 85 85 85) == "$5" ]]; }
-right_click() {
-  xdotool mousemove --sync --window "$window" "$1" "$2"
-  xdotool click 3
-}
+right_click() { flow_click "$1" "$2" 3; }
 
-"$editor" --new "$work/page.lx.png" >"$work/editor.log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-if [[ -z "$window" ]]; then
-  fail "no editor window: $(cat "$work/editor.log")"
-  exit 1
-fi
+flow_start_editor "$work/editor.log" "$editor" --new "$work/page.lx.png" || exit 1
 
 # Wait until the splash has gone and the fitted white page stays put; the
 # spot is near its left edge, away from the fixture's rectangle in the middle.
@@ -104,7 +87,6 @@ page_steady() {
   page_left=$(probe "$work/start.xwd" first_x $y 80 1360 255 255 255)
   (( page_left > 0 && page_left == previous )) && return 0
   previous=$page_left
-  sleep 0.2
   return 1
 }
 wait_for 30 page_steady || true
@@ -124,7 +106,7 @@ read -r run_top run_bottom <<<"$(probe "$work/at_pointer.xwd" run_y "$left" "$y"
 height=$((run_bottom + 3 - top + 1))
 (( height > 400 && height < 500 )) || fail "the canvas menu is $height px tall"
 
-xdotool key --window "$window" Escape
+flow_key Escape
 wait_for 15 captured closed is_colour closed $x $((y + 30)) 255 255 255 || fail "Escape did not close the menu"
 
 # 2. Low on the page, just above its bottom edge: the whole menu moved up into the window.
@@ -147,18 +129,18 @@ wait_for 15 low_menu || true
 (( left + 264 <= 1356 )) || fail "the menu's right edge is outside the window ($left)"
 
 # Its last row, Load Tavorline Demo: 22 px high, 4 px of padding under it.
-xdotool mousemove --sync --window "$window" $((left + 60)) $((menu_bottom - 4 - 11))
-xdotool click 1
+flow_click $((left + 60)) $((menu_bottom - 4 - 11))
 wait_for 15 captured after border_at_x after $low $((x - 10)) $((x + 40)) -1 || fail "the menu stayed open after its last row"
-xdotool key --window "$window" ctrl+s
+flow_key ctrl+s
 saved() { ! cmp -s "$work/page.lx.png" "$work/original.lx.png" && "$editor" info "$work/page.lx.png" >/dev/null 2>&1; }
 wait_for 20 saved || fail "Ctrl+S wrote nothing"
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+flow_stop_editor
 exit $failures
 INNER
 
-if ! timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1400x900x24" bash "$work/inner.sh" "$editor" "$work"; then
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
   echo "FAIL: the context menu flow did not pass" >&2
   exit 1
 fi

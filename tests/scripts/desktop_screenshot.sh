@@ -6,8 +6,11 @@
 set -euo pipefail
 
 editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+flow_dir="$work"
+source "$here/lib/flow.sh"
 
 # Every place a configuration could go points into the scratch folder.
 export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
@@ -21,7 +24,7 @@ fail() {
 }
 
 run_editor() {
-  timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a "$editor" "$@"
+  flow_display 60 "$editor" "$@"
 }
 
 # Width and height from a PNG's header.

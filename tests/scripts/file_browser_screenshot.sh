@@ -5,8 +5,11 @@
 set -euo pipefail
 
 editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+flow_dir="$work"
+source "$here/lib/flow.sh"
 
 export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
 export TAVORLINE_SYSTEM_THEME=dark
@@ -37,7 +40,7 @@ bmp_pixel() {
   od -An -tu1 -j"$offset" -N3 "$file" | awk '{ print $3, $2, $1 }'
 }
 
-(cd "$fixture" && timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a "$editor" --state file-dialog --new --screenshot "$work/browser.bmp") \
+(cd "$fixture" && flow_display 60 "$editor" --state file-dialog --new --screenshot "$work/browser.bmp") \
   2>"$work/err.txt" || fail "the screenshot run exited with $?: $(cat "$work/err.txt")"
 if [[ -f "$work/browser.bmp" ]]; then
   # The default 1360 × 860 window centres the 780 × 500 browser.

@@ -6,6 +6,7 @@
 set -euo pipefail
 
 editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
@@ -21,43 +22,29 @@ fi
 before=$("$editor" info "$work/doc.lx.png")
 
 cat >"$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
 set -euo pipefail
-editor="$1"; file="$2"
-"$editor" --new "$file" 2>"$(dirname "$file")/editor.log" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Tavorline" | head -n 1)
-sleep 1
-xdotool mousemove --window "$window" 700 400
-sleep 0.5
-# A click at a point of the window: move there, let a frame see the pointer, press.
-at() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-  sleep 0.4
-}
+editor="$1" file="$2" flow_dir="$(dirname "$2")"
+source "$3/lib/flow.sh"
+flow_start_editor "$flow_dir/editor.log" "$editor" --new "$file"
 # Menu titles sit in the 26 px bar from x = 6, each (letters × 6.4 + 14) wide
 # and 2 px apart; a menu's rows hang under its title, 20 px high from y = 29,
 # 1 px apart, separators 2 px.
-at 314 13   # Commands
-at 360 125  # Creative ▸ Add Picture Frame (the popup hangs under its title)
-at 67 13    # Edit
-at 110 83   # Insert New Layer
-at 26 13    # File
-at 60 190   # Save
-at 26 13    # File
-at 60 534   # Exit: the document is saved, so the window closes
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || exit 0
-  sleep 0.2
-done
-echo "the editor did not close after File > Exit" >&2
-kill "$pid"
-exit 1
+flow_click 314 13   # Commands
+flow_click 360 125  # Creative ▸ Add Picture Frame (the popup hangs under its title)
+flow_click 67 13    # Edit
+flow_click 110 83   # Insert New Layer
+stamp=$(flow_stamp "$file")
+flow_click 26 13    # File
+flow_click 60 190   # Save
+flow_wait_file_change "$file" "$stamp" "File > Save to write the document"
+flow_click 26 13    # File
+flow_click 60 534   # Exit: the document is saved, so the window closes
+flow_wait_exit "$pid" "the editor to close after File > Exit"
 DRIVE
 
-if ! timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1400x900x24" bash "$work/drive.sh" "$editor" "$work/doc.lx.png"; then
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if ! flow_display 90 bash "$work/drive.sh" "$editor" "$work/doc.lx.png" "$here"; then
   echo "FAIL: the menu flow did not finish" >&2
   cat "$work/editor.log" >&2 || true
   exit 1

@@ -5,8 +5,11 @@
 set -euo pipefail
 
 editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+flow_dir="$work"
+source "$here/lib/flow.sh"
 export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
 export TAVORLINE_SYSTEM_THEME=dark
 mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
@@ -42,7 +45,7 @@ expect_pixel() {
 }
 
 shot="$work/menu.bmp"
-timeout 60 xvfb-run -n "$((RANDOM % 900 + 100))" -a "$editor" --demo --state menu --screenshot "$shot" 2>/dev/null || fail "screenshot run exited with $?"
+flow_display 60 "$editor" --demo --state menu --screenshot "$shot" 2>/dev/null || fail "screenshot run exited with $?"
 [[ -f "$shot" ]] || { echo "FAIL: no screenshot" >&2; exit 1; }
 
 # Dark palette: selection (56, 152, 255) at 38 % over the panel (60, 60, 60).

@@ -5,6 +5,7 @@
 set -euo pipefail
 
 editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,27 +27,19 @@ before=$("$editor" info "$work/shapes.lx.png")
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
-editor="$1" work="$2"
+editor="$1" work="$2" flow_dir="$2"
+source "$3/lib/flow.sh"
 
-"$editor" --new "$work/shapes.lx.png" >"$work/editor.log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-if [[ -z "$window" ]]; then
-  echo "FAIL: no editor window: $(cat "$work/editor.log")" >&2
-  exit 1
-fi
-# Past the start-up splash, which a key press does not dismiss anyway.
-sleep 1.5
-for keys in ctrl+a ctrl+d ctrl+s; do
-  xdotool key --window "$window" "$keys"
-  sleep 0.5
-done
-sleep 1
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+flow_start_editor "$work/editor.log" "$editor" --new "$work/shapes.lx.png"
+stamp=$(flow_stamp "$work/shapes.lx.png")
+for keys in ctrl+a ctrl+d ctrl+s; do flow_key "$keys"; done
+flow_wait_file_change "$work/shapes.lx.png" "$stamp" "Ctrl+S to save the file"
+flow_stop_editor
 INNER
 
-if ! timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
   echo "FAIL: the keyboard run did not finish" >&2
   exit 1
 fi

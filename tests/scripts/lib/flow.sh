@@ -8,7 +8,7 @@
 #   flow_stop_editor                  end it (and its frame counter)
 #   flow_key KEYS                     press "ctrl+shift+s" and release it
 #   flow_type TEXT                    type text into the focused field
-#   flow_move X Y / flow_click X Y [BUTTON] / flow_drag X0 Y0 X1 Y1 [STEPS]
+#   flow_move X Y / flow_click X Y [BUTTON] / flow_drag X0 Y0 X1 Y1 [STEPS [BUTTON]]
 #   flow_frames [N]                   wait until the editor has drawn N frames
 #   flow_wait WHAT CMD...             poll CMD until it succeeds
 #   flow_wait_window PID              print the window id once it maps
@@ -181,15 +181,16 @@ flow_click() {
   flow_input xdotool mouseup "${3:-1}"
 }
 
-# Drags with BUTTON 1 from (X0, Y0) to (X1, Y1) in STEPS moves (6 by default).
+# Drags from (X0, Y0) to (X1, Y1) in STEPS moves (6 by default) with BUTTON
+# (1 by default).
 flow_drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-6} step
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-6} button=${6:-1} step
   flow_move "$x0" "$y0"
-  flow_input xdotool mousedown 1
+  flow_input xdotool mousedown "$button"
   for ((step = 1; step <= steps; step++)); do
     flow_move $((x0 + (x1 - x0) * step / steps)) $((y0 + (y1 - y0) * step / steps))
   done
-  flow_input xdotool mouseup 1
+  flow_input xdotool mouseup "$button"
 }
 
 # "mtime size" of a file, "none" when there is none.
