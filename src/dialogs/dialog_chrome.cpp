@@ -52,7 +52,10 @@ void dialog_header(const Palette& palette, std::string_view title, std::string_v
     if (!subtitle.empty()) {
         if (fonts.small) ImGui::PushFont(fonts.small);
         ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
+        // A subtitle longer than the dialog is wide wraps rather than being cut off.
+        ImGui::PushTextWrapPos(0.0f);
         ImGui::TextUnformatted(subtitle.data(), subtitle.data() + subtitle.size());
+        ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
         if (fonts.small) ImGui::PopFont();
     }

@@ -4,9 +4,7 @@
 // frames: it gives each its title, place, size and close box, and writes its
 // flag back afterwards from what the body reported. A body draws inside the
 // window it is given, with a copy of the active palette taken when the frame
-// began. Bodies built elsewhere start here as empty functions in
-// window_bodies.cpp; whoever builds one moves it into their own file and
-// deletes its empty version there.
+// began. Each body lives in the file of its window.
 
 #include <cstddef>
 

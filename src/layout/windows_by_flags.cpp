@@ -9,9 +9,9 @@
 #include <cfloat>
 #include <optional>
 
+#include "app/automation/assistant.h"
 #include "app/editor_app.h"
 #include "app/layout/window_flags.h"
-#include "base/utf8.h"
 #include "dialogs/find_replace/find_replace_window.h"
 #include "layout/chrome/about.h"
 #include "layout/chrome/custom_theme.h"
@@ -110,10 +110,12 @@ void custom_theme_window(EditorApp& app, const UsableArea& area, const Palette& 
 
 void ai_chat_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
     if (!app.ai_chat_visible) return;
-    bool ready = ai_key_available(app.ai_api_key) && !trim_white_space(app.ai_model).empty();
+    bool ready = ai_configured(app);
     AiChatRequests requests;
     bool open = true;
-    if (begin_flag_window({"AI Chat", {470, 560}, {360, 380}, true, {140, -40}}, area, open)) {
+    // Right of the centre, but kept inside the area so Send stays on screen.
+    if (begin_flag_window({"AI Chat", kAiChatSize, {360, 380}, true, kAiChatOffset}, area, open,
+                          ai_chat_position(area))) {
         ai_chat_body(app, palette, ready, requests);
     }
     ImGui::End();

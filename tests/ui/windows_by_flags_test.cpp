@@ -49,7 +49,8 @@ TEST_F(WindowsByFlags, EachWindowOpensAtTheCentrePlusItsOffset) {
         {"Manage Saved Commands", &app.saved_commands_visible, {445, 265}, 470},
         {"Unsaved Changes", &app.unsaved_changes_visible, {450, 300}, 460},
         {"Custom Theme", &app.custom_theme_visible, {465, 220}, 430},
-        {"AI Chat", &app.ai_chat_visible, {820, 390}, 470},
+        // The centre plus (140, −40) would end at y 950: moved just inside.
+        {"AI Chat", &app.ai_chat_visible, {820, 300}, 470},
         {"AI Assistant — Endpoint & Key", &app.ai_settings_visible, {465, 280}, 430},
         {"Command Palette", &app.command_palette_visible, {380, 54}, 600},
         {"MCP & Headless CLI Console", &app.mcp_console_visible, {350, 190}, 660},

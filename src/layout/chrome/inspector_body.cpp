@@ -1,14 +1,32 @@
 #include "layout/chrome/inspector_body.h"
 
+#include <imgui.h>
+
+#include "dialogs/automation/intelligence_tab.h"
+
 namespace tavorline {
 
-// Still to be built: the Intelligence tab and the Properties tab's views;
-// the Symbol Properties tab is in panels/tabs/symbol_libraries.cpp.
 void inspector_tab_body(EditorApp& app, std::size_t tab, Rgba text_dim) {
-    if (tab == 0) properties_tab_body(app);
-    if (tab == 1) symbol_properties_tab(app, text_dim);
+    switch (tab) {
+        case 0:
+            // Keeps the whole area and scrolls what does not fit.
+            ImGui::BeginChild("properties_tab", ImVec2(0.0f, 0.0f), false);
+            properties_tab_body(app);
+            ImGui::EndChild();
+            break;
+        case 1:
+            // The Symbol Properties tab is in panels/tabs/symbol_libraries.cpp.
+            ImGui::BeginGroup();
+            symbol_properties_tab(app, text_dim);
+            ImGui::EndGroup();
+            break;
+        default:
+            intelligence_tab(app);
+            break;
+    }
 }
 
+// Still to be built: the Properties tab's views.
 void properties_tab_body(EditorApp&) {}
 
 }  // namespace tavorline
