@@ -105,11 +105,24 @@ void command_palette_body(EditorApp& app, const Palette& palette, bool& finished
     dialog_strong_label(palette.text, "Search:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kQueryWidth);
-    if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
-    if (capped_input_text("##palette_query", app.palette_query,
-                          "Panels, filters, objects, find/replace (replace:old->new), commands…")
-            .cut) {
-        app.status = "The query was cut to 64 KiB";
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID refocus_key = ImGui::GetID("palette_refocus");
+    if (!ImGui::IsAnyItemActive()) {
+        ImGui::SetKeyboardFocusHere();
+        // A focus request selects the whole query. On opening, typing then
+        // replaces the last query; taken back after a click elsewhere in
+        // the palette, the focus goes on at the query's end instead.
+        if (!ImGui::IsWindowAppearing()) storage->SetBool(refocus_key, true);
+    }
+    CappedFieldResult query = capped_input_text("##palette_query", app.palette_query,
+                                                "Panels, filters, objects, find/replace (replace:old->new), commands…");
+    if (query.cut) app.status = "The query was cut to 64 KiB";
+    if (query.active && storage->GetBool(refocus_key)) {
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) {
+            state->Stb.cursor = state->CurLenW;
+            state->ClearSelection();
+        }
+        storage->SetBool(refocus_key, false);
     }
     ImGui::SameLine();
     if (ImGui::Button("Clear")) app.palette_query.clear();
@@ -119,7 +132,6 @@ void command_palette_body(EditorApp& app, const Palette& palette, bool& finished
     // own storage, so it outlasts the palette being closed.
     const std::vector<PaletteEntry> entries = palette_entries(app, app.palette_query);
     const std::size_t count = entries.size();
-    ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID selection_key = ImGui::GetID("palette_selection");
     const auto stored = static_cast<std::size_t>(std::max(storage->GetInt(selection_key, 0), 0));
     const PaletteKeys keys = take_palette_keys();
