@@ -193,6 +193,28 @@ TEST_F(AutomationWindows, PaletteClicksCompleteWhileTheQueryHoldsTheFocus) {
     ui.run_layout(app);
     EXPECT_EQ(app.palette_query, "layers");
 
+    // A click in a window drawn after the palette completes too: the query
+    // takes the focus back only once nothing is held. The console is moved
+    // clear of the palette and its button found while the palette is shut.
+    app.command_palette_visible = false;
+    app.mcp_console_visible = true;
+    ui.run_layout(app);
+    ImGui::SetWindowPos(kConsole, ImVec2(20, 470));
+    ui.run_layout(app, 2);
+    std::optional<ImRect> preset = item_rect(window(kConsole), id_in(window(kConsole), "resources/read"));
+    ASSERT_TRUE(preset);
+    // The press comes in the frame after the palette opened.
+    ui.move_mouse(preset->GetCenter());
+    app.command_palette_visible = true;
+    ui.run_layout(app);
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    EXPECT_NE(app.mcp_reply.find("document://current"), std::string::npos);
+    ui.run_layout(app, 2);
+    EXPECT_EQ(ImGui::GetActiveID(), id_in(frame, "##palette_query"));
+
     ASSERT_TRUE(click(kPalette, "Close (Esc)"));
     EXPECT_FALSE(app.command_palette_visible);
 }

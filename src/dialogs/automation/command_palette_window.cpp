@@ -52,6 +52,13 @@ PaletteKeys take_palette_keys() {
     return keys;
 }
 
+bool any_mouse_button_down() {
+    for (bool down : ImGui::GetIO().MouseDown) {
+        if (down) return true;
+    }
+    return false;
+}
+
 std::string row_text(std::string_view text) {
     std::string_view shown = cut_to_cap(text, kRowTextBytes);
     std::string drawn = ui_text(shown);
@@ -100,25 +107,30 @@ bool entry_row(const PaletteEntry& entry, bool selected, const Palette& palette,
 }  // namespace
 
 void command_palette_body(EditorApp& app, const Palette& palette, bool& finished) {
-    // 1. The query keeps the keyboard focus; asked for only while nothing
-    // else is held, or a click on a row or button would never complete.
+    // 1. The query keeps the keyboard focus. It is taken in this very frame
+    // and only while nothing is held: a focus request lands a frame later,
+    // and landing in the frame a click began it would take that click's
+    // active id, so a click on a row, a button or another window would
+    // never complete.
     dialog_strong_label(palette.text, "Search:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kQueryWidth);
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID refocus_key = ImGui::GetID("palette_refocus");
-    if (!ImGui::IsAnyItemActive()) {
-        ImGui::SetKeyboardFocusHere();
-        // A focus request selects the whole query. On opening, typing then
-        // replaces the last query; taken back after a click elsewhere in
-        // the palette, the focus goes on at the query's end instead.
+    const ImGuiID query_id = ImGui::GetID("##palette_query");
+    if (!ImGui::IsAnyItemActive() && !any_mouse_button_down()) {
+        // The field starts editing as when it is reached from the keyboard.
+        GImGui->NavActivateInputId = query_id;
+        // That selects the whole query. On opening, typing then replaces the
+        // last query; taken back after a click elsewhere, the editing goes
+        // on at the query's end instead.
         if (!ImGui::IsWindowAppearing()) storage->SetBool(refocus_key, true);
     }
     CappedFieldResult query = capped_input_text("##palette_query", app.palette_query,
                                                 "Panels, filters, objects, find/replace (replace:old->new), commands…");
     if (query.cut) app.status = "The query was cut to 64 KiB";
     if (query.active && storage->GetBool(refocus_key)) {
-        if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) {
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(query_id)) {
             state->Stb.cursor = state->CurLenW;
             state->ClearSelection();
         }
