@@ -177,6 +177,14 @@ TEST_F(LaunchState, AppliesOptionsInOrder) {
 
     EXPECT_EQ(state({"--state", "menu", "--new"}).open_top_menu, std::optional<std::size_t>(0));
     EXPECT_TRUE(state({"--state", "find-replace", "--new"}).find_replace_visible);
+    EXPECT_TRUE(state({"--state", "command-palette", "--new"}).command_palette_visible);
+    EXPECT_TRUE(state({"--state", "mcp-console", "--new"}).mcp_console_visible);
+    EXPECT_TRUE(state({"--state", "saved-commands", "--new"}).saved_commands_visible);
+    EXPECT_TRUE(state({"--state", "ai-settings", "--new"}).ai_settings_visible);
+    EXPECT_TRUE(state({"--state", "updates", "--new"}).update_check_visible);
+    EditorApp chat = state({"--state", "ai-chat", "--new"});
+    EXPECT_TRUE(chat.ai_chat_visible);
+    EXPECT_EQ(chat.bottom_tab, 2u) << "answers arrive only while the Intelligence tab is drawn";
     EditorApp browser = state({"--state", "file-dialog", "--new"});
     EXPECT_TRUE(browser.file_browser_visible);
     EXPECT_EQ(browser.browser_mode, BrowserMode::Open);
@@ -187,7 +195,8 @@ TEST_F(LaunchState, AppliesOptionsInOrder) {
     EXPECT_FALSE(flyout.welcome_visible) << "a recognised state closes the welcome screen";
 
     EditorApp unknown = state({"--state", "bogus", "--splash", "--screenshot", "s.png"});
-    EXPECT_EQ(unknown.status, "Unknown --state 'bogus' (menu|flyout|find-replace|tools-floating|file-dialog)");
+    EXPECT_EQ(unknown.status, "Unknown --state 'bogus' (menu|flyout|find-replace|tools-floating|file-dialog|command-palette|"
+              "mcp-console|saved-commands|ai-chat|ai-settings|updates)");
     EXPECT_TRUE(unknown.welcome_visible);
 }
 
@@ -227,7 +236,8 @@ TEST_F(LaunchState, StatusAfterStartFollowsPrecedence) {
 
     EditorApp unknown =
         create_editor_state(parse_launch_options({"missing.lx.png", "--new", "--state", "zz"}), fake.services());
-    EXPECT_EQ(unknown.status, "Unknown --state 'zz' (menu|flyout|find-replace|tools-floating|file-dialog)");
+    EXPECT_EQ(unknown.status, "Unknown --state 'zz' (menu|flyout|find-replace|tools-floating|file-dialog|command-palette|"
+              "mcp-console|saved-commands|ai-chat|ai-settings|updates)");
 
     fake.open_fails = false;
     EditorApp opened = create_editor_state(parse_launch_options({"a.lx.png", "--new"}), fake.services());

@@ -121,10 +121,26 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
             app.tools_zone = ToolsZone::Floating;
         } else if (value == "file-dialog") {
             open_file_browser(app, BrowserMode::Open);
+        } else if (value == "command-palette") {
+            app.command_palette_visible = true;
+        } else if (value == "mcp-console") {
+            app.mcp_console_visible = true;
+        } else if (value == "saved-commands") {
+            app.saved_commands_visible = true;
+        } else if (value == "ai-chat") {
+            // The chat beside the tab that receives its answers.
+            app.ai_chat_visible = true;
+            app.bottom_tab = 2;
+        } else if (value == "ai-settings") {
+            app.ai_settings_visible = true;
+        } else if (value == "updates") {
+            app.update_check_visible = true;
         } else {
             known = false;
             unknown_state = fmt::format(
-                "Unknown --state '{}' (menu|flyout|find-replace|tools-floating|file-dialog)", value);
+                "Unknown --state '{}' (menu|flyout|find-replace|tools-floating|file-dialog|command-palette|"
+                "mcp-console|saved-commands|ai-chat|ai-settings|updates)",
+                value);
             app.status = *unknown_state;
         }
         if (known) app.welcome_visible = false;
