@@ -3,6 +3,9 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "ui/window_context.h"
 
 namespace tavorline {
 
@@ -24,8 +27,11 @@ bool begin_fitted_scroll_area(const char* id, float max_height) {
     // Last frame's content height: what the area needs to show all of it.
     // A new area has not been measured yet.
     if (child->WasActive) {
-        float needed = child->ContentSize.y + child->WindowPadding.y * 2.0f;
-        child->ParentWindow->StateStorage.SetFloat(key, std::max(needed, 1.0f));
+        float needed = std::max(child->ContentSize.y + child->WindowPadding.y * 2.0f, 1.0f);
+        child->ParentWindow->StateStorage.SetFloat(key, needed);
+        // An idle window draws again only on input: without another frame
+        // the area would keep its old height until the pointer moves.
+        if (std::fabs(std::min(needed, std::max(max_height, 1.0f)) - height) > 0.5f) request_repaint(0.0);
     }
     return visible;
 }
