@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -182,8 +183,18 @@ void dock_collapse_all_buttons(EditorApp& app) {
 }
 
 void dock_column_groups(EditorApp& app, const std::vector<std::size_t>& group_indices) {
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
+    // By id: a close or an ungroup in one group shifts the indices of the
+    // groups after it within the frame.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(group_indices.size());
     for (std::size_t index : group_indices) {
+        if (index < app.panel_groups.size()) ids.push_back(app.panel_groups[index].id);
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
+    for (std::uint64_t id : ids) {
+        std::size_t index = 0;
+        while (index < app.panel_groups.size() && app.panel_groups[index].id != id) ++index;
+        if (index >= app.panel_groups.size()) continue;
         show_panel_group(app, index, false);
         ImGui::Dummy(ImVec2(1.0f, 3.0f));
     }

@@ -289,6 +289,21 @@ TEST_F(DockPanels, ChevronCloseDoubleClickAndGripLimits) {
     EXPECT_EQ(app.status, "Closed History panel (reopen anytime via Window menu)");
 }
 
+// Closing the only tab of the first group removes it in the middle of the
+// column's drawing: every group after it is still drawn in that frame.
+TEST_F(DockPanels, AGroupClosedMidColumnLeavesTheOthersDrawn) {
+    app.panel_groups = {make_group(1, {K::Pages}, DockZone::RightOuter),
+                        make_group(2, {K::Layers}, DockZone::RightOuter),
+                        make_group(3, {K::Info}, DockZone::RightOuter)};
+    frame();
+    const TabBarRect header = header_of(1);
+    click(ImVec2(header.max.x - 9.0f, header.min.y + 11.0f));
+    ASSERT_EQ(app.panel_groups.size(), 2u);
+    std::vector<std::uint64_t> drawn;
+    for (const TabBarRect& rect : app.tab_bar_rects) drawn.push_back(rect.group_id);
+    EXPECT_EQ(drawn, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
 TEST_F(DockPanels, TabDroppedInEmptySpaceFloatsThere) {
     app.panel_groups = expanded_panel_groups();
     frame();
