@@ -8,6 +8,7 @@
 set -euo pipefail
 
 editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,15 +18,17 @@ mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
-editor="$1" work="$2"
+editor="$1" work="$2" flow_dir="$2"
+source "$3/lib/flow.sh"
 snapshot="$APPDATA/Tavorline/workspace.json"
+memory="$APPDATA/Tavorline/imgui.ini"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# Counts the pixels of row y, from x0 to x1, whose channels all lie within
-# lo..hi.
+# Counts the pixels of row y of capture NAME, from x0 to x1, whose channels
+# all lie within lo..hi.
 count_grey() {
-  python3 - "$@" <<'PY'
+  python3 - "$(flow_capture_path "$1")" "${@:2}" <<'PY'
 import struct, sys
 path, y, x0, x1, lo, hi = sys.argv[1], *map(int, sys.argv[2:])
 data = open(path, 'rb').read()
@@ -40,8 +43,8 @@ for x in range(x0, x1 + 1):
 print(count)
 PY
 }
-
-capture() { xwd -silent -id "$window" >"$work/$1.xwd"; }
+# A new capture NAME whose row y, from x0 to x1, has more than n pixels within lo..hi.
+grey_row() { flow_capture "$1" && (($(count_grey "$1" "$2" "$3" "$4" "$5" "$6") > $7)); }
 
 # The dark theme: panel 60, panel_alt 50. The first group's header runs along
 # y 75..97 of the Panels Dock at the window's right edge (x 1140..1395); its
@@ -51,65 +54,37 @@ tab_x=1270 tab_y=85
 # its header row 436 (one below its top) from x 463 to 737.
 drop_x=600 drop_y=445 row=436 left=463 right=737
 
-"$editor" --demo --new --size 1400x900 >"$work/editor.log" 2>&1 &
-pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-if [[ -z "$window" ]]; then
-  fail "no editor window: $(cat "$work/editor.log")"
-  exit 1
-fi
-stop_editor() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+flow_start_editor "$work/editor.log" "$editor" --demo --new --size 1400x900 || exit 1
+flow_wait "the Panels Dock's first header" grey_row before 76 1200 1330 50 50 100 ||
+  { fail "the Panels Dock's first header never showed"; flow_stop_editor; exit 1; }
+(($(count_grey before $row $left $right 44 56) < 150)) || fail "the canvas already looks like a panel header on row $row"
 
-# Waits (up to 10 s) until row y, from x0 to x1, has more than n pixels
-# within lo..hi; the capture is left in $work/<name>.xwd.
-wait_for_grey() {
-  local name=$1 y=$2 x0=$3 x1=$4 lo=$5 hi=$6 n=$7
-  for _ in $(seq 40); do
-    capture "$name"
-    (( $(count_grey "$work/$name.xwd" "$y" "$x0" "$x1" "$lo" "$hi") > n )) && return 0
-    sleep 0.25
-  done
-  return 1
-}
-
-# The dock's first header shows (panel_alt under the History tab's top edge).
-wait_for_grey before 76 1200 1330 50 50 100 || { fail "the Panels Dock's first header never showed"; stop_editor; exit 1; }
-(( $(count_grey "$work/before.xwd" $row $left $right 44 56) < 150 )) ||
-  fail "the canvas already looks like a panel header on row $row"
-
-# Press on the tab; a frame must see the press before the pointer moves on.
-xdotool mousemove --window "$window" $tab_x $tab_y
-sleep 0.5
-xdotool mousedown 1
-sleep 0.5
-# Past the drag threshold, the first step still on the tab should a frame
-# see it together with the press.
-xdotool mousemove --window "$window" $((tab_x - 12)) $((tab_y + 8))
-sleep 0.2
-xdotool mousemove --window "$window" $((tab_x - 24)) $((tab_y + 16))
-sleep 0.3
+# Press on the tab and drag it out in steps, each seen by the editor.
+flow_move $tab_x $tab_y
+flow_input xdotool mousedown 1
 for step in $(seq 10); do
-  xdotool mousemove --window "$window" $((tab_x + (drop_x - tab_x) * step / 10)) $((tab_y + (drop_y - tab_y) * step / 10))
-  sleep 0.05
+  flow_move $((tab_x + (drop_x - tab_x) * step / 10)) $((tab_y + (drop_y - tab_y) * step / 10))
 done
 
 # Held: the ghost's header (panel_alt × 0.96, nearly opaque) lies on row 436,
 # and the source group's body (panel) is shaded black.
-wait_for_grey held $row $left $right 45 54 180 || fail "no ghost under the pointer while the tab is held"
-shaded=$(count_grey "$work/held.xwd" 150 1180 1330 0 32)
-(( shaded > 120 )) || fail "the source group is not shaded while its tab is dragged ($shaded dark pixels)"
+flow_wait "the ghost under the pointer" grey_row held $row $left $right 45 54 180 ||
+  fail "no ghost under the pointer while the tab is held"
+shaded=$(count_grey held 150 1180 1330 0 32)
+((shaded > 120)) || fail "the source group is not shaded while its tab is dragged ($shaded dark pixels)"
 
-# Let go: a window of its own, its header opaque panel_alt.
-xdotool mouseup 1
-wait_for_grey dropped $row $left $right 50 50 200 || fail "the dragged-out tab shows no floating window at ($left, 435)"
-# The ghost is gone from the source group.
-(( $(count_grey "$work/dropped.xwd" 150 1180 1330 0 32) < 20 )) || fail "the source group is still shaded after the drop"
+# Let go: a window of its own, its header opaque panel_alt; the shade is gone.
+flow_input xdotool mouseup 1
+flow_wait "the floating window" grey_row dropped $row $left $right 50 50 200 ||
+  fail "the dragged-out tab shows no floating window at ($left, 435)"
+(($(count_grey dropped 150 1180 1330 0 32) < 20)) || fail "the source group is still shaded after the drop"
 
-# The auto-save writes the new group within a few seconds.
+# The auto-save writes the new group within a few seconds: History alone,
+# 274 wide, at the drop place, and no docked group keeps it.
 saved=""
-for _ in $(seq 50); do
-  if [[ -s "$snapshot" ]]; then
-    saved=$(python3 - "$snapshot" <<'PY'
+saved_group() {
+  [[ -s "$snapshot" ]] || return 1
+  saved=$(python3 - "$snapshot" <<'PY'
 import json, sys
 try:
     snapshot = json.load(open(sys.argv[1]))
@@ -123,28 +98,25 @@ if floating and not left_behind:
     print(g['floating_pos']['x'], g['floating_pos']['y'], g['floating_width'])
 PY
 )
-    [[ -n "$saved" ]] && break
-  fi
-  sleep 0.2
-done
+  [[ -n "$saved" ]]
+}
+flow_wait "workspace.json to hold the floating History group" saved_group || true
 [[ "$saved" == "463.0 435.0 274.0" ]] ||
   fail "workspace.json does not hold History alone as a 274-wide floating group at (463, 435): '${saved}'"
 
 # The toolkit's layout memory keeps the new window's place for the next run.
-memory="$APPDATA/Tavorline/imgui.ini"
-kept=no
-for _ in $(seq 60); do
-  if [[ -s "$memory" ]] && grep -A1 -F '[Window][floating_pg' "$memory" | grep -q '^Pos=463,435$'; then kept=yes; break; fi
-  sleep 0.2
-done
-[[ $kept == yes ]] || fail "imgui.ini keeps no floating panel window at 463,435: $(grep -A2 -F '[Window][floating_pg' "$memory" 2>/dev/null | tr '\n' ' ')"
+window_kept() { [[ -s "$memory" ]] && grep -A1 -F '[Window][floating_pg' "$memory" | grep -q '^Pos=463,435$'; }
+flow_wait "imgui.ini to keep the floating window" window_kept ||
+  fail "imgui.ini keeps no floating panel window at 463,435: $(grep -A2 -F '[Window][floating_pg' "$memory" 2>/dev/null | tr '\n' ' ')"
 
 if [[ -n "${DOCK_FLOW_CAPTURES:-}" ]]; then cp "$work"/*.xwd "$DOCK_FLOW_CAPTURES"/; fi
-stop_editor
+flow_stop_editor
 exit $((failures != 0))
 INNER
 
-if timeout 90 xvfb-run -n "$((RANDOM % 900 + 100))" -a -s "-screen 0 1600x1000x24" bash "$work/inner.sh" "$editor" "$work"; then
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
   echo "dock tab drag flow checks passed"
 else
   echo "dock tab drag flow checks failed" >&2
