@@ -90,8 +90,15 @@ bool menu_cell_button(const char* id, const char* popup, const Bounds& cell, std
 }
 
 // The header's rectangle as a drop target, cut to what is visible of it:
-// a header scrolled out of its column takes no drops.
+// a header scrolled out of its column takes no drops, and neither does one
+// that another window (a floating one snapped over the dock) covers at the
+// pointer, so the drop goes to the header the user sees there.
 void register_tab_bar(EditorApp& app, std::uint64_t group_id, const Bounds& header) {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::IsMousePosValid() && rect_contains(header, to_vec(io.MousePos)) &&
+        !ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+        return;
+    }
     ImDrawList* painter = ImGui::GetWindowDrawList();
     ImVec2 clip_min = painter->GetClipRectMin();
     ImVec2 clip_max = painter->GetClipRectMax();

@@ -347,6 +347,33 @@ TEST_F(DockPanels, TabDroppedOnAnotherHeaderJoinsThatGroup) {
     EXPECT_EQ(app.status, "Grouped History into tab group");
 }
 
+// A floating window snapped over the Panels Dock hides a docked header: a
+// tab let go on the window's header joins the window's group, not the one
+// hidden under it, and the hidden header does not light up.
+TEST_F(DockPanels, TabDroppedOnAWindowOverADockedHeaderJoinsTheWindow) {
+    app.panel_groups = {make_group(1, {K::Pages}, DockZone::RightOuter),
+                        make_group(2, {K::Layers, K::History}, DockZone::RightOuter),
+                        make_group(20, {K::Info}, DockZone::Floating)};
+    app.panel_groups[2].floating_pos = {1300, 70};
+    frames(3);
+    const TabBarRect docked = header_of(1);
+    const TabBarRect window = header_of(20);
+    const ImVec2 target(1450, std::max(docked.min.y, window.min.y) + 4.0f);
+    ASSERT_TRUE(rect_contains(Bounds{docked.min, docked.max}, to_vec(target)));
+    ASSERT_TRUE(rect_contains(Bounds{window.min, window.max}, to_vec(target)));
+    const TabBarRect source = header_of(2);
+    const PanelTabLayout layout = panel_tab_layout(source.max.x - source.min.x, 2, 0);
+    drag(ImVec2(source.min.x + 18.0f + layout.tab_width * 1.5f, source.min.y + 12.0f), target, 8, false);
+    ASSERT_EQ(app.dragging_tab, K::History);
+    // The hidden header takes no drop where the window covers it.
+    for (const TabBarRect& rect : app.tab_bar_rects) {
+        if (rect.group_id == 1) EXPECT_FALSE(rect_contains(Bounds{rect.min, rect.max}, to_vec(target)));
+    }
+    release();
+    EXPECT_EQ(find_panel_group(app.panel_groups, 20)->tabs, (std::vector<PanelKind>{K::Info, K::History}));
+    EXPECT_EQ(find_panel_group(app.panel_groups, 1)->tabs, (std::vector<PanelKind>{K::Pages}));
+}
+
 TEST_F(DockPanels, TabOfAFloatingWindowDroppedOnTheDockDocks) {
     app.panel_groups = {make_group(1, {K::Pages}, DockZone::RightOuter),
                         make_group(7, {K::Url, K::Info}, DockZone::Floating, 100.0f)};
