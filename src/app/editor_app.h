@@ -180,6 +180,10 @@ struct EditorApp {
     std::size_t bottom_tab = 0;
     float bottom_height = 142.0f;
     std::size_t layers_panel_mode = 2;
+    // The Styles panel: the library shown (an index of STYLE_LIBRARIES) and
+    // the highlighted tile, an index into that library's presets.
+    std::uint8_t style_library = 1;
+    std::optional<std::size_t> selected_style;
     std::size_t quick_action_section = 2;
     double last_autosave = 0.0;  // seconds of the toolkit's input clock
     std::uint64_t last_workspace_signature = 0;
