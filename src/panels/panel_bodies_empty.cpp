@@ -4,13 +4,6 @@
 
 namespace tavorline {
 
-// ---- Document panels ----
-void pages_states_layers_panel(EditorApp&) {}
-void styles_panel(EditorApp&) {}
-void history_panel(EditorApp&) {}
-void info_panel(EditorApp&) {}
-void object_row_menu(EditorApp&, const Shape&, BlendMode, Rgba) {}
-
 // ---- Inspector panels ----
 void optimize_panel(EditorApp&) {}
 void path_panel(EditorApp&) {}

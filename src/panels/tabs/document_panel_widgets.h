@@ -1,0 +1,31 @@
+#pragma once
+
+// Small pieces shared by the document panels' bodies.
+
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/icons.h"
+
+namespace tavorline {
+
+// A 16 × 16 icon button: a `well` square behind it while hovered, the glyph
+// painted as `draw_icon` paints it, a hover text. True on a primary click.
+bool panel_icon_button(const char* id, Icon icon, ImU32 glyph_colour, ImU32 well_colour, const char* tooltip);
+
+// A selectable row of the given height and width (the rest of the line when
+// `width` is 0), its text (a document text: never read as a format or an
+// id) drawn unformatted and clipped to the row. True on a primary click.
+bool document_text_selectable(const char* id, std::string_view text, bool selected, float height, ImU32 colour,
+                              float width = 0.0f);
+
+// A document text as the closed face of a combo box, which would hide what
+// follows "##": that pair is shown apart, the text capped and drawable.
+std::string combo_face(std::string_view text);
+
+// Text drawn unformatted in a colour.
+void coloured_text(std::string_view text, ImU32 colour);
+
+}  // namespace tavorline
