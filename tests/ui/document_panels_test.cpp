@@ -270,3 +270,23 @@ TEST_F(DocumentPanels, EveryBodyDrawsOnAPageWithoutLayersOrStates) {
         SetUp();
     }
 }
+
+// Ten thousand rows: only those in view are drawn, and the row under the
+// pointer after scrolling is the one at that place in the list.
+TEST_F(DocumentPanels, LayersListDrawsOnlyTheRowsInView) {
+    for (int i = 0; i < 10000; ++i) page().layers[0].objects.push_back(named_rect("Rectangle"));
+    frame();
+    frame();
+    ImGuiWindow* list = window("##layer_list");
+    ASSERT_NE(list, nullptr);
+    const float row = 17.0f;
+    EXPECT_GT(list->ScrollMax.y, 10000.0f * row - 200.0f);
+    ImGui::SetScrollY(list, 5000.0f * row);
+    frame();
+    frame();
+    EXPECT_LT(list->DrawList->VtxBuffer.Size, 20000) << "rows out of view were drawn";
+    ui.move_mouse(ImVec2(list->Pos.x + 120.0f, list->Pos.y + row * 0.5f));
+    frame();
+    // Flat row 5000: object 10003 − 5000 + 1 of Layer 1's 10,003 (the web layer's row comes first).
+    EXPECT_EQ(GImGui->HoveredId, item_id(list, {5000, "##object_label"}));
+}
