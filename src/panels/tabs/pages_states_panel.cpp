@@ -36,6 +36,7 @@ bool begin_list(const char* id, std::size_t rows, float limit) {
 void pages_body(EditorApp& app) {
     const Palette palette = app.palette;
     const std::size_t count = app.doc.pages.size();
+    const std::size_t current_index = current_page_index(app.doc);
     std::optional<std::size_t> clicked;
     if (begin_list("##page_list", count, kPageListHeight)) {
         ImGuiListClipper clipper;
@@ -43,7 +44,7 @@ void pages_body(EditorApp& app) {
         while (clipper.Step()) {
             for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
                 const auto i = static_cast<std::size_t>(row);
-                const bool current = i == app.doc.current_page;
+                const bool current = i == current_index;
                 ImGui::PushID(row);
                 ImGui::Dummy(ImVec2(22.0f, kRowHeight));
                 const ImVec2 min = ImGui::GetItemRectMin();
