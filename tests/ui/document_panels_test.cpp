@@ -47,7 +47,7 @@ protected:
     void frame() {
         ui.frame([&] {
             ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-            ImGui::SetNextWindowSize(ImVec2(320.0f, 420.0f));
+            ImGui::SetNextWindowSize(ImVec2(320.0f, height));
             ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
             if (row_menu_shape) {
                 object_row_menu(app, *row_menu_shape, BlendMode::Normal, app.palette.text_dim);
@@ -118,6 +118,7 @@ protected:
     ui_test::UiHarness ui;
     PanelKind kind = PanelKind::Layers;
     std::optional<Shape> row_menu_shape;
+    float height = 420.0f;
 };
 
 }  // namespace
@@ -257,6 +258,25 @@ TEST_F(DocumentPanels, KindRowBlendReachesEverySelectedObject) {
     ASSERT_TRUE(click_item(popup, item_id(popup, {1, "Multiply"}), false, false));
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(page().layers[0].objects[i].blend_mode, BlendMode::Multiply) << i;
     EXPECT_TRUE(app.doc.dirty);
+}
+
+// In a short panel the lists and tiles give way, so the buttons under them
+// stay in view instead of scrolling off the body.
+TEST_F(DocumentPanels, ButtonRowsStayInViewInAShortBody) {
+    for (int i = 0; i < 40; ++i) {
+        page().layers[0].objects.push_back(named_rect("Rectangle"));
+        page().states.push_back(page().states.front());
+        app.doc.pages.push_back(app.doc.pages.front());
+    }
+    height = 140.0f;
+    for (PanelKind each : {PanelKind::Pages, PanelKind::States, PanelKind::Layers, PanelKind::Styles}) {
+        kind = each;
+        frame();
+        frame();
+        ImGuiWindow* body = window("panel");
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->ScrollMax.y, 0.0f) << panel_title(each);
+    }
 }
 
 TEST_F(DocumentPanels, EveryBodyDrawsOnAPageWithoutLayersOrStates) {

@@ -51,6 +51,18 @@ std::string combo_face(std::string_view text) {
     return face;
 }
 
+float fitted_list_height(float limit, float below, float minimum) {
+    // The body's bottom padding counts in its scroll range.
+    const float left = ImGui::GetContentRegionAvail().y - ImGui::GetStyle().WindowPadding.y - below;
+    return std::max(std::min(limit, left), minimum);
+}
+
+float button_row_height() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // The separator line and its spacing, then the row.
+    return 1.0f + style.ItemSpacing.y + ImGui::GetFrameHeight() + style.ItemSpacing.y;
+}
+
 void coloured_text(std::string_view text, ImU32 colour) {
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());

@@ -25,6 +25,14 @@ bool document_text_selectable(const char* id, std::string_view text, bool select
 // follows "##": that pair is shown apart, the text capped and drawable.
 std::string combo_face(std::string_view text);
 
+// The height of a list area above `below` px of controls: at most `limit`,
+// and no more than what is left of the body, so the controls under the list
+// stay in view; never less than `minimum`.
+float fitted_list_height(float limit, float below, float minimum);
+
+// The height of the separator and one row of framed controls under a list.
+float button_row_height();
+
 // Text drawn unformatted in a colour.
 void coloured_text(std::string_view text, ImU32 colour);
 

@@ -24,13 +24,13 @@ constexpr float kPageListHeight = 114.0f;
 constexpr float kStateListHeight = 110.0f;
 constexpr float kRowHeight = 16.0f;
 constexpr float kDelayFieldWidth = 84.0f;
+// Between the swatch or number and the label of a row.
+constexpr float kRowGap = 6.0f;
 
-// A list area as tall as its rows, at most `limit`.
-bool begin_list(const char* id, std::size_t rows, float limit) {
+// A list area at most `limit` high that leaves the control row under it in view.
+bool begin_list(const char* id, float limit) {
     const float row = kRowHeight + ImGui::GetStyle().ItemSpacing.y;
-    const float needed = static_cast<float>(rows) * row + 2.0f * ImGui::GetStyle().WindowPadding.y;
-    const float height = std::clamp(needed, row, limit);
-    return ImGui::BeginChild(id, ImVec2(0.0f, height), false);
+    return ImGui::BeginChild(id, ImVec2(0.0f, fitted_list_height(limit, button_row_height(), 3.0f * row)), false);
 }
 
 void pages_body(EditorApp& app) {
@@ -38,7 +38,7 @@ void pages_body(EditorApp& app) {
     const std::size_t count = app.doc.pages.size();
     const std::size_t current_index = current_page_index(app.doc);
     std::optional<std::size_t> clicked;
-    if (begin_list("##page_list", count, kPageListHeight)) {
+    if (begin_list("##page_list", kPageListHeight)) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(count), kRowHeight + ImGui::GetStyle().ItemSpacing.y);
         while (clipper.Step()) {
@@ -52,7 +52,7 @@ void pages_body(EditorApp& app) {
                 ImDrawList* painter = ImGui::GetWindowDrawList();
                 painter->AddRectFilled(min, max, to_im_color(app.doc.pages[i].bg_color));
                 painter->AddRect(min, max, to_im_color(current ? palette.selection : palette.stroke));
-                ImGui::SameLine();
+                ImGui::SameLine(0.0f, kRowGap);
                 if (document_text_selectable("##page_row", page_row_label(app, i), current, kRowHeight,
                                              to_im_color(palette.text))) {
                     clicked = i;
@@ -89,7 +89,7 @@ void states_body(EditorApp& app) {
     const std::size_t current = page.current_state;
     std::optional<std::size_t> clicked;
     std::optional<std::pair<std::size_t, int>> delay_changed;
-    if (begin_list("##state_list", count, kStateListHeight)) {
+    if (begin_list("##state_list", kStateListHeight)) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(count), kRowHeight + ImGui::GetStyle().ItemSpacing.y);
         while (clipper.Step()) {
@@ -97,14 +97,14 @@ void states_body(EditorApp& app) {
                 const auto i = static_cast<std::size_t>(row);
                 ImGui::PushID(row);
                 coloured_text(state_number_label(i), to_im_color(palette.text_dim));
-                ImGui::SameLine();
-                const float label_width = std::max(
-                    ImGui::GetContentRegionAvail().x - kDelayFieldWidth - ImGui::GetStyle().ItemSpacing.x, 1.0f);
+                ImGui::SameLine(0.0f, kRowGap);
+                const float label_width =
+                    std::max(ImGui::GetContentRegionAvail().x - kDelayFieldWidth - kRowGap, 1.0f);
                 if (document_text_selectable("##state_row", state_row_label(app, i), i == current, kRowHeight,
                                              to_im_color(palette.text), label_width)) {
                     clicked = i;
                 }
-                ImGui::SameLine();
+                ImGui::SameLine(0.0f, kRowGap);
                 int delay = static_cast<int>(std::min<std::uint32_t>(page.states[i].delay_cs, kMaxStateDelay));
                 ImGui::SetNextItemWidth(kDelayFieldWidth);
                 ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4.0f, 1.0f));

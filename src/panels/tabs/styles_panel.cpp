@@ -110,7 +110,16 @@ void style_tiles(EditorApp& app, const std::vector<StylePreset>& presets, const 
     const std::size_t rows = (presets.size() + per_row - 1) / per_row;
     const float content = rows == 0 ? kTileSide
                                     : static_cast<float>(rows) * (kTileSide + kTileSpacing) - kTileSpacing;
-    const float height = std::min(content, kTilesHeight) + 2.0f * kFrameMargin;
+    // The buttons under the tiles stay in view: the tiles scroll instead.
+    // The emoji on the delete button can make its row taller than a frame.
+    const float trash_row = ImGui::CalcTextSize(ui_text("🗑").c_str()).y + 2.0f * ImGui::GetStyle().FramePadding.y;
+    // The frame's own spacing (it is pushed while the frame ends), the 2 px
+    // gap, then the button row.
+    const float below =
+        kTileSpacing + 2.0f + button_row_height() + std::max(trash_row - ImGui::GetFrameHeight(), 0.0f);
+    const float height =
+        std::min(std::min(content, kTilesHeight) + 2.0f * kFrameMargin,
+                 fitted_list_height(kTilesHeight + 2.0f * kFrameMargin, below, kTileSide + 2.0f * kFrameMargin));
 
     std::optional<std::size_t> clicked;
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_im_color(palette.well));
