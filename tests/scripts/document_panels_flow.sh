@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Drives the Layers and Pages panels of the real editor under a virtual
+# display, as a person manages a document's structure: "+ Layer" twice, the
+# delete button with nothing selected (the active layer goes), a click on the
+# rectangle's row and the duplicate button; Ctrl+S saves and the file holds
+# three layers and two objects. Two Ctrl+Z undo the duplicate and the layer
+# deletion, and the file saved next holds four layers again. The Pages tab's
+# Duplicate Page makes a second page, saved too.
+set -euo pipefail
+
+editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+# One rectangle on "Layer 1", the web layer above it.
+cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/page.lx.png"
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+editor="$1" work="$2" flow_dir="$2"
+source "$3/lib/flow.sh"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The first point of the box (x0, y0)-(x1, y1) of a capture with colour
+# "r g b" at it and at (dx, dy) from it, "-1 -1" when there is none.
+find_colour() {
+  python3 - "$@" <<'PY'
+import struct, sys
+path, *args = sys.argv[1:]
+x0, y0, x1, y1, dx, dy, r, g, b = (int(v) for v in args)
+data = open(path, 'rb').read()
+field = lambda n: struct.unpack_from('>I', data, n * 4)[0]
+header, width, height, byte_order, bytes_per_line, ncolors = field(0), field(4), field(5), field(7), field(12), field(19)
+base = header + ncolors * 12
+def pixel(x, y):
+    px = data[base + y * bytes_per_line + x * 4: base + y * bytes_per_line + x * 4 + 4]
+    return (px[2], px[1], px[0]) if byte_order == 0 else (px[1], px[2], px[3])
+for y in range(y0, min(y1, height - dy)):
+    for x in range(x0, min(x1, width - dx)):
+        if pixel(x, y) == (r, g, b) and pixel(x + dx, y + dy) == (r, g, b):
+            print(x, y)
+            sys.exit(0)
+print(-1, -1)
+PY
+}
+
+info_of() { "$editor" info "$work/page.lx.png"; }
+# Ctrl+S, then waits for the file to be written again.
+save() {
+  local stamp
+  stamp=$(flow_stamp "$work/page.lx.png")
+  flow_key ctrl+s
+  flow_wait_file_change "$work/page.lx.png" "$stamp" || fail "Ctrl+S did not write the file"
+}
+expect_info() {
+  local info
+  info=$(info_of)
+  for part in "$@"; do
+    [[ "$info" == *"$part"* ]] || fail "$what: the saved file has not $part: $info"
+  done
+}
+
+flow_start_editor "$work/editor.log" "$editor" --new "$work/page.lx.png" || exit 1
+
+# The fixture's half-opaque rectangle (255, 205, 180) shows on the fitted
+# page once the document is open and the splash has gone.
+page_shown() {
+  flow_capture start
+  read -r rect_x _ <<<"$(find_colour "$work/start.xwd" 300 200 800 600 40 40 255 205 180)"
+  (( rect_x > 0 ))
+}
+flow_wait "the fixture's rectangle on the canvas" page_shown || { fail "the document did not open"; exit 1; }
+
+# The Layers panel in the default layout at 1360 × 860 (the Pages and Layers
+# group, second in the Panels Dock): its button row sits under the list.
+add_layer_x=1213 buttons_y=427 delete_x=1249 duplicate_x=1266
+flow_click "$add_layer_x" "$buttons_y"
+flow_click "$add_layer_x" "$buttons_y"
+# Nothing is selected: the delete button removes the active (new) layer.
+flow_click "$delete_x" "$buttons_y"
+# Rows now: Web Layer, Layer 2, Layer 1, then the rectangle's row.
+flow_click 1215 395
+flow_click "$duplicate_x" "$buttons_y"
+save
+what="after + Layer twice, delete and duplicate"
+expect_info '"layers":3' '"objects":2'
+
+# One undo step each: the duplicate, then the layer's deletion.
+flow_key ctrl+z
+flow_key ctrl+z
+save
+what="after undoing the duplicate and the deletion"
+expect_info '"layers":4' '"objects":1'
+
+# The Pages tab of the same group; Duplicate Page in its control row.
+flow_click 1156 297
+flow_click 1184 425
+save
+what="after Duplicate Page"
+expect_info '"pages":2'
+
+flow_stop_editor
+exit $((failures != 0))
+INNER
+
+source "$here/lib/flow.sh"
+if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
+  echo "document panels flow checks passed"
+else
+  echo "document panels flow checks failed" >&2
+  exit 1
+fi
