@@ -4,8 +4,10 @@
 # delete button with nothing selected (the active layer goes), a click on the
 # rectangle's row and the duplicate button; Ctrl+S saves and the file holds
 # three layers and two objects. Two Ctrl+Z undo the duplicate and the layer
-# deletion, and the file saved next holds four layers again. The Pages tab's
-# Duplicate Page makes a second page, saved too.
+# deletion, and the file saved next holds four layers again. The rectangle
+# picked on the canvas takes the Styles panel's first tile, and the Pages
+# tab's Duplicate Page makes a second page; the file saved last holds two
+# pages and exports the rectangle in the preset's dark grey.
 set -euo pipefail
 
 editor="$1"
@@ -71,7 +73,7 @@ flow_start_editor "$work/editor.log" "$editor" --new "$work/page.lx.png" || exit
 # page once the document is open and the splash has gone.
 page_shown() {
   flow_capture start
-  read -r rect_x _ <<<"$(find_colour "$work/start.xwd" 300 200 800 600 40 40 255 205 180)"
+  read -r rect_x rect_y <<<"$(find_colour "$work/start.xwd" 300 200 800 600 40 40 255 205 180)"
   (( rect_x > 0 ))
 }
 flow_wait "the fixture's rectangle on the canvas" page_shown || { fail "the document did not open"; exit 1; }
@@ -97,6 +99,15 @@ save
 what="after undoing the duplicate and the deletion"
 expect_info '"layers":4' '"objects":1'
 
+# The rectangle picked on the canvas, then the first tile of the Styles
+# panel's Dark Chrome library ("Obsidian Gloss") applies to it.
+flow_click "$((rect_x + 100))" "$((rect_y + 100))"
+flow_click 1156 467
+flow_click 1131 530
+save
+what="after applying a style"
+expect_info '"layers":4' '"objects":1'
+
 # The Pages tab of the same group; Duplicate Page in its control row.
 flow_click 1156 297
 flow_click 1184 425
@@ -109,9 +120,27 @@ exit $((failures != 0))
 INNER
 
 source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "document panels flow checks passed"
-else
+if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
   echo "document panels flow checks failed" >&2
   exit 1
 fi
+
+# The saved rectangle, exported: the preset's dark grey gradient at the
+# rectangle's opacity over the white page, no longer the peach fill.
+"$editor" export "$work/page.lx.png" "$work/page.bmp" >/dev/null
+bmp_pixel() {
+  local file=$1 x=$2 y=$3 data width height bits
+  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
+  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
+  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
+  local bytes=$((bits / 8))
+  local row=$(((width * bytes + 3) / 4 * 4))
+  od -An -tu1 -j"$((data + (height - 1 - y) * row + x * bytes))" -N3 "$file" | awk '{ print $3, $2, $1 }'
+}
+read -r r g b <<<"$(bmp_pixel "$work/page.bmp" 200 150)"
+if ! (( r < 200 && b >= r && b - r < 20 )); then
+  echo "FAIL: the styled rectangle exports as $r $g $b, not a dark grey over white" >&2
+  exit 1
+fi
+echo "document panels flow checks passed"
