@@ -7,9 +7,11 @@ order), for the script tests.
   xwd.py differ A B X Y W H          prints how many pixels of the region differ
   xwd.py run FILE Y "R G B"          prints "start length" of the longest run of
                                      the colour along row Y ("0 0" for none)
+  xwd.py png FILE OUT                writes the capture as a PNG, to look at
 """
 import struct
 import sys
+import zlib
 
 
 class Capture:
@@ -55,6 +57,15 @@ def main(args):
             else:
                 start = None
         print(best[0], best[1])
+    elif question == "png":
+        capture = Capture(args[1])
+        rows = b"".join(b"\x00" + bytes(c for x in range(capture.width) for c in capture.pixel(x, y))
+                        for y in range(capture.height))
+        chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body +
+                                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        with open(args[2], "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", capture.width, capture.height, 8, 2, 0, 0, 0)) +
+                      chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
     else:
         print("unknown question " + question, file=sys.stderr)
         return 2

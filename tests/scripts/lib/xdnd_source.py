@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""A small XDND drag source: drops the given files on an X window.
+
+Usage: xdnd_source.py WINDOW_ID X Y FILE...
+
+It owns the XdndSelection, tells the target that text/uri-list data enters
+at (X, Y) in the window, waits for the target's status, drops, hands over
+the file URIs when the target asks for them and waits for XdndFinished.
+Exit code 0 when the target accepted and finished the drop.
+"""
+import sys
+import time
+import urllib.parse
+
+from Xlib import X, display, Xatom
+from Xlib.protocol import event
+
+
+def main():
+    target_id = int(sys.argv[1], 0)
+    x, y = int(sys.argv[2]), int(sys.argv[3])
+    files = sys.argv[4:]
+    uri_list = "".join("file://" + urllib.parse.quote(f) + "\r\n" for f in files).encode()
+
+    d = display.Display()
+    atom = lambda name: d.intern_atom(name)
+    xdnd = {n: atom(n) for n in ("XdndAware", "XdndSelection", "XdndEnter", "XdndPosition", "XdndStatus",
+                                 "XdndLeave", "XdndDrop", "XdndFinished", "XdndActionCopy", "text/uri-list")}
+    root = d.screen().root
+    source = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+    source.set_selection_owner(xdnd["XdndSelection"], X.CurrentTime)
+    target = d.create_resource_object("window", target_id)
+    origin = target.translate_coords(root, 0, 0)
+    root_x, root_y = x - origin.x, y - origin.y
+
+    def send(kind, data):
+        message = event.ClientMessage(window=target, client_type=xdnd[kind], data=(32, data))
+        target.send_event(message, event_mask=0)
+        d.flush()
+
+    def wait_for(kinds, seconds=30.0):
+        end = time.time() + seconds
+        while time.time() < end:
+            while d.pending_events():
+                e = d.next_event()
+                if e.type == X.ClientMessage and e.client_type in [xdnd[k] for k in kinds]:
+                    return e
+                if e.type == X.SelectionRequest:
+                    answer_selection(e)
+            time.sleep(0.01)
+        return None
+
+    def answer_selection(e):
+        e.requestor.change_property(e.property, e.target, 8, uri_list)
+        notify = event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
+                                       target=e.target, property=e.property)
+        e.requestor.send_event(notify)
+        d.flush()
+
+    send("XdndEnter", [source.id, 5 << 24, xdnd["text/uri-list"], 0, 0])
+    send("XdndPosition", [source.id, 0, (root_x << 16) | root_y, X.CurrentTime, xdnd["XdndActionCopy"]])
+    status = wait_for(["XdndStatus"])
+    if status is None or not (status.data[1][1] & 1):
+        send("XdndLeave", [source.id, 0, 0, 0, 0])
+        print("the target did not accept the drop", file=sys.stderr)
+        return 1
+    send("XdndDrop", [source.id, 0, X.CurrentTime, 0, 0])
+    finished = wait_for(["XdndFinished"])
+    if finished is None:
+        print("the target did not finish the drop", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
