@@ -38,13 +38,15 @@ flow_say() { echo "FAIL: $*" >&2; }
 # 1000 by default) for at most SECONDS. The server picks a free display
 # number itself and says which once it is ready, so tests run in parallel
 # never race for the same one, and nothing starts before the server is up.
+# -noreset: a server left without clients (between two editor runs) would
+# otherwise reset, and refuse connections while it does.
 flow_display() {
   local seconds=$1
   shift
   local number_file server number="" status=0
   number_file=$(mktemp "$flow_dir/display.XXXXXX")
   # Bounded, so that a test killed from outside leaves no server behind for long.
-  timeout $((seconds + 15)) Xvfb -displayfd 3 -screen 0 "${FLOW_SCREEN:-1600x1000x24}" -nolisten tcp \
+  timeout $((seconds + 15)) Xvfb -displayfd 3 -screen 0 "${FLOW_SCREEN:-1600x1000x24}" -nolisten tcp -noreset \
     3>"$number_file" >"$number_file.log" 2>&1 &
   server=$!
   local deadline=$((SECONDS + FLOW_TIMEOUT))
@@ -103,7 +105,9 @@ flow_start_editor() {
   "$flow_xlib_python" "$flow_lib/frames.py" "$window" "$flow_frame_file" &
   flow_frame_counter=$!
   flow_wait "the frame counter of window $window" test -s "$flow_frame_file"
-  flow_frames 1
+  # The pointer enters the window's corner: the editor draws for it, also
+  # when it drew all it had to before the counter began.
+  flow_move 1 1
 }
 
 flow_stop_editor() {
