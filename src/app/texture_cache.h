@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "doc/model.h"
+
 namespace tavorline {
 
 // A texture's key: the hash of its bitmap's pixel bytes and its size, so two
@@ -28,6 +30,15 @@ struct TextureKeyHash {
     }
 };
 
+// The content hash of one pixel buffer drawn lately. The entry holds the
+// buffer, so it cannot change under the hash: a write to a buffer that is
+// held elsewhere copies it first, and the copy is a buffer of its own.
+struct HashedPixels {
+    PixelBuffer pixels;
+    std::uint64_t hash = 0;
+};
+using HashedPixelsMap = std::unordered_map<const std::vector<std::uint8_t>*, HashedPixels>;
+
 // Textures made from bitmap pixels, keyed by a hash of their content and size.
 // The core only keeps the handles; the window layer makes the textures and,
 // each frame, frees the handles that `clear` moved to `released`.
@@ -35,10 +46,17 @@ struct TextureCache {
     std::uint64_t hash_seed = 0;  // drawn per process, so keys are not predictable
     std::unordered_map<TextureKey, std::uint64_t, TextureKeyHash> textures;
     std::vector<std::uint64_t> released;
+    // Hashes of the buffers drawn in this frame and the one before, so an
+    // unchanged bitmap is not hashed again in every frame; a buffer not drawn
+    // for a whole frame is let go.
+    HashedPixelsMap hashed;
+    HashedPixelsMap hashed_before;
 
     void clear() {
         for (const auto& entry : textures) released.push_back(entry.second);
         textures.clear();
+        hashed.clear();
+        hashed_before.clear();
     }
     bool empty() const { return textures.empty(); }
 };

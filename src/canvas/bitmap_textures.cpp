@@ -33,6 +33,21 @@ RgbaImage texture_image(const std::vector<std::uint8_t>& pixels, std::size_t wid
     return image;
 }
 
+// The buffer's content hash, worked out once while the buffer stays drawn.
+std::uint64_t pixels_hash(TextureCache& cache, const PixelBuffer& pixels) {
+    const std::vector<std::uint8_t>* key = &pixels.get();
+    if (auto found = cache.hashed.find(key); found != cache.hashed.end()) return found->second.hash;
+    if (auto found = cache.hashed_before.find(key); found != cache.hashed_before.end()) {
+        std::uint64_t hash = found->second.hash;
+        cache.hashed.emplace(key, std::move(found->second));
+        cache.hashed_before.erase(found);
+        return hash;
+    }
+    std::uint64_t hash = bitmap_content_hash(pixels.get(), cache.hash_seed);
+    cache.hashed.emplace(key, HashedPixels{pixels, hash});
+    return hash;
+}
+
 }  // namespace
 
 std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap) {
@@ -41,7 +56,7 @@ std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap) 
     auto bytes = rgba_byte_count(grid.width, grid.height);
     if (!bytes || pixels.size() < *bytes || grid.width == 0 || grid.height == 0) return std::nullopt;
     if (grid.width > UINT32_MAX || grid.height > UINT32_MAX) return std::nullopt;
-    TextureKey key{bitmap_content_hash(pixels, app.texture_cache.hash_seed),
+    TextureKey key{pixels_hash(app.texture_cache, bitmap.pixels),
                    static_cast<std::uint32_t>(grid.width), static_cast<std::uint32_t>(grid.height)};
     auto found = app.texture_cache.textures.find(key);
     if (found != app.texture_cache.textures.end()) return texture_id(found->second);
@@ -56,6 +71,8 @@ std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap) 
 }
 
 void release_cached_textures(EditorApp& app) {
+    app.texture_cache.hashed_before = std::move(app.texture_cache.hashed);
+    app.texture_cache.hashed.clear();
     if (app.texture_cache.released.empty()) return;
     WindowContext& context = window_context();
     if (context.release_texture) {

@@ -20,7 +20,9 @@ struct EditorApp;
 // largest texture is uploaded scaled down to fit.
 std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap);
 
-// Frees the textures the cache let go of since the last frame.
+// Once per frame, before the canvas draws: frees the textures the cache let
+// go of since the last frame and lets go of the pixel hashes of buffers not
+// drawn in the frame before.
 void release_cached_textures(EditorApp& app);
 
 }  // namespace tavorline

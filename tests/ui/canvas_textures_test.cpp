@@ -129,3 +129,18 @@ TEST_F(CanvasTextures, StraightUploadCompositesAsThePremultipliedTexture) {
         }
     }
 }
+
+TEST_F(CanvasTextures, PixelsWrittenInPlaceAfterADrawMakeANewTexture) {
+    add_bitmap(bitmap_of(4, 3, 1));
+    ui.run_layout(app, 2);
+    ASSERT_EQ(uploads.size(), 1u);
+    // The only holder of the pixels writes them: the texture must follow.
+    std::vector<std::uint8_t>& px = std::get<Bitmap>(current_page_mut(app.doc).layers[0].objects.write(0).kind).pixels.write();
+    px[0] = static_cast<std::uint8_t>(px[0] + 1);
+    const std::vector<std::uint8_t> written = px;
+    ui.run_layout(app, 2);
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[1].pixels, written);
+    ui.run_layout(app, 2);
+    EXPECT_EQ(uploads.size(), 2u);
+}
