@@ -14,6 +14,7 @@
 #include "app/object/pages.h"
 #include "base/utf8.h"
 #include "doc/document.h"
+#include "ui/combo_face.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
@@ -55,22 +56,25 @@ void centre_in_row(float row_top, float row, float h) {
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, row_top + std::max((row - h) * 0.5f, 0.0f)));
 }
 
-bool begin_chooser(const char* id, float width, const std::string& face) {
+// The compact strip's choosers are too narrow for their texts beside an
+// arrow, so they drop it.
+bool begin_chooser(const char* id, float width, const std::string& face, bool compact) {
+    const ImGuiComboFlags flags = ImGuiComboFlags_HeightLarge | (compact ? ImGuiComboFlags_NoArrowButton : 0);
     ImGui::SetNextItemWidth(width);
-    return ImGui::BeginCombo(id, face.c_str(), ImGuiComboFlags_HeightLarge);
+    return ImGui::BeginCombo(id, fitted_combo_face(face, width, flags).c_str(), flags);
 }
 
-void resolution_chooser(EditorApp& app, float width) {
-    if (!begin_chooser("##canvas_dpi", width, resolution_label(app.doc.dpi))) return;
+void resolution_chooser(EditorApp& app, float width, bool compact) {
+    if (!begin_chooser("##canvas_dpi", width, resolution_label(app.doc.dpi), compact)) return;
     for (std::uint32_t preset : kDpiPresets) {
         if (ImGui::Selectable(resolution_label(preset).c_str(), preset == app.doc.dpi)) set_document_resolution(app, preset);
     }
     ImGui::EndCombo();
 }
 
-void page_size_chooser(EditorApp& app, float width) {
+void page_size_chooser(EditorApp& app, float width, bool compact) {
     const Page& page = current_page_ref(app.doc);
-    if (!begin_chooser("##canvas_size", width, page_size_label(page))) return;
+    if (!begin_chooser("##canvas_size", width, page_size_label(page), compact)) return;
     for (std::size_t i = 0; i < kCanvasSizePresets.size(); ++i) {
         const CanvasSizePreset& preset = kCanvasSizePresets[i];
         ImGui::PushID(static_cast<int>(i));
@@ -84,8 +88,8 @@ void page_size_chooser(EditorApp& app, float width) {
     ImGui::EndCombo();
 }
 
-void zoom_chooser(EditorApp& app, float width) {
-    if (!begin_chooser("##canvas_zoom", width, zoom_label(app.doc.zoom))) return;
+void zoom_chooser(EditorApp& app, float width, bool compact) {
+    if (!begin_chooser("##canvas_zoom", width, zoom_label(app.doc.zoom), compact)) return;
     int current = zoom_percent(app.doc.zoom);
     for (int preset : kZoomPresets) {
         if (ImGui::Selectable(fmt::format("{}%", preset).c_str(), preset == current)) set_zoom_preset(app, preset);
@@ -142,13 +146,13 @@ void state_navigation_controls(EditorApp& app, bool compact, float right, float 
     vertical_separator();
     ImGui::SameLine();
     item_top(frame);
-    zoom_chooser(app, widths.zoom);
+    zoom_chooser(app, widths.zoom, compact);
     ImGui::SameLine();
     item_top(frame);
-    page_size_chooser(app, widths.page_size);
+    page_size_chooser(app, widths.page_size, compact);
     ImGui::SameLine();
     item_top(frame);
-    resolution_chooser(app, widths.resolution);
+    resolution_chooser(app, widths.resolution, compact);
 }
 
 }  // namespace

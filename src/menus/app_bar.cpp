@@ -17,6 +17,7 @@
 #include "base/utf8.h"
 #include "doc/demo.h"
 #include "platform/desktop_open.h"
+#include "ui/combo_face.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
@@ -47,6 +48,11 @@ float combo_height() { return ImGui::GetFrameHeight(); }
 std::string preview_text(std::string_view text) {
     std::string_view cut = utf8_prefix(text, 48);
     return std::string(cut) + (cut.size() < text.size() ? "…" : "");
+}
+
+// The narrow bar's choosers drop their arrow, so their short texts fit.
+ImGuiComboFlags chooser_flags(const AppBarLayout& layout) {
+    return layout.compact ? ImGuiComboFlags_NoArrowButton : ImGuiComboFlags_None;
 }
 
 void strong_caption(const Palette& palette, const char* text) {
@@ -193,8 +199,9 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
 
     row.at(x, combo_height());
     ImGui::SetNextItemWidth(layout.theme_width);
-    std::string theme(theme_mode_display_name(app.theme_mode));
-    if (ImGui::BeginCombo("##theme_mode", theme.c_str())) {
+    std::string theme =
+        fitted_combo_face(preview_text(theme_mode_display_name(app.theme_mode)), layout.theme_width, chooser_flags(layout));
+    if (ImGui::BeginCombo("##theme_mode", theme.c_str(), chooser_flags(layout))) {
         theme_menu(app);
         ImGui::EndCombo();
     }
@@ -202,7 +209,8 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
 
     row.at(x, combo_height());
     ImGui::SetNextItemWidth(layout.demos_width);
-    if (ImGui::BeginCombo("##demos", "Demos")) {
+    // Tall enough for every row: a scrolled chooser hides its last rows.
+    if (ImGui::BeginCombo("##demos", "Demos", ImGuiComboFlags_HeightLargest)) {
         demo_tutorials_menu(app, palette);
         ImGui::EndCombo();
     }
@@ -210,8 +218,9 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
 
     row.at(x, combo_height());
     ImGui::SetNextItemWidth(layout.mode_width);
-    std::string mode = preview_text(mode_chooser_text(app, layout.compact));
-    if (ImGui::BeginCombo("##workspace_mode", mode.c_str())) {
+    std::string mode =
+        fitted_combo_face(preview_text(mode_chooser_text(app, layout.compact)), layout.mode_width, chooser_flags(layout));
+    if (ImGui::BeginCombo("##workspace_mode", mode.c_str(), chooser_flags(layout) | ImGuiComboFlags_HeightLargest)) {
         workspace_mode_menu(app);
         ImGui::EndCombo();
     }

@@ -99,3 +99,18 @@ TEST_F(AppBar, ToolButtonsAndThePaletteButtonAct) {
     click(ImVec2(palette_right - 32.0f, 13.0f));
     EXPECT_FALSE(app.command_palette_visible);
 }
+
+TEST_F(AppBar, TheModeAndDemosListsShowEveryRowWithoutScrolling) {
+    // From the right edge 1354: Mode 122, then Demos 104, 8 apart.
+    for (float x : {1354.0f - 61.0f, 1354.0f - 122.0f - 8.0f - 52.0f}) {
+        click(ImVec2(x, 13.0f));
+        ui.run_layout(app, 2);  // the list takes its size
+        ASSERT_FALSE(GImGui->OpenPopupStack.empty()) << x;
+        ImGuiWindow* list = GImGui->OpenPopupStack.back().Window;
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->ScrollMax.y, 0.0f) << "the list scrolls, hiding its last rows: " << x;
+        ui.press_key(Key::Escape);
+        ui.run_layout(app, 2);
+        click(ImVec2(600.0f, 400.0f));
+    }
+}

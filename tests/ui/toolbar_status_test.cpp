@@ -84,3 +84,21 @@ TEST(StatusLine, ItemsFollowTheState) {
     app.pointer_doc_pos.reset();
     EXPECT_EQ(width(), selected) << "moving off the canvas removes the position and its separator";
 }
+
+TEST(StatusLine, EmojiInAMessageAreDrawnAsTheirIcons) {
+    EditorApp app = test_app_state();
+    app.splash_dismissed = true;
+    app.status = "Opened all Window Panels (or click 📌 to dock)";
+    ui_test::UiHarness ui;
+    ui.run_layout(app, 2);
+    ImGuiWindow* strip = ui.drawn_window("region_status_line");
+    ASSERT_NE(strip, nullptr);
+    const ImFontGlyph* pin = ImGui::GetIO().FontDefault ? ImGui::GetIO().FontDefault->FindGlyphNoFallback(0xE3E2)
+                                                        : ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback(0xE3E2);
+    ASSERT_NE(pin, nullptr);
+    bool drawn = false;
+    for (const ImDrawVert& vertex : strip->DrawList->VtxBuffer) {
+        if (vertex.uv.x == pin->U0 && vertex.uv.y == pin->V0) drawn = true;
+    }
+    EXPECT_TRUE(drawn) << "the push pin's icon is not in the status line";
+}

@@ -8,7 +8,9 @@
 
 #include "app/editor_app.h"
 #include "base/numeric.h"
+#include "base/utf8.h"
 #include "ui/painter_colors.h"
+#include "ui/ui_text.h"
 
 namespace tavorline {
 
@@ -38,8 +40,9 @@ void status_strip(EditorApp& app) {
     const Palette& palette = app.palette;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6.0f, ImGui::GetStyle().ItemSpacing.y));
     // Messages can name files and objects: drawn as they are, never as a format.
-    const std::string& status = app.status;
-    ImGui::TextUnformatted(status.data(), status.data() + std::min<std::size_t>(status.size(), 2000));
+    // Emoji in a message are drawn as their icons.
+    const std::string status = ui_text(utf8_prefix(app.status, 2000));
+    ImGui::TextUnformatted(status.data(), status.data() + status.size());
     separator();
     label(fmt::format("Tool: {}", tool_name(app.tool)), palette.text_dim);
     if (!app.selection.empty()) {
