@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,12 +42,6 @@ Obj rectangle(std::string name) {
     Obj object = new_object(Rect{{10.0f, 10.0f}, {50.0f, 40.0f}, 0.0f, true}, opaque(200, 0, 0), std::nullopt);
     object.name = std::move(name);
     return object;
-}
-
-Obj text_object(std::string text) {
-    Text shape;
-    shape.text = std::move(text);
-    return new_object(std::move(shape), opaque(0, 0, 0), std::nullopt);
 }
 
 // Draws a panel body the way a panel group does: through the dispatcher,
@@ -354,4 +349,43 @@ TEST(QuickPanels, CommonLibraryInsertsTheClickedWidgetAndScrollsWhenShort) {
     ui.frame(short_body.drawer());
     ASSERT_NE(list(), nullptr);
     EXPECT_GT(list()->ScrollMax.y, 0.0f);
+}
+
+// A dock column stacks its groups with no vertical item spacing pushed; the
+// rows of the bodies keep the theme's.
+TEST(QuickPanels, BodiesInATightDockColumnKeepTheThemeRowSpacing) {
+    EditorApp app = test_app_state();
+    app.doc.symbols.clear();
+    app.doc.symbols.push_back(SymbolDef{0, "A", "Graphic", {}});
+    app.doc.symbols.push_back(SymbolDef{1, "B", "Graphic", {}});
+    UiHarness ui;
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    PanelBodyWindow body(app, PanelKind::DocumentLibrary);
+    auto draw_tight = [&](PanelKind kind) {
+        body.draw_with([&app, kind] {
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
+            dock_panel_body(app, kind);
+            ImGui::PopStyleVar();
+        });
+    };
+    draw_tight(PanelKind::DocumentLibrary);
+    auto draw = body.drawer();
+    const float right = 320.0f - kPadding - 6.0f;
+    auto first = find_item(ui, draw, right, [] { return body_id("Place Instance", {0}); });
+    auto second = find_item(ui, draw, right, [] { return body_id("Place Instance", {1}); });
+    auto convert = find_item(ui, draw, kPadding + 10.0f, [] { return body_id("+ Convert Selection to Symbol (F8)"); });
+    ASSERT_TRUE(first && second && convert);
+    const float line = ImGui::GetTextLineHeight();
+    // The search steps 2 px down, so a pitch is known to within 2 px.
+    EXPECT_GE(second->y - first->y, line + spacing - 2.0f);
+    // The separator between the last row and the button has room of its own.
+    EXPECT_GE(convert->y - second->y, line + 2.0f * spacing - 2.0f);
+
+    draw_tight(PanelKind::CommonLibrary);
+    ui.frame(draw);
+    ui.frame(draw);
+    ImGuiWindow* list = ImGui::FindWindowByName(
+        fmt::format("body/##common_library_widgets_{:08X}", body_window()->GetID("##common_library_widgets")).c_str());
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->ContentSize.y, 10.0f * std::floor(line) + 9.0f * spacing - 1.0f);
 }

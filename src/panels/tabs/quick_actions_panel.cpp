@@ -20,6 +20,7 @@
 #include "ui/icons.h"
 #include "ui/monospace_text.h"
 #include "ui/painter_colors.h"
+#include "ui/theme_spacing.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
 
@@ -151,6 +152,9 @@ void css_properties_section(EditorApp& app, const Palette& palette) {
 
 void quick_actions_panel(EditorApp& app) {
     const Palette palette = app.palette;
+    // A dock column packs its groups with no vertical spacing; the sections'
+    // rows keep the theme's.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, theme_item_spacing());
     switch (quick_action_section_of(app.quick_action_section)) {
         case QuickActionSection::SpecialCharacters: special_characters_section(app, palette); break;
         case QuickActionSection::ImageEditing: image_editing_section(app, palette); break;
@@ -158,6 +162,7 @@ void quick_actions_panel(EditorApp& app) {
         case QuickActionSection::DocumentLibrary: document_library_section(app, palette); break;
         case QuickActionSection::CssProperties: css_properties_section(app, palette); break;
     }
+    ImGui::PopStyleVar();
 }
 
 }  // namespace tavorline

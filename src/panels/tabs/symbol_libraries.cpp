@@ -20,6 +20,7 @@
 #include "panels/tabs/quick_action_sections.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
+#include "ui/theme_spacing.h"
 #include "ui/ui_text.h"
 
 namespace tavorline {
@@ -101,6 +102,8 @@ void symbol_properties_tab(EditorApp& app, Rgba heading) {
 }
 
 void common_library_panel(EditorApp& app) {
+    // As the quick-action body: the theme's spacing inside a tight dock column.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, theme_item_spacing());
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(app.palette.text_dim));
     ImGui::TextUnformatted("Click a UI component to insert onto canvas:");
     ImGui::PopStyleColor();
@@ -115,6 +118,7 @@ void common_library_panel(EditorApp& app) {
         ImGui::PopID();
     }
     ImGui::EndChild();
+    ImGui::PopStyleVar();
 }
 
 }  // namespace tavorline

@@ -1,0 +1,13 @@
+#pragma once
+
+// The theme's item spacing as it stood before anything in this frame pushed
+// another: a panel body drawn inside a frame that packs its own parts tight
+// lays its rows out with it.
+
+#include <imgui.h>
+
+namespace tavorline {
+
+ImVec2 theme_item_spacing();
+
+}  // namespace tavorline
