@@ -10,10 +10,12 @@
 #include <string>
 
 #include "app/edit/selection.h"
+#include "app/panels/quick_actions.h"
 #include "doc/document.h"
 #include "formats/css_rules.h"
 #include "layout/chrome/inspector_body.h"
 #include "panels/panel_bodies.h"
+#include "ui/ui_text.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 
@@ -388,4 +390,20 @@ TEST(QuickPanels, BodiesInATightDockColumnKeepTheThemeRowSpacing) {
         fmt::format("body/##common_library_widgets_{:08X}", body_window()->GetID("##common_library_widgets")).c_str());
     ASSERT_NE(list, nullptr);
     EXPECT_GE(list->ContentSize.y, 10.0f * std::floor(line) + 9.0f * spacing - 1.0f);
+}
+
+// Every cell's character is in the panel font itself: none falls back to the
+// missing-glyph box or to an icon substitute.
+TEST(QuickPanels, EverySpecialCharacterHasAGlyphInThePanelFont) {
+    UiHarness ui;
+    ImFont* font = ui.window.fonts.body;
+    ASSERT_NE(font, nullptr);
+    for (const SpecialCharacter& character : special_characters()) {
+        SCOPED_TRACE(fmt::format("U+{:04X}", static_cast<unsigned>(character.code_point)));
+        const ImFontGlyph* glyph = font->FindGlyphNoFallback(static_cast<ImWchar>(character.code_point));
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->Codepoint, character.code_point);  // not remapped to an icon
+        EXPECT_TRUE(glyph->Visible);
+        EXPECT_EQ(ui_text(character.text), character.text);
+    }
 }
