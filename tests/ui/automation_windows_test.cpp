@@ -446,3 +446,23 @@ TEST_F(AutomationWindows, SavedCommandsRunAndSaveFromTheWindow) {
     ASSERT_TRUE(click(kSaved, "Close"));
     EXPECT_FALSE(app.saved_commands_visible);
 }
+
+// An idle window draws again only on input, so a list whose content grew
+// must ask for the frame that gives it its new height.
+TEST_F(AutomationWindows, AGrownListAsksForTheFrameThatShowsIt) {
+    app.saved_commands_visible = true;
+    ui.run_layout(app, 4);
+    ImGuiWindow* list = child(kSaved, "saved_commands_list");
+    ASSERT_NE(list, nullptr);
+    const float settled = list->Size.y;
+    EXPECT_FALSE(ui.window.repaint_after) << "a settled list asks for nothing";
+
+    app.saved_commands.push_back("Glow again");
+    ui.run_layout(app);
+    ASSERT_TRUE(ui.window.repaint_after);
+    EXPECT_EQ(*ui.window.repaint_after, 0.0);
+    ui.run_layout(app, 2);
+    EXPECT_GT(list->Size.y, settled);
+    ui.run_layout(app);
+    EXPECT_FALSE(ui.window.repaint_after) << "the list settles";
+}
