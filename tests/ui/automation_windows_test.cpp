@@ -369,6 +369,23 @@ TEST_F(AutomationWindows, SendInTwoConsecutiveFramesStartsOneRequest) {
     EXPECT_EQ(read_file(curl.file("runs")), "run\n");
 }
 
+// The status row is taller while the spinner turns: once it stops, an idle
+// window must draw once more to close the rows up under the transcript.
+TEST_F(AutomationWindows, ChatRowsCloseUpInTheFrameAfterTheSpinnerStops) {
+    std::promise<AiReply> reply;
+    app.ai_pending = reply.get_future();
+    app.ai_chat_visible = true;
+    app.bottom_tab = 2;
+    ui.run_layout(app, 4);
+    reply.set_value(AiReply{true, "Done."});
+    ui.run_layout(app);
+    ASSERT_FALSE(app.ai_pending.has_value());
+    ASSERT_TRUE(ui.window.repaint_after);
+    EXPECT_EQ(*ui.window.repaint_after, 0.0);
+    ui.run_layout(app, 2);
+    EXPECT_FALSE(ui.window.repaint_after) << "the rows settle";
+}
+
 TEST_F(AutomationWindows, TheAnswerArrivesOnlyWhileTheIntelligenceTabIsDrawn) {
     std::promise<AiReply> reply;
     app.ai_pending = reply.get_future();

@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/automation/assistant.h"
@@ -144,7 +145,11 @@ void ai_chat_body(EditorApp& app, const Palette& palette, bool ready, AiChatRequ
     ImGui::PushTextWrapPos(0.0f);
     dialog_small_label(palette.text_dim, "RAG: built-in document summary only. No external memory store is configured.");
     ImGui::PopTextWrapPos();
-    storage->SetFloat(footer_key, ImGui::GetCursorPosY() - footer_top);
+    const float measured = ImGui::GetCursorPosY() - footer_top;
+    storage->SetFloat(footer_key, measured);
+    // The spinner coming or going changes the rows' height; an idle window
+    // would keep the old split until the next input.
+    if (std::fabs(measured - footer) > 0.5f) request_repaint(0.0);
 }
 
 }  // namespace tavorline
