@@ -31,7 +31,8 @@ void paint_checkerboard(ImDrawList* painter, ImVec2 min, ImVec2 max) {
 bool hex_text_field(const char* id, std::string& text) {
     ImFont* font = window_context().fonts.monospace_small;
     if (font) ImGui::PushFont(font);
-    ImGui::SetNextItemWidth(68.0f);
+    // Narrower where the row runs out of room: a narrow dock column clips nothing.
+    ImGui::SetNextItemWidth(std::min(68.0f, std::max(ImGui::GetContentRegionAvail().x, 1.0f)));
     const std::string label = std::string("##") + id;
     const CappedFieldResult result =
         capped_input_text(label.c_str(), text, nullptr, ImGuiInputTextFlags_AutoSelectAll, std::nullopt, kHexFieldBytes);

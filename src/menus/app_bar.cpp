@@ -210,7 +210,7 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
     row.at(x, combo_height());
     ImGui::SetNextItemWidth(layout.demos_width);
     // Tall enough for every row: a scrolled chooser hides its last rows.
-    if (ImGui::BeginCombo("##demos", "Demos", ImGuiComboFlags_HeightLargest)) {
+    if (ImGui::BeginCombo("##demos", "Demos", chooser_flags(layout) | ImGuiComboFlags_HeightLargest)) {
         demo_tutorials_menu(app, palette);
         ImGui::EndCombo();
     }

@@ -341,3 +341,31 @@ TEST_F(ColorPanels, TypedSliderValuesAreClampedAndNonFiniteOnesIgnored) {
     EXPECT_EQ(app.fill_color, opaque(0, 0, 0));  // K held to 100 %
     EXPECT_EQ(object(0).fill, opaque(0, 0, 0));
 }
+
+TEST(ColorPanelWidths, EveryColourBodyFitsTheDockColumnsItIsDockedIn) {
+    // 224: a 240 px column's body; 209: the same with the column's scrollbar.
+    EditorApp app = test_app_state();
+    app.splash_dismissed = true;
+    ui_test::UiHarness ui;
+    ui.run_layout(app);  // the window's style
+    struct Body {
+        const char* name;
+        void (*draw)(EditorApp&);
+    };
+    for (Body body : {Body{"Color Palette", colors_panel}, Body{"Color Mixer", color_mixer_panel}, Body{"Swatches", swatch_grid}}) {
+        for (float width : {224.0f, 209.0f}) {
+            for (int i = 0; i < 3; ++i) {
+                ui.frame([&] {
+                    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
+                    ImGui::SetNextWindowSize(ImVec2(width + 16.0f, 300), ImGuiCond_Always);  // 8 px padding a side
+                    ImGui::Begin("column", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+                    body.draw(app);
+                    ImGui::End();
+                });
+            }
+            ImGuiWindow* column = ui.drawn_window("column");
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(column->ScrollMax.x, 0.0f) << body.name << " is clipped at " << width;
+        }
+    }
+}

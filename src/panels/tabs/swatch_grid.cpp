@@ -3,6 +3,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/colors/color_picks.h"
@@ -18,8 +20,11 @@ void swatch_grid(EditorApp& app) {
     const std::vector<Rgba> swatches = app.swatches;
     const std::size_t n = swatches.size();
     const std::size_t rows = (n + kSwatchGridColumns - 1) / kSwatchGridColumns;
-    const float width = static_cast<float>(kSwatchGridColumns) * kSwatchGridCell;
-    const float height = static_cast<float>(rows) * kSwatchGridCell;
+    // Cells shrink to whole pixels that fit a narrow column, so the row is never clipped.
+    const float fitted = std::floor(ImGui::GetContentRegionAvail().x / static_cast<float>(kSwatchGridColumns));
+    const float cell = std::clamp(fitted, 4.0f, kSwatchGridCell);
+    const float width = static_cast<float>(kSwatchGridColumns) * cell;
+    const float height = static_cast<float>(rows) * cell;
     const ImVec2 corner = ImGui::GetCursorScreenPos();
     ImGui::PushID("swatch_grid");
     if (n == 0) {
@@ -35,9 +40,9 @@ void swatch_grid(EditorApp& app) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const ImU32 outline = to_im_color(app.palette.stroke);
     for (std::size_t k = 0; k < n; ++k) {
-        const ImVec2 a(corner.x + static_cast<float>(k % kSwatchGridColumns) * kSwatchGridCell,
-                       corner.y + static_cast<float>(k / kSwatchGridColumns) * kSwatchGridCell);
-        const ImVec2 b(a.x + kSwatchGridCell, a.y + kSwatchGridCell);
+        const ImVec2 a(corner.x + static_cast<float>(k % kSwatchGridColumns) * cell,
+                       corner.y + static_cast<float>(k / kSwatchGridColumns) * cell);
+        const ImVec2 b(a.x + cell, a.y + cell);
         painter->AddRectFilled(a, b, to_im_color(swatches[k]));
         painter->AddRect(a, b, outline, 0.0f, 0, 0.5f);
     }
@@ -45,7 +50,7 @@ void swatch_grid(EditorApp& app) {
     if (!hovered || !ImGui::IsMousePosValid()) return;
     const ImVec2 at = ImGui::GetIO().MousePos;
     std::optional<std::size_t> index =
-        grid_cell_index(at.x - corner.x, at.y - corner.y, kSwatchGridCell, kSwatchGridColumns, n);
+        grid_cell_index(at.x - corner.x, at.y - corner.y, cell, kSwatchGridColumns, n);
     if (!index) return;
     const Rgba swatch = swatches[*index];
     const std::string tooltip = swatch_grid_tooltip(swatch);
