@@ -57,6 +57,15 @@ elif question == 'find':
                 print(x, y)
                 sys.exit(0)
     print(-1, -1)
+elif question == 'down':
+    # The first y from y0 on in column x with the colour.
+    x, y0, y1, *c = a
+    print(next((y for y in range(y0, y1) if pixel(x, y) == tuple(c)), -1))
+elif question == 'left':
+    # The leftmost x of the run of the colour that holds (x, y).
+    x, y, *c = a
+    while pixel(x - 1, y) == tuple(c): x -= 1
+    print(x)
 elif question == 'spectrum':
     x0, y0, x1, y1 = a
     order = [(249, 87, 87), (249, 249, 87), (87, 249, 87), (87, 249, 249), (87, 87, 249), (249, 87, 249)]
@@ -100,15 +109,28 @@ rect_x=$((rect_x + 60)) rect_y=$((rect_y + 60))
 click_at 1290 12
 click_at 1225 63
 # Swatch 0 (black) with the grey of swatch 21 under it, white at row 5 and red at row 6.
+# The cells are 11 px where the column has the room and shrink in a narrower one.
 grid_found() {
   capture grid
-  read -r grid_x grid_y <<<"$(probe "$work/grid.xwd" find 840 60 1100 300 \
-    0 0 0 0 0  0 11 51 51 51  0 55 255 255 255  0 66 255 0 0  3 3 0 0 0)"
-  (( grid_x > 0 ))
+  for pitch in 8 9 10 11; do
+    read -r grid_x grid_y <<<"$(probe "$work/grid.xwd" find 840 60 1100 300 \
+      0 0 0 0 0  0 $pitch 51 51 51  0 $((5 * pitch)) 255 255 255  0 $((6 * pitch)) 255 0 0  3 3 0 0 0)"
+    (( grid_x > 0 )) || continue
+    # The exact pitch and corner: rows 1 and 5 of the first column start one pitch times four apart.
+    local grey white
+    grey=$(probe "$work/grid.xwd" down $((grid_x + 1)) "$grid_y" $((grid_y + 100)) 51 51 51)
+    white=$(probe "$work/grid.xwd" down $((grid_x + 1)) "$grid_y" $((grid_y + 100)) 255 255 255)
+    (( grey > 0 && white > grey )) || continue
+    pitch=$(((white - grey) / 4))
+    grid_y=$((grey - pitch))
+    grid_x=$(probe "$work/grid.xwd" left $((grid_x + 1)) $((grey + 2)) 51 51 51)
+    return 0
+  done
+  return 1
 }
 wait_for 20 grid_found || { fail "no Swatches panel after choosing the Dual-Column workspace"; exit 1; }
 # The middle of swatch k.
-cell() { echo $((grid_x + $1 % 21 * 11 + 4)) $((grid_y + $1 / 21 * 11 + 4)); }
+cell() { echo $((grid_x + $1 % 21 * pitch + pitch / 2 - 1)) $((grid_y + $1 / 21 * pitch + pitch / 2 - 1)); }
 for check in "7 0 0 255" "8 51 0 0" "23 0 51 0" "126 255 0 0" "128 153 0 0" "189 255 255 0" "231 255 0 255"; do
   read -r k r g b <<<"$check"
   read -r cx cy <<<"$(cell "$k")"

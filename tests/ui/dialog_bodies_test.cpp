@@ -180,3 +180,30 @@ TEST(FileBrowserBody, ADoubleClickOverARelistingSavesNothing) {
     EXPECT_GT(fs::file_size(folder.file("inner") + "/victim.png"), 0u);
     EXPECT_FALSE(app.doc.dirty);
 }
+
+TEST(FileBrowserBody, TheRowsScrollOnlyWhenTheyPassTheList) {
+    for (int files : {1, 60}) {
+        tavorline::testing::ScratchFolder folder;
+        for (int i = 0; i < files; ++i) std::ofstream(folder.file("picture" + std::to_string(i) + ".png")) << "";
+        UiHarness ui;
+        EditorApp app = test_app_state();
+        app.browser_folder = folder.path.string();
+        open_file_browser(app, BrowserMode::Open);
+        Palette palette = app.palette;
+        bool close = false;
+        auto draw = [&] {
+            ImGui::SetNextWindowPos(ImVec2(200, 100));
+            ImGui::SetNextWindowSize(ImVec2(780, 500));
+            ImGui::Begin("File Browser");
+            file_browser_body(app, palette, close);
+            ImGui::End();
+        };
+        for (int i = 0; i < 3; ++i) ui.frame(draw);
+        ImGuiWindow* rows = nullptr;
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (std::string(window->Name).find("browser_rows") != std::string::npos) rows = window;
+        }
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->ScrollbarY, files > 1) << files << " files";
+    }
+}

@@ -186,11 +186,13 @@ void places_column(EditorApp& app, const Palette& palette, float height) {
 
 // The columns line up with the rows, whose area always keeps room for its
 // scroll bar.
-void table_header(const Palette& palette) {
+// `rows_scroll`: the rows under the header show a scrollbar, which the
+// columns keep clear of.
+void table_header(const Palette& palette, bool rows_scroll) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     ImVec2 min = ImGui::GetCursorScreenPos();
     float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-    float columns_right = min.x + std::max(width - ImGui::GetStyle().ScrollbarSize, 1.0f);
+    float columns_right = min.x + std::max(width - (rows_scroll ? ImGui::GetStyle().ScrollbarSize : 0.0f), 1.0f);
     ImVec2 max(min.x + width, min.y + kHeaderHeight);
     ImGui::Dummy(ImVec2(width, kHeaderHeight));
     painter->AddRectFilled(min, max, to_im_color(palette.panel_alt));
@@ -244,8 +246,7 @@ void draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& 
 // The rows in view of the scroll area; the first click on one, if any.
 std::optional<RowClick> file_rows(EditorApp& app, const Palette& palette, float list_height) {
     std::optional<RowClick> click;
-    ImGui::BeginChild("browser_rows", ImVec2(0.0f, std::max(list_height, 1.0f)), false,
-                      ImGuiWindowFlags_AlwaysVerticalScrollbar);
+    ImGui::BeginChild("browser_rows", ImVec2(0.0f, std::max(list_height, 1.0f)), false);
     const std::vector<std::size_t>& rows = browser_rows_for_frame(app);
     std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
@@ -283,7 +284,11 @@ bool places_and_files(EditorApp& app, const Palette& palette) {
     vertical_separator();
     ImGui::SameLine();
     ImGui::BeginGroup();
-    table_header(palette);
+    // The rows' height as the clipper lays them out: a scrollbar only when they pass the list's.
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const std::size_t row_count = browser_rows_for_frame(app).size();
+    const float rows_height = static_cast<float>(row_count) * (kRowHeight + spacing) - (row_count > 0 ? spacing : 0.0f);
+    table_header(palette, rows_height > std::max(list_height, 1.0f));
     // The header and the rows sit flush.
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y);
     std::optional<RowClick> click = file_rows(app, palette, list_height);
