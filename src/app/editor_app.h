@@ -44,6 +44,13 @@ struct AiReply {
     std::string text;  // the answer, or the error text
 };
 
+// A control of the inspector held by the pointer or the keyboard (its
+// toolkit id), and the last frame it was seen held.
+struct HeldEdit {
+    std::uint32_t control = 0;
+    std::uint64_t seen_frame = 0;
+};
+
 struct EditorApp {
     // ---- Documents and tabs ----
     Document doc;
@@ -105,6 +112,9 @@ struct EditorApp {
     std::uint32_t polygon_sides = 5;
     float star_inner_ratio = 0.48f;
     std::optional<LiveEffect> last_live_filter;
+    // The inspector control held since its first change recorded an undo
+    // step, so the rest of that drag or typing records none.
+    std::optional<HeldEdit> held_edit;
     std::vector<Rgba> swatches;
     // The Color Palette's tab (0 Selector, 1 Mixers, 2 Blender) and colour
     // model (0 HLS, 1 HSV, 2 CMYK, 3 RGB); kept for the session, not saved.

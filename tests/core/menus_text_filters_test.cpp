@@ -135,7 +135,7 @@ TEST(FiltersMenuTexts, SummariesRoundAndSignTheirValues) {
     EXPECT_EQ(live_effect_summary(InnerShadow{3.4f, 4.6f, {}, true}), "3px · blur 5");
     EXPECT_EQ(live_effect_summary(Bevel{2.0f, {}, {}, true}), "width 2");
     EXPECT_EQ(live_effect_summary(GaussianBlur{0.25f, true}), "radius 0.2");
-    EXPECT_EQ(live_effect_summary(ColorAdjust{-0.3f, -12.0f, 0.6f, true}), "B +0 · C -12 · S +1");
+    EXPECT_EQ(live_effect_summary(ColorAdjust{-0.3f, -12.0f, 0.6f, true}), "B -0 · C -12 · S +1");
 }
 
 TEST(FiltersMenuRows, OuterGlowUsesTheMenuColourAndRepeatCopiesItExactly) {

@@ -30,11 +30,7 @@ std::vector<std::size_t> sorted_unique(std::vector<std::size_t> indices) {
     return indices;
 }
 
-namespace {
-
-// The (layer, index) places of the selected objects, in the order of
-// `selected_objects`.
-std::vector<std::pair<std::size_t, std::size_t>> selected_places(const EditorApp& app) {
+std::vector<std::pair<std::size_t, std::size_t>> selected_object_places(const EditorApp& app) {
     const Page& page = current_page_ref(app.doc);
     std::vector<std::pair<std::size_t, std::size_t>> places;
     std::set<std::pair<std::size_t, std::size_t>> seen;
@@ -47,12 +43,10 @@ std::vector<std::pair<std::size_t, std::size_t>> selected_places(const EditorApp
     return places;
 }
 
-}  // namespace
-
 std::vector<const Obj*> selected_objects(const EditorApp& app) {
     const Page& page = current_page_ref(app.doc);
     std::vector<const Obj*> objects;
-    for (const auto& [layer, index] : selected_places(app)) objects.push_back(&page.layers[layer].objects[index]);
+    for (const auto& [layer, index] : selected_object_places(app)) objects.push_back(&page.layers[layer].objects[index]);
     return objects;
 }
 
@@ -61,7 +55,7 @@ std::vector<Obj*> write_selected_objects(EditorApp& app) {
     std::vector<Obj*> objects;
     // Each write leaves the other objects where they are, so earlier
     // pointers stay valid.
-    for (const auto& [layer, index] : selected_places(app)) objects.push_back(&page.layers[layer].objects.write(index));
+    for (const auto& [layer, index] : selected_object_places(app)) objects.push_back(&page.layers[layer].objects.write(index));
     return objects;
 }
 

@@ -26,6 +26,10 @@ std::vector<std::size_t> gathered_indices(const EditorApp& app);
 // Sorted ascending, repeats dropped.
 std::vector<std::size_t> sorted_unique(std::vector<std::size_t> indices);
 
+// The (layer, index) places of the selected objects of the current page
+// that exist, in the order of `selected_objects`.
+std::vector<std::pair<std::size_t, std::size_t>> selected_object_places(const EditorApp& app);
+
 // The selected objects of the current page that exist: the active layer's
 // gathered indices ascending, then the cross-layer pairs in list order; each
 // object once.

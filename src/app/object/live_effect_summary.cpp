@@ -1,5 +1,6 @@
 #include "app/object/live_effect_summary.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace tavorline {
@@ -8,11 +9,11 @@ namespace {
 
 std::string whole(float value) { return fmt::format("{:.0f}", value); }
 
-// Always signed; a value that rounds to zero reads "+0", never "-0".
+// Always signed: "+" for zero and positive values, "-" for negative ones,
+// also when they round to zero (-0.4 reads "-0").
 std::string signed_whole(float value) {
-    std::string text = whole(value);
-    if (text == "-0") return "+0";
-    return text.starts_with('-') ? text : "+" + text;
+    if (value < 0.0f) return whole(value);
+    return "+" + whole(std::fabs(value));  // -0.0 is zero: "+0"
 }
 
 }  // namespace

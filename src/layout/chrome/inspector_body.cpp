@@ -26,7 +26,6 @@ void inspector_tab_body(EditorApp& app, std::size_t tab, Rgba text_dim) {
     }
 }
 
-// Still to be built: the Properties tab's views.
-void properties_tab_body(EditorApp&) {}
+// The Properties tab's views are in panels/tabs/properties_tab.cpp.
 
 }  // namespace tavorline

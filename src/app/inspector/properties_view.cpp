@@ -1,0 +1,119 @@
+#include "app/inspector/properties_view.h"
+
+#include <cmath>
+
+#include "app/edit/targets.h"
+#include "app/editor_app.h"
+#include "app/inspector/edit_gestures.h"
+#include "app/properties.h"
+#include "doc/document.h"
+
+namespace tavorline {
+
+PropertiesView properties_view(const EditorApp& app) {
+    if (app.selection.size() >= 2) return PropertiesView::MultiSelection;
+    if (primary_object(app)) return PropertiesView::OneObject;
+    return PropertiesView::Canvas;
+}
+
+std::optional<Obj> primary_snapshot(const EditorApp& app) {
+    const Obj* object = primary_object(app);
+    if (!object) return std::nullopt;
+    return *object;
+}
+
+std::string_view kind_title(const Shape& kind) {
+    struct Title {
+        // Comparisons with NaN are false, so a NaN radius or ratio reads plain.
+        std::string_view operator()(const Rect& s) const { return s.corner_radius > 0.0f ? "Rounded Rect" : "Rectangle"; }
+        std::string_view operator()(const Ellipse&) const { return "Ellipse"; }
+        std::string_view operator()(const Line&) const { return "Line"; }
+        std::string_view operator()(const Polygon& s) const { return s.star_inner < 0.99f ? "Star" : "Polygon"; }
+        std::string_view operator()(const Path&) const { return "Vector Path"; }
+        std::string_view operator()(const Text&) const { return "Text"; }
+        std::string_view operator()(const Gradient&) const { return "Gradient"; }
+        std::string_view operator()(const Bitmap&) const { return "Bitmap"; }
+        std::string_view operator()(const Slice& s) const { return s.is_hotspot ? "Web Hotspot" : "Web Slice"; }
+        std::string_view operator()(const SymbolInstance&) const { return "Symbol Instance"; }
+        std::string_view operator()(const Group&) const { return "Group"; }
+    };
+    return std::visit(Title{}, kind);
+}
+
+void rename_primary(EditorApp& app, const std::string& name) {
+    const Obj* object = primary_object(app);
+    if (!object || object->name == name) return;
+    write_primary_object(app)->name = name;
+    mark_page_edited(app);
+}
+
+GeometryFields geometry_fields(const Bounds& bounds) {
+    auto side = [](float length) { return length >= kMinObjectSide ? length : kMinObjectSide; };  // NaN too
+    return {side(bounds.max.x - bounds.min.x), bounds.min.x, side(bounds.max.y - bounds.min.y), bounds.min.y};
+}
+
+void fit_primary_to_fields(EditorApp& app, const GeometryFields& fields) {
+    std::optional<float> width = value_in_range(fields.width, kMinObjectSide, kMaxObjectSide);
+    std::optional<float> height = value_in_range(fields.height, kMinObjectSide, kMaxObjectSide);
+    std::optional<float> x = finite_value(fields.x);
+    std::optional<float> y = finite_value(fields.y);
+    if (!width || !height || !x || !y) return;
+    set_current_object_rect(app, *x, *y, *x + *width, *y + *height);
+}
+
+void toggle_selection_fill(EditorApp& app, bool ticked) {
+    set_fill_color(app, ticked ? std::optional<Rgba>(app.fill_color) : std::nullopt);
+}
+
+void pick_selection_fill(EditorApp& app, Rgba color, bool present) {
+    if (!present) {
+        set_fill_color(app, std::nullopt);
+        return;
+    }
+    app.fill_color = color;
+    set_fill_color(app, color);
+}
+
+void pick_selection_stroke(EditorApp& app, Rgba color, bool present) {
+    if (!present) {
+        set_stroke_color(app, std::nullopt);
+        return;
+    }
+    app.stroke_color = color;
+    set_stroke_color(app, color);
+}
+
+void edit_selection_stroke_width(EditorApp& app, float width) {
+    if (std::optional<float> value = value_in_range(width, 0.0f, kMaxStrokeWidth)) set_stroke_width(app, *value);
+}
+
+void edit_selection_opacity_percent(EditorApp& app, float percent) {
+    if (std::optional<float> value = value_in_range(percent, 0.0f, 100.0f)) set_opacity(app, *value / 100.0f);
+}
+
+GradientFill new_gradient_for(const EditorApp& app, const Obj& snapshot) {
+    return GradientFill{snapshot.fill.value_or(app.fill_color), snapshot.stroke.value_or(app.stroke_color),
+                        Vec2f{0.5f, 0.0f}, Vec2f{0.5f, 1.0f}};
+}
+
+void add_selection_gradient(EditorApp& app, const Obj& snapshot) { edit_gradient(app, new_gradient_for(app, snapshot)); }
+
+void remove_selection_gradient(EditorApp& app) { edit_gradient(app, std::nullopt); }
+
+void edit_selection_gradient_colors(EditorApp& app, const GradientFill& gradient, std::uint32_t held_control,
+                                    std::uint64_t frame) {
+    edit_in_gesture(app, held_control, frame, "Edit Gradient", [&] {
+        bool changed = false;
+        for (const auto& [layer, index] : selected_object_places(app)) {
+            const Obj& object = current_page_ref(app.doc).layers[layer].objects[index];
+            if (object.gradient == gradient && object.fill == gradient.start) continue;
+            Obj& target = current_page_mut(app.doc).layers[layer].objects.write(index);
+            target.gradient = gradient;
+            target.fill = gradient.start;
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+}  // namespace tavorline

@@ -1,0 +1,73 @@
+#include "panels/tabs/inspector_controls.h"
+
+#include <imgui_internal.h>
+
+#include "app/editor_app.h"
+#include "app/inspector/edit_gestures.h"
+#include "ui/color_edit.h"
+#include "ui/painter_colors.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+bool store_checked(float& value, float edited, float lo, float hi) {
+    std::optional<float> stored = lo < hi ? value_in_range(edited, lo, hi) : finite_value(edited);
+    if (!stored) return false;
+    value = *stored;
+    return true;
+}
+
+}  // namespace
+
+bool checked_drag_float(const char* id, float& value, float speed, float lo, float hi, const char* format) {
+    float edited = value;
+    if (!ImGui::DragFloat(id, &edited, speed, lo, hi, format)) return false;
+    return store_checked(value, edited, lo, hi);
+}
+
+bool checked_slider_float(const char* id, float& value, float lo, float hi, const char* format) {
+    float edited = value;
+    if (!ImGui::SliderFloat(id, &edited, lo, hi, format)) return false;
+    return store_checked(value, edited, lo, hi);
+}
+
+std::uint32_t held_control() { return ImGui::GetActiveID(); }
+
+std::uint64_t frame_number() { return static_cast<std::uint64_t>(ImGui::GetFrameCount()); }
+
+void colored_label(std::string_view text, Rgba color) {
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_color(color));
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopStyleColor();
+}
+
+void strong_label(std::string_view text, Rgba color) {
+    ImFont* bold = window_context().fonts.bold;
+    if (bold) ImGui::PushFont(bold);
+    colored_label(text, color);
+    if (bold) ImGui::PopFont();
+}
+
+bool rgb_color_button(const char* id, std::array<float, 3>& rgb, const char* tooltip) {
+    constexpr ImGuiColorEditFlags flags =
+        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoTooltip;
+    bool changed = ImGui::ColorEdit3(id, rgb.data(), flags);
+    if (tooltip && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
+    return changed;
+}
+
+bool inspector_swatch(EditorApp&, const char* id, const Palette&, Rgba& color, bool*) {
+    return color_edit_button(id, color);
+}
+
+void block_separator(const Palette& palette) {
+    ImGui::SameLine();
+    ImGui::PushStyleColor(ImGuiCol_Separator, to_im_color(palette.stroke));
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::PopStyleColor();
+    ImGui::SameLine();
+}
+
+}  // namespace tavorline
