@@ -118,6 +118,8 @@ TEST(CanvasOptions, PercentTexts) {
     for (const Case& c : cases) {
         std::optional<double> parsed = percent_parser(c.typed);
         ASSERT_EQ(parsed.has_value(), c.value.has_value()) << c.typed;
-        if (c.value) EXPECT_DOUBLE_EQ(*parsed, *c.value) << c.typed;
+        if (c.value) {
+            EXPECT_DOUBLE_EQ(*parsed, *c.value) << c.typed;
+        }
     }
 }
