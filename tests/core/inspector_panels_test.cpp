@@ -147,7 +147,7 @@ TEST(AutoShapePanel, SidesAndRatioAlsoSetThePolygonTool) {
         {50.0f, 0.45f, 36, 0.45f},
         {1.0f, 0.05f, 3, 0.1f},
         {8.0f, 1.0f, 8, 1.0f},
-        {1e39f, 0.5f, 36, 0.5f},  // typed too large: saturates
+        {1e30f, 0.5f, 36, 0.5f},  // typed too large: saturates
     };
     for (const Case& c : cases) {
         set_auto_shape_polygon(app, c.sides, c.ratio);
@@ -157,9 +157,11 @@ TEST(AutoShapePanel, SidesAndRatioAlsoSetThePolygonTool) {
         EXPECT_EQ(app.polygon_sides, c.stored_sides);
         EXPECT_FLOAT_EQ(app.star_inner_ratio, c.stored_ratio);
     }
-    // A ratio that is not a number changes nothing.
+    // A value that is not finite ("1e39" reads as infinity) changes nothing.
     set_auto_shape_polygon(app, 9.0f, kNaN);
+    set_auto_shape_polygon(app, kInf, 0.7f);
     EXPECT_EQ(std::get<Polygon>(object_at(app, 1).kind).sides, 36u);
+    EXPECT_EQ(app.polygon_sides, 36u);
     EXPECT_TRUE(app.undo_stack.empty());
 }
 
@@ -295,7 +297,7 @@ TEST(OptimizePanel, QualityAndDitherAreStoredAsBytes) {
         std::uint8_t stored;
     };
     const Case cases[] = {
-        {1.0f, 1}, {55.9f, 55}, {100.0f, 100}, {300.0f, 255}, {1e39f, 255}, {-5.0f, 0},
+        {1.0f, 1}, {55.9f, 55}, {100.0f, 100}, {300.0f, 255}, {1e30f, 255}, {-5.0f, 0},
     };
     for (const Case& c : cases) {
         EditorApp app = app_with_rects(0);
@@ -304,10 +306,12 @@ TEST(OptimizePanel, QualityAndDitherAreStoredAsBytes) {
         EXPECT_EQ(app.doc.optimize.quality, c.stored) << c.slider;
         EXPECT_EQ(app.doc.optimize.dither, c.stored) << c.slider;
     }
-    // Not a number: nothing is written.
+    // Not finite: nothing is written.
     EditorApp app = app_with_rects(0);
     mark_saved(app);
     set_optimize_quality(app, kNaN);
+    set_optimize_quality(app, kInf);
+    set_optimize_dither(app, -kInf);
     EXPECT_EQ(app.doc.optimize.quality, 90);
     EXPECT_FALSE(app.doc.dirty);
 }

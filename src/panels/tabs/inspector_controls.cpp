@@ -4,7 +4,7 @@
 
 #include "app/editor_app.h"
 #include "app/inspector/edit_gestures.h"
-#include "ui/color_edit.h"
+#include "colors/swatch_button.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 
@@ -58,8 +58,8 @@ bool rgb_color_button(const char* id, std::array<float, 3>& rgb, const char* too
     return changed;
 }
 
-bool inspector_swatch(EditorApp&, const char* id, const Palette&, Rgba& color, bool*) {
-    return color_edit_button(id, color);
+bool inspector_swatch(EditorApp& app, const char* id, const Palette& palette, Rgba& color, bool* present) {
+    return swatch_button(app.window_requests, id, palette, color, present);
 }
 
 void block_separator(const Palette& palette) {
