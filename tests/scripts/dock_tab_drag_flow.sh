@@ -67,17 +67,18 @@ for step in $(seq 10); do
 done
 
 # Held: the ghost's header (panel_alt × 0.96, nearly opaque) lies on row 436,
-# and the source group's body (panel) is shaded black.
+# and the source group's body (panel) is shaded black. Row 265 runs below the
+# Optimize panel's controls, over the bare body.
 flow_wait "the ghost under the pointer" grey_row held $row $left $right 45 54 180 ||
   fail "no ghost under the pointer while the tab is held"
-shaded=$(count_grey held 150 1180 1330 0 32)
+shaded=$(count_grey held 265 1180 1330 0 32)
 ((shaded > 120)) || fail "the source group is not shaded while its tab is dragged ($shaded dark pixels)"
 
 # Let go: a window of its own, its header opaque panel_alt; the shade is gone.
 flow_input xdotool mouseup 1
 flow_wait "the floating window" grey_row dropped $row $left $right 50 50 200 ||
   fail "the dragged-out tab shows no floating window at ($left, 435)"
-(($(count_grey dropped 150 1180 1330 0 32) < 20)) || fail "the source group is still shaded after the drop"
+(($(count_grey dropped 265 1180 1330 0 32) < 20)) || fail "the source group is still shaded after the drop"
 
 # The auto-save writes the new group within a few seconds: History alone,
 # 274 wide, at the drop place, and no docked group keeps it.

@@ -48,7 +48,14 @@ void behaviors_panel(EditorApp& app) {
         colored_label("No web behaviors attached.", palette.text_dim);
         return;
     }
-    for (const Behavior& behavior : app.behaviors) behavior_row(behavior, palette.text_dim, palette.accent);
+    // The list grows with every "+ Add": only the rows in view are drawn.
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(app.behaviors.size()));
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            behavior_row(app.behaviors[static_cast<std::size_t>(i)], palette.text_dim, palette.accent);
+        }
+    }
 }
 
 }  // namespace tavorline
