@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "app/theme.h"
 #include "doc/color_models.h"
+#include "layout/chrome/theme_style.h"
 #include "doc/colors.h"
 #include "doc/document.h"
 #include "panels/panel_bodies.h"
 #include "panels/tabs/color_wells.h"
+#include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 #include "ui_harness.h"
 #include "../support/states.h"
@@ -367,5 +370,28 @@ TEST(ColorPanelWidths, EveryColourBodyFitsTheDockColumnsItIsDockedIn) {
             ASSERT_NE(column, nullptr);
             EXPECT_EQ(column->ScrollMax.x, 0.0f) << body.name << " is clipped at " << width;
         }
+    }
+}
+
+TEST_F(ColorPanels, CurrentModeChipsUseTheAccentTextColour) {
+    // Light palette: dark text on the accent fill would be hard to read.
+    app.palette = light_palette();
+    ui.frame([] {});
+    ImGui::GetStyle() = style_from_palette(app.palette);
+    body = [&] { colors_panel(app); };
+    frame();
+    for (const char* chip : {"Selector", "HLS"}) {
+        std::optional<ImRect> rect = find(item_id({"color_palette", chip}));
+        ASSERT_TRUE(rect) << chip;
+        ui.move_mouse(ImVec2(0, 0));
+        frame();
+        int accent_text = 0, dark_text = 0;
+        for (const ImDrawVert& vertex : body_window()->DrawList->VtxBuffer) {
+            if (!rect->Contains(vertex.pos)) continue;
+            if (vertex.col == to_im_color(app.palette.accent_text)) ++accent_text;
+            if (vertex.col == to_im_color(app.palette.text)) ++dark_text;
+        }
+        EXPECT_GT(accent_text, 0) << chip;
+        EXPECT_EQ(dark_text, 0) << chip;
     }
 }

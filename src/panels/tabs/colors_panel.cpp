@@ -51,12 +51,20 @@ bool small_text_button(const char* label, const char* tooltip) {
     return clicked;
 }
 
+// A mode chip: the current one is filled with the accent, its text in the accent's text colour.
+bool mode_chip(const char* label, bool current, const Palette& palette) {
+    const ImVec2 size(ImGui::CalcTextSize(label).x + 8.0f, 0.0f);
+    if (current) ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.accent_text));
+    const bool clicked = ImGui::Selectable(label, current, 0, size);
+    if (current) ImGui::PopStyleColor();
+    return clicked;
+}
+
 void tab_row(EditorApp& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(1.0f, 1.0f));
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         if (i > 0) ImGui::SameLine();
-        const ImVec2 size(ImGui::CalcTextSize(kTabs[i]).x + 8.0f, 0.0f);
-        if (ImGui::Selectable(kTabs[i], app.color_panel_tab == i, 0, size)) app.color_panel_tab = i;
+        if (mode_chip(kTabs[i], app.color_panel_tab == i, app.palette)) app.color_panel_tab = i;
     }
     // From the right edge: "⇄", then "⊘" to its left.
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -126,8 +134,7 @@ void model_row(EditorApp& app) {
     for (std::size_t i = 0; i < kColorModelCount; ++i) {
         if (i > 0) ImGui::SameLine();
         const std::string label(color_model_label(color_model_at(i)));
-        const ImVec2 size(ImGui::CalcTextSize(label.c_str()).x + 8.0f, 0.0f);
-        if (ImGui::Selectable(label.c_str(), app.color_model == i, 0, size)) app.color_model = i;
+        if (mode_chip(label.c_str(), app.color_model == i, app.palette)) app.color_model = i;
     }
 }
 
