@@ -87,8 +87,9 @@ flow_click $quit_save_all
 type_into "$save_name_field" "quit-saved.lx.png"
 stop_editor "Save All & Quit did not quit after the save"
 flow_wait_file "$files/quit-saved.lx.png" || fail "Save All & Quit saved nothing"
-(( $(objects_in "$files/quit-saved.lx.png" || echo 0) == edited_objects )) ||
-  fail "the document saved on quitting lacks the edit"
+quit_objects=$(objects_in "$files/quit-saved.lx.png" || echo 0)
+(( quit_objects == edited_objects )) ||
+  fail "the document saved on quitting holds $quit_objects objects, not the $edited_objects of the edited demo"
 
 # ---- Discard & Quit ----
 start_editor

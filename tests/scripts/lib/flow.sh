@@ -20,7 +20,9 @@
 #   flow_wait_pixel X Y "R G B" [NAME]
 #
 # Every wait gives up after FLOW_TIMEOUT seconds (30 by default) with a
-# message saying what it waited for, and returns 1. Input steps wait for the
+# message saying what it waited for, and returns 1. With FLOW_TRACE naming a
+# folder, each input step is logged to "trace.txt" there, and a wait that
+# gives up leaves a PNG of the window beside it. Input steps wait for the
 # editor to draw frames after each key or button goes down and comes up: the
 # toolkit samples keys and buttons once a frame, so input that comes and
 # goes between two frames is lost, and a loaded machine makes frames slow.
@@ -72,6 +74,10 @@ flow_wait() {
   while ! "$@"; do
     if ((SECONDS >= deadline)); then
       flow_say "gave up after ${FLOW_TIMEOUT} s waiting for $what"
+      flow_trace "gave up waiting for $what"
+      if [[ -n "${FLOW_TRACE:-}" && -n "${window:-}" ]] && flow_capture gave-up 2>/dev/null; then
+        flow_xwd png "$flow_dir/gave-up.xwd" "$FLOW_TRACE/gave-up-$(date +%H%M%S)-$RANDOM.png" || true
+      fi
       return 1
     fi
     sleep 0.1
@@ -148,7 +154,9 @@ flow_input() {
   "$@"
   flow_wait "the editor to draw after \"$*\"" flow_frames_since "$start" 2 ||
     { flow_say "frames drawn: $(flow_frame_count), $start before the input; editor $(flow_state "$pid")"; return 1; }
+  flow_trace "frames $start to $(flow_frame_count) after $*"
 }
+flow_trace() { [[ -z "${FLOW_TRACE:-}" ]] || echo "$(date +%T.%N) $*" >>"$FLOW_TRACE/trace.txt"; }
 
 # Presses keys such as "ctrl+shift+s": each goes down in turn, they are held
 # while the editor draws, then come up in the reverse order.

@@ -20,9 +20,15 @@ from Xlib.ext import damage
 
 def write_count(path, count):
     temporary = path + ".tmp"
-    with open(temporary, "w") as out:
-        out.write(str(count))
-    os.replace(temporary, path)
+    try:
+        with open(temporary, "w") as out:
+            out.write(str(count))
+        os.replace(temporary, path)
+    except OSError:
+        # A full disk for a moment: the next frame writes the count again,
+        # and a reader waits on in the meantime rather than see the
+        # counter end as if the window had gone.
+        pass
 
 
 def main():
