@@ -59,7 +59,10 @@ void shape_stroke_width_field(EditorApp& app, float width) {
 void auto_shape_panel(EditorApp& app) {
     std::optional<Obj> snapshot = primary_snapshot(app);
     if (!snapshot) {
+        // Wrapped at the body's edge: a floating window is narrower than the hint.
+        ImGui::PushTextWrapPos(0.0f);
         colored_label("Select an Auto Shape (Rect, Polygon, Star) to edit live geometry.", app.palette.text_dim);
+        ImGui::PopTextWrapPos();
         return;
     }
     ImFont* bold = window_context().fonts.bold;

@@ -30,11 +30,18 @@ void behavior_list_controls(EditorApp& app) {
     if (ImGui::Button("- Remove")) remove_last_behavior(app);
 }
 
+// The event, the action and its argument in their own columns, a cell's
+// padding apart; the action takes what is left of the body's width and
+// wraps there, so a row never runs past the body's edge.
 void behavior_row(const Behavior& behavior, Rgba text_dim, Rgba accent) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
     colored_label(behavior.event, accent);
-    ImGui::SameLine();
+    ImGui::TableNextColumn();
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(behavior.action.c_str());
-    ImGui::SameLine();
+    ImGui::PopTextWrapPos();
+    ImGui::TableNextColumn();
     colored_label(behavior.argument, text_dim);
 }
 
@@ -48,6 +55,11 @@ void behaviors_panel(EditorApp& app) {
         colored_label("No web behaviors attached.", palette.text_dim);
         return;
     }
+    constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoPadOuterX;
+    if (!ImGui::BeginTable("##behavior_rows", 3, kFlags)) return;
+    ImGui::TableSetupColumn("event", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("action", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("argument", ImGuiTableColumnFlags_WidthFixed);
     // The list grows with every "+ Add": only the rows in view are drawn.
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(app.behaviors.size()));
@@ -56,6 +68,7 @@ void behaviors_panel(EditorApp& app) {
             behavior_row(app.behaviors[static_cast<std::size_t>(i)], palette.text_dim, palette.accent);
         }
     }
+    ImGui::EndTable();
 }
 
 }  // namespace tavorline

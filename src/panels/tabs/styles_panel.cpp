@@ -26,7 +26,6 @@ namespace {
 constexpr float kTileSide = 34.0f;
 constexpr float kTileSpacing = 4.0f;
 constexpr float kFrameMargin = 4.0f;
-constexpr float kTilesHeight = 132.0f;
 constexpr float kPickerMinWidth = 140.0f;
 
 void library_picker(EditorApp& app, const Palette& palette) {
@@ -117,9 +116,9 @@ void style_tiles(EditorApp& app, const std::vector<StylePreset>& presets, const 
     // gap, then the button row.
     const float below =
         kTileSpacing + 2.0f + button_row_height() + std::max(trash_row - ImGui::GetFrameHeight(), 0.0f);
-    const float height =
-        std::min(std::min(content, kTilesHeight) + 2.0f * kFrameMargin,
-                 fitted_list_height(kTilesHeight + 2.0f * kFrameMargin, below, kTileSide + 2.0f * kFrameMargin));
+    // As tall as the tiles need, within the room the body leaves; in a body
+    // too short for even one row the tiles scroll rather than the body.
+    const float height = fitted_list_height(content + 2.0f * kFrameMargin, below, 1.0f);
 
     std::optional<std::size_t> clicked;
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_im_color(palette.well));
