@@ -14,6 +14,7 @@
 #include "app/object/pages.h"
 #include "base/utf8.h"
 #include "doc/document.h"
+#include "ui/accent_selection.h"
 #include "ui/combo_face.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
@@ -67,7 +68,7 @@ bool begin_chooser(const char* id, float width, const std::string& face, bool co
 void resolution_chooser(EditorApp& app, float width, bool compact) {
     if (!begin_chooser("##canvas_dpi", width, resolution_label(app.doc.dpi), compact)) return;
     for (std::uint32_t preset : kDpiPresets) {
-        if (ImGui::Selectable(resolution_label(preset).c_str(), preset == app.doc.dpi)) set_document_resolution(app, preset);
+        if (accent_selectable(resolution_label(preset).c_str(), preset == app.doc.dpi, app.palette)) set_document_resolution(app, preset);
     }
     ImGui::EndCombo();
 }
@@ -78,7 +79,7 @@ void page_size_chooser(EditorApp& app, float width, bool compact) {
     for (std::size_t i = 0; i < kCanvasSizePresets.size(); ++i) {
         const CanvasSizePreset& preset = kCanvasSizePresets[i];
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(std::string(preset.label).c_str(), canvas_size_preset_selected(page, preset))) {
+        if (accent_selectable(std::string(preset.label).c_str(), canvas_size_preset_selected(page, preset), app.palette)) {
             choose_canvas_size_preset(app, preset);
         }
         ImGui::PopID();
@@ -92,7 +93,7 @@ void zoom_chooser(EditorApp& app, float width, bool compact) {
     if (!begin_chooser("##canvas_zoom", width, zoom_label(app.doc.zoom), compact)) return;
     int current = zoom_percent(app.doc.zoom);
     for (int preset : kZoomPresets) {
-        if (ImGui::Selectable(fmt::format("{}%", preset).c_str(), preset == current)) set_zoom_preset(app, preset);
+        if (accent_selectable(fmt::format("{}%", preset).c_str(), preset == current, app.palette)) set_zoom_preset(app, preset);
     }
     ImGui::Separator();
     if (ImGui::Selectable("Fit in Window (Insert)")) fit_from_zoom_chooser(app);
@@ -251,7 +252,7 @@ void view_toggle_strip_host(EditorApp& app) {
     auto toggle = [&](const char* label, bool on, const char* tooltip) {
         centre_in_row(row_top, row_height, frame);
         ImVec2 size(ImGui::CalcTextSize(label, nullptr, true).x + 8.0f, frame);
-        bool clicked = ImGui::Selectable(label, on, 0, size);
+        bool clicked = accent_selectable(label, on, palette, 0, size);
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
         ImGui::SameLine();
         return clicked;

@@ -17,6 +17,7 @@
 #include "base/utf8.h"
 #include "doc/demo.h"
 #include "platform/desktop_open.h"
+#include "ui/accent_selection.h"
 #include "ui/combo_face.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
@@ -87,7 +88,7 @@ void zoom_level_control(EditorApp& app, const Palette& palette) {
         ImGui::PushID(static_cast<int>(i));
         std::string text = zoom_percent_text(preset);
         // Rows after a click compare against the new zoom.
-        if (ImGui::Selectable(text.c_str(), zoom_preset_current(app.doc.zoom, preset))) set_zoom(app, preset);
+        if (accent_selectable(text.c_str(), zoom_preset_current(app.doc.zoom, preset), palette)) set_zoom(app, preset);
         ImGui::PopID();
     }
 }
@@ -126,11 +127,11 @@ void workspace_mode_menu(EditorApp& app) {
     ImGui::TextUnformatted(current.c_str());
     for (const WorkspacePresetRow& row : WORKSPACE_PRESET_ROWS) {
         std::string text(row.text);
-        if (ImGui::Selectable(text.c_str(), workspace_row_current(app, row))) {
+        if (accent_selectable(text.c_str(), workspace_row_current(app, row), app.palette)) {
             apply_workspace_preset(app, std::string(row.preset));
         }
     }
-    if (ImGui::Selectable("Full Screen Canvas (Tab / F4)", app.panels_hidden)) toggle_full_screen_canvas(app);
+    if (accent_selectable("Full Screen Canvas (Tab / F4)", app.panels_hidden, app.palette)) toggle_full_screen_canvas(app);
     ImGui::Separator();
     if (ImGui::Button("Save Current")) {
         // The workspace auto-save writes the layout; the button only confirms it.
@@ -163,7 +164,7 @@ void theme_menu(EditorApp& app) {
     for (ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::System, ThemeMode::Custom}) {
         std::string text(theme_mode_display_name(mode));
         // Rows after a click compare against the new mode.
-        if (ImGui::Selectable(text.c_str(), app.theme_mode == mode)) set_theme_mode(app, mode);
+        if (accent_selectable(text.c_str(), app.theme_mode == mode, app.palette)) set_theme_mode(app, mode);
     }
     ImGui::Separator();
     if (ImGui::Button("Customize Theme…")) {

@@ -16,6 +16,7 @@
 #include "dialogs/setup/setup_combos.h"
 #include "doc/document.h"
 #include "formats/export_estimate.h"
+#include "ui/accent_selection.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 
@@ -44,7 +45,7 @@ void format_row(EditorApp& app, const Palette& palette, FileKind kind) {
     if (ImGui::BeginCombo("##export_format", shown.c_str())) {
         for (FileKind choice : export_format_kinds()) {
             std::string label(file_kind_browser_name(choice));
-            if (ImGui::Selectable(label.c_str(), choice == kind)) choose_export_format(app, choice);
+            if (accent_selectable(label.c_str(), choice == kind, palette)) choose_export_format(app, choice);
         }
         ImGui::EndCombo();
     }

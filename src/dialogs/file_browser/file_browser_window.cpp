@@ -13,6 +13,7 @@
 #include "app/files/file_browser.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/file_browser/file_browser_options.h"
+#include "ui/accent_selection.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
@@ -99,7 +100,7 @@ void type_combo(EditorApp& app) {
         if (ImGui::BeginCombo("##browser_type", shown.c_str())) {
             for (std::size_t i = 0; i < kBrowserTypeFilterCount; ++i) {
                 std::string label(browser_type_filter_label(i));
-                if (ImGui::Selectable(label.c_str(), app.browser_filter == i)) app.browser_filter = i;
+                if (accent_selectable(label.c_str(), app.browser_filter == i, app.palette)) app.browser_filter = i;
             }
             ImGui::EndCombo();
         }
@@ -108,7 +109,7 @@ void type_combo(EditorApp& app) {
     FileKind current = file_kind_from_path(app.browser_file_name);
     if (ImGui::BeginCombo("##browser_kind", kind_with_extension(current).c_str())) {
         for (FileKind kind : browser_type_box_kinds()) {
-            if (ImGui::Selectable(kind_with_extension(kind).c_str(), kind == current)) {
+            if (accent_selectable(kind_with_extension(kind).c_str(), kind == current, app.palette)) {
                 choose_browser_type_kind(app, kind);
             }
         }
@@ -160,9 +161,12 @@ void places_column(EditorApp& app, const Palette& palette, float height) {
         ImGui::PushStyleColor(ImGuiCol_Button,
                               current ? ImGui::GetStyleColorVec4(ImGuiCol_Header) : ImVec4(0, 0, 0, 0));
         ImGui::PushStyleColor(ImGuiCol_Border, to_im_vec4(palette.selection));
-        if (ImGui::Button(place.label.c_str(), ImVec2(std::max(ImGui::GetContentRegionAvail().x, 1.0f), 21.0f))) {
-            chosen = place.path;
+        bool clicked = false;
+        {
+            const AccentSelection scope(current, palette);
+            clicked = ImGui::Button(place.label.c_str(), ImVec2(std::max(ImGui::GetContentRegionAvail().x, 1.0f), 21.0f));
         }
+        if (clicked) chosen = place.path;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(cut_to_cap(place.path, 4096)).c_str());
         ImGui::PopStyleColor(2);
         ImGui::PopStyleVar();

@@ -16,6 +16,7 @@
 #include "doc/color_models.h"
 #include "doc/colors.h"
 #include "panels/panel_bodies.h"
+#include "ui/accent_selection.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
 
@@ -54,10 +55,7 @@ bool small_text_button(const char* label, const char* tooltip) {
 // A mode chip: the current one is filled with the accent, its text in the accent's text colour.
 bool mode_chip(const char* label, bool current, const Palette& palette) {
     const ImVec2 size(ImGui::CalcTextSize(label).x + 8.0f, 0.0f);
-    if (current) ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.accent_text));
-    const bool clicked = ImGui::Selectable(label, current, 0, size);
-    if (current) ImGui::PopStyleColor();
-    return clicked;
+    return accent_selectable(label, current, palette, 0, size);
 }
 
 void tab_row(EditorApp& app) {

@@ -14,6 +14,7 @@
 #include "app/object/pages.h"
 #include "app/panels/layers_panel.h"
 #include "panels/tabs/document_panel_widgets.h"
+#include "ui/accent_selection.h"
 #include "ui/painter_colors.h"
 
 namespace tavorline {
@@ -87,7 +88,9 @@ void layer_row(const LayerListRow& row, const Palette& palette, ListClick& click
     draw_icon(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), row.web ? 40 : 60,
               to_im_color(palette.accent));
     ImGui::SameLine();
-    if (document_text_selectable("##layer_label", row.label, row.highlighted, kRowHeight, text)) {
+    const AccentSelection scope(row.highlighted, palette);
+    if (document_text_selectable("##layer_label", row.label, row.highlighted, kRowHeight,
+                                 selection_text_color(row.highlighted, palette, text))) {
         click = {ClickTarget::LayerLabel, row.layer};
     }
 }
@@ -108,7 +111,9 @@ void object_row(const LayerListRow& row, const Palette& palette, ListClick& clic
     painter->AddRectFilled(min, max, to_im_color(row.chip));
     painter->AddRect(min, max, to_im_color(palette.stroke), 0.0f, 0, 0.8f);
     ImGui::SameLine();
-    if (document_text_selectable("##object_label", row.label, row.highlighted, kRowHeight, text)) {
+    const AccentSelection scope(row.highlighted, palette);
+    if (document_text_selectable("##object_label", row.label, row.highlighted, kRowHeight,
+                                 selection_text_color(row.highlighted, palette, text))) {
         const ImGuiIO& io = ImGui::GetIO();
         click = {ClickTarget::ObjectLabel, row.layer, row.object, io.KeyShift || io.KeyCtrl};
     }
