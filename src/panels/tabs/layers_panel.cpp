@@ -54,7 +54,7 @@ void blend_opacity_row(EditorApp& app, const Palette& palette) {
         for (std::size_t i = 0; i < BLEND_MODES.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             const std::string name(blend_mode_name(BLEND_MODES[i]));
-            if (ImGui::Selectable(name.c_str(), BLEND_MODES[i] == current)) chosen = BLEND_MODES[i];
+            if (accent_selectable(name.c_str(), BLEND_MODES[i] == current, palette)) chosen = BLEND_MODES[i];
             ImGui::PopID();
         }
         ImGui::EndCombo();
