@@ -281,7 +281,9 @@ TEST(WorkspaceSnapshotLimit, TheLimitItselfIsWithinAndOneMoreIsNot) {
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(*result, length == kWorkspaceTextLimit ? SnapshotWrite::Complete : SnapshotWrite::OverLimit)
             << length;
-        if (*result == SnapshotWrite::Complete) EXPECT_EQ(out, written(snapshot));
+        if (*result == SnapshotWrite::Complete) {
+            EXPECT_EQ(out, written(snapshot));
+        }
     }
 }
 

@@ -53,7 +53,9 @@ TEST(ComboFace, FacesAreWholeOrCutBeforeAnEllipsisAndAlwaysFit) {
                 std::string kept = face.substr(0, face.size() - 3);
                 EXPECT_EQ(test.text.compare(0, kept.size(), kept), 0) << "a prefix of whole characters: " << face;
             }
-            if (face != "…") EXPECT_LE(ImGui::CalcTextSize(face.c_str()).x, face_room(test.width, test.flags)) << face;
+            if (face != "…") {
+                EXPECT_LE(ImGui::CalcTextSize(face.c_str()).x, face_room(test.width, test.flags)) << face;
+            }
         }
     });
 }

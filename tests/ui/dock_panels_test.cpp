@@ -367,7 +367,9 @@ TEST_F(DockPanels, TabDroppedOnAWindowOverADockedHeaderJoinsTheWindow) {
     ASSERT_EQ(app.dragging_tab, K::History);
     // The hidden header takes no drop where the window covers it.
     for (const TabBarRect& rect : app.tab_bar_rects) {
-        if (rect.group_id == 1) EXPECT_FALSE(rect_contains(Bounds{rect.min, rect.max}, to_vec(target)));
+        if (rect.group_id == 1) {
+            EXPECT_FALSE(rect_contains(Bounds{rect.min, rect.max}, to_vec(target)));
+        }
     }
     release();
     EXPECT_EQ(find_panel_group(app.panel_groups, 20)->tabs, (std::vector<PanelKind>{K::Info, K::History}));
