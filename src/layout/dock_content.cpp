@@ -255,7 +255,8 @@ std::optional<float> iconic_strip(EditorApp& app, const std::vector<std::size_t>
                     painter->AddRectFilled(min, max, to_im_color(palette.well));
                 }
                 const ImVec2 centre((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
-                draw_icon(painter, ImVec2(centre.x - 6.5f, centre.y - 6.5f), ImVec2(centre.x + 6.5f, centre.y + 6.5f), icon,
+                // The 22-point box of the window's other icon buttons, for the same glyph size.
+                draw_icon(painter, ImVec2(centre.x - 11.0f, centre.y - 11.0f), ImVec2(centre.x + 11.0f, centre.y + 11.0f), icon,
                           to_im_color(hovered || open ? palette.accent : palette.text));
                 if (hovered) ImGui::SetTooltip("%s", std::string(panel_title(kind)).c_str());
                 if (clicked) icon_clicked = kind;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "panels/group_frame.h"
 #include "panels/panel_drag.h"
 #include "panels/panel_paint.h"
+#include "ui/painter_colors.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 
@@ -571,6 +573,53 @@ TEST_F(DockPanels, NamesStripExpandsTheDockOnAPanel) {
     EXPECT_FALSE(app.right_dock_collapsed);
     EXPECT_EQ(app.panel_groups[1].active_tab, 2u);
     EXPECT_EQ(app.iconic_flyout_kind, K::Layers);
+}
+
+// The icons-only strip draws each panel's glyph at the size of the window's
+// other icon buttons, centred in its cell: the text colour, the open one in
+// the accent.
+TEST_F(DockPanels, IconicStripGlyphsAreFullSizeAndCentred) {
+    apply_workspace_preset(app, "Iconic Mode");
+    app.right_dock_collapsed = true;
+    app.iconic_flyout_kind = app.panel_groups[0].tabs[1];
+    ui.move_mouse(ImVec2(400, 500));
+    frames(2);
+    ImGuiWindow* dock = ui.drawn_window("test_dock");
+    ASSERT_NE(dock, nullptr);
+    ImGuiWindow* strip = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && window->ParentWindow == dock && (window->Flags & ImGuiWindowFlags_ChildWindow)) strip = window;
+    }
+    ASSERT_NE(strip, nullptr);
+    const ImU32 text = to_im_color(app.palette.text);
+    const ImU32 accent = to_im_color(app.palette.accent);
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    const ImDrawList& list = *strip->DrawList;
+    std::vector<std::pair<ImRect, ImU32>> glyphs;  // each glyph is one textured quad
+    for (int i = 0; i + 3 < list.VtxBuffer.Size;) {
+        const ImDrawVert& v = list.VtxBuffer[i];
+        if ((v.col != text && v.col != accent) || (v.uv.x == white.x && v.uv.y == white.y)) {
+            ++i;
+            continue;
+        }
+        ImRect box(v.pos, v.pos);
+        for (int k = 1; k < 4; ++k) box.Add(list.VtxBuffer[i + k].pos);
+        glyphs.emplace_back(box, v.col);
+        i += 4;
+    }
+    std::vector<ImU32> expected_colors;
+    for (std::size_t index : dock_zone_groups(app, DockZone::RightOuter)) {
+        for (PanelKind kind : app.panel_groups[index].tabs) expected_colors.push_back(kind == *app.iconic_flyout_kind ? accent : text);
+    }
+    ASSERT_EQ(glyphs.size(), expected_colors.size());
+    const float middle = strip->Pos.x + strip->Size.x * 0.5f;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const ImRect& box = glyphs[i].first;
+        // About 16 points; the smallest pictogram spans 13 (a wide one is less tall).
+        EXPECT_GE(std::max(box.GetWidth(), box.GetHeight()), 12.5f) << i;
+        EXPECT_NEAR(box.GetCenter().x, middle, 2.0f) << i;
+        EXPECT_EQ(glyphs[i].second, expected_colors[i]) << i;
+    }
 }
 
 TEST_F(DockPanels, IconicFlyoutOpensBesideItsIconAndEscapeClosesIt) {
