@@ -17,6 +17,7 @@
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -34,11 +35,11 @@ void floating_canvas_window(EditorApp& app, bool& dock) {
     ImGui::SameLine();
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
-    if (ImGui::Selectable("Original", app.view_mode == ViewMode::Original, 0, ImGui::CalcTextSize("Original"))) {
+    if (accent_selectable("Original", app.view_mode == ViewMode::Original, app.palette, 0, ImGui::CalcTextSize("Original"))) {
         app.view_mode = ViewMode::Original;
     }
     ImGui::SameLine();
-    if (ImGui::Selectable("Preview", app.view_mode == ViewMode::Preview, 0, ImGui::CalcTextSize("Preview"))) {
+    if (accent_selectable("Preview", app.view_mode == ViewMode::Preview, app.palette, 0, ImGui::CalcTextSize("Preview"))) {
         app.view_mode = ViewMode::Preview;
     }
     const char* dock_label = "Dock to Main Workspace";

@@ -18,6 +18,7 @@
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -226,7 +227,7 @@ PopoverOutcome draw_popover(WindowRequests& requests, const char* id, ImGuiID ke
         const float wheel_width = ImGui::CalcTextSize(wheel_label.c_str()).x + 2.0f * style.FramePadding.x;
         ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - wheel_width));
         ImGui::AlignTextToFramePadding();
-        if (ImGui::Selectable(wheel_label.c_str(), wheel, 0, ImVec2(wheel_width - 2.0f * style.FramePadding.x, 0.0f))) {
+        if (accent_selectable(wheel_label.c_str(), wheel, palette, 0, ImVec2(wheel_width - 2.0f * style.FramePadding.x, 0.0f))) {
             wheel = !wheel;
         }
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("Toggle full HSV/RGBA Color Wheel");

@@ -10,6 +10,7 @@
 #include "dialogs/dialog_rows.h"
 #include "dialogs/document_dialogs.h"
 #include "ui/painter_colors.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -23,7 +24,7 @@ void preset_row(EditorApp& app) {
     if (ImGui::BeginCombo("##canvas_preset", size_box_text(app.new_doc_size).c_str())) {
         for (const CanvasSizePreset& preset : kCanvasSizePresets) {
             std::string label(preset.label);
-            if (ImGui::Selectable(label.c_str(), preset_matches(app.new_doc_size, preset))) {
+            if (accent_selectable(label.c_str(), preset_matches(app.new_doc_size, preset), app.palette)) {
                 app.new_doc_size = {preset.width, preset.height};
             }
         }
@@ -89,7 +90,7 @@ void unit_row(EditorApp& app) {
         for (std::size_t i = 0; i < kSizeUnitCount; ++i) {
             auto unit = static_cast<SizeUnit>(i);
             std::string label(size_unit_label(unit));
-            if (ImGui::Selectable(label.c_str(), unit == app.canvas_size_unit)) app.canvas_size_unit = unit;
+            if (accent_selectable(label.c_str(), unit == app.canvas_size_unit, app.palette)) app.canvas_size_unit = unit;
         }
         ImGui::EndCombo();
     }
@@ -103,7 +104,7 @@ void unit_row(EditorApp& app) {
     ImGui::SetNextItemWidth(90.0f);
     if (ImGui::BeginCombo("##canvas_dpi_presets", "Presets")) {
         for (std::uint32_t choice : dpi_presets()) {
-            if (ImGui::Selectable(fmt::format("{} ppi", choice).c_str(), app.doc.dpi == choice)) {
+            if (accent_selectable(fmt::format("{} ppi", choice).c_str(), app.doc.dpi == choice, app.palette)) {
                 edit_document_resolution(app, choice);
             }
         }

@@ -7,27 +7,28 @@
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
 #include "dialogs/document_dialogs.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
 namespace {
 
-void preset_combo(const char* id, float width, Vec2f& size) {
+void preset_combo(const char* id, float width, Vec2f& size, const Palette& palette) {
     ImGui::SetNextItemWidth(width);
     if (ImGui::BeginCombo(id, size_box_text(size).c_str())) {
         for (const CanvasSizePreset& preset : kCanvasSizePresets) {
             std::string label(preset.label);
-            if (ImGui::Selectable(label.c_str(), preset_matches(size, preset))) size = {preset.width, preset.height};
+            if (accent_selectable(label.c_str(), preset_matches(size, preset), palette)) size = {preset.width, preset.height};
         }
         ImGui::EndCombo();
     }
 }
 
-void resolution_combo(std::uint32_t& dpi) {
+void resolution_combo(std::uint32_t& dpi, const Palette& palette) {
     ImGui::SetNextItemWidth(90.0f);
     if (ImGui::BeginCombo("##new_dpi_presets", fmt::format("{} ppi", dpi).c_str())) {
         for (std::uint32_t choice : dpi_presets()) {
-            if (ImGui::Selectable(fmt::format("{} Pixels/Inch", choice).c_str(), dpi == choice)) dpi = choice;
+            if (accent_selectable(fmt::format("{} Pixels/Inch", choice).c_str(), dpi == choice, palette)) dpi = choice;
         }
         ImGui::EndCombo();
     }
@@ -49,7 +50,7 @@ void size_grid(EditorApp& app) {
             ImGui::TextUnformatted(text);
         };
         label_cell("Preset Size:");
-        preset_combo("##new_preset", 175.0f, app.new_doc_size);
+        preset_combo("##new_preset", 175.0f, app.new_doc_size, app.palette);
         unit_cell("");
         label_cell("Width:");
         ImGui::SetNextItemWidth(175.0f);
@@ -63,7 +64,7 @@ void size_grid(EditorApp& app) {
         ImGui::SetNextItemWidth(79.0f);
         dialog_drag_uint("##new_dpi", app.new_doc_dpi, 1.0f, 36, 1200, "%u");
         ImGui::SameLine();
-        resolution_combo(app.new_doc_dpi);
+        resolution_combo(app.new_doc_dpi, app.palette);
         unit_cell("Pixels/Inch");
         ImGui::EndTable();
     }
@@ -74,7 +75,7 @@ void canvas_color_row(EditorApp& app) {
     CanvasColorChoice choice = canvas_color_choice(app);
     auto option = [&](const char* label, CanvasColorChoice value) {
         ImVec2 size = ImGui::CalcTextSize(label);
-        if (ImGui::Selectable(label, choice == value, 0, size)) choose_canvas_color(app, value);
+        if (accent_selectable(label, choice == value, app.palette, 0, size)) choose_canvas_color(app, value);
         ImGui::SameLine();
     };
     option("White", CanvasColorChoice::White);

@@ -20,7 +20,7 @@ void html_setup_body(EditorApp& app, const Palette& palette, bool& finished) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(190.0f);
     if (ImGui::BeginCombo("##html_setup_markup", std::string(html_markup_label(setup.markup)).c_str())) {
-        html_markup_combo(setup.markup);
+        html_markup_combo(setup.markup, palette);
         ImGui::EndCombo();
     }
     ImGui::AlignTextToFramePadding();
@@ -28,7 +28,7 @@ void html_setup_body(EditorApp& app, const Palette& palette, bool& finished) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(90.0f);
     if (ImGui::BeginCombo("##html_setup_extension", setup.extension.c_str())) {
-        html_extension_combo(setup.extension);
+        html_extension_combo(setup.extension, palette);
         ImGui::EndCombo();
     }
     ImGui::Checkbox("Include Slices & Hotspots", &setup.include_slices);
@@ -59,7 +59,7 @@ void page_setup_body(EditorApp& app, const Palette& palette, bool& finished) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(195.0f);
     if (ImGui::BeginCombo("##page_setup_paper", std::string(paper_label(setup.paper)).c_str())) {
-        paper_size_combo(setup.paper);
+        paper_size_combo(setup.paper, palette);
         ImGui::EndCombo();
     }
     ImGui::AlignTextToFramePadding();

@@ -10,6 +10,7 @@
 #include "panels/floating_panels.h"
 #include "panels/group_frame.h"
 #include "panels/panel_paint.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -66,7 +67,7 @@ void panel_tabs_menu(EditorApp& app, const std::vector<PanelKind>& tabs, std::si
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         std::string label(panel_title(tabs[i]));
-        if (ImGui::Selectable(label.c_str(), i == active_index)) activate_panel_tab(app, group_index, i);
+        if (accent_selectable(label.c_str(), i == active_index, app.palette)) activate_panel_tab(app, group_index, i);
         ImGui::PopID();
     }
 }

@@ -18,6 +18,7 @@
 #include "ui/spinner.h"
 #include "ui/text_frame.h"
 #include "ui/window_context.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -108,7 +109,7 @@ void context_row(EditorApp& app, const Palette& palette) {
     if (ImGui::BeginCombo("##ai_scope", current.c_str())) {
         for (AiContextScope scope : {AiContextScope::Selection, AiContextScope::Page, AiContextScope::Document}) {
             std::string label(ai_scope_label(scope));
-            if (ImGui::Selectable(label.c_str(), scope == app.ai_context_scope)) app.ai_context_scope = scope;
+            if (accent_selectable(label.c_str(), scope == app.ai_context_scope, palette)) app.ai_context_scope = scope;
         }
         ImGui::EndCombo();
     }

@@ -14,6 +14,7 @@
 #include "dialogs/dialog_rows.h"
 #include "mcp/ai_request.h"
 #include "mcp/version.h"
+#include "ui/accent_selection.h"
 #include "ui/capped_text.h"
 #include "ui/spinner.h"
 #include "ui/window_context.h"
@@ -39,9 +40,9 @@ bool menu_button(const char* label) {
     return true;
 }
 
-bool menu_choice(const char* label, bool selected) {
+bool menu_choice(const char* label, bool selected, const Palette& palette) {
     // A selectable closes the popup by itself.
-    return ImGui::Selectable(label, selected);
+    return accent_selectable(label, selected, palette);
 }
 
 void more_menu(EditorApp& app, const Palette& palette) {
@@ -63,8 +64,8 @@ void more_menu(EditorApp& app, const Palette& palette) {
     ImGui::Separator();
 
     small_strong_label(palette.text_dim, "MEMORY / RAG");
-    if (menu_choice("Built-in document summary", app.ai_include_context)) app.ai_include_context = true;
-    if (menu_choice("No context", !app.ai_include_context)) app.ai_include_context = false;
+    if (menu_choice("Built-in document summary", app.ai_include_context, palette)) app.ai_include_context = true;
+    if (menu_choice("No context", !app.ai_include_context, palette)) app.ai_include_context = false;
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kMoreComboWidth);
     dialog_small_label(palette.text_dim,
                        "No external memory store is configured. Retrieval is structural (selection / page / document "
@@ -75,7 +76,7 @@ void more_menu(EditorApp& app, const Palette& palette) {
     small_strong_label(palette.text_dim, "CHAT");
     for (AiContextScope scope : {AiContextScope::Selection, AiContextScope::Page, AiContextScope::Document}) {
         std::string label = fmt::format("Context: {}", ai_scope_label(scope));
-        if (menu_choice(label.c_str(), app.ai_context_scope == scope)) app.ai_context_scope = scope;
+        if (menu_choice(label.c_str(), app.ai_context_scope == scope, palette)) app.ai_context_scope = scope;
     }
     if (menu_button("Clear transcript")) clear_ai_transcript(app);
     if (menu_button("Hide chat widget")) app.ai_chat_visible = false;

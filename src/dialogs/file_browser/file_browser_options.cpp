@@ -120,7 +120,7 @@ void html_rows(EditorApp& app, const Palette& palette) {
     ImGui::SetNextItemWidth(170.0f);
     std::string shown(html_markup_label(app.html_setup.markup));
     if (ImGui::BeginCombo("##html_style", shown.c_str())) {
-        html_markup_combo(app.html_setup.markup);
+        html_markup_combo(app.html_setup.markup, palette);
         ImGui::EndCombo();
     }
     // The four switches wrap onto a new line when the row is narrow.

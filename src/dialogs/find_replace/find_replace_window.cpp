@@ -13,6 +13,7 @@
 #include "ui/capped_text.h"
 #include "ui/color_edit.h"
 #include "ui/painter_colors.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -33,7 +34,7 @@ void find_scope_choice(EditorApp& app) {
     if (ImGui::BeginCombo("##find_scope", current.c_str())) {
         for (std::size_t scope = 0; scope < kFindScopeCount; ++scope) {
             std::string label(find_scope_label(scope));
-            if (ImGui::Selectable(label.c_str(), scope == app.find_scope)) app.find_scope = scope;
+            if (accent_selectable(label.c_str(), scope == app.find_scope, app.palette)) app.find_scope = scope;
         }
         ImGui::EndCombo();
     }

@@ -4,26 +4,27 @@
 
 #include "app/dialogs/dialog_settings.h"
 #include "app/files/print_preview.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
-void html_markup_combo(std::uint8_t& markup) {
+void html_markup_combo(std::uint8_t& markup, const Palette& palette) {
     for (std::uint8_t value = 0; value < kHtmlMarkupCount; ++value) {
         std::string label(html_markup_label(value));
-        if (ImGui::Selectable(label.c_str(), markup == value)) markup = value;
+        if (accent_selectable(label.c_str(), markup == value, palette)) markup = value;
     }
 }
 
-void html_extension_combo(std::string& extension) {
+void html_extension_combo(std::string& extension, const Palette& palette) {
     for (const char* choice : {".html", ".htm"}) {
-        if (ImGui::Selectable(choice, extension == choice)) extension = choice;
+        if (accent_selectable(choice, extension == choice, palette)) extension = choice;
     }
 }
 
-void paper_size_combo(std::uint8_t& paper) {
+void paper_size_combo(std::uint8_t& paper, const Palette& palette) {
     for (std::uint8_t value = 0; value < kPaperSizeCount; ++value) {
         std::string label(paper_label(value));
-        if (ImGui::Selectable(label.c_str(), paper == value)) paper = value;
+        if (accent_selectable(label.c_str(), paper == value, palette)) paper = value;
     }
 }
 

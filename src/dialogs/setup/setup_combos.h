@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/theme.h"
+
 namespace tavorline {
 
 // "HTML5 Semantic", "XHTML 1.0 Transitional", "HTML5 + CSS Grid"; choosing a row sets the value.
-void html_markup_combo(std::uint8_t& markup);
+void html_markup_combo(std::uint8_t& markup, const Palette& palette);
 // ".html" and ".htm".
-void html_extension_combo(std::string& extension);
+void html_extension_combo(std::string& extension, const Palette& palette);
 // The four paper sizes.
-void paper_size_combo(std::uint8_t& paper);
+void paper_size_combo(std::uint8_t& paper, const Palette& palette);
 
 }  // namespace tavorline

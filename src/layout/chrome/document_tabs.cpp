@@ -19,6 +19,7 @@
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -87,7 +88,7 @@ void document_tab_overflow(EditorApp& app, TabStripRequests& requests) {
             // document_tab_entry
             std::string label = ui_text(cut_to_cap(overflow_row_label(app, d), kDrawnLabelBytes));
             ImGui::PushID(static_cast<int>(d));
-            if (ImGui::Selectable(label.c_str(), d == app.active_document)) {
+            if (accent_selectable(label.c_str(), d == app.active_document, palette)) {
                 requests.switch_to = d;
                 ImGui::CloseCurrentPopup();
             }

@@ -8,6 +8,7 @@
 #include "panels/tabs/inspector_controls.h"
 #include "ui/glyph_buttons.h"
 #include "ui/painter_colors.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -60,7 +61,7 @@ void button_row(EditorApp& app, const Palette& palette, bool enabled, const std:
 void spacing_choices(EditorApp& app) {
     for (std::string_view choice : spacing_choices_table()) {
         std::string label(choice);
-        if (ImGui::Selectable(label.c_str(), app.spacing_mode == choice)) choose_spacing(app, choice);
+        if (accent_selectable(label.c_str(), app.spacing_mode == choice, app.palette)) choose_spacing(app, choice);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "panels/tabs/properties_views.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -45,17 +46,17 @@ void canvas_size_action(EditorApp& app) {
     const Page& page = current_page_ref(app.doc);
     for (const CanvasSizePreset& preset : kCanvasSizePresets) {
         std::string label(preset.label);
-        if (ImGui::Selectable(label.c_str(), canvas_size_preset_selected(page, preset))) {
+        if (accent_selectable(label.c_str(), canvas_size_preset_selected(page, preset), app.palette)) {
             choose_canvas_size_preset(app, preset);
         }
     }
 }
 
 // The popup of a resolution choice; true when an entry was clicked.
-bool resolution_choices(std::uint32_t& dpi) {
+bool resolution_choices(std::uint32_t& dpi, const Palette& palette) {
     bool chosen = false;
     for (std::uint32_t preset : dpi_presets()) {
-        if (ImGui::Selectable(resolution_label(preset).c_str(), preset == dpi)) {
+        if (accent_selectable(resolution_label(preset).c_str(), preset == dpi, palette)) {
             dpi = preset;
             chosen = true;
         }
@@ -94,7 +95,7 @@ void canvas_section(EditorApp& app, const Palette& palette) {
     ImGui::SetNextItemWidth(kResolutionChoiceWidth);
     if (ImGui::BeginCombo("##prop_canvas_dpi", resolution_label(app.doc.dpi).c_str())) {
         std::uint32_t dpi = app.doc.dpi;
-        if (resolution_choices(dpi)) set_canvas_row_resolution(app, dpi);
+        if (resolution_choices(dpi, app.palette)) set_canvas_row_resolution(app, dpi);
         ImGui::EndCombo();
     }
 }

@@ -18,6 +18,7 @@
 #include "panels/tabs/document_panel_widgets.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -76,16 +77,16 @@ void text_row(EditorApp& app, const Text& text, ImU32 label) {
         for (std::size_t i = 0; i < KIND_ROW_FONT_FAMILIES.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             const std::string name(KIND_ROW_FONT_FAMILIES[i]);
-            if (ImGui::Selectable(name.c_str(), name == family)) chosen_family = KIND_ROW_FONT_FAMILIES[i];
+            if (accent_selectable(name.c_str(), name == family, app.palette)) chosen_family = KIND_ROW_FONT_FAMILIES[i];
             ImGui::PopID();
         }
         ImGui::EndCombo();
     }
     ImGui::SameLine();
     const float letter = ImGui::GetFrameHeight();
-    const bool bold_clicked = ImGui::Selectable("B##kind_bold", bold, 0, ImVec2(letter - 6.0f, 0.0f));
+    const bool bold_clicked = accent_selectable("B##kind_bold", bold, app.palette, 0, ImVec2(letter - 6.0f, 0.0f));
     ImGui::SameLine();
-    const bool italic_clicked = ImGui::Selectable("I##kind_italic", italic, 0, ImVec2(letter - 6.0f, 0.0f));
+    const bool italic_clicked = accent_selectable("I##kind_italic", italic, app.palette, 0, ImVec2(letter - 6.0f, 0.0f));
 
     if (text_changed) set_object_text(app, content);
     if (size_changed) set_primary_text_size(app, size);
@@ -124,7 +125,7 @@ void layer_blend_row(EditorApp& app, BlendMode blend_mode, ImU32 label) {
         for (std::size_t i = 0; i < BLEND_MODES.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             const std::string name(blend_mode_name(BLEND_MODES[i]));
-            if (ImGui::Selectable(name.c_str(), BLEND_MODES[i] == blend_mode)) chosen = BLEND_MODES[i];
+            if (accent_selectable(name.c_str(), BLEND_MODES[i] == blend_mode, app.palette)) chosen = BLEND_MODES[i];
             ImGui::PopID();
         }
         ImGui::EndCombo();

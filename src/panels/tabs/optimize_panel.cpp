@@ -8,6 +8,7 @@
 #include "panels/panel_bodies.h"
 #include "panels/tabs/inspector_controls.h"
 #include "ui/capped_text.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -24,7 +25,7 @@ void text_choices(EditorApp& app, const std::array<std::string_view, N>& choices
         std::string label(choice);
         // Compared with the field as it is now: a click earlier in the list
         // shows at once.
-        if (ImGui::Selectable(label.c_str(), field == choice)) choose(app, choice);
+        if (accent_selectable(label.c_str(), field == choice, app.palette)) choose(app, choice);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -42,7 +43,7 @@ void library_picker(EditorApp& app, const Palette& palette) {
         for (std::size_t i = 0; i < STYLE_LIBRARIES.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             const std::string name(STYLE_LIBRARIES[i]);
-            if (ImGui::Selectable(name.c_str(), i == shown)) chosen = i;
+            if (accent_selectable(name.c_str(), i == shown, palette)) chosen = i;
             ImGui::PopID();
         }
         ImGui::EndCombo();

@@ -7,6 +7,7 @@
 #include "panels/panel_bodies.h"
 #include "panels/tabs/inspector_controls.h"
 #include "ui/capped_text.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -37,7 +38,7 @@ void url_panel(EditorApp& app) {
         ImGui::PushID(row++);
         std::string label(suggestion);
         // Compared with the field as it is now, so a click shows at once.
-        if (ImGui::Selectable(label.c_str(), app.url_input == suggestion)) pick_url_suggestion(app, suggestion);
+        if (accent_selectable(label.c_str(), app.url_input == suggestion, palette)) pick_url_suggestion(app, suggestion);
         ImGui::PopID();
     }
 }

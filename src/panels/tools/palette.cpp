@@ -14,6 +14,7 @@
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
+#include "ui/accent_selection.h"
 
 namespace tavorline {
 
@@ -148,7 +149,7 @@ void draw_flyout(EditorApp& app, const std::string& id, bool requested_this_fram
                       to_im_color(palette.text));
             ImGui::SameLine();
             std::string name(tool_name(entry.tool));
-            if (ImGui::Selectable(name.c_str(), entry.tool == app.tool, 0, ImVec2(0.0f, 18.0f))) chosen = entry.tool;
+            if (accent_selectable(name.c_str(), entry.tool == app.tool, app.palette, 0, ImVec2(0.0f, 18.0f))) chosen = entry.tool;
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(entry.tooltip).c_str());
             ImGui::PopID();
         }
