@@ -19,21 +19,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TabSpec {
+struct TabSetup {
     const char* name;
     bool dirty;
     bool titled;  // saved under the scratch folder before
 };
 
-// One tab per spec, the first one active.
-EditorApp app_with_tabs(const ScratchFolder& folder, std::initializer_list<TabSpec> specs) {
+// One tab per setup, the first one active.
+EditorApp app_with_tabs(const ScratchFolder& folder, std::initializer_list<TabSetup> tabs) {
     EditorApp app = test_app_state();
     app.documents.clear();
-    for (const TabSpec& spec : specs) {
+    for (const TabSetup& tab : tabs) {
         Document doc = new_default_document(40, 30);
-        doc.name = spec.name;
-        doc.dirty = spec.dirty;
-        if (spec.titled) doc.file_path = folder.file(spec.name);
+        doc.name = tab.name;
+        doc.dirty = tab.dirty;
+        if (tab.titled) doc.file_path = folder.file(tab.name);
         app.documents.push_back(doc);
     }
     app.active_document = 0;
