@@ -34,17 +34,12 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # "spectrum x0 y0 x1 y1" prints "y left right" of the first row holding the
 # spectrum's six named segment colours in order.
 probe() {
-  python3 - "$@" <<'PY'
-import struct, sys
+  PYTHONPATH="$flow_lib" python3 - "$@" <<'PY'
+import sys
+from xwd import Capture
 path, question, *args = sys.argv[1:]
-data = open(path, 'rb').read()
-field = lambda n: struct.unpack_from('>I', data, n * 4)[0]
-header, width, height, byte_order, bytes_per_line, ncolors = field(0), field(4), field(5), field(7), field(12), field(19)
-base = header + ncolors * 12
-def pixel(x, y):
-    if not (0 <= x < width and 0 <= y < height): return None
-    px = data[base + y * bytes_per_line + x * 4: base + y * bytes_per_line + x * 4 + 4]
-    return (px[2], px[1], px[0]) if byte_order == 0 else (px[1], px[2], px[3])
+capture = Capture(path)
+width, height, pixel = capture.width, capture.height, capture.pixel
 a = [int(v) for v in args]
 if question == 'pixel':
     print(*pixel(a[0], a[1]))

@@ -28,19 +28,12 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # Counts the pixels of row y of capture NAME, from x0 to x1, whose channels
 # all lie within lo..hi.
 count_grey() {
-  python3 - "$(flow_capture_path "$1")" "${@:2}" <<'PY'
-import struct, sys
+  PYTHONPATH="$flow_lib" python3 - "$(flow_capture_path "$1")" "${@:2}" <<'PY'
+import sys
+from xwd import Capture
 path, y, x0, x1, lo, hi = sys.argv[1], *map(int, sys.argv[2:])
-data = open(path, 'rb').read()
-field = lambda n: struct.unpack_from('>I', data, n * 4)[0]
-header, byte_order, bytes_per_line, ncolors = field(0), field(7), field(12), field(19)
-base = header + ncolors * 12 + y * bytes_per_line
-count = 0
-for x in range(x0, x1 + 1):
-    px = data[base + x * 4: base + x * 4 + 4]
-    rgb = (px[2], px[1], px[0]) if byte_order == 0 else (px[1], px[2], px[3])
-    count += all(lo <= c <= hi for c in rgb)
-print(count)
+capture = Capture(path)
+print(sum(all(lo <= c <= hi for c in capture.pixel(x, y)) for x in range(x0, x1 + 1)))
 PY
 }
 # A new capture NAME whose row y, from x0 to x1, has more than n pixels within lo..hi.

@@ -31,17 +31,13 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # The first point of the box (x0, y0)-(x1, y1) of a capture with colour
 # "r g b" at it and at (dx, dy) from it, "-1 -1" when there is none.
 find_colour() {
-  python3 - "$@" <<'PY'
-import struct, sys
+  PYTHONPATH="$flow_lib" python3 - "$@" <<'PY'
+import sys
+from xwd import Capture
 path, *args = sys.argv[1:]
 x0, y0, x1, y1, dx, dy, r, g, b = (int(v) for v in args)
-data = open(path, 'rb').read()
-field = lambda n: struct.unpack_from('>I', data, n * 4)[0]
-header, width, height, byte_order, bytes_per_line, ncolors = field(0), field(4), field(5), field(7), field(12), field(19)
-base = header + ncolors * 12
-def pixel(x, y):
-    px = data[base + y * bytes_per_line + x * 4: base + y * bytes_per_line + x * 4 + 4]
-    return (px[2], px[1], px[0]) if byte_order == 0 else (px[1], px[2], px[3])
+capture = Capture(path)
+width, height, pixel = capture.width, capture.height, capture.pixel
 for y in range(y0, min(y1, height - dy)):
     for x in range(x0, min(x1, width - dx)):
         if pixel(x, y) == (r, g, b) and pixel(x + dx, y + dy) == (r, g, b):
