@@ -25,6 +25,21 @@ TEST(CanvasOptions, DimensionsLine) {
     EXPECT_TRUE(canvas_size_preset_selected(page, kCanvasSizePresets[0]));
 }
 
+TEST(CanvasOptions, DimensionsLineShowsTheSizeTheViewUses) {
+    EditorApp app = app_with_rects(0);
+    Page& page = current_page_mut(app.doc);
+    page.states = {new_state("A")};
+    page.current_state = 0;
+    app.doc.dpi = 72;
+    app.doc.optimize.format = "PNG 32";
+    page.width = std::numeric_limits<float>::quiet_NaN();
+    page.height = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(canvas_dimensions_line(app.doc), "Dimensions: 0×0 px @ 72 dpi · Export: PNG 32 · State 1 of 1");
+    page.width = 3e9f;
+    page.height = -5.0f;
+    EXPECT_EQ(canvas_dimensions_line(app.doc), "Dimensions: 10000000×0 px @ 72 dpi · Export: PNG 32 · State 1 of 1");
+}
+
 TEST(CanvasOptions, ToolOptionsShownByTool) {
     struct Case {
         Tool tool;

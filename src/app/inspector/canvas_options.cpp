@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 
+#include "app/canvas/view_math.h"
 #include "app/editor_app.h"
 #include "app/inspector/edit_gestures.h"
 #include "doc/document.h"
@@ -13,7 +14,9 @@ namespace tavorline {
 
 std::string canvas_dimensions_line(const Document& doc) {
     const Page& page = current_page_ref(doc);
-    return fmt::format("Dimensions: {:.0f}×{:.0f} px @ {} dpi · Export: {} · State {} of {}", page.width, page.height,
+    // The size the view draws: a side read from a file as NaN or infinity shows as the view uses it.
+    Vec2f size = view_page_size(doc);
+    return fmt::format("Dimensions: {:.0f}×{:.0f} px @ {} dpi · Export: {} · State {} of {}", size.x, size.y,
                        doc.dpi, doc.optimize.format, page.current_state + 1, page.states.size());
 }
 
