@@ -19,6 +19,7 @@
 
 #include "base/numeric.h"
 #include "shell/hand_cursors.h"
+#include "ui/fonts.h"
 
 namespace tavorline {
 
@@ -129,6 +130,12 @@ void register_geometry_handler(ShellState& shell) {
     handler.WriteAllFn = geometry_write_all;
     handler.UserData = &shell;
     ImGui::GetCurrentContext()->SettingsHandlers.push_back(handler);
+}
+
+// The backend's font texture, made again from the atlas after a new build.
+void recreate_font_texture() {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
 GLuint upload_rgba_texture(const RgbaImage& image) {
@@ -305,6 +312,9 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         context.repaint_after.reset();
         std::optional<PointerCursor> previous_cursor = context.cursor;
         context.cursor.reset();
+
+        // The atlas can only grow between frames.
+        if (add_noted_glyphs(*ImGui::GetIO().Fonts, context.fonts)) recreate_font_texture();
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();

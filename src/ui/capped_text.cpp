@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.h"
+#include "ui/fonts.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
 
@@ -141,6 +142,7 @@ void capped_text(std::string_view text, const CappedTextStyle& style) {
 CappedFieldResult capped_input_text(const char* id, std::string& text, const char* hint, ImGuiInputTextFlags flags,
                                     std::optional<ImVec2> multiline_size, std::size_t cap) {
     CappedFieldResult result;
+    note_drawn_glyphs(text);
     FieldContext context{&text, cap, false};
     if (text.size() > cap) {
         text.resize(cut_to_cap(text, cap).size());

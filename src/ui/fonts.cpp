@@ -1,9 +1,11 @@
 #include "ui/fonts.h"
 
 #include <imgui_freetype.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "embedded_assets.h"
@@ -12,7 +14,95 @@
 
 namespace tavorline {
 
+struct GlyphAdditions {
+    std::vector<ImFont*> targets;          // the fonts that take added characters
+    std::vector<ImWchar> added;            // sorted: every character tried so far
+    std::vector<ImWchar> noted;            // asked for since the last build
+    std::vector<ImWchar> ranges;           // `added` as zero-terminated pairs, for the font configs
+    std::vector<unsigned char> fallback;   // the system fallback font, read on first need
+    bool fallback_read = false;
+    bool configs_added = false;
+};
+
 namespace {
+
+constexpr const char* kAddedGlyphsName = "Added glyphs";
+
+bool is_added_config(const ImFontConfig& config) { return std::strcmp(config.Name, kAddedGlyphsName) == 0; }
+
+// Sorted code points as the toolkit's ranges: runs as pairs, zero-terminated.
+std::vector<ImWchar> as_ranges(const std::vector<ImWchar>& points) {
+    std::vector<ImWchar> ranges;
+    for (std::size_t i = 0; i < points.size();) {
+        std::size_t last = i;
+        while (last + 1 < points.size() && points[last + 1] == points[last] + 1) ++last;
+        ranges.push_back(points[i]);
+        ranges.push_back(points[last]);
+        i = last + 1;
+    }
+    ranges.push_back(0);
+    return ranges;
+}
+
+// The first fallback font the system has; empty when it has none.
+std::vector<unsigned char> read_fallback_font() {
+    constexpr std::streamoff kLargestFontFile = 64 << 20;
+    for (const char* path : kFallbackFontPaths) {
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        if (!file) continue;
+        std::streamoff size = file.tellg();
+        if (size <= 0 || size > kLargestFontFile) continue;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+        file.seekg(0);
+        if (file.read(reinterpret_cast<char*>(bytes.data()), size)) return bytes;
+    }
+    return {};
+}
+
+// After the last config of each target font: its own face, then the
+// fallback face, both merged, for the added characters. A font's configs
+// stay together, as the builder expects.
+void add_glyph_configs(ImFontAtlas& atlas, const GlyphAdditions& additions) {
+    ImVector<ImFontConfig> configs;
+    const ImVector<ImFontConfig>& old = atlas.ConfigData;
+    for (int i = 0; i < old.Size; ++i) {
+        configs.push_back(old[i]);
+        ImFont* font = old[i].DstFont;
+        bool last_of_font = i + 1 == old.Size || old[i + 1].DstFont != font;
+        if (!last_of_font || std::find(additions.targets.begin(), additions.targets.end(), font) == additions.targets.end()) {
+            continue;
+        }
+        int own = i;
+        while (own > 0 && old[own].MergeMode) --own;
+        ImFontConfig extra = old[own];
+        extra.MergeMode = true;
+        extra.FontDataOwnedByAtlas = false;
+        extra.DstFont = font;
+        std::memset(extra.Name, 0, sizeof(extra.Name));
+        std::strncpy(extra.Name, kAddedGlyphsName, sizeof(extra.Name) - 1);
+        configs.push_back(extra);
+        if (!additions.fallback.empty()) {
+            extra.FontData = const_cast<unsigned char*>(additions.fallback.data());
+            extra.FontDataSize = static_cast<int>(additions.fallback.size());
+            extra.FontNo = 0;
+            configs.push_back(extra);
+        }
+    }
+    atlas.ConfigData.swap(configs);
+}
+
+// Characters no text font has, drawn with icon glyphs; the lookups are made
+// anew by every build.
+void remap_missing_glyphs(const UiFonts& fonts) {
+    for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title}) {
+        if (!font) continue;
+        for (const auto& [missing, icon] : missing_glyph_icon_substitutes()) {
+            if (!font->FindGlyphNoFallback(missing)) font->AddRemapChar(missing, icon);
+        }
+        // Characters beyond 16 bits reach the font as U+FFFD.
+        font->AddRemapChar(0xFFFD, kUnknownEmojiIcon);
+    }
+}
 
 struct EmbeddedFont {
     const unsigned char* begin;
@@ -121,15 +211,79 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
     static constexpr ImWchar kRulerRanges[] = {0x0020, 0x007E, 0};
     fonts.ruler = add_font(atlas, sans, kRulerTextSize, kRulerRanges, "DejaVu Sans 8.5");
     atlas.Build();
+    remap_missing_glyphs(fonts);
 
-    for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title}) {
-        for (const auto& [missing, icon] : missing_glyph_icon_substitutes()) {
-            if (!font->FindGlyphNoFallback(missing)) font->AddRemapChar(missing, icon);
-        }
-        // Characters beyond 16 bits reach the font as U+FFFD.
-        font->AddRemapChar(0xFFFD, kUnknownEmojiIcon);
-    }
+    fonts.additions = std::make_shared<GlyphAdditions>();
+    fonts.additions->targets = {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title,
+                                fonts.monospace};
+    fonts.additions->targets.insert(fonts.additions->targets.end(), fonts.canvas.begin(), fonts.canvas.end());
     return fonts;
+}
+
+void note_drawn_glyphs(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+    if (!ImGui::GetCurrentContext()) return;
+    auto* context = static_cast<WindowContext*>(ImGui::GetIO().UserData);
+    if (!context || !context->fonts.additions || !context->fonts.body) return;
+    GlyphAdditions& additions = *context->fonts.additions;
+    const ImFont& body = *context->fonts.body;
+    bool fresh = false;
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at < end) {
+        unsigned int c = 0;
+        at += std::max(ImTextCharFromUtf8(&c, at, end), 1);
+        // Controls, characters beyond 16 bits (they reach the font as U+FFFD) and broken bytes.
+        if (c < 0xA0 || c >= 0xFFFD || (c >= 0xD800 && c <= 0xDFFF)) continue;
+        auto point = static_cast<ImWchar>(c);
+        if (body.FindGlyphNoFallback(point)) continue;
+        if (std::binary_search(additions.added.begin(), additions.added.end(), point)) continue;
+        if (std::find(additions.noted.begin(), additions.noted.end(), point) != additions.noted.end()) continue;
+        if (additions.added.size() + additions.noted.size() >= kMaxAddedGlyphs) break;
+        additions.noted.push_back(point);
+        fresh = true;
+    }
+    if (fresh) request_repaint(0.0);
+}
+
+bool glyphs_noted(const UiFonts& fonts) { return fonts.additions && !fonts.additions->noted.empty(); }
+
+bool add_noted_glyphs(ImFontAtlas& atlas, const UiFonts& fonts) {
+    if (!glyphs_noted(fonts)) return false;
+    GlyphAdditions& additions = *fonts.additions;
+    // Each character is tried once, found or not, so a character no font has
+    // does not make every frame build the atlas again.
+    additions.added.insert(additions.added.end(), additions.noted.begin(), additions.noted.end());
+    additions.noted.clear();
+    std::sort(additions.added.begin(), additions.added.end());
+    additions.added.erase(std::unique(additions.added.begin(), additions.added.end()), additions.added.end());
+    if (!additions.fallback_read) {
+        additions.fallback_read = true;
+        additions.fallback = read_fallback_font();
+    }
+
+    ImVector<ImFontConfig> before = atlas.ConfigData;
+    bool configs_were_added = additions.configs_added;
+    if (!additions.configs_added) {
+        add_glyph_configs(atlas, additions);
+        additions.configs_added = true;
+    }
+    std::vector<ImWchar> ranges = as_ranges(additions.added);
+    for (ImFontConfig& config : atlas.ConfigData) {
+        if (is_added_config(config)) config.GlyphRanges = ranges.data();
+    }
+    atlas.ClearTexData();
+    if (atlas.Build()) {
+        additions.ranges.swap(ranges);  // the configs keep pointing at these code points
+    } else {
+        // More than one texture holds: the bakes stay as they were.
+        atlas.ConfigData = before;
+        additions.configs_added = configs_were_added;
+        atlas.ClearTexData();
+        atlas.Build();
+    }
+    remap_missing_glyphs(fonts);
+    return true;
 }
 
 }  // namespace tavorline

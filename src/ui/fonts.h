@@ -8,6 +8,7 @@
 
 #include <array>
 #include <span>
+#include <cstddef>
 #include <string_view>
 
 #include "ui/window_context.h"
@@ -41,5 +42,34 @@ std::span<const unsigned char> icon_font_data();
 
 // Code-point ranges (pairs, zero-terminated) the text fonts are baked for.
 const ImWchar* ui_text_glyph_ranges();
+
+// Characters beyond the baked ranges (CJK, Cyrillic, Hebrew, …) are baked on
+// demand: the text helpers note every character of a drawn text that the
+// atlas lacks, and between two frames `add_noted_glyphs` builds the atlas
+// again with them, taken from the text font itself where it has them and
+// from the system's fallback font (`kFallbackFontPaths`) otherwise. Dear
+// ImGui cannot add glyphs while a frame is being built. A run that shows no
+// such text never reads the fallback font.
+inline constexpr std::array<const char*, 3> kFallbackFontPaths = {
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+};
+
+// Added characters, at most; later ones keep the missing-glyph box.
+inline constexpr std::size_t kMaxAddedGlyphs = 2048;
+
+// Notes the characters of `text` that the current context's body font
+// lacks and asks for another frame when a new one appears. Texts of plain
+// ASCII return at once; without a toolkit context this does nothing.
+void note_drawn_glyphs(std::string_view text);
+
+// True when characters were noted that the atlas has not been built with yet.
+bool glyphs_noted(const UiFonts& fonts);
+
+// Between frames: builds the atlas again with every noted character, each
+// tried once (one that no font has is not asked for again). True when the
+// atlas was built again; the renderer's font texture must then be made anew.
+bool add_noted_glyphs(ImFontAtlas& atlas, const UiFonts& fonts);
 
 }  // namespace tavorline

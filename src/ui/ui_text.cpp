@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/fonts.h"
+
 namespace tavorline {
 
 namespace {
@@ -56,6 +58,7 @@ const std::vector<std::pair<char16_t, char16_t>>& missing_glyph_icon_substitutes
 }
 
 std::string ui_text(std::string_view text) {
+    note_drawn_glyphs(text);
     if (!needs_substitution(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());

@@ -27,6 +27,7 @@
 namespace tavorline {
 
 struct ScreenshotRun;
+struct GlyphAdditions;  // ui/fonts.cpp
 
 // Fonts baked for the user interface; the icon font is its own family.
 struct UiFonts {
@@ -46,6 +47,9 @@ struct UiFonts {
     // no glyph is shrunk by more than half (thin strokes would vanish).
     std::array<ImFont*, 3> canvas{};
     ImFont* ruler = nullptr;       // 8.5 px, the ruler labels
+    // Characters the bakes lack, noted as texts are drawn and added to the
+    // atlas between frames (`add_noted_glyphs`); shared by every copy.
+    std::shared_ptr<GlyphAdditions> additions;
 };
 
 // Pointer shapes the toolkit does not have; the shell sets them after the frame.

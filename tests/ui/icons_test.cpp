@@ -170,3 +170,93 @@ TEST(Icons, TinyRectanglesDrawNothing) {
     EXPECT_FLOAT_EQ(icon_glyph_size(ImVec2(0, 0), ImVec2(22, 22)), 18.88f);
     EXPECT_FLOAT_EQ(icon_glyph_size(ImVec2(2, 2), ImVec2(18, 16)), 9.44f);
 }
+
+// A toolkit context on an atlas of its own, as the window shell has one:
+// the atlas is built again here, which the shared harness atlas must not be.
+class GlyphAdditionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fonts = install_fonts(atlas);
+        previous = ImGui::GetCurrentContext();
+        context = ImGui::CreateContext(&atlas);
+        ImGui::SetCurrentContext(context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(400, 300);
+        io.DeltaTime = 1.0f / 60.0f;
+        window.fonts = fonts;
+        set_window_context(io, &window);
+    }
+    void TearDown() override {
+        ImGui::DestroyContext(context);
+        ImGui::SetCurrentContext(previous);
+    }
+    // One frame that draws the text; true when it asked for another frame.
+    bool draw(std::string_view text) {
+        window.repaint_after.reset();
+        ImGui::NewFrame();
+        ImGui::Begin("texts");
+        ImGui::TextUnformatted(ui_text(text).c_str());
+        ImGui::End();
+        ImGui::Render();
+        return window.repaint_after.has_value();
+    }
+    static bool has(const ImFont* font, ImWchar c) {
+        const ImFontGlyph* glyph = font->FindGlyphNoFallback(c);
+        return glyph && glyph != font->FallbackGlyph;
+    }
+
+    ImFontAtlas atlas;
+    UiFonts fonts;
+    WindowContext window;
+    ImGuiContext* previous = nullptr;
+    ImGuiContext* context = nullptr;
+};
+
+TEST_F(GlyphAdditionsTest, BakedTextsAskForNothing) {
+    for (std::string_view text : {"Untitled-1.lx.png", "Layer 1 — 50% ✓ …", "😀 smile", ""}) {
+        EXPECT_FALSE(draw(text)) << text;
+    }
+    EXPECT_FALSE(glyphs_noted(fonts));
+    EXPECT_FALSE(add_noted_glyphs(atlas, fonts)) << "the atlas is not built again";
+}
+
+TEST_F(GlyphAdditionsTest, MissingCharactersAreBakedBetweenFrames) {
+    ASSERT_FALSE(has(fonts.body, u'画'));
+    ASSERT_FALSE(has(fonts.body, u'Ж')) << "DejaVu has Cyrillic, but the bakes leave it out";
+    EXPECT_TRUE(draw("画像.png · Жук.png")) << "a new character asks for the next frame";
+    EXPECT_TRUE(glyphs_noted(fonts));
+    EXPECT_FALSE(draw("画像.png")) << "once noted, not asked for again";
+
+    ASSERT_TRUE(add_noted_glyphs(atlas, fonts));
+    EXPECT_FALSE(glyphs_noted(fonts));
+    for (ImFont* font : {fonts.body, fonts.small, fonts.bold, fonts.title, fonts.monospace, fonts.canvas[2]}) {
+        for (ImWchar c : {u'画', u'像', u'Ж', u'у', u'к', u'A', u'…'}) {
+            EXPECT_TRUE(has(font, c)) << font->ConfigData->Name << " lacks U+" << std::hex << int(c);
+        }
+    }
+    // What was there before stays: icon glyphs and the icons that stand in for missing characters.
+    EXPECT_TRUE(has(fonts.body, kIconCodepoints[6]));
+    EXPECT_EQ(fonts.body->FindGlyph(u'⧉'), fonts.body->FindGlyph(kIconCodepoints[6]));
+    // CJK comes from the fallback face at the text's size, on its baseline: full width, within the line.
+    const ImFontGlyph* han = fonts.body->FindGlyph(u'画');
+    EXPECT_GT(han->AdvanceX, fonts.body->FindGlyph(u'n')->AdvanceX);
+    EXPECT_LE(han->Y1, fonts.body->FontSize + 1.0f);
+
+    // A frame that draws the added characters asks for nothing more.
+    EXPECT_FALSE(draw("画像.png · Жук.png"));
+    EXPECT_FALSE(add_noted_glyphs(atlas, fonts));
+}
+
+TEST_F(GlyphAdditionsTest, CharacterNoFontHasIsTriedOnce) {
+    const char* unassigned = "box\xCD\xB8.png";  // U+0378
+    EXPECT_TRUE(draw(unassigned));
+    EXPECT_TRUE(add_noted_glyphs(atlas, fonts));
+    EXPECT_FALSE(has(fonts.body, 0x0378));
+    EXPECT_FALSE(draw(unassigned)) << "no build every frame for a character no font has";
+    EXPECT_FALSE(add_noted_glyphs(atlas, fonts));
+    // A later new character still is added.
+    EXPECT_TRUE(draw("字"));
+    EXPECT_TRUE(add_noted_glyphs(atlas, fonts));
+    EXPECT_TRUE(has(fonts.body, u'字'));
+}
