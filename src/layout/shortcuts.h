@@ -1,8 +1,7 @@
 #pragma once
 
-// Keyboard shortcuts. The key table is data: menus and tooltips that name a
-// shortcut read its text from here (`shortcut_text_for`), so a label never
-// disagrees with what the key does.
+// Keyboard shortcuts: the frame's key presses matched against the key table
+// (app/layout/shortcut_keys.h) after the fixed tests.
 
 #include <cstddef>
 #include <optional>
@@ -10,32 +9,12 @@
 #include <vector>
 
 #include "app/layout/shortcut_actions.h"
+#include "app/layout/shortcut_keys.h"
 #include "ui/frame_events.h"
 
 namespace tavorline {
 
 struct EditorApp;
-
-// One row of the key table: a key pressed with exactly these modifiers.
-struct ShortcutRow {
-    Key key;
-    Modifiers modifiers;
-    ShortcutAction action;
-};
-
-// Every row, in the order of the toolkit's key set.
-const std::vector<ShortcutRow>& shortcut_table();
-
-// The row's action for the key under its exact modifiers; none for a
-// combination the table does not list.
-std::optional<ShortcutAction> table_action(Key key, Modifiers modifiers);
-
-// "Ctrl+Shift+D", "Alt+Shift+F12", "Ctrl+Up", "[".
-std::string shortcut_text(Key key, Modifiers modifiers);
-
-// The text of the first row that runs the action, e.g. "Ctrl+D" for
-// `shortcut::Duplicate{}`; none when no key does.
-std::optional<std::string> shortcut_text_for(const ShortcutAction& action);
 
 // What the frame's input asks of the shortcuts, and the state they depend on.
 struct ShortcutFrame {

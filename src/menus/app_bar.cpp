@@ -102,14 +102,14 @@ void left_group(EditorApp& app, const Palette& palette, const RowPlacer& row, fl
     x += 1.0f + kLeftSpacing;
 
     row.at(x, 22.0f);
-    if (icon_button(kBrowseIcon, false, "Browse files (Ctrl+Alt+O)").clicked) open_file_browser(app, BrowserMode::Open);
+    if (icon_button(kBrowseIcon, false, kBrowseFilesTip).clicked) open_file_browser(app, BrowserMode::Open);
     x += 22.0f + kLeftSpacing;
     row.at(x, 22.0f);
-    if (icon_button(kHandIcon, app.tool == Tool::Hand, "Hand Tool (H)").clicked) set_tool(app, Tool::Hand);
+    if (icon_button(kHandIcon, app.tool == Tool::Hand, kHandToolTip).clicked) set_tool(app, Tool::Hand);
     x += 22.0f + kLeftSpacing;
     // Read after the Hand button, so a Hand click shows here in the same frame.
     row.at(x, 22.0f);
-    if (icon_button(kZoomIcon, app.tool == Tool::Zoom, "Zoom Tool (Z)").clicked) set_tool(app, Tool::Zoom);
+    if (icon_button(kZoomIcon, app.tool == Tool::Zoom, kZoomToolTip).clicked) set_tool(app, Tool::Zoom);
     x += 22.0f + kLeftSpacing;
 
     row.at(x, combo_height());
@@ -131,7 +131,7 @@ void workspace_mode_menu(EditorApp& app) {
             apply_workspace_preset(app, std::string(row.preset));
         }
     }
-    if (accent_selectable("Full Screen Canvas (Tab / F4)", app.panels_hidden, app.palette)) toggle_full_screen_canvas(app);
+    if (accent_selectable(kFullScreenCanvasRow, app.panels_hidden, app.palette)) toggle_full_screen_canvas(app);
     ImGui::Separator();
     if (ImGui::Button("Save Current")) {
         // The workspace auto-save writes the layout; the button only confirms it.
@@ -195,7 +195,7 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
     if (ImGui::Button("Palette", ImVec2(layout.palette_width, kControlHeight))) {
         app.command_palette_visible = !app.command_palette_visible;
     }
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", "Search commands, tools and panels (Ctrl+K / Ctrl+P)");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kCommandPaletteTip);
     x += layout.palette_width + layout.spacing;
 
     row.at(x, combo_height());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/editor_app.h"
+#include "app/layout/shortcut_keys.h"
 #include "menus/menu_rows.h"
 #include "menus/submenu_button.h"
 #include "ui/frame_events.h"
@@ -164,7 +165,7 @@ void canvas_context_menu(const Palette& palette, EditorApp& app, const ContextMe
             case ContextRowKind::Separator: ImGui::Separator(); break;
             case ContextRowKind::Item:
                 if (context_menu_item(palette, context_row_enabled(row, target, app), context_row_label(row, target, app),
-                                      row.shortcut) &&
+                                      shortcut_text(row.shortcut)) &&
                     row.action) {
                     row.action(app);
                     close_requested = true;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/editor_app.h"
+#include "app/layout/shortcut_keys.h"
 #include "app/menus/filters_menu.h"
 #include "app/menus/menu_actions.h"
 #include "app/menus/menu_rows.h"
@@ -26,7 +27,7 @@ void filters_menu(EditorApp& app, MenuNav& nav, const Palette& palette) {
         if (begin_submenu("filter_category", category.label, palette, kCategoryPopupMinWidth)) {
             for (std::size_t r = 0; r < category.rows.size(); ++r) {
                 const FilterRow& row = category.rows[r];
-                if (submenu_row(r, row.label, false, row.tooltip)) {
+                if (submenu_row(r, row.label, false, shortcut_text(row.keys))) {
                     row.action(app);
                     nav.close_requested = true;
                     close_submenu();
@@ -46,7 +47,7 @@ void filters_menu_body(EditorApp& app, MenuNav& nav, const Palette& palette) {
     // their positions.
     std::vector<LiveEffect> effects = primary_effects(app);
 
-    if (menu_item(nav, palette, repeat_filter_enabled(app), repeat_filter_label(app), kRepeatFilterShortcut)) {
+    if (menu_item(nav, palette, repeat_filter_enabled(app), repeat_filter_label(app), shortcut_text(kRepeatFilterKeys))) {
         repeat_last_filter(app);
     }
     if (!effects.empty()) {

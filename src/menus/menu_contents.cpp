@@ -8,6 +8,7 @@
 
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
+#include "app/layout/shortcut_keys.h"
 #include "app/menus/menu_rows.h"
 #include "base/utf8.h"
 #include "menus/submenu_button.h"
@@ -41,11 +42,11 @@ void draw_rows(std::span<const MenuRow> rows, EditorApp& app, MenuNav& nav, cons
         switch (row.kind) {
             case MenuRowKind::Separator: ImGui::Separator(); break;
             case MenuRowKind::Item:
-                if (menu_item(nav, palette, row_enabled(row, app), row.label, row.shortcut) && row.action) row.action(app);
+                if (menu_item(nav, palette, row_enabled(row, app), row.label, shortcut_text(row.shortcut)) && row.action) row.action(app);
                 break;
             case MenuRowKind::Check: {
                 bool ticked = row_ticked(row, app);
-                if (menu_check_item(nav, palette, ticked, row.label, row.shortcut) && row.action) row.action(app);
+                if (menu_check_item(nav, palette, ticked, row.label, shortcut_text(row.shortcut)) && row.action) row.action(app);
                 break;
             }
             case MenuRowKind::Submenu:

@@ -10,26 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "app/layout/keys.h"
+
 struct ImGuiIO;
 
 namespace tavorline {
-
-enum class Key : std::uint8_t {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    ArrowLeft, ArrowRight, ArrowUp, ArrowDown,
-    Escape, Tab, Backspace, Enter, Space, Insert, Delete, Home, End, PageUp, PageDown,
-    Comma, Period, Minus, Plus, Equals, Semicolon, OpenBracket, CloseBracket,
-};
-
-struct Modifiers {
-    bool alt = false;
-    bool ctrl = false;
-    bool shift = false;
-
-    friend bool operator==(const Modifiers&, const Modifiers&) = default;
-};
 
 struct KeyEvent {
     Key key = Key::A;

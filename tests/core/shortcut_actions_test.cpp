@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/layout/shortcut_actions.h"
+#include "app/menus/menu_actions.h"
+#include "geometry/geometry.h"
 #include "edit_fixture.h"
 
 using namespace tavorline;
@@ -251,4 +253,54 @@ TEST(ShortcutActions, PenEscapeFinishesThePathAndNothingElse) {
     EXPECT_FALSE(std::get<Path>(current_page_ref(app.doc).layers[0].objects.back().kind).closed);
     EXPECT_TRUE(app.command_palette_visible) << "open windows wait for the next Escape";
     EXPECT_EQ(app.tool, Tool::Pen);
+}
+
+TEST(ShortcutActions, KeysTheMenusNameRunTheirRows) {
+    EditorApp app = app_with_rects(1);
+    Obj& wide = layer_objects(app).write(0);
+    wide.kind = Rect{{0.0f, 0.0f}, {40.0f, 10.0f}, 0.0f, true};
+    sync_current_state(current_page_mut(app.doc));
+    auto size = [&] {
+        Bounds box = *object_bounds(layer_objects(app)[0]);
+        return Vec2f{box.max.x - box.min.x, box.max.y - box.min.y};
+    };
+
+    // Nothing selected: the rotation keys change nothing and leave no step.
+    run(app, sc::RotateSelection{true});
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_FALSE(app.doc.dirty);
+
+    app.primary_selection = 0;
+    for (bool clockwise : {true, false}) {
+        std::size_t steps = app.undo_stack.size();
+        Vec2f before = size();
+        run(app, sc::RotateSelection{clockwise});
+        EXPECT_EQ(app.undo_stack.size(), steps + 1) << "one step per press";
+        EXPECT_FLOAT_EQ(size().x, before.y);
+        EXPECT_FLOAT_EQ(size().y, before.x);
+    }
+    EXPECT_TRUE(app.doc.dirty);
+
+    run(app, sc::FeatherEdge{});
+    run(app, sc::RepeatFilter{});
+    ASSERT_EQ(layer_objects(app)[0].effects.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<GaussianBlur>(layer_objects(app)[0].effects[1]));
+
+    Rgba fill = *layer_objects(app)[0].fill;
+    run(app, sc::InvertColors{});
+    EXPECT_NE(*layer_objects(app)[0].fill, fill);
+
+    bool snap = app.snap_to_grid;
+    run(app, sc::ToggleSnapToGrid{});
+    EXPECT_NE(app.snap_to_grid, snap);
+
+    app.panels_hidden = true;
+    run(app, sc::OpenPanel{PanelKind::Url});
+    EXPECT_TRUE(panel_shown_in_menu(app, PanelKind::Url));
+    EXPECT_FALSE(app.panels_hidden);
+
+    run(app, sc::CheckSpelling{});
+    EXPECT_EQ(app.status, "Spell checking is not available (0 text object(s) on this page)");
+    run(app, sc::PasteAttributes{});
+    EXPECT_EQ(app.status, "Copy an object first to Paste Attributes");
 }

@@ -1,42 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "layout/chrome/status_bar.h"
 #include "layout/chrome/toolbar.h"
-#include "layout/shortcuts.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 
 using namespace tavorline;
-
-TEST(Toolbar, TooltipsNameTheKeysThatDoTheSame) {
-    namespace sc = tavorline::shortcut;
-    const ShortcutAction expected[] = {
-        sc::NewDocument{},    sc::OpenBrowser{BrowserMode::Open}, sc::Save{},
-        sc::OpenBrowser{BrowserMode::Import}, sc::OpenBrowser{BrowserMode::Export},
-        sc::Cut{},            sc::Copy{},         sc::Paste{},    sc::Duplicate{}, sc::Undo{}, sc::Redo{},
-        sc::GroupSelection{}, sc::UngroupSelection{},             sc::ReorderToEnd{true},
-        sc::ReorderOneLevel{true},                sc::ReorderOneLevel{false}, sc::ReorderToEnd{false},
-    };
-    const auto& buttons = toolbar_buttons();
-    const std::regex shortcut_in_brackets(R"(\(([^)]+)\)$)");
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        std::cmatch match;
-        bool named = std::regex_search(buttons[i].tooltip, match, shortcut_in_brackets);
-        if (i >= std::size(expected)) {
-            EXPECT_FALSE(named) << buttons[i].tooltip << ": rotation and flipping have no key";
-            continue;
-        }
-        ASSERT_TRUE(named) << buttons[i].tooltip;
-        const ShortcutRow* row = nullptr;
-        for (const ShortcutRow& candidate : shortcut_table()) {
-            if (shortcut_text(candidate.key, candidate.modifiers) == match[1].str()) row = &candidate;
-        }
-        ASSERT_NE(row, nullptr) << buttons[i].tooltip;
-        EXPECT_EQ(row->action, expected[i]) << buttons[i].tooltip;
-    }
-}
 
 TEST(Toolbar, ButtonsAndSeparatorsInOneRow) {
     EditorApp app = test_app_state();

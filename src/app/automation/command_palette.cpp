@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/commands.h"
+#include "app/layout/shortcut_keys.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
 #include "app/find_replace/find_replace.h"
@@ -21,33 +22,35 @@ namespace tavorline {
 
 namespace {
 
+using namespace chord;
+
 struct PanelShortcut {
     PanelKind kind;
-    std::string_view shortcut;  // empty: none
+    ShortcutKeys shortcut;  // empty: none
 };
 
 constexpr std::array<PanelShortcut, kPanelKindCount> kPanelShortcuts = {{
-    {PanelKind::Optimize, "F6"},
-    {PanelKind::History, "Shift+F10"},
-    {PanelKind::Align, ""},
-    {PanelKind::Path, ""},
-    {PanelKind::Pages, "F5"},
-    {PanelKind::States, "Shift+F2"},
-    {PanelKind::Layers, "F2"},
-    {PanelKind::Styles, "Ctrl+F11"},
-    {PanelKind::ColorPalette, ""},
-    {PanelKind::ColorMixer, "Shift+F9"},
-    {PanelKind::Swatches, "Ctrl+F9"},
-    {PanelKind::Info, "Alt+Shift+F12"},
-    {PanelKind::SpecialChars, ""},
-    {PanelKind::ImageEditing, ""},
-    {PanelKind::AutoShapes, ""},
-    {PanelKind::AutoShapeProps, ""},
-    {PanelKind::DocumentLibrary, "F11"},
-    {PanelKind::CommonLibrary, "F7"},
-    {PanelKind::CssProperties, "Ctrl+F7"},
-    {PanelKind::Url, "Alt+Shift+F10"},
-    {PanelKind::Behaviors, "Shift+F3"},
+    {PanelKind::Optimize, plain(Key::F6)},
+    {PanelKind::History, shift(Key::F10)},
+    {PanelKind::Align, {}},
+    {PanelKind::Path, {}},
+    {PanelKind::Pages, plain(Key::F5)},
+    {PanelKind::States, shift(Key::F2)},
+    {PanelKind::Layers, plain(Key::F2)},
+    {PanelKind::Styles, ctrl(Key::F11)},
+    {PanelKind::ColorPalette, {}},
+    {PanelKind::ColorMixer, shift(Key::F9)},
+    {PanelKind::Swatches, ctrl(Key::F9)},
+    {PanelKind::Info, alt_shift(Key::F12)},
+    {PanelKind::SpecialChars, {}},
+    {PanelKind::ImageEditing, {}},
+    {PanelKind::AutoShapes, {}},
+    {PanelKind::AutoShapeProps, {}},
+    {PanelKind::DocumentLibrary, {}},  // F11 is the application's full-screen key
+    {PanelKind::CommonLibrary, plain(Key::F7)},
+    {PanelKind::CssProperties, ctrl(Key::F7)},
+    {PanelKind::Url, alt_shift(Key::F10)},
+    {PanelKind::Behaviors, shift(Key::F3)},
 }};
 
 struct Layout {
@@ -104,9 +107,11 @@ FixedEntry fixed(std::string label, std::string description, PaletteAction actio
 const std::vector<FixedEntry>& leading_entries() {
     static const std::vector<FixedEntry> entries = [] {
         std::vector<FixedEntry> list;
-        list.push_back(fixed("Find & Replace… (Ctrl+F)", "Open Find & Replace dialog for text and object names",
+        list.push_back(fixed(fmt::format("Find & Replace… ({})", shortcut_text(ctrl(Key::F))), "Open Find & Replace dialog for text and object names",
                              PaletteFindReplace{}, PaletteTag::Action));
-        list.push_back(fixed("Full Screen Canvas (Tab / F4 / F11)", "Toggle full-screen distraction-free canvas mode",
+        // F11 is the application's full screen, not the canvas's.
+        list.push_back(fixed(fmt::format("Full Screen Canvas ({})", shortcut_text({plain(Key::Tab), plain(Key::F4)})),
+                             "Toggle full-screen distraction-free canvas mode",
                              PaletteFullScreen{}, PaletteTag::View));
         list.push_back(fixed("Reset Workspace Layout", "Restore all RV8 docks, toolbars, and default panel groups",
                              PaletteResetWorkspace{}, PaletteTag::View));
@@ -116,7 +121,7 @@ const std::vector<FixedEntry>& leading_entries() {
         }
         for (const PanelShortcut& panel : kPanelShortcuts) {
             std::string description = panel.shortcut.empty() ? std::string("Open or focus panel")
-                                                             : fmt::format("Open or focus panel ({})", panel.shortcut);
+                                                             : fmt::format("Open or focus panel ({})", shortcut_text(panel.shortcut));
             list.push_back(fixed(fmt::format("Open / Focus {}", panel_title(panel.kind)), std::move(description),
                                  PalettePanel{panel.kind}, PaletteTag::Panel));
         }

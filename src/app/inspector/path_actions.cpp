@@ -37,7 +37,7 @@ constexpr std::array<PathPanelButton, kPathPanelButtonCount> kButtons = {{
     {Row::Alter, "Close Path Contour"},
     {Row::Alter, "Open Path Contour"},
     {Row::Alter, "Convert Path to Marquee"},
-    {Row::Alter, "Snap to Pixel (Ctrl+K)"},
+    {Row::Alter, "Snap to Pixel"},  // Ctrl+K opens the Command Palette
     {Row::Alter, "Flatten Path to Editable Vector Contour"},
     {Row::EditPoints, "Add Points"},
     {Row::EditPoints, "Delete Points"},

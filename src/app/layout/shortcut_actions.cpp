@@ -14,8 +14,11 @@
 #include "app/files/document_files.h"
 #include "app/files/file_browser_request.h"
 #include "app/files/new_documents.h"
+#include "app/files/print_preview.h"
 #include "app/layout/window_flags.h"
+#include "app/menus/menu_actions.h"
 #include "app/object/combine_paths.h"
+#include "app/object/live_filters.h"
 #include "app/object/pages.h"
 #include "app/pen.h"
 #include "app/properties.h"
@@ -232,6 +235,15 @@ bool run_shortcut_action(EditorApp& app, const ShortcutAction& action, bool from
             [&](const ConvertToSymbol&) { convert_to_symbol(app); },
             [&](const TweenStates&) { tween_three_states(app); },
             [&](const WindowFullscreen&) { toggle_window_fullscreen(app); },
+            [&](const RotateSelection& a) { a.clockwise ? rotate_selection_cw(app) : rotate_selection_ccw(app); },
+            [&](const FeatherEdge&) { add_live_filter(app, live_filter_presets::kFeatherEdge); },
+            [&](const PasteAttributes&) { paste_attributes(app); },
+            [&](const ToggleSnapToGrid&) { app.snap_to_grid = !app.snap_to_grid; },
+            [&](const CheckSpelling&) { check_spelling(app); },
+            [&](const PreviewInBrowser&) { preview_in_browser(app); },
+            [&](const RepeatFilter&) { repeat_last_filter(app); },
+            [&](const InvertColors&) { adjust_color(app, "invert"); },
+            [&](const OpenPanel& a) { open_panel_from_menu(app, a.kind); },
             [&](const PenEscape&) { finish_pen_path(app, false); },
             [&](const Escape&) { escape_duties(app); },
             [&](const PenEnter&) { finish_pen_path(app, false); },

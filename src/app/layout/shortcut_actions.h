@@ -13,6 +13,7 @@
 
 #include "app/options.h"
 #include "app/tools.h"
+#include "app/workspace/panel_groups.h"
 
 namespace tavorline {
 
@@ -133,6 +134,23 @@ struct FullScreenCanvas : NoPayload {};
 struct ConvertToSymbol : NoPayload {};
 struct TweenStates : NoPayload {};
 struct WindowFullscreen : NoPayload {};
+// Keys that run what their menu row runs.
+struct RotateSelection {
+    bool clockwise = true;
+    bool operator==(const RotateSelection&) const = default;
+};
+struct FeatherEdge : NoPayload {};
+struct PasteAttributes : NoPayload {};
+struct ToggleSnapToGrid : NoPayload {};
+struct CheckSpelling : NoPayload {};
+struct PreviewInBrowser : NoPayload {};
+struct RepeatFilter : NoPayload {};
+struct InvertColors : NoPayload {};
+// Opens or brings forward the panel, as its Window menu row does.
+struct OpenPanel {
+    PanelKind kind = PanelKind::Layers;
+    bool operator==(const OpenPanel&) const = default;
+};
 
 // The fixed tests that run before the table.
 struct PenEscape : NoPayload {};  // finishes the Pen path alone
@@ -155,7 +173,9 @@ using ShortcutAction = std::variant<
     shortcut::ToggleTwoUp, shortcut::Redo, shortcut::Undo, shortcut::TopMenu, shortcut::DefaultColors,
     shortcut::SwapColors, shortcut::PreviousTool, shortcut::ToolByLetter, shortcut::ToggleAbout,
     shortcut::ShowPanels, shortcut::ToggleToolPalette, shortcut::ToggleInspector, shortcut::FullScreenCanvas,
-    shortcut::ConvertToSymbol, shortcut::TweenStates, shortcut::WindowFullscreen, shortcut::PenEscape,
+    shortcut::ConvertToSymbol, shortcut::TweenStates, shortcut::WindowFullscreen, shortcut::RotateSelection,
+    shortcut::FeatherEdge, shortcut::PasteAttributes, shortcut::ToggleSnapToGrid, shortcut::CheckSpelling,
+    shortcut::PreviewInBrowser, shortcut::RepeatFilter, shortcut::InvertColors, shortcut::OpenPanel, shortcut::PenEscape,
     shortcut::Escape, shortcut::PenEnter, shortcut::TogglePanels>;
 
 // The tool a letter gives: Marquee Select and Lasso Select, Brush and Pencil,

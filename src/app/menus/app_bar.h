@@ -32,6 +32,13 @@ inline constexpr std::array<WorkspacePresetRow, 6> WORKSPACE_PRESET_ROWS = {{
     {"Netbook Mode", "Netbook Mode"},
 }};
 
+// The bar's texts that name keys; each key does what its control does.
+inline constexpr const char* kBrowseFilesTip = "Browse files (Ctrl+Alt+O)";
+inline constexpr const char* kHandToolTip = "Hand Tool (H)";
+inline constexpr const char* kZoomToolTip = "Zoom Tool (Z)";
+inline constexpr const char* kFullScreenCanvasRow = "Full Screen Canvas (Tab / F4)";
+inline constexpr const char* kCommandPaletteTip = "Search commands, tools and panels (Ctrl+K / Ctrl+P)";
+
 // "{}%" with the zoom as a whole percentage.
 std::string zoom_percent_text(float zoom);
 bool zoom_preset_current(float zoom, float preset);

@@ -53,6 +53,7 @@ void context_menu_zoom_100(EditorApp& app) { set_zoom(app, 1.0f); }
 namespace {
 
 using Kind = ContextRowKind;
+using namespace chord;
 using Target = ContextMenuTarget;
 
 // ---- Tests ----
@@ -76,7 +77,7 @@ std::string_view lock_label(const Target& t, const EditorApp&) {
 }
 
 template <bool EditorApp::*flag>
-constexpr ContextMenuRow view_toggle_row(std::string_view name, std::string_view shortcut,
+constexpr ContextMenuRow view_toggle_row(std::string_view name, ShortcutKeys shortcut,
                                          std::string_view (*label_for)(const Target&, const EditorApp&)) {
     return {Kind::Item, name, shortcut, without_object, nullptr, [](EditorApp& app) { app.*flag = !(app.*flag); },
             ContextSubmenu::None, label_for};
@@ -88,88 +89,87 @@ std::string_view ticked(std::string_view on, std::string_view off, const EditorA
     return app.*flag ? on : off;
 }
 
-constexpr ContextMenuRow kObjectSeparator{Kind::Separator, "", "", with_object};
-constexpr ContextMenuRow kCanvasSeparator{Kind::Separator, "", "", without_object};
+constexpr ContextMenuRow kObjectSeparator{Kind::Separator, "", {}, with_object};
+constexpr ContextMenuRow kCanvasSeparator{Kind::Separator, "", {}, without_object};
 
 const ContextMenuRow kRows[] = {
     // Head rows, always shown.
-    {Kind::Item, "Undo", "Ctrl+Z", nullptr, [](const Target&, const EditorApp& app) { return !app.undo_stack.empty(); },
+    {Kind::Item, "Undo", ctrl(Key::Z), nullptr, [](const Target&, const EditorApp& app) { return !app.undo_stack.empty(); },
      undo},
-    {Kind::Item, "Redo", "Ctrl+Y", nullptr, [](const Target&, const EditorApp& app) { return !app.redo_stack.empty(); },
+    {Kind::Item, "Redo", ctrl(Key::Y), nullptr, [](const Target&, const EditorApp& app) { return !app.redo_stack.empty(); },
      redo},
-    {Kind::Separator, "", ""},
-    {Kind::Item, "Cut", "Ctrl+X", nullptr, with_object, context_menu_cut},
-    {Kind::Item, "Copy", "Ctrl+C", nullptr, with_object, copy_selection},
+    {Kind::Separator, "", {}},
+    {Kind::Item, "Cut", ctrl(Key::X), nullptr, with_object, context_menu_cut},
+    {Kind::Item, "Copy", ctrl(Key::C), nullptr, with_object, copy_selection},
     // Ctrl+Alt+C is the key that copies the CSS rules.
-    {Kind::Item, "Copy CSS Properties", "Ctrl+Alt+C", nullptr, with_object, copy_css_rules},
-    {Kind::Item, "Paste", "Ctrl+V", nullptr, nullptr, [](EditorApp& app) { paste_from_clipboard(app, std::nullopt); }},
+    {Kind::Item, "Copy CSS Properties", ctrl_alt(Key::C), nullptr, with_object, copy_css_rules},
+    {Kind::Item, "Paste", ctrl(Key::V), nullptr, nullptr, [](EditorApp& app) { paste_from_clipboard(app, std::nullopt); }},
 
     // The object under the pointer.
-    {Kind::Item, "Paste Attributes", "Ctrl+Alt+Shift+V", object_with_attributes, nullptr, paste_attributes},
-    {Kind::Item, "Duplicate", "Ctrl+D", with_object, nullptr, duplicate_selection},
-    {Kind::Item, "Clone in Place", "Ctrl+Shift+D", with_object, nullptr, clone_in_place},
-    {Kind::Item, "Delete", "Del", with_object, nullptr, delete_selection},
+    {Kind::Item, "Paste Attributes", ctrl_alt_shift(Key::V), object_with_attributes, nullptr, paste_attributes},
+    {Kind::Item, "Duplicate", ctrl(Key::D), with_object, nullptr, duplicate_selection},
+    {Kind::Item, "Clone in Place", ctrl_shift(Key::D), with_object, nullptr, clone_in_place},
+    {Kind::Item, "Delete", plain(Key::Delete), with_object, nullptr, delete_selection},
     kObjectSeparator,
-    {Kind::Item, "Group Objects", "Ctrl+G", object_and_multiple, nullptr, group_selection},
-    {Kind::Item, "Ungroup", "Ctrl+Shift+G", object_is_group, nullptr, ungroup_selection},
-    {Kind::Item, "Bring to Front", "Ctrl+Shift+↑", with_object, nullptr,
+    {Kind::Item, "Group Objects", ctrl(Key::G), object_and_multiple, nullptr, group_selection},
+    {Kind::Item, "Ungroup", ctrl_shift(Key::G), object_is_group, nullptr, ungroup_selection},
+    {Kind::Item, "Bring to Front", ctrl_shift(Key::ArrowUp), with_object, nullptr,
      [](EditorApp& app) { reorder_to_front_or_back(app, true); }},
-    {Kind::Item, "Bring Forward", "Ctrl+↑", with_object, nullptr, [](EditorApp& app) { reorder_one_level(app, true); }},
-    {Kind::Item, "Send Backward", "Ctrl+↓", with_object, nullptr, [](EditorApp& app) { reorder_one_level(app, false); }},
-    {Kind::Item, "Send to Back", "Ctrl+Shift+↓", with_object, nullptr,
+    {Kind::Item, "Bring Forward", ctrl(Key::ArrowUp), with_object, nullptr, [](EditorApp& app) { reorder_one_level(app, true); }},
+    {Kind::Item, "Send Backward", ctrl(Key::ArrowDown), with_object, nullptr, [](EditorApp& app) { reorder_one_level(app, false); }},
+    {Kind::Item, "Send to Back", ctrl_shift(Key::ArrowDown), with_object, nullptr,
      [](EditorApp& app) { reorder_to_front_or_back(app, false); }},
     kObjectSeparator,
-    {Kind::Item, "Toggle Bold", "Ctrl+B", object_is_text, nullptr, toggle_text_bold},
-    {Kind::Item, "Toggle Italic", "Ctrl+I", object_is_text, nullptr, toggle_text_italic},
-    {Kind::Item, "Sharpen Bitmap", "", object_is_bitmap, nullptr, [](EditorApp& app) { retouch_with_tool(app, Tool::Sharpen); }},
-    {Kind::Item, "Blur Bitmap", "", object_is_bitmap, nullptr, [](EditorApp& app) { retouch_with_tool(app, Tool::Blur); }},
-    {Kind::Item, "Assign URL…", "", object_is_slice, nullptr, [](EditorApp& app) { open_or_focus_panel(app, PanelKind::Url); }},
-    // No key opens the Behaviors panel alone; the text stays as the Window menu shows it.
-    {Kind::Item, "Attach Behavior…", "Shift+F3", object_is_slice, nullptr,
+    {Kind::Item, "Toggle Bold", ctrl(Key::B), object_is_text, nullptr, toggle_text_bold},
+    {Kind::Item, "Toggle Italic", ctrl(Key::I), object_is_text, nullptr, toggle_text_italic},
+    {Kind::Item, "Sharpen Bitmap", {}, object_is_bitmap, nullptr, [](EditorApp& app) { retouch_with_tool(app, Tool::Sharpen); }},
+    {Kind::Item, "Blur Bitmap", {}, object_is_bitmap, nullptr, [](EditorApp& app) { retouch_with_tool(app, Tool::Blur); }},
+    {Kind::Item, "Assign URL…", {}, object_is_slice, nullptr, [](EditorApp& app) { open_or_focus_panel(app, PanelKind::Url); }},
+    {Kind::Item, "Attach Behavior…", shift(Key::F3), object_is_slice, nullptr,
      [](EditorApp& app) { open_or_focus_panel(app, PanelKind::Behaviors); }},
-    {Kind::Item, "Flip Horizontal", "", with_object, nullptr, [](EditorApp& app) { flip_selection(app, true); }},
-    {Kind::Item, "Flip Vertical", "", with_object, nullptr, [](EditorApp& app) { flip_selection(app, false); }},
-    {Kind::Item, "Rotate 90° CW", "", with_object, nullptr, rotate_selection_cw},
+    {Kind::Item, "Flip Horizontal", {}, with_object, nullptr, [](EditorApp& app) { flip_selection(app, true); }},
+    {Kind::Item, "Flip Vertical", {}, with_object, nullptr, [](EditorApp& app) { flip_selection(app, false); }},
+    {Kind::Item, "Rotate 90° CW", {}, with_object, nullptr, rotate_selection_cw},
     kObjectSeparator,
-    {Kind::Item, "Edit Path Points (Subselect)", "A", object_is_path, nullptr, edit_path_points},
-    {Kind::Item, "Convert to Path", "", with_object, not_a_path, convert_to_path},
-    {Kind::Submenu, kCombinePathsLabel, "", object_path_or_multiple, nullptr, nullptr, ContextSubmenu::CombinePaths},
-    {Kind::Submenu, kAlignSelectionLabel, "", object_and_multiple, nullptr, nullptr, ContextSubmenu::AlignSelection},
-    {Kind::Item, "Snap To Pixel", "", with_object, nullptr, snap_to_pixel},
-    {Kind::Item, "Flatten Selection", "Ctrl+Alt+Shift+Z", with_object, nullptr, flatten_selection},
-    {Kind::Item, "Convert to Symbol…", "F8", with_object, nullptr, convert_to_symbol},
-    {Kind::Item, "Add Live Drop Shadow", "", with_object, nullptr,
+    {Kind::Item, "Edit Path Points (Subselect)", plain(Key::A), object_is_path, nullptr, edit_path_points},
+    {Kind::Item, "Convert to Path", {}, with_object, not_a_path, convert_to_path},
+    {Kind::Submenu, kCombinePathsLabel, {}, object_path_or_multiple, nullptr, nullptr, ContextSubmenu::CombinePaths},
+    {Kind::Submenu, kAlignSelectionLabel, {}, object_and_multiple, nullptr, nullptr, ContextSubmenu::AlignSelection},
+    {Kind::Item, "Snap To Pixel", {}, with_object, nullptr, snap_to_pixel},
+    {Kind::Item, "Flatten Selection", ctrl_alt_shift(Key::Z), with_object, nullptr, flatten_selection},
+    {Kind::Item, "Convert to Symbol…", plain(Key::F8), with_object, nullptr, convert_to_symbol},
+    {Kind::Item, "Add Live Drop Shadow", {}, with_object, nullptr,
      [](EditorApp& app) { add_live_filter(app, live_filter_presets::kDropShadow); }},
-    {Kind::Item, "Insert Web Slice", "", with_object, nullptr, [](EditorApp& app) { add_web_slice(app, false); }},
+    {Kind::Item, "Insert Web Slice", {}, with_object, nullptr, [](EditorApp& app) { add_web_slice(app, false); }},
     // Ctrl+Alt+L is the key that locks; Ctrl+L does nothing.
-    {Kind::Item, "Lock Selection", "Ctrl+Alt+L", with_object, nullptr, toggle_lock, ContextSubmenu::None, lock_label},
+    {Kind::Item, "Lock Selection", ctrl_alt(Key::L), with_object, nullptr, toggle_lock, ContextSubmenu::None, lock_label},
 
     // The canvas, when no object is the primary selection.
     kCanvasSeparator,
-    {Kind::Item, "Select All", "Ctrl+A", without_object, nullptr, select_all},
-    {Kind::Submenu, kInsertShapeLabel, "", without_object, nullptr, nullptr, ContextSubmenu::InsertShape},
-    {Kind::Item, "New Layer", "", without_object, nullptr, add_layer},
-    {Kind::Item, "Import Image / SVG…", "Ctrl+R", without_object, nullptr,
+    {Kind::Item, "Select All", ctrl(Key::A), without_object, nullptr, select_all},
+    {Kind::Submenu, kInsertShapeLabel, {}, without_object, nullptr, nullptr, ContextSubmenu::InsertShape},
+    {Kind::Item, "New Layer", {}, without_object, nullptr, add_layer},
+    {Kind::Item, "Import Image / SVG…", ctrl(Key::R), without_object, nullptr,
      [](EditorApp& app) { open_file_browser(app, BrowserMode::Import); }},
-    {Kind::Item, "Export Document…", "Ctrl+Shift+R", without_object, nullptr,
+    {Kind::Item, "Export Document…", ctrl_shift(Key::R), without_object, nullptr,
      [](EditorApp& app) { open_file_browser(app, BrowserMode::Export); }},
     kCanvasSeparator,
-    {Kind::Item, "Canvas Size…", "", without_object, nullptr, open_canvas_size_dialog},
-    {Kind::Item, "Fit Canvas to Contents", "Ctrl+Alt+F", without_object, nullptr, fit_canvas},
-    {Kind::Item, "Fit in Window", "Insert / Ctrl+0", without_object, nullptr, fit_in_window},
-    {Kind::Item, "Zoom 100%", "Ctrl+1", without_object, nullptr, context_menu_zoom_100},
+    {Kind::Item, "Canvas Size…", {}, without_object, nullptr, open_canvas_size_dialog},
+    {Kind::Item, "Fit Canvas to Contents", ctrl_alt(Key::F), without_object, nullptr, fit_canvas},
+    {Kind::Item, "Fit in Window", {plain(Key::Insert), ctrl(Key::Num0)}, without_object, nullptr, fit_in_window},
+    {Kind::Item, "Zoom 100%", ctrl(Key::Num1), without_object, nullptr, context_menu_zoom_100},
     kCanvasSeparator,
     view_toggle_row<&EditorApp::show_rulers>(
-        "Rulers", "Ctrl+Alt+R",
+        "Rulers", ctrl_alt(Key::R),
         [](const Target&, const EditorApp& app) { return ticked<&EditorApp::show_rulers>("✓ Rulers", "  Rulers", app); }),
     view_toggle_row<&EditorApp::show_grid>(
-        "Grid", "Ctrl+Alt+G",
+        "Grid", ctrl_alt(Key::G),
         [](const Target&, const EditorApp& app) { return ticked<&EditorApp::show_grid>("✓ Grid", "  Grid", app); }),
     view_toggle_row<&EditorApp::show_guides>(
-        "Guides", "Ctrl+;",
+        "Guides", ctrl(Key::Semicolon),
         [](const Target&, const EditorApp& app) { return ticked<&EditorApp::show_guides>("✓ Guides", "  Guides", app); }),
     kCanvasSeparator,
-    {Kind::Item, "Load Tavorline Demo", "", without_object, nullptr, build_demo_showcase},
+    {Kind::Item, "Load Tavorline Demo", {}, without_object, nullptr, build_demo_showcase},
 };
 
 float to_32nds(float v) { return std::round(v * 32.0f) / 32.0f; }

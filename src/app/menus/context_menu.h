@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/layout/keys.h"
 #include "geometry/geometry.h"
 
 namespace tavorline {
@@ -42,7 +43,7 @@ enum class ContextSubmenu : std::uint8_t { None, CombinePaths, AlignSelection, I
 struct ContextMenuRow {
     ContextRowKind kind = ContextRowKind::Item;
     std::string_view label;
-    std::string_view shortcut;  // display text only; the keys belong to the shortcut handler
+    ShortcutKeys shortcut;  // the keys shown; what they do is the key table's
     bool (*shown)(const ContextMenuTarget&, const EditorApp&) = nullptr;    // none: always
     bool (*enabled)(const ContextMenuTarget&, const EditorApp&) = nullptr;  // none: always
     void (*action)(EditorApp&) = nullptr;

@@ -40,31 +40,32 @@ std::string effect_remove_label(const LiveEffect& effect) {
 namespace {
 
 namespace presets = live_filter_presets;
+using namespace chord;
 
 constexpr FilterRow kAdjustColorRows[] = {
-    {"Brightness / Contrast", "", brightness_contrast},
-    {"Invert", "Ctrl+Alt+Shift+I", [](EditorApp& app) { adjust_color(app, "invert"); }},
-    {"Grayscale", "", [](EditorApp& app) { adjust_color(app, "grayscale"); }},
-    {"Sepia Tone", "", [](EditorApp& app) { adjust_color(app, "sepia"); }},
+    {"Brightness / Contrast", {}, brightness_contrast},
+    {"Invert", ctrl_alt_shift(Key::I), [](EditorApp& app) { adjust_color(app, "invert"); }},
+    {"Grayscale", {}, [](EditorApp& app) { adjust_color(app, "grayscale"); }},
+    {"Sepia Tone", {}, [](EditorApp& app) { adjust_color(app, "sepia"); }},
 };
 
 constexpr FilterRow kBlurRows[] = {
-    {"Gaussian Blur…", "", [](EditorApp& app) { add_live_filter(app, presets::kGaussianBlur); }},
-    {"Box Blur (Bitmap)", "", [](EditorApp& app) { retouch_with_tool(app, Tool::Blur); }},
+    {"Gaussian Blur…", {}, [](EditorApp& app) { add_live_filter(app, presets::kGaussianBlur); }},
+    {"Box Blur (Bitmap)", {}, [](EditorApp& app) { retouch_with_tool(app, Tool::Blur); }},
 };
 
 constexpr FilterRow kSharpenRows[] = {
-    {"Unsharp Mask (Bitmap)", "", unsharp_mask},
+    {"Unsharp Mask (Bitmap)", {}, unsharp_mask},
 };
 
 constexpr FilterRow kShadowGlowRows[] = {
-    {"Drop Shadow", "", [](EditorApp& app) { add_live_filter(app, presets::kDropShadow); }},
-    {"Inner Shadow", "", [](EditorApp& app) { add_live_filter(app, presets::kInnerShadow); }},
-    {"Outer Glow", "", [](EditorApp& app) { add_live_filter(app, presets::kMenuOuterGlow); }},
+    {"Drop Shadow", {}, [](EditorApp& app) { add_live_filter(app, presets::kDropShadow); }},
+    {"Inner Shadow", {}, [](EditorApp& app) { add_live_filter(app, presets::kInnerShadow); }},
+    {"Outer Glow", {}, [](EditorApp& app) { add_live_filter(app, presets::kMenuOuterGlow); }},
 };
 
 constexpr FilterRow kBevelRows[] = {
-    {"Inner Bevel", "", [](EditorApp& app) { add_live_filter(app, presets::kInnerBevel); }},
+    {"Inner Bevel", {}, [](EditorApp& app) { add_live_filter(app, presets::kInnerBevel); }},
 };
 
 constexpr FilterCategory kCategories[] = {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/layout/keys.h"
 #include "doc/model.h"
 
 namespace tavorline {
@@ -16,7 +17,7 @@ struct EditorApp;
 
 // "Repeat {}" with the last added filter's name, or "Repeat Last Filter".
 std::string repeat_filter_label(const EditorApp& app);
-inline constexpr std::string_view kRepeatFilterShortcut = "Ctrl+Alt+Shift+X";
+inline constexpr ShortcutKeys kRepeatFilterKeys = chord::ctrl_alt_shift(Key::X);
 bool repeat_filter_enabled(const EditorApp& app);
 
 // The primary object's live effects as the frame starts; empty without a
@@ -33,7 +34,7 @@ std::string effect_remove_label(const LiveEffect& effect);
 
 struct FilterRow {
     std::string_view label;
-    std::string_view tooltip;  // empty: none
+    ShortcutKeys keys;  // shown as the row's tooltip; none: no tooltip
     void (*action)(EditorApp&) = nullptr;
 };
 

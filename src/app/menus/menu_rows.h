@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "app/layout/keys.h"
+
 namespace tavorline {
 
 struct EditorApp;
@@ -43,7 +45,7 @@ enum class MenuSubmenu : std::uint8_t { None, OpenRecent };
 struct MenuRow {
     MenuRowKind kind = MenuRowKind::Item;
     std::string_view label;
-    std::string_view shortcut;  // display text only; the keys belong to the shortcut handler
+    ShortcutKeys shortcut;  // the keys shown; what they do is the key table's
     bool (*enabled)(const EditorApp&) = nullptr;  // none: always enabled
     bool (*ticked)(const EditorApp&) = nullptr;   // Check rows
     void (*action)(EditorApp&) = nullptr;         // none: the row does nothing
