@@ -42,11 +42,15 @@ void draw_rows(std::span<const MenuRow> rows, EditorApp& app, MenuNav& nav, cons
         switch (row.kind) {
             case MenuRowKind::Separator: ImGui::Separator(); break;
             case MenuRowKind::Item:
-                if (menu_item(nav, palette, row_enabled(row, app), row.label, shortcut_text(row.shortcut)) && row.action) row.action(app);
+                if (menu_item(nav, palette, row_enabled(row, app), row.label, shortcut_text(row.shortcut)) && row.action) {
+                    row.action(app);
+                }
                 break;
             case MenuRowKind::Check: {
                 bool ticked = row_ticked(row, app);
-                if (menu_check_item(nav, palette, ticked, row.label, shortcut_text(row.shortcut)) && row.action) row.action(app);
+                if (menu_check_item(nav, palette, ticked, row.label, shortcut_text(row.shortcut)) && row.action) {
+                    row.action(app);
+                }
                 break;
             }
             case MenuRowKind::Submenu:

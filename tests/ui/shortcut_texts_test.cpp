@@ -301,13 +301,17 @@ TEST(ShortcutTexts, OneSpellingFromTheKeyTable) {
     };
     for (const Case& test : cases) {
         EXPECT_EQ(shortcut_text(test.keys), test.text);
-        if (test.keys.count == 1) EXPECT_EQ(chord_from_text(test.text), test.keys.chords[0]) << test.text;
+        if (test.keys.count == 1) {
+            EXPECT_EQ(chord_from_text(test.text), test.keys.chords[0]) << test.text;
+        }
     }
     for (std::string_view other : {"Ctrl+↑", "Del", "Ctrl+", "Ctrl+Shift", "Ctrl+Alt+Shift+DD", ""}) {
         EXPECT_EQ(chord_from_text(other), std::nullopt) << other;
     }
     // The context menu names the arrows as the top menus do.
     for (const ContextMenuRow& row : context_menu_table()) {
-        if (row.label == "Bring to Front") EXPECT_EQ(shortcut_text(row.shortcut), "Ctrl+Shift+Up");
+        if (row.label == "Bring to Front") {
+            EXPECT_EQ(shortcut_text(row.shortcut), "Ctrl+Shift+Up");
+        }
     }
 }

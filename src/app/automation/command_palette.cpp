@@ -107,12 +107,12 @@ FixedEntry fixed(std::string label, std::string description, PaletteAction actio
 const std::vector<FixedEntry>& leading_entries() {
     static const std::vector<FixedEntry> entries = [] {
         std::vector<FixedEntry> list;
-        list.push_back(fixed(fmt::format("Find & Replace… ({})", shortcut_text(ctrl(Key::F))), "Open Find & Replace dialog for text and object names",
-                             PaletteFindReplace{}, PaletteTag::Action));
+        list.push_back(fixed(fmt::format("Find & Replace… ({})", shortcut_text(ctrl(Key::F))),
+                             "Open Find & Replace dialog for text and object names", PaletteFindReplace{},
+                             PaletteTag::Action));
         // F11 is the application's full screen, not the canvas's.
         list.push_back(fixed(fmt::format("Full Screen Canvas ({})", shortcut_text({plain(Key::Tab), plain(Key::F4)})),
-                             "Toggle full-screen distraction-free canvas mode",
-                             PaletteFullScreen{}, PaletteTag::View));
+                             "Toggle full-screen distraction-free canvas mode", PaletteFullScreen{}, PaletteTag::View));
         list.push_back(fixed("Reset Workspace Layout", "Restore all RV8 docks, toolbars, and default panel groups",
                              PaletteResetWorkspace{}, PaletteTag::View));
         for (const Layout& layout : kLayouts) {
@@ -120,8 +120,9 @@ const std::vector<FixedEntry>& leading_entries() {
                                  PaletteLayout{layout.preset}, PaletteTag::Layout));
         }
         for (const PanelShortcut& panel : kPanelShortcuts) {
-            std::string description = panel.shortcut.empty() ? std::string("Open or focus panel")
-                                                             : fmt::format("Open or focus panel ({})", shortcut_text(panel.shortcut));
+            std::string description = panel.shortcut.empty()
+                                          ? std::string("Open or focus panel")
+                                          : fmt::format("Open or focus panel ({})", shortcut_text(panel.shortcut));
             list.push_back(fixed(fmt::format("Open / Focus {}", panel_title(panel.kind)), std::move(description),
                                  PalettePanel{panel.kind}, PaletteTag::Panel));
         }

@@ -175,8 +175,8 @@ using ShortcutAction = std::variant<
     shortcut::ShowPanels, shortcut::ToggleToolPalette, shortcut::ToggleInspector, shortcut::FullScreenCanvas,
     shortcut::ConvertToSymbol, shortcut::TweenStates, shortcut::WindowFullscreen, shortcut::RotateSelection,
     shortcut::FeatherEdge, shortcut::PasteAttributes, shortcut::ToggleSnapToGrid, shortcut::CheckSpelling,
-    shortcut::PreviewInBrowser, shortcut::RepeatFilter, shortcut::InvertColors, shortcut::OpenPanel, shortcut::PenEscape,
-    shortcut::Escape, shortcut::PenEnter, shortcut::TogglePanels>;
+    shortcut::PreviewInBrowser, shortcut::RepeatFilter, shortcut::InvertColors, shortcut::OpenPanel,
+    shortcut::PenEscape, shortcut::Escape, shortcut::PenEnter, shortcut::TogglePanels>;
 
 // The tool a letter gives: Marquee Select and Lasso Select, Brush and Pencil,
 // Gradient and Paint Bucket alternate; Rectangle runs through the five
