@@ -4,6 +4,7 @@
 
 #include "doc/color_models.h"
 #include "ui/capped_text.h"
+#include "ui/number_fields.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -60,10 +61,10 @@ bool color_channel_slider(const char* letter, float& value, float maximum, const
     ImGui::SetNextItemWidth(58.0f);
     float edited = value;
     const std::string format = channel_slider_format(suffix);
-    const bool moved = ImGui::SliderFloat("##channel", &edited, 0.0f, maximum, format.c_str());
+    // A typed value counts once it is committed, held to the range.
+    const bool moved = slider_number("##channel", edited, 0.0f, maximum, format.c_str());
     ImGui::PopID();
     if (!moved) return false;
-    // Ctrl+click types a value past the range, or "nan" and "inf".
     std::optional<float> accepted = typed_channel_value(edited, maximum);
     if (!accepted) return false;
     value = *accepted;

@@ -19,6 +19,8 @@
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
 #include "ui/accent_selection.h"
+#include "ui/number_fields.h"
+#include "ui/popover.h"
 
 namespace tavorline {
 
@@ -45,32 +47,14 @@ const std::vector<Rgba>& popover_swatches() {
     return swatches;
 }
 
-bool contains(const ImRect& rect, ImVec2 point) {
-    return point.x >= rect.Min.x && point.x < rect.Max.x && point.y >= rect.Min.y && point.y < rect.Max.y;
+std::uint32_t packed(Rgba c) {
+    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b) << 16 |
+           static_cast<std::uint32_t>(c.a) << 24;
 }
 
-// An Escape press in this frame's input; the popover takes it from what
-// comes after (the hex field, the windows step).
-bool escape_pressed() {
-    bool pressed = false;
-    ImGuiIO& io = ImGui::GetIO();
-    for (InputEvent& input : window_context().events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (!key || !key->pressed || key->key != Key::Escape) continue;
-        pressed = true;
-        if (!input.consumed) consume_event(io, input);
-    }
-    return pressed;
-}
-
-// A pointer button went down this frame at a known place outside both rectangles.
-bool pressed_outside(const ImRect& popover, const ImRect& button) {
-    if (!ImGui::IsMousePosValid()) return false;
-    bool pressed = false;
-    for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) pressed = pressed || ImGui::IsMouseClicked(b);
-    if (!pressed) return false;
-    const ImVec2 at = ImGui::GetIO().MousePos;
-    return !contains(popover, at) && !contains(button, at);
+Rgba unpacked(std::uint32_t v) {
+    return Rgba{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+                static_cast<std::uint8_t>(v >> 24)};
 }
 
 void paint_button(ImDrawList* painter, const ImRect& r, const Palette& palette, Rgba color, const bool* has_color,
@@ -95,7 +79,6 @@ struct PopoverOutcome {
     bool changed = false;
     bool close = false;
     bool transparent = false;
-    ImRect rect;
 };
 
 void dim_label(const Palette& palette, const char* text) {
@@ -106,7 +89,7 @@ void dim_label(const Palette& palette, const char* text) {
 }
 
 // The 252 swatches, 18 to a row on black; a click picks one.
-bool swatch_grid_picker(Rgba& color, const bool* has_color) {
+bool swatch_grid_picker(Rgba& straight, const bool* has_color) {
     const ImVec2 corner = ImGui::GetCursorScreenPos();
     const bool clicked = ImGui::InvisibleButton("swatches", ImVec2(kGridWidth, kGridHeight));
     ImDrawList* painter = ImGui::GetWindowDrawList();
@@ -122,134 +105,112 @@ bool swatch_grid_picker(Rgba& color, const bool* has_color) {
     std::optional<std::size_t> index =
         grid_cell_index(at.x - corner.x, at.y - corner.y, kPopoverCell, kPopoverGridColumns, swatches.size());
     if (!index) return false;
-    color = swatch_pick(color, swatches[*index], has_color && !*has_color);
+    const Rgba swatch = unpremultiplied(swatches[*index]);
+    // Switched off, the colour comes back opaque; else at its own alpha.
+    straight = Rgba{swatch.r, swatch.g, swatch.b, has_color && !*has_color ? std::uint8_t{255} : straight.a};
     return true;
 }
 
-PopoverOutcome draw_popover(WindowRequests& requests, const char* id, ImGuiID key, const Palette& palette,
-                            Rgba& color, const bool* has_color, bool& wheel, std::string& hex, const ImRect& button) {
+// The contents of the popover, editing the straight colour.
+PopoverOutcome popover_contents(WindowRequests& requests, const Palette& palette, Rgba& straight,
+                                const bool* has_color, bool& wheel, std::string& hex) {
     PopoverOutcome out;
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const Bounds area{{viewport->WorkPos.x, viewport->WorkPos.y},
-                      {viewport->WorkPos.x + viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y}};
-    const Vec2f at = swatch_popover_position(Bounds{{button.Min.x, button.Min.y}, {button.Max.x, button.Max.y}},
-                                             area, wheel);
-    ImGui::SetNextWindowPos(ImVec2(at.x, at.y), ImGuiCond_Always);
-    // The width stays; the height follows the content.
-    ImGui::SetNextWindowSize(ImVec2(kPopoverWidth + 2.0f * kPopoverPadding, 0.0f), ImGuiCond_Always);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_im_vec4(palette.panel));
-    ImGui::PushStyleColor(ImGuiCol_Border, to_im_vec4(palette.stroke));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPopoverPadding, kPopoverPadding));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4.0f, 4.0f));
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize |
-                                        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-    const std::string name = fmt::format("{}{}_{:08X}", id, kPopoverMark, key);
-    if (ImGui::Begin(name.c_str(), nullptr, kFlags)) {
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        // Above the panels and the canvas, whichever was focused last.
-        ImGui::BringWindowToDisplayFront(window);
-        if (escape_pressed()) out.close = true;
-
-        if (swatch_grid_picker(color, has_color)) {
-            out.changed = true;
-            out.close = true;
-            hex = hex_form(color);
-        }
-        ImGui::Dummy(ImVec2(0.0f, 1.0f));  // with the spacing, 5 px under the grid
-
-        // Values row: the preview, then the hex and RGB rows stacked.
-        const ImVec2 preview = ImGui::GetCursorScreenPos();
-        ImGui::Dummy(ImVec2(28.0f, 22.0f));
-        ImDrawList* painter = ImGui::GetWindowDrawList();
-        const ImVec2 preview_max(preview.x + 28.0f, preview.y + 22.0f);
-        if (color.a != 255) paint_checkerboard(painter, preview, preview_max);
-        painter->AddRectFilled(preview, preview_max, to_im_color(color));
-        painter->AddRect(preview, preview_max, to_im_color(palette.stroke));
-        ImGui::SameLine();
-        ImGui::BeginGroup();
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3.0f, 2.0f));
-        dim_label(palette, "HEX:");
-        ImGui::SameLine();
-        if (hex_text_field("hex", hex)) {
-            if (std::optional<Rgba> parsed = hex_edit(color, hex)) {
-                color = *parsed;
-                out.changed = true;
-            }
-        }
-        ImGui::SameLine();
-        if (ImGui::Button(ui_text("📋").c_str())) requests.copy_text = hex_form(color);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy HEX");
-
-        dim_label(palette, "RGB:");
-        const Rgba straight = unpremultiplied(color);
-        std::array<int, 3> values = {straight.r, straight.g, straight.b};
-        bool rgb_changed = false;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            ImGui::SameLine();
-            ImGui::PushID(static_cast<int>(i));
-            ImGui::SetNextItemWidth(42.0f);
-            rgb_changed = ImGui::DragInt("##channel", &values[i], 1.0f, 0, 255, "%d", ImGuiSliderFlags_AlwaysClamp) ||
-                          rgb_changed;
-            ImGui::PopID();
-        }
-        if (rgb_changed) {
-            color = rgb_edit(color, values);
-            hex = hex_form(color);
-            out.changed = true;
-        }
-        ImGui::PopStyleVar();
-        ImGui::EndGroup();
-
-        dim_label(palette, "Opacity:");
-        ImGui::SameLine();
-        ImGui::SetNextItemWidth(-1.0f);
-        int percent = opacity_percent(color);
-        if (ImGui::SliderInt("##opacity", &percent, 0, 100, "%d%%", ImGuiSliderFlags_AlwaysClamp)) {
-            color = opacity_edit(color, static_cast<float>(percent));
-            out.changed = true;
-        }
-        ImGui::Separator();
-
-        // Action row.
-        if (has_color) {
-            if (ImGui::Button(ui_text("╱ Transparent").c_str())) {
-                out.transparent = true;
-                out.close = true;
-            }
-            if (ImGui::IsItemHovered()) ImGui::SetTooltip("Set to Transparent / No Fill");
-            ImGui::SameLine();
-        }
-        const std::string wheel_label = ui_text("🌈 Wheel");
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const float wheel_width = ImGui::CalcTextSize(wheel_label.c_str()).x + 2.0f * style.FramePadding.x;
-        ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - wheel_width));
-        ImGui::AlignTextToFramePadding();
-        if (accent_selectable(wheel_label.c_str(), wheel, palette, 0, ImVec2(wheel_width - 2.0f * style.FramePadding.x, 0.0f))) {
-            wheel = !wheel;
-        }
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("Toggle full HSV/RGBA Color Wheel");
-
-        if (wheel) {
-            ImGui::Dummy(ImVec2(0.0f, 0.0f));  // with the spacing, 4 px
-            std::array<float, 4> channels = straight_fractions(color);
-            ImGui::SetNextItemWidth(kWheelWidth);
-            constexpr ImGuiColorEditFlags kWheelFlags =
-                ImGuiColorEditFlags_PickerHueWheel | ImGuiColorEditFlags_AlphaBar | ImGuiColorEditFlags_NoSidePreview |
-                ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_AlphaPreviewHalf;
-            if (ImGui::ColorPicker4("##wheel", channels.data(), kWheelFlags)) {
-                color = color_from_straight_fractions(channels);
-                hex = hex_form(color);
-                out.changed = true;
-            }
-        }
-        out.rect = window->Rect();
+    if (swatch_grid_picker(straight, has_color)) {
+        out.changed = true;
+        out.close = true;
+        hex = hex_form(stored_form(straight));
     }
-    ImGui::End();
-    ImGui::PopStyleVar(4);
-    ImGui::PopStyleColor(2);
+    ImGui::Dummy(ImVec2(0.0f, 1.0f));  // with the spacing, 5 px under the grid
+
+    // Values row: the preview, then the hex and RGB rows stacked.
+    const ImVec2 preview = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(28.0f, 22.0f));
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const ImVec2 preview_max(preview.x + 28.0f, preview.y + 22.0f);
+    const Rgba stored = stored_form(straight);
+    if (stored.a != 255) paint_checkerboard(painter, preview, preview_max);
+    painter->AddRectFilled(preview, preview_max, to_im_color(stored));
+    painter->AddRect(preview, preview_max, to_im_color(palette.stroke));
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3.0f, 2.0f));
+    dim_label(palette, "HEX:");
+    ImGui::SameLine();
+    if (hex_text_field("hex", hex)) {
+        if (std::optional<Rgba> parsed = parse_hex_color(hex)) {
+            straight = Rgba{parsed->r, parsed->g, parsed->b, straight.a};
+            out.changed = true;
+        }
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(ui_text("📋").c_str())) requests.copy_text = hex_form(stored_form(straight));
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy HEX");
+
+    dim_label(palette, "RGB:");
+    std::array<int, 3> values = {straight.r, straight.g, straight.b};
+    bool rgb_changed = false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::SetNextItemWidth(42.0f);
+        rgb_changed = drag_whole_number("##channel", values[i], 1.0f, 0, 255, "%d", ImGuiSliderFlags_AlwaysClamp) ||
+                      rgb_changed;
+        ImGui::PopID();
+    }
+    if (rgb_changed) {
+        auto byte = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+        straight = Rgba{byte(values[0]), byte(values[1]), byte(values[2]), straight.a};
+        hex = hex_form(stored_form(straight));
+        out.changed = true;
+    }
+    ImGui::PopStyleVar();
+    ImGui::EndGroup();
+
+    dim_label(palette, "Opacity:");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(-1.0f);
+    int percent = opacity_percent(straight);
+    if (slider_whole_number("##opacity", percent, 0, 100, "%d%%", ImGuiSliderFlags_AlwaysClamp)) {
+        straight = straight_with_opacity(straight, static_cast<float>(percent));
+        out.changed = true;
+    }
+    ImGui::Separator();
+
+    // Action row.
+    if (has_color) {
+        if (ImGui::Button(ui_text("╱ Transparent").c_str())) {
+            out.transparent = true;
+            out.close = true;
+        }
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("Set to Transparent / No Fill");
+        ImGui::SameLine();
+    }
+    const std::string wheel_label = ui_text("🌈 Wheel");
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float wheel_width = ImGui::CalcTextSize(wheel_label.c_str()).x + 2.0f * style.FramePadding.x;
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - wheel_width));
+    ImGui::AlignTextToFramePadding();
+    if (accent_selectable(wheel_label.c_str(), wheel, palette, 0, ImVec2(wheel_width - 2.0f * style.FramePadding.x, 0.0f))) {
+        wheel = !wheel;
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Toggle full HSV/RGBA Color Wheel");
+
+    if (wheel) {
+        ImGui::Dummy(ImVec2(0.0f, 0.0f));  // with the spacing, 4 px
+        std::array<float, 4> channels = {straight.r / 255.0f, straight.g / 255.0f, straight.b / 255.0f,
+                                         straight.a / 255.0f};
+        ImGui::SetNextItemWidth(kWheelWidth);
+        constexpr ImGuiColorEditFlags kWheelFlags =
+            ImGuiColorEditFlags_PickerHueWheel | ImGuiColorEditFlags_AlphaBar | ImGuiColorEditFlags_NoSidePreview |
+            ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_AlphaPreviewHalf;
+        if (ImGui::ColorPicker4("##wheel", channels.data(), kWheelFlags)) {
+            straight = straight_from_fractions(channels);
+            hex = hex_form(stored_form(straight));
+            out.changed = true;
+        }
+    }
+    ImGui::PopStyleVar();
     return out;
 }
 
@@ -261,6 +222,7 @@ bool swatch_button(WindowRequests& requests, const char* id, const Palette& pale
     const ImGuiID open_key = ImGui::GetID("open");
     const ImGuiID wheel_key = ImGui::GetID("wheel");
     const ImGuiID hex_key = ImGui::GetID("hex");
+    const ImGuiID straight_key = ImGui::GetID("straight");
     bool open = storage->GetBool(open_key, false);
     bool wheel = storage->GetBool(wheel_key, false);
 
@@ -278,6 +240,7 @@ bool swatch_button(WindowRequests& requests, const char* id, const Palette& pale
             return false;
         }
         hex_texts()[hex_key] = hex_form(color);
+        storage->SetInt(straight_key, static_cast<int>(packed(unpremultiplied(color))));
         open = true;
         opened_now = true;
     }
@@ -287,8 +250,21 @@ bool swatch_button(WindowRequests& requests, const char* id, const Palette& pale
     }
 
     std::string& hex = hex_texts()[hex_key];
-    PopoverOutcome outcome = draw_popover(requests, id, open_key, palette, color, has_color, wheel, hex, button);
+    Rgba straight = straight_to_edit(color, unpacked(static_cast<std::uint32_t>(storage->GetInt(straight_key, 0))));
+    PopoverStyle style{palette.panel, palette.stroke};
+    style.padding = kPopoverPadding;
+    style.width = kPopoverWidth + 2.0f * kPopoverPadding;
+    style.opened_now = opened_now;
+    const std::string name = fmt::format("{}{}_{:08X}", id, kPopoverMark, open_key);
+    PopoverOutcome outcome;
+    if (begin_popover(name.c_str(), button, style)) {
+        outcome = popover_contents(requests, palette, straight, has_color, wheel, hex);
+    }
+    const PopoverEnd end = end_popover();
     bool changed = outcome.changed;
+    if (changed) color = stored_form(straight);
+    // Kept also when an edit stores the same bytes (the red of a colour at 0 %).
+    storage->SetInt(straight_key, static_cast<int>(packed(straight)));
     if (has_color) {
         if (outcome.transparent) {
             *has_color = false;
@@ -297,21 +273,13 @@ bool swatch_button(WindowRequests& requests, const char* id, const Palette& pale
             *has_color = true;  // any edit switches the colour back on
         }
     }
-    bool close = outcome.close;
-    if (!opened_now && pressed_outside(outcome.rect, button)) close = true;
+    const bool close = outcome.close || end.close;
     storage->SetBool(wheel_key, wheel);
     storage->SetBool(open_key, !close);
     ImGui::PopID();
     return changed;
 }
 
-bool swatch_popover_was_open() {
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    if (!context) return false;
-    for (ImGuiWindow* window : context->Windows) {
-        if (window->WasActive && std::strstr(window->Name, kPopoverMark)) return true;
-    }
-    return false;
-}
+bool swatch_popover_was_open() { return popover_was_open(); }
 
 }  // namespace tavorline

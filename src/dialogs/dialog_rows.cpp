@@ -8,6 +8,7 @@
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
+#include "ui/number_fields.h"
 
 namespace tavorline {
 
@@ -33,27 +34,13 @@ void dialog_small_label(Rgba color, std::string_view text) {
 }
 
 bool dialog_drag_float(const char* id, float& value, float speed, float min, float max, const char* format) {
-    float edited = value;
-    if (!ImGui::DragFloat(id, &edited, speed, min, max, format, ImGuiSliderFlags_AlwaysClamp)) return false;
-    // "1e39" types infinity, and a NaN passes every comparison.
-    if (!std::isfinite(edited)) return false;
-    edited = std::clamp(edited, min, max);
-    if (edited == value) return false;
-    value = edited;
-    return true;
+    // A typed value counts once it is committed; "1e39" (infinity) is dropped.
+    return drag_number(id, value, speed, min, max, format, ImGuiSliderFlags_AlwaysClamp);
 }
 
 bool dialog_drag_uint(const char* id, std::uint32_t& value, float speed, std::uint32_t min, std::uint32_t max,
                       const char* format) {
-    static_assert(sizeof(std::uint32_t) == sizeof(ImU32));
-    std::uint32_t edited = value;
-    if (!ImGui::DragScalar(id, ImGuiDataType_U32, &edited, speed, &min, &max, format, ImGuiSliderFlags_AlwaysClamp)) {
-        return false;
-    }
-    edited = std::clamp(edited, min, max);
-    if (edited == value) return false;
-    value = edited;
-    return true;
+    return drag_count(id, value, speed, min, max, format, ImGuiSliderFlags_AlwaysClamp);
 }
 
 void align_to_right_for(const char* label) {

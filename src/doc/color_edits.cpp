@@ -52,10 +52,7 @@ int opacity_percent(Rgba color) {
 
 Rgba opacity_edit(Rgba color, float percent) {
     if (!std::isfinite(percent)) return color;
-    const float v = clamp_value(percent, 0.0f, 100.0f);
-    const auto alpha = static_cast<std::uint8_t>(clamp_value(std::round(v / 100.0f * 255.0f), 0.0f, 255.0f));
-    const Rgba straight = unpremultiplied(color);
-    return premultiplied(straight.r, straight.g, straight.b, alpha);
+    return stored_form(straight_with_opacity(unpremultiplied(color), percent));
 }
 
 std::array<float, 4> straight_fractions(Rgba color) {
@@ -64,7 +61,24 @@ std::array<float, 4> straight_fractions(Rgba color) {
 }
 
 Rgba color_from_straight_fractions(const std::array<float, 4>& f) {
-    return premultiplied(fraction_byte(f[0]), fraction_byte(f[1]), fraction_byte(f[2]), fraction_byte(f[3]));
+    return stored_form(straight_from_fractions(f));
+}
+
+Rgba straight_to_edit(Rgba stored, Rgba remembered) {
+    return stored_form(remembered) == stored ? remembered : unpremultiplied(stored);
+}
+
+Rgba stored_form(Rgba straight) { return premultiplied(straight.r, straight.g, straight.b, straight.a); }
+
+Rgba straight_with_opacity(Rgba straight, float percent) {
+    if (!std::isfinite(percent)) return straight;
+    const float v = clamp_value(percent, 0.0f, 100.0f);
+    straight.a = static_cast<std::uint8_t>(clamp_value(std::round(v / 100.0f * 255.0f), 0.0f, 255.0f));
+    return straight;
+}
+
+Rgba straight_from_fractions(const std::array<float, 4>& f) {
+    return Rgba{fraction_byte(f[0]), fraction_byte(f[1]), fraction_byte(f[2]), fraction_byte(f[3])};
 }
 
 }  // namespace tavorline

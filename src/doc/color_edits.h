@@ -43,4 +43,21 @@ std::array<float, 4> straight_fractions(Rgba color);
 // What the wheel hands back, stored (channels clamped, not finite: 0).
 Rgba color_from_straight_fractions(const std::array<float, 4>& fractions);
 
+// ---- On the straight colour ----
+// The popover keeps the straight colour the person sees between frames and
+// edits that, so an edit never starts from rounded stored bytes: opacity
+// 50 % on #FF66CC stores (128, 51, 102, 128) and still reads #FF66CC, also
+// after passing through 5 % on the way.
+
+// The straight colour to edit: `remembered` while it still stores as
+// `stored`, else `stored` unpremultiplied (the colour changed elsewhere).
+Rgba straight_to_edit(Rgba stored, Rgba remembered);
+// The stored (premultiplied) form of a straight colour.
+Rgba stored_form(Rgba straight);
+// The straight colour at round(percent / 100 × 255) (percent held to
+// 0..100; not finite: unchanged).
+Rgba straight_with_opacity(Rgba straight, float percent);
+// The wheel's fractions as a straight colour.
+Rgba straight_from_fractions(const std::array<float, 4>& fractions);
+
 }  // namespace tavorline

@@ -118,29 +118,53 @@ TEST(ColorPicks, ModelValuesUseTheStoredModel) {
     EXPECT_EQ(app.fill_color, opaque(10, 20, 30));  // a slider change writes an opaque colour
 }
 
-TEST(SwatchPopover, PlacementBelowAboveAndWithinTheArea) {
+// Popovers are placed from their measured size: below the control, above
+// it, beside it, or shortened to scroll, always inside the area and never
+// over the control.
+TEST(SwatchPopover, PlacementFromTheMeasuredSize) {
     const Bounds area{{0, 0}, {1360, 860}};
+    const Bounds low{{0, 0}, {960, 640}};
     auto button_at = [](float x, float y) { return Bounds{{x, y}, {x + 26, y + 18}}; };
+    const Vec2f plain{240, 276};
+    const Vec2f wheel{240, 420};
     struct Case {
+        const char* what;
         Bounds button;
+        Vec2f size;
         Bounds area;
-        bool wheel;
-        Vec2f expected;
+        Bounds expected;
+        bool scrolls;
     };
     const Case cases[] = {
-        {button_at(100, 100), area, false, {100, 121}},                      // below: bottom + 3
-        {button_at(100, 582), area, false, {100, 603}},                      // 600 + 254 + 6 = 860 still fits
-        {button_at(100, 583), area, false, {100, 583 - 254 - 4}},            // above: top − h − 4
-        {button_at(100, 446), area, true, {100, 467}},                       // 464 + 390 + 6 = 860
-        {button_at(100, 447), area, true, {100, 447 - 390 - 4}},             // 136 px earlier with the wheel
-        {button_at(100, 200), Bounds{{0, 30}, {1360, 300}}, false, {100, 34}},  // neither fits: the top bound
-        {button_at(1300, 100), area, false, {1360 - 232, 121}},              // right bound
-        {button_at(-50, 100), area, false, {4, 121}},                        // left bound
-        {button_at(300, 100), Bounds{{200, 0}, {380, 860}}, false, {204, 121}},  // narrower than the popover
+        {"below: bottom + 3", button_at(100, 100), plain, area, {{100, 121}, {340, 397}}, false},
+        {"576 + 276 + 6 = 860 still fits below", button_at(100, 560), plain, area, {{100, 581}, {340, 857}}, false},
+        {"above: top - h - 4", button_at(100, 561), plain, area, {{100, 281}, {340, 557}}, false},
+        {"neither below nor above: beside, right", button_at(100, 300), wheel, low, {{130, 216}, {370, 636}}, false},
+        {"beside, left", button_at(900, 300), wheel, low, {{656, 216}, {896, 636}}, false},
+        {"right bound", button_at(1300, 100), plain, area, {{1116, 121}, {1356, 397}}, false},
+        {"left bound", button_at(-50, 100), plain, area, {{4, 121}, {244, 397}}, false},
+        {"narrower than the popover", button_at(300, 100), plain, Bounds{{200, 0}, {380, 860}},
+         {{204, 121}, {376, 397}}, false},
+        {"taller than the area: shortened below", button_at(100, 140), Vec2f{240, 400}, Bounds{{0, 0}, {1360, 300}},
+         {{100, 161}, {340, 297}}, true},
+        {"shortened above", button_at(100, 160), Vec2f{240, 400}, Bounds{{0, 0}, {1360, 300}},
+         {{100, 4}, {340, 156}}, true},
+        {"a size that is no number", button_at(100, 100), Vec2f{NAN, NAN}, area, {{100, 121}, {101, 122}}, false},
     };
     for (const Case& c : cases) {
-        Vec2f at = swatch_popover_position(c.button, c.area, c.wheel);
-        EXPECT_EQ(at, c.expected) << c.button.min.x << "," << c.button.min.y << " wheel " << c.wheel;
+        const PopoverPlacement placed = popover_placement(c.button, c.size, c.area);
+        EXPECT_EQ(placed.rect, c.expected) << c.what << ": " << placed.rect.min.x << "," << placed.rect.min.y << " "
+                                           << placed.rect.max.x << "," << placed.rect.max.y;
+        EXPECT_EQ(placed.scrolls, c.scrolls) << c.what;
+        // Never over the control, always inside the area.
+        const Bounds& r = placed.rect;
+        const bool over = r.min.x < c.button.max.x && c.button.min.x < r.max.x && r.min.y < c.button.max.y &&
+                          c.button.min.y < r.max.y;
+        if (c.button.min.x >= c.area.min.x && c.button.max.x <= c.area.max.x) EXPECT_FALSE(over) << c.what;
+        EXPECT_GE(r.min.x, c.area.min.x) << c.what;
+        EXPECT_GE(r.min.y, c.area.min.y) << c.what;
+        EXPECT_LE(r.max.x, c.area.max.x) << c.what;
+        EXPECT_LE(r.max.y, c.area.max.y) << c.what;
     }
 }
 

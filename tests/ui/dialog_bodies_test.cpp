@@ -81,8 +81,9 @@ TEST(DialogFields, TypedValuesAreHeldToTheRangeAndInfinityIsIgnored) {
         const char* typed;
         float held;
     };
+    // "1e39" is infinity as a float: the field stays as it was.
     for (Case c : {Case{"0", 1.0f}, Case{"99999", 16384.0f}, Case{"640", 640.0f}, Case{"nan", 640.0f},
-                   Case{"1e39", 16384.0f}}) {
+                   Case{"1e39", 640.0f}}) {
         type_into_drag(ui, draw, centre, c.typed);
         EXPECT_EQ(width, c.held) << c.typed;
         EXPECT_TRUE(std::isfinite(width));

@@ -150,36 +150,71 @@ TEST_F(SwatchButton, ClosesOnOutsidePressSecondClickAndEscapeButNotOnTheOpeningC
     EXPECT_EQ(popover(), nullptr);
 }
 
-TEST_F(SwatchButton, OpensBelowOrAboveAndTheWheelMovesTheSwitch) {
+// Wherever its button sits, with or without the wheel, at both window
+// sizes: the popover lies inside the window and off its button, so a second
+// click on the button closes it and changes nothing.
+TEST_F(SwatchButton, PlacedFromItsMeasuredSizeOffItsButton) {
+    with_flag = true;
+    for (ImVec2 display : {ImVec2(1360, 860), ImVec2(960, 640)}) {
+        ui.io().DisplaySize = display;
+        for (bool wheel : {false, true}) {
+            for (ImVec2 at : {ImVec2(40, 40), ImVec2(40, display.y / 2 - 20), ImVec2(display.x - 130, display.y - 60)}) {
+                SCOPED_TRACE(testing::Message() << display.x << "x" << display.y << " wheel " << wheel << " at "
+                                                << at.x << "," << at.y);
+                host_pos = at;
+                open();
+                if (find_in_popover(ui_text("🌈 Wheel")) && (popover()->Size.y > 350.0f) != wheel) {
+                    click(*find_in_popover(ui_text("🌈 Wheel")));
+                    frame();
+                    frame();
+                }
+                ImGuiWindow* window = popover();
+                ASSERT_NE(window, nullptr);
+                EXPECT_EQ(window->Size.y > 350.0f, wheel);
+                const ImRect rect = window->Rect();
+                const ImRect button(button_min, ImVec2(button_min.x + 26, button_min.y + 18));
+                EXPECT_FALSE(rect.Overlaps(button));
+                EXPECT_GE(rect.Min.x, 0.0f);
+                EXPECT_GE(rect.Min.y, 0.0f);
+                EXPECT_LE(rect.Max.x, display.x);
+                EXPECT_LE(rect.Max.y, display.y);
+                // The whole contents are measured, with nothing left to scroll.
+                EXPECT_EQ(window->ScrollMax.y, 0.0f);
+
+                click(button_centre());
+                EXPECT_EQ(popover(), nullptr);
+                EXPECT_EQ(changes, 0);
+                EXPECT_TRUE(flag);
+                EXPECT_EQ(color, opaque(26, 43, 60));
+            }
+        }
+    }
+}
+
+// Below when it fits there, else above; the wheel makes it taller.
+TEST_F(SwatchButton, OpensBelowOrAbove) {
     open();
+    const float plain_height = popover()->Size.y;
     EXPECT_EQ(popover()->Pos, ImVec2(button_min.x, button_min.y + 18 + 3));
     click(ImVec2(900, 700));
 
-    // 254 + 6 under the button no longer fit: above it.
-    host_pos = ImVec2(40, 860 - 254 - 6 - 18 + 1 - 8);
+    host_pos = ImVec2(40, 860 - plain_height - 6 - 18 + 1 - 8);  // one pixel short of room below
     open();
-    const float top = button_min.y;
-    EXPECT_EQ(popover()->Pos.y, top - 254 - 4);
-    click(ImVec2(900, 100));
-
-    // With the wheel the switch comes 136 px earlier.
-    host_pos = ImVec2(40, 860 - 390 - 6 - 18 + 1 - 8);
-    open();
-    EXPECT_EQ(popover()->Pos.y, button_min.y + 18 + 3);  // the plain popover fits below
+    EXPECT_EQ(popover()->Pos.y, button_min.y - plain_height - 4);
     std::optional<ImVec2> wheel = find_in_popover(ui_text("🌈 Wheel"));
     ASSERT_TRUE(wheel);
     click(*wheel);
     frame();
-    EXPECT_EQ(popover()->Pos.y, button_min.y - 390 - 4);
-    EXPECT_GT(popover()->Size.y, 300.0f);
+    EXPECT_GT(popover()->Size.y, plain_height + 100.0f);
+    EXPECT_EQ(popover()->Pos.y, button_min.y - popover()->Size.y - 4);
 
     // The wheel setting survives closing and opening again.
-    click(ImVec2(900, 100));
+    click(ImVec2(900, 700));
     ASSERT_EQ(popover(), nullptr);
     click(button_centre());
     frame();
     ASSERT_NE(popover(), nullptr);
-    EXPECT_EQ(popover()->Pos.y, button_min.y - 390 - 4);
+    EXPECT_GT(popover()->Size.y, plain_height + 100.0f);
 }
 
 TEST_F(SwatchButton, TransparentOnlyWithAFlag) {
@@ -241,4 +276,48 @@ TEST_F(SwatchButton, APressOnThePopoverNeverReachesWhatIsBeneath) {
     EXPECT_FALSE(beneath_pressed);
     EXPECT_FALSE(beneath_active);
     EXPECT_NE(popover(), nullptr);
+}
+
+// Opacity typed as "50" applies once, on Enter, to the straight colour the
+// person sees: not alpha 13 from the "5" first, and not a colour rebuilt
+// from rounded stored bytes.
+TEST_F(SwatchButton, TypedOpacityAppliesOnEnterToTheStraightColour) {
+    color = opaque(255, 102, 204);
+    open();
+    std::optional<ImVec2> slider = find_in_popover("##opacity");
+    ASSERT_TRUE(slider);
+    auto type_percent = [&](const char* text) {
+        ui.io().KeyCtrl = true;
+        click(*slider);
+        ui.io().KeyCtrl = false;
+        ui.io().AddInputCharactersUTF8(text);
+        frame();
+        frame();
+        EXPECT_EQ(changes, 0) << text << " applies before Enter";
+        ui.press_key(Key::Enter);
+        frame();
+        frame();
+    };
+    type_percent("50");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(color, (Rgba{128, 51, 102, 128}));
+    EXPECT_NE(popover(), nullptr);
+
+    changes = 0;
+    type_percent("100");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(color, opaque(255, 102, 204));  // not #FF66CB from the stored bytes
+
+    // Escape drops what was typed.
+    changes = 0;
+    ui.io().KeyCtrl = true;
+    click(*slider);
+    ui.io().KeyCtrl = false;
+    ui.io().AddInputCharactersUTF8("20");
+    frame();
+    ui.press_key(Key::Escape);
+    frame();
+    frame();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(color, opaque(255, 102, 204));
 }

@@ -19,6 +19,7 @@
 #include "ui/accent_selection.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
+#include "ui/number_fields.h"
 
 namespace tavorline {
 
@@ -59,7 +60,7 @@ void scale_row(EditorApp& app, const Palette& palette) {
     ImGui::SameLine();
     int scale = app.export_scale;
     ImGui::SetNextItemWidth(180.0f);
-    if (ImGui::SliderInt("##export_scale", &scale, 25, 400, "%d%%", ImGuiSliderFlags_AlwaysClamp)) {
+    if (slider_whole_number("##export_scale", scale, 25, 400, "%d%%", ImGuiSliderFlags_AlwaysClamp)) {
         // Steps of 25.
         int stepped = static_cast<int>(std::lround(static_cast<double>(scale) / 25.0)) * 25;
         app.export_scale = static_cast<std::uint16_t>(std::clamp(stepped, 25, 400));
@@ -80,7 +81,7 @@ void quality_slider(EditorApp& app, const Palette& palette) {
     ImGui::SameLine();
     int quality = app.export_quality;
     ImGui::SetNextItemWidth(160.0f);
-    if (ImGui::SliderInt("##export_quality", &quality, 10, 100, "%d%%", ImGuiSliderFlags_AlwaysClamp)) {
+    if (slider_whole_number("##export_quality", quality, 10, 100, "%d%%", ImGuiSliderFlags_AlwaysClamp)) {
         app.export_quality = static_cast<std::uint8_t>(std::clamp(quality, 10, 100));
     }
     ImGui::SameLine();

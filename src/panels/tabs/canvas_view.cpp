@@ -13,6 +13,7 @@
 #include "panels/tabs/inspector_controls.h"
 #include "panels/tabs/properties_views.h"
 #include "ui/capped_text.h"
+#include "ui/number_fields.h"
 #include "ui/painter_colors.h"
 #include "ui/accent_selection.h"
 
@@ -111,31 +112,19 @@ void brush_size_controls(EditorApp& app, Rgba label_color) {
     }
 }
 
-// The slider shows `percent_formatter`'s text; typed text is read by
-// `percent_parser`.
+// The slider shows `percent_formatter`'s text; a typed text is read by
+// `percent_parser` once it is committed ("40" and "40%" are 40 %).
 void feather_field(EditorApp& app, Rgba label_color) {
     ImGui::AlignTextToFramePadding();
     colored_label("Feather:", label_color);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kToolSliderWidth);
-    const char* id = "##prop_feather";
-    ImGuiID item = ImGui::GetID(id);
-    std::string shown = percent_formatter(app.brush_softness);
     std::string format;
-    for (char c : shown) format += c == '%' ? "%%" : std::string(1, c);
+    for (char c : percent_formatter(app.brush_softness)) format += c == '%' ? "%%" : std::string(1, c);
     float feather = app.brush_softness;
-    if (!ImGui::SliderFloat(id, &feather, 0.0f, 1.0f, format.c_str())) return;
-    if (ImGuiInputTextState* typing = ImGui::TempInputIsActive(item) ? ImGui::GetInputTextState(item) : nullptr) {
-        std::string text;
-        for (int i = 0; i < typing->CurLenW; ++i) {
-            ImWchar c = typing->TextW[i];
-            text += c < 0x80 ? static_cast<char>(c) : '?';
-        }
-        std::optional<double> typed = percent_parser(text);
-        if (!typed) return;
-        feather = static_cast<float>(*typed);
+    if (slider_number("##prop_feather", feather, 0.0f, 1.0f, format.c_str(), 0, percent_parser)) {
+        set_brush_feather(app, feather);
     }
-    set_brush_feather(app, feather);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "doc/colors.h"
 #include "panels/panel_bodies.h"
 #include "ui/painter_colors.h"
+#include "ui/number_fields.h"
 
 namespace tavorline {
 
@@ -60,7 +61,7 @@ void rgb_sliders(EditorApp& app, const Palette& palette) {
         ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), 22.0f));
         ImGui::SetNextItemWidth(-1.0f);
         // A typed value past the range is held to it.
-        changed = ImGui::SliderInt("##channel", &values[i], 0, 255, "%d", ImGuiSliderFlags_AlwaysClamp) || changed;
+        changed = slider_whole_number("##channel", values[i], 0, 255, "%d", ImGuiSliderFlags_AlwaysClamp) || changed;
         ImGui::PopID();
     }
     if (!changed) return;

@@ -5,32 +5,18 @@
 #include "app/editor_app.h"
 #include "app/inspector/edit_gestures.h"
 #include "colors/swatch_button.h"
+#include "ui/number_fields.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
 
-namespace {
-
-bool store_checked(float& value, float edited, float lo, float hi) {
-    std::optional<float> stored = lo < hi ? value_in_range(edited, lo, hi) : finite_value(edited);
-    if (!stored) return false;
-    value = *stored;
-    return true;
-}
-
-}  // namespace
-
 bool checked_drag_float(const char* id, float& value, float speed, float lo, float hi, const char* format) {
-    float edited = value;
-    if (!ImGui::DragFloat(id, &edited, speed, lo, hi, format)) return false;
-    return store_checked(value, edited, lo, hi);
+    return drag_number(id, value, speed, lo, hi, format);
 }
 
 bool checked_slider_float(const char* id, float& value, float lo, float hi, const char* format) {
-    float edited = value;
-    if (!ImGui::SliderFloat(id, &edited, lo, hi, format)) return false;
-    return store_checked(value, edited, lo, hi);
+    return slider_number(id, value, lo, hi, format);
 }
 
 std::uint32_t held_control() { return ImGui::GetActiveID(); }

@@ -17,11 +17,10 @@ namespace tavorline {
 
 struct EditorApp;
 
-// A drag or slider on `value` within lo..hi (lo == hi: no limits). Only a
-// change that can be stored is reported: a typed value that is not finite
-// (the toolkit reads "1e39" as infinity) is dropped, any other is held to
-// the range. The toolkit's own clamp is left off because it would turn
-// infinity into the upper end instead of ignoring it.
+// A drag or slider on `value` within lo..hi (lo == hi: no limits), as the
+// number fields of ui/number_fields.h: a typed value counts once, when it is
+// committed; one that is not finite ("1e39") is dropped, any other is held
+// to the range.
 bool checked_drag_float(const char* id, float& value, float speed, float lo, float hi, const char* format);
 bool checked_slider_float(const char* id, float& value, float lo, float hi, const char* format);
 

@@ -16,6 +16,7 @@
 #include "panels/tabs/document_panel_widgets.h"
 #include "ui/accent_selection.h"
 #include "ui/painter_colors.h"
+#include "ui/number_fields.h"
 
 namespace tavorline {
 
@@ -65,7 +66,7 @@ void blend_opacity_row(EditorApp& app, const Palette& palette) {
     float percent = active_layer_opacity_percent(app);
     ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x, 40.0f));
     const bool changed =
-        ImGui::DragFloat("##layer_opacity", &percent, 1.0f, 0.0f, 100.0f, "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
+        drag_number("##layer_opacity", percent, 1.0f, 0.0f, 100.0f, "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Layer Opacity");
     if (chosen) set_active_layer_blend_mode(app, *chosen);
     if (changed) set_active_layer_opacity_percent(app, percent);

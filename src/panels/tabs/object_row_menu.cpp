@@ -19,6 +19,7 @@
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/accent_selection.h"
+#include "ui/number_fields.h"
 
 namespace tavorline {
 
@@ -33,7 +34,7 @@ void rect_row(EditorApp& app, const Rect& rect, ImU32 label) {
     row_label("Roundness:", label);
     float radius = rect.corner_radius;
     ImGui::SetNextItemWidth(140.0f);
-    if (ImGui::SliderFloat("##kind_roundness", &radius, 0.0f, kMaxCornerRadius, "%.1f px",
+    if (slider_number("##kind_roundness", radius, 0.0f, kMaxCornerRadius, "%.1f px",
                            ImGuiSliderFlags_AlwaysClamp)) {
         set_primary_corner_radius(app, radius);
     }
@@ -44,12 +45,12 @@ void polygon_row(EditorApp& app, const Polygon& polygon, ImU32 label) {
     int sides = static_cast<int>(std::clamp<std::uint32_t>(polygon.sides, kMinKindRowSides, kMaxKindRowSides));
     float ratio = polygon.star_inner;
     ImGui::SetNextItemWidth(64.0f);
-    bool changed = ImGui::DragInt("##kind_sides", &sides, 0.25f, static_cast<int>(kMinKindRowSides),
+    bool changed = drag_whole_number("##kind_sides", sides, 0.25f, static_cast<int>(kMinKindRowSides),
                                   static_cast<int>(kMaxKindRowSides), "%d", ImGuiSliderFlags_AlwaysClamp);
     ImGui::SameLine();
     row_label("Star Ratio:", label);
     ImGui::SetNextItemWidth(120.0f);
-    changed |= ImGui::SliderFloat("##kind_star_ratio", &ratio, kMinStarRatioSlider, kMaxStarRatio, "%.2f",
+    changed |= slider_number("##kind_star_ratio", ratio, kMinStarRatioSlider, kMaxStarRatio, "%.2f",
                                   ImGuiSliderFlags_AlwaysClamp);
     if (changed) set_primary_polygon_shape(app, sides, ratio);
 }
@@ -67,7 +68,7 @@ void text_row(EditorApp& app, const Text& text, ImU32 label) {
     const bool text_changed = capped_input_text("##kind_text", content).edited;
     ImGui::SameLine();
     ImGui::SetNextItemWidth(72.0f);
-    const bool size_changed = ImGui::DragFloat("##kind_text_size", &size, 1.0f, kMinTextSize, kMaxTextSize,
+    const bool size_changed = drag_number("##kind_text_size", size, 1.0f, kMinTextSize, kMaxTextSize,
                                                "%.0f pt", ImGuiSliderFlags_AlwaysClamp);
     ImGui::SameLine();
     std::optional<std::string_view> chosen_family;

@@ -15,6 +15,7 @@
 #include "panels/tabs/document_panel_widgets.h"
 #include "panels/tabs/layers_panel.h"
 #include "ui/painter_colors.h"
+#include "ui/number_fields.h"
 
 namespace tavorline {
 
@@ -108,7 +109,7 @@ void states_body(EditorApp& app) {
                 int delay = static_cast<int>(std::min<std::uint32_t>(page.states[i].delay_cs, kMaxStateDelay));
                 ImGui::SetNextItemWidth(kDelayFieldWidth);
                 ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4.0f, 1.0f));
-                if (ImGui::DragInt("##state_delay", &delay, 0.25f, static_cast<int>(kMinStateDelay),
+                if (drag_whole_number("##state_delay", delay, 0.25f, static_cast<int>(kMinStateDelay),
                                    static_cast<int>(kMaxStateDelay), "%d /100s", ImGuiSliderFlags_AlwaysClamp)) {
                     delay_changed = {i, delay};
                 }

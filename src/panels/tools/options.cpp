@@ -7,6 +7,7 @@
 #include "app/editor_app.h"
 #include "app/tools/palette.h"
 #include "ui/painter_colors.h"
+#include "ui/number_fields.h"
 
 namespace tavorline {
 
@@ -23,14 +24,14 @@ constexpr ImGuiSliderFlags kClamp = ImGuiSliderFlags_AlwaysClamp;
 
 bool sides_field(int& sides, float width) {
     ImGui::SetNextItemWidth(std::max(width, 1.0f));
-    bool changed = ImGui::DragInt("##tool_sides", &sides, 1.0f, kPaletteMinSides, kPaletteMaxSides, "%d", kClamp);
+    bool changed = drag_whole_number("##tool_sides", sides, 1.0f, kPaletteMinSides, kPaletteMaxSides, "%d", kClamp);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Polygon / Star point count");
     return changed;
 }
 
 bool inner_field(float& percent, float width, const char* tooltip) {
     ImGui::SetNextItemWidth(std::max(width, 1.0f));
-    bool changed = ImGui::DragFloat("##tool_inner", &percent, 1.0f, kPaletteMinInnerPercent, kPaletteMaxInnerPercent,
+    bool changed = drag_number("##tool_inner", percent, 1.0f, kPaletteMinInnerPercent, kPaletteMaxInnerPercent,
                                     "%.0f%%", kClamp);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
     return changed;

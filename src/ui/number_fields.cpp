@@ -1,0 +1,161 @@
+#include "ui/number_fields.h"
+
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "base/numeric.h"
+#include "base/typed_number.h"
+#include "ui/frame_events.h"
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+// The field being typed into in the last frame and its text then: when the
+// field loses the keyboard to a control drawn before it (a click there, Tab
+// to the previous field), the toolkit's text state may already belong to
+// another field, and this is the text the person typed.
+struct TypingRecord {
+    ImGuiContext* context = nullptr;
+    ImGuiID id = 0;
+    int frame = -1;
+    std::string text;
+    std::string initial_text;
+};
+
+TypingRecord& typing_record() {
+    static TypingRecord record;
+    return record;
+}
+
+std::string utf8_of(const ImWchar* begin, const ImWchar* end) {
+    std::string text;
+    for (const ImWchar* c = begin; c < end; ++c) {
+        char bytes[8] = {};
+        const int length = ImTextStrToUtf8(bytes, sizeof bytes, c, c + 1);
+        text.append(bytes, static_cast<std::size_t>(length));
+    }
+    return text;
+}
+
+bool escape_pressed_this_frame() {
+    for (const InputEvent& input : window_context().events) {
+        const auto* key = std::get_if<KeyEvent>(&input.event);
+        if (key && key->pressed && key->key == Key::Escape) return true;
+    }
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+}
+
+// The typed value as the field's type: held to the range, whole numbers
+// rounded; nothing when it does not fit the type.
+template <class T>
+std::optional<T> typed_as(double typed, T lo, T hi) {
+    T value{};
+    if constexpr (std::is_floating_point_v<T>) {
+        value = static_cast<T>(typed);
+        if (!std::isfinite(value)) return std::nullopt;
+    } else {
+        value = saturate_cast<T>(std::round(typed));
+    }
+    if (lo < hi) value = clamp_value(value, lo, hi);
+    return value;
+}
+
+template <class T>
+std::optional<T> dragged_as(T edited, T lo, T hi) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(edited)) return std::nullopt;
+    }
+    if (lo < hi) edited = clamp_value(edited, lo, hi);
+    return edited;
+}
+
+// Runs the toolkit's widget on a copy of the value and decides what of its
+// answer to keep (see the header).
+template <class T, class Widget>
+bool committed_field(const char* id, T& value, T lo, T hi, const char* format, TypedNumberReader reader,
+                     Widget widget) {
+    ImGuiContext& g = *GImGui;
+    const ImGuiID item = ImGui::GetID(id);
+    TypingRecord& record = typing_record();
+    const bool recorded = record.context == &g && record.id == item && record.frame == g.FrameCount - 1;
+    const bool typing_before = ImGui::TempInputIsActive(item) || recorded;
+
+    T edited = value;
+    const bool changed = widget(&edited);
+
+    if (ImGui::TempInputIsActive(item)) {
+        if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {
+            std::string initial = record.context == &g && record.id == item ? record.initial_text
+                                                                             : std::string(state->InitialTextA.Data ? state->InitialTextA.Data : "");
+            record = TypingRecord{&g, item, g.FrameCount, utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW),
+                                  std::move(initial)};
+        }
+        return false;  // nothing applies while the text is typed
+    }
+    if (typing_before) {
+        std::string text = record.id == item ? record.text : std::string();
+        std::string initial = record.id == item ? record.initial_text : std::string();
+        if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {
+            text = utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW);
+        }
+        if (record.id == item) record = TypingRecord{};
+        if (escape_pressed_this_frame() || text == initial) return false;
+        const std::string unit = format_unit(format ? format : "");
+        const std::optional<double> typed = reader ? reader(text) : read_typed_number(text, unit);
+        if (!typed) return false;
+        const std::optional<T> stored = typed_as<T>(*typed, lo, hi);
+        if (!stored || *stored == value) return false;
+        value = *stored;
+        return true;
+    }
+    if (!changed) return false;
+    const std::optional<T> stored = dragged_as<T>(edited, lo, hi);
+    if (!stored || *stored == value) return false;
+    value = *stored;
+    return true;
+}
+
+}  // namespace
+
+bool drag_number(const char* id, float& value, float speed, float lo, float hi, const char* format,
+                 ImGuiSliderFlags flags, TypedNumberReader reader) {
+    return committed_field<float>(id, value, lo, hi, format, reader, [&](float* edited) {
+        return ImGui::DragFloat(id, edited, speed, lo, hi, format, flags);
+    });
+}
+
+bool slider_number(const char* id, float& value, float lo, float hi, const char* format, ImGuiSliderFlags flags,
+                   TypedNumberReader reader) {
+    return committed_field<float>(id, value, lo, hi, format, reader, [&](float* edited) {
+        return ImGui::SliderFloat(id, edited, lo, hi, format, flags);
+    });
+}
+
+bool drag_whole_number(const char* id, int& value, float speed, int lo, int hi, const char* format,
+                       ImGuiSliderFlags flags) {
+    return committed_field<int>(id, value, lo, hi, format, nullptr, [&](int* edited) {
+        return ImGui::DragInt(id, edited, speed, lo, hi, format, flags);
+    });
+}
+
+bool slider_whole_number(const char* id, int& value, int lo, int hi, const char* format, ImGuiSliderFlags flags) {
+    return committed_field<int>(id, value, lo, hi, format, nullptr, [&](int* edited) {
+        return ImGui::SliderInt(id, edited, lo, hi, format, flags);
+    });
+}
+
+bool drag_count(const char* id, std::uint32_t& value, float speed, std::uint32_t lo, std::uint32_t hi,
+                const char* format, ImGuiSliderFlags flags) {
+    static_assert(sizeof(std::uint32_t) == sizeof(ImU32));
+    return committed_field<std::uint32_t>(id, value, lo, hi, format, nullptr, [&](std::uint32_t* edited) {
+        return ImGui::DragScalar(id, ImGuiDataType_U32, edited, speed, &lo, &hi, format, flags);
+    });
+}
+
+}  // namespace tavorline
