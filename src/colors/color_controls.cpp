@@ -6,6 +6,7 @@
 #include "ui/capped_text.h"
 #include "ui/number_fields.h"
 #include "ui/window_context.h"
+#include <imgui_internal.h>
 
 namespace tavorline {
 
@@ -14,6 +15,10 @@ namespace {
 constexpr std::size_t kHexFieldBytes = 32;  // a colour needs 7; room for blanks and extra "#"
 
 }  // namespace
+
+EditGesture held_gesture() {
+    return EditGesture{ImGui::GetActiveID(), static_cast<std::uint64_t>(ImGui::GetFrameCount())};
+}
 
 void paint_checkerboard(ImDrawList* painter, ImVec2 min, ImVec2 max) {
     constexpr float kCellWidth = 6.5f;

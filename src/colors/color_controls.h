@@ -6,7 +6,13 @@
 
 #include <string>
 
+#include "app/inspector/edit_gestures.h"
+
 namespace tavorline {
+
+// The gesture a change made now belongs to: the control held (0 after a
+// click or a committed typed value) in this frame.
+EditGesture held_gesture();
 
 // 4 × 3 cells of 6.5 × 6 px from `min`, light grey (230) at the top left
 // alternating with mid grey (180), clipped to `max`: what shows through a

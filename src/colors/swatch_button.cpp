@@ -251,7 +251,7 @@ bool swatch_button(WindowRequests& requests, const char* id, const Palette& pale
 
     std::string& hex = hex_texts()[hex_key];
     Rgba straight = straight_to_edit(color, unpacked(static_cast<std::uint32_t>(storage->GetInt(straight_key, 0))));
-    PopoverStyle style{palette.panel, palette.stroke};
+    PopoverStyle style{to_im_vec4(palette.panel), to_im_vec4(palette.stroke)};
     style.padding = kPopoverPadding;
     style.width = kPopoverWidth + 2.0f * kPopoverPadding;
     style.opened_now = opened_now;

@@ -8,6 +8,7 @@
 #include "dialogs/dialog_rows.h"
 #include "dialogs/document_dialogs.h"
 #include "ui/accent_selection.h"
+#include "ui/color_edit.h"
 
 namespace tavorline {
 
@@ -81,7 +82,7 @@ void canvas_color_row(EditorApp& app) {
     option("White", CanvasColorChoice::White);
     option("Transparent", CanvasColorChoice::Transparent);
     option("Custom:", CanvasColorChoice::Custom);
-    if (ImGui::ColorEdit3("##new_canvas_color", app.new_document_background.data(), ImGuiColorEditFlags_NoInputs)) {
+    if (rgb_edit_button("##new_canvas_color", app.new_document_background)) {
         app.new_document_transparent = false;
     }
 }

@@ -1,6 +1,7 @@
 #include "layout/main_layout.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <limits>
@@ -22,6 +23,8 @@
 #include "ui/embedded_images.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
+#include "app/inspector/edit_gestures.h"
+#include "ui/popover.h"
 
 namespace tavorline {
 
@@ -97,6 +100,9 @@ void main_layout(EditorApp& app) {
     splash_overlay(app);
     check_close_request(app);
     handle_shortcuts(app, false);
+    // A drag or typing that ended leaves its undo step behind it, whichever
+    // panel or popover it was in.
+    release_edit_gesture(app, ImGui::GetActiveID(), static_cast<std::uint64_t>(ImGui::GetFrameCount()));
 
     const Palette& palette = app.palette;
     LayoutArea usable = usable_area();
@@ -156,6 +162,7 @@ void main_layout(EditorApp& app) {
     floating_panel_groups(app);
     windows_by_flags(app);
     dropped_files(app);
+    settle_tooltips();
     screenshot_step(app);
 }
 

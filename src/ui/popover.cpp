@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/colors/swatch_popover.h"
+#include "doc/model.h"
 #include "ui/frame_events.h"
-#include "ui/painter_colors.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -166,8 +166,8 @@ bool begin_popover(const char* name, const ImRect& anchor, const PopoverStyle& s
                                  ImGuiCond_Always);
         if (!place.scrolls) flags |= ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
     }
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_im_vec4(style.background));
-    ImGui::PushStyleColor(ImGuiCol_Border, to_im_vec4(style.border));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, style.background);
+    ImGui::PushStyleColor(ImGuiCol_Border, style.border);
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, style.rounding);

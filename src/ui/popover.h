@@ -18,13 +18,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "doc/model.h"
-
 namespace tavorline {
 
 struct PopoverStyle {
-    Rgba background;
-    Rgba border;
+    ImVec4 background;
+    ImVec4 border;
     float padding = 8.0f;
     float rounding = 6.0f;
     float width = 0.0f;  // the outer width; 0: as wide as its contents

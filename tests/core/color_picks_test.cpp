@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/colors/color_picks.h"
 #include "app/colors/swatch_popover.h"
+#include "app/inspector/canvas_options.h"
+#include "app/inspector/edit_gestures.h"
+#include "app/inspector/optimize.h"
+#include "app/inspector/properties_view.h"
+#include "doc/color_edits.h"
+#include "doc/document.h"
 #include "app/edit/history.h"
 #include "edit_fixture.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
 
-TEST(ColorPicks, SetTheCurrentColourAndTheSelectionWithoutAStep) {
+TEST(ColorPicks, SetTheCurrentColourAndTheSelectionAsOneStepEach) {
     EditorApp app = app_with_rects(3);
     app.selection = {1};
     pick_fill_color(app, opaque(1, 2, 3));
@@ -18,7 +27,9 @@ TEST(ColorPicks, SetTheCurrentColourAndTheSelectionWithoutAStep) {
     EXPECT_EQ(layer_objects(app)[1].fill, opaque(1, 2, 3));
     EXPECT_EQ(layer_objects(app)[1].stroke, opaque(4, 5, 6));
     EXPECT_EQ(layer_objects(app)[0].fill, opaque(200, 0, 0));
-    EXPECT_TRUE(app.undo_stack.empty());
+    ASSERT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.undo_stack[0].label, "Fill Color");
+    EXPECT_EQ(app.undo_stack[1].label, "Stroke Color");
     EXPECT_TRUE(app.status.empty());
     EXPECT_TRUE(app.doc.dirty);
     EXPECT_TRUE(state_in_sync(app));
@@ -100,7 +111,11 @@ TEST(ColorPicks, WellsApplyTheCurrentColours) {
     EXPECT_EQ(layer_objects(app)[0].stroke, stroke);
     EXPECT_EQ(app.fill_color, fill);
     EXPECT_EQ(app.stroke_color, stroke);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    undo(app);
+    EXPECT_FALSE(layer_objects(app)[0].stroke);
+    undo(app);
+    EXPECT_FALSE(layer_objects(app)[0].fill);
 }
 
 TEST(ColorPicks, ModelValuesUseTheStoredModel) {
@@ -182,4 +197,99 @@ TEST(SwatchPopover, GridCells) {
     EXPECT_FALSE(grid_cell_index(3 * 11, 0, 11, 21, 2));
     EXPECT_FALSE(grid_cell_index(0, 0, 11, 21, 0));
     EXPECT_EQ(swatch_grid_tooltip(opaque(255, 0, 0)), "#FF0000 (Left-click: Fill, Right-click: Stroke)");
+}
+
+// Every colour change, from any control, is one undo step per gesture (a
+// drag over many frames included) whose undo gives back the exact colour
+// before it, translucent or switched off; redo gives the change back.
+TEST(ColorUndo, EveryColourChangeIsOneStepThatRestoresTheExactColour) {
+    const Rgba before = Rgba{128, 51, 102, 128};  // #FF66CC at half opacity, stored
+    struct Case {
+        const char* what;
+        std::function<void(EditorApp&, Rgba, EditGesture)> change;
+        std::function<std::string(const EditorApp&)> read;
+    };
+    auto fill_of = [](const EditorApp& app) {
+        const std::optional<Rgba>& fill = current_page_ref(app.doc).layers[0].objects[0].fill;
+        return fill ? hex_form(*fill) + std::to_string(fill->a) : std::string("none");
+    };
+    auto stroke_of = [](const EditorApp& app) {
+        const std::optional<Rgba>& stroke = current_page_ref(app.doc).layers[0].objects[0].stroke;
+        return stroke ? hex_form(*stroke) + std::to_string(stroke->a) : std::string("none");
+    };
+    auto background_of = [](const EditorApp& app) {
+        const Page& page = current_page_ref(app.doc);
+        return hex_form(page.bg_color) + std::to_string(page.bg_color.a) + (page.transparent_bg ? " transparent" : "");
+    };
+    const Case cases[] = {
+        {"panel fill pick", [](EditorApp& app, Rgba c, EditGesture g) { pick_fill_color(app, c, g); }, fill_of},
+        {"panel stroke pick", [](EditorApp& app, Rgba c, EditGesture g) { pick_stroke_color(app, c, g); }, stroke_of},
+        {"inspector fill swatch", [](EditorApp& app, Rgba c, EditGesture g) { pick_selection_fill(app, c, true, g); },
+         fill_of},
+        {"Transparent on the fill swatch",
+         [](EditorApp& app, Rgba c, EditGesture g) { pick_selection_fill(app, c, false, g); }, fill_of},
+        {"No Stroke", [](EditorApp& app, Rgba c, EditGesture g) { pick_selection_stroke(app, c, false, g); },
+         stroke_of},
+        {"canvas background", [](EditorApp& app, Rgba c, EditGesture g) { set_page_background(app, c, true, g); },
+         background_of},
+        {"Transparent canvas", [](EditorApp& app, Rgba c, EditGesture g) { set_page_background(app, c, false, g); },
+         background_of},
+        {"matte",
+         [](EditorApp& app, Rgba c, EditGesture g) {
+             set_optimize_matte(app, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f}, g);
+         },
+         [](const EditorApp& app) { return hex_form(app.doc.optimize.matte); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorApp app = app_with_rects(1);
+        layer_objects(app).write(0).fill = before;
+        layer_objects(app).write(0).stroke = before;
+        current_page_mut(app.doc).bg_color = before;
+        app.doc.optimize.matte = opaque(1, 2, 3);
+        sync_current_state(current_page_mut(app.doc));
+        app.selection = {0};
+        app.doc.dirty = false;
+        const std::string original = c.read(app);
+
+        // A drag through one control over many frames.
+        constexpr std::uint32_t kHeld = 41;
+        for (std::uint64_t frame = 10; frame < 20; ++frame) {
+            release_edit_gesture(app, kHeld, frame);
+            c.change(app, opaque(static_cast<std::uint8_t>(frame * 10), 200, 0), EditGesture{kHeld, frame});
+        }
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_TRUE(app.doc.dirty);
+        const std::string changed = c.read(app);
+        EXPECT_NE(changed, original);
+        undo(app);
+        EXPECT_EQ(c.read(app), original);
+        redo(app);
+        EXPECT_EQ(c.read(app), changed);
+
+        // A click after the drag is a step of its own (none when it changes nothing).
+        release_edit_gesture(app, 0, 30);
+        c.change(app, opaque(9, 9, 9), EditGesture{0, 30});
+        if (c.read(app) != changed) {
+            ASSERT_EQ(app.undo_stack.size(), 2u);
+            undo(app);
+        }
+        EXPECT_EQ(c.read(app), changed);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+    }
+}
+
+// After Transparent, ticking Fill again gives the tool colour: both are
+// steps, and undoing them brings back the exact colour from before.
+TEST(ColorUndo, TickingFillAfterTransparentIsAStepToo) {
+    EditorApp app = app_with_rects(1);
+    layer_objects(app).write(0).fill = Rgba{128, 51, 102, 128};
+    sync_current_state(current_page_mut(app.doc));
+    app.selection = {0};
+    pick_selection_fill(app, Rgba{128, 51, 102, 128}, false);
+    toggle_selection_fill(app, true);
+    EXPECT_EQ(layer_objects(app)[0].fill, app.fill_color);
+    undo(app);
+    undo(app);
+    EXPECT_EQ(layer_objects(app)[0].fill, (Rgba{128, 51, 102, 128}));
 }

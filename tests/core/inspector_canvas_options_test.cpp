@@ -88,7 +88,9 @@ TEST(CanvasOptions, BackgroundAndResolutionMarkTheDocumentModified) {
     mark_saved(app);
     set_canvas_row_resolution(app, 300);
     EXPECT_FALSE(app.doc.dirty);
-    EXPECT_TRUE(app.undo_stack.empty());
+    // The two background changes are a step each; the resolution is none.
+    ASSERT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.undo_stack.back().label, "Canvas Background");
     EXPECT_EQ(app.status, "Before");
 }
 

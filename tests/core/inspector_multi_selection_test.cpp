@@ -55,7 +55,7 @@ TEST(MultiSelection, PickedColoursKeepTheShownAlpha) {
     stroke_all_selected(app, opaque(0, 0, 9));
     EXPECT_EQ(app.stroke_color, opaque(0, 0, 9));
     EXPECT_EQ(object_at(app, 1).stroke, opaque(0, 0, 9));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Fill Color", "Stroke Color"}));
 }
 
 TEST(MultiSelection, ShadowTwiceGivesTwoShadows) {

@@ -74,7 +74,7 @@ TEST(PropertiesView, KindTitles) {
     for (const Case& c : cases) EXPECT_EQ(kind_title(c.kind), c.title);
 }
 
-TEST(PropertiesView, RenamingAndGeometryEditTheLiveObjectWithoutUndo) {
+TEST(PropertiesView, RenamingWithoutUndoAndGeometryAsOneStep) {
     EditorApp app = app_with_rects(2);
     writable_object_at(app, 1).kind = Rect{{10, 20}, {110, 70}, 0.0f};
     select(app, {1});
@@ -88,7 +88,7 @@ TEST(PropertiesView, RenamingAndGeometryEditTheLiveObjectWithoutUndo) {
     fields.width = 200.0f;
     fit_primary_to_fields(app, fields);
     EXPECT_EQ(object_bounds(object_at(app, 1)), (Bounds{{10, 20}, {210, 70}}));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Edit Geometry"}));
     EXPECT_TRUE(state_in_sync(app));
 
     // A typed value that is not finite changes nothing; W and H stay within 1..16384.
@@ -155,7 +155,14 @@ TEST(PropertiesView, SwatchesStoreTheColourForNewObjectsOrClearIt) {
     EXPECT_EQ(object_at(app, 0).opacity, 0.5f);
     edit_selection_opacity_percent(app, kNaN);
     EXPECT_EQ(object_at(app, 0).opacity, 0.5f);
-    EXPECT_TRUE(app.undo_stack.empty());
+    // One step per change that changed something.
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Fill Color", "No Fill", "Stroke Color", "Stroke Width",
+                                                          "Opacity"}));
+    undo(app);
+    undo(app);
+    undo(app);
+    undo(app);
+    EXPECT_EQ(object_at(app, 0).fill, opaque(1, 2, 3));  // No Fill undone: the colour before it
 }
 
 TEST(PropertiesView, GradientButtonsRecordOneStepEach) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/edit/history.h"
+#include "app/inspector/edit_gestures.h"
 #include "app/theme.h"
 #include "doc/color_models.h"
 #include "layout/chrome/theme_style.h"
@@ -18,6 +20,16 @@
 #include "../support/states.h"
 
 using namespace tavorline;
+
+namespace {
+
+std::vector<std::string> undo_labels(const EditorApp& app) {
+    std::vector<std::string> labels;
+    for (const UndoSnapshot& step : app.undo_stack) labels.push_back(step.label);
+    return labels;
+}
+
+}  // namespace
 
 namespace {
 
@@ -43,6 +55,8 @@ protected:
 
     void frame() {
         ui.frame([&] {
+            // As the main layout does each frame: a hold that ended ends its gesture.
+            release_edit_gesture(app, ImGui::GetActiveID(), static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             ImGui::SetNextWindowPos(kBodyPos, ImGuiCond_Always);
             ImGui::SetNextWindowSize(kBodySize, ImGuiCond_Always);
             ImGui::Begin("body", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
@@ -118,7 +132,9 @@ protected:
 
 }  // namespace
 
-TEST_F(ColorPanels, FieldAndStripDragsPickEveryFrameWithoutAStep) {
+// A drag picks every frame and is one undo step, which gives back the
+// colour from before the drag.
+TEST_F(ColorPanels, FieldAndStripDragsPickEveryFrameAsOneStep) {
     body = [&] { colors_panel(app); };
     app.fill_color = opaque(255, 0, 0);  // hue 0, S and V 100 %
     frame();
@@ -139,7 +155,8 @@ TEST_F(ColorPanels, FieldAndStripDragsPickEveryFrameWithoutAStep) {
     release();
     EXPECT_EQ(object(0).fill, opaque(0, 0, 0));
     EXPECT_FALSE(object(1).fill != opaque(200, 0, 0));
-    EXPECT_TRUE(app.undo_stack.empty());
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack.back().label, "Fill Color");
     EXPECT_TRUE(app.doc.dirty);
 
     app.fill_color = opaque(255, 0, 0);
@@ -155,7 +172,11 @@ TEST_F(ColorPanels, FieldAndStripDragsPickEveryFrameWithoutAStep) {
     EXPECT_EQ(app.fill_color, opaque(255, 0, 0));
     release();
     EXPECT_EQ(object(0).fill, opaque(255, 0, 0));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+    undo(app);
+    EXPECT_EQ(object(0).fill, opaque(0, 0, 0));
+    undo(app);
+    EXPECT_EQ(object(0).fill, opaque(200, 0, 0));
 }
 
 TEST_F(ColorPanels, BlenderRampPicksFillAndStroke) {
@@ -174,7 +195,7 @@ TEST_F(ColorPanels, BlenderRampPicksFillAndStroke) {
     // The ramp now runs from black to grey 139: cell 6 is 75.
     EXPECT_EQ(app.stroke_color, blend_ramp_cell(opaque(0, 0, 0), opaque(139, 139, 139), 6));
     EXPECT_EQ(object(0).stroke, app.stroke_color);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Fill Color", "Stroke Color"}));
 }
 
 TEST_F(ColorPanels, ModelSliderAndSwapAndNoFill) {
@@ -203,8 +224,8 @@ TEST_F(ColorPanels, ModelSliderAndSwapAndNoFill) {
     ASSERT_TRUE(none);
     click(none->GetCenter());
     EXPECT_FALSE(object(0).fill);
-    ASSERT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.undo_stack.back().label, "No Fill");
+    // The slider drag and No Fill: one step each.
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Fill Color", "No Fill"}));
 }
 
 TEST_F(ColorPanels, TypedHexAppliesOpaqueAndNothingSelectedStaysUnmodified) {
@@ -247,7 +268,7 @@ TEST_F(ColorPanels, MixerSpectrumAndSliders) {
     drag_to(ImVec2(slider->Max.x + 40, slider->Min.y + 3));
     release();
     EXPECT_EQ(app.fill_color, opaque(128, 255, 0));  // opaque after a slider change
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 2u);  // the spectrum drag and the slider drag
 }
 
 TEST_F(ColorPanels, MixerFillSwatchHasNoTransparentButton) {
@@ -314,7 +335,10 @@ TEST_F(ColorPanels, WellsApplyTheCurrentColoursAndChangeNeither) {
     EXPECT_EQ(object(0).stroke, stroke);
     EXPECT_EQ(app.fill_color, fill);
     EXPECT_EQ(app.stroke_color, stroke);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Fill Color", "Stroke Color"}));
+    undo(app);
+    undo(app);
+    EXPECT_FALSE(object(0).fill);
 }
 
 // Ctrl+click types into a slider: past its range the value is held to it,

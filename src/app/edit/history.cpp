@@ -88,6 +88,15 @@ void restore_step(EditorApp& app, UndoSnapshot step, std::vector<UndoSnapshot>& 
         sync_current_state(other_page);
         reverse.other_pages.push_back(std::move(other));
     }
+    if (step.background) {
+        reverse.background = PageBackground{page.bg_color, page.transparent_bg};
+        page.bg_color = step.background->color;
+        page.transparent_bg = step.background->transparent;
+    }
+    if (step.matte) {
+        reverse.matte = app.doc.optimize.matte;
+        app.doc.optimize.matte = *step.matte;
+    }
     other_stack.push_back(std::move(reverse));
     page.layers = std::move(step.layers);
     page.width = step.page_size.x;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,19 @@ struct PageLayers {
     std::vector<Layer> layers;
 };
 
+// A page's background as a step restores it.
+struct PageBackground {
+    Rgba color;
+    bool transparent = false;
+    friend bool operator==(const PageBackground&, const PageBackground&) = default;
+};
+
 // One undo or redo step: the working layers of one page with its size and
 // the animation state they belong to (so that a step never lands in another
 // page or state), and those of any other pages the edit changed (Replace All
-// reaches every page).
+// reaches every page). A step of an edit that changed the page's background
+// or the document's matte colour holds that as it was, too; other steps
+// leave them alone.
 struct UndoSnapshot {
     std::string label;
     std::vector<Layer> layers;
@@ -28,6 +38,8 @@ struct UndoSnapshot {
     Vec2f page_size;
     std::size_t state_index = 0;  // the page's current_state when taken
     std::vector<PageLayers> other_pages;
+    std::optional<PageBackground> background;
+    std::optional<Rgba> matte;
 };
 
 UndoSnapshot make_undo_snapshot(const Document& doc, std::string label);

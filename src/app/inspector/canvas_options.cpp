@@ -20,9 +20,12 @@ std::string canvas_dimensions_line(const Document& doc) {
                        doc.dpi, doc.optimize.format, page.current_state + 1, page.states.size());
 }
 
-void set_page_background(EditorApp& app, Rgba color, bool present) {
+void set_page_background(EditorApp& app, Rgba color, bool present, EditGesture gesture) {
     Page& page = current_page_mut(app.doc);
     if (page.bg_color == color && page.transparent_bg == !present) return;
+    record_setting_in_gesture(app, gesture, "Canvas Background", [&](UndoSnapshot& step) {
+        step.background = PageBackground{page.bg_color, page.transparent_bg};
+    });
     page.bg_color = color;
     page.transparent_bg = !present;
     app.doc.dirty = true;

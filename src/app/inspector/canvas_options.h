@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/inspector/edit_gestures.h"
 #include "doc/model.h"
 
 namespace tavorline {
@@ -19,8 +20,9 @@ struct EditorApp;
 std::string canvas_dimensions_line(const Document& doc);
 
 // The background swatch: no colour means a transparent background. A change
-// marks the document modified (it is saved with it); no undo step.
-void set_page_background(EditorApp& app, Rgba color, bool present);
+// marks the document modified (it is saved with it) and is one "Canvas
+// Background" step per gesture, whose undo gives back the exact colour.
+void set_page_background(EditorApp& app, Rgba color, bool present, EditGesture gesture = {});
 
 // The resolution choice of the canvas row: stored at once, marking the
 // document modified when it changed; no undo step, no status.

@@ -8,12 +8,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/edit/targets.h"
 
 namespace tavorline {
 
 struct EditorApp;
+
+// The gesture an edit belongs to: the toolkit's id of the control held
+// through it (0: a click, or a typed value committed, each a gesture of its
+// own) and the frame.
+struct EditGesture {
+    std::uint32_t held_control = 0;
+    std::uint64_t frame = 0;
+};
 
 // Each frame, with the toolkit's id of the control it holds now (0 for none)
 // and the frame number: a hold ends once its control is no longer held.
@@ -38,6 +47,27 @@ void edit_in_gesture(EditorApp& app, std::uint32_t held_control, std::uint64_t f
     bool recorded = edit_page_layers(app, std::move(label), [&] { edit(); });
     if (recorded && held_control != 0) {
         app.held_edit = HeldEdit{held_control, frame};
+    } else {
+        app.held_edit.reset();
+    }
+}
+
+template <class Edit>
+void edit_in_gesture(EditorApp& app, EditGesture gesture, std::string label, Edit&& edit) {
+    edit_in_gesture(app, gesture.held_control, gesture.frame, std::move(label), std::forward<Edit>(edit));
+}
+
+// Before a change outside the page's layers (its background, the matte
+// colour) made through the gesture: the first change of the gesture
+// records the step `label`, which `fill` gives what is about to change, as
+// it is; later changes of the same hold record nothing.
+template <class Fill>
+void record_setting_in_gesture(EditorApp& app, EditGesture gesture, std::string label, Fill&& fill) {
+    if (continues_edit_gesture(app, gesture.held_control, gesture.frame)) return;
+    push_history(app, std::move(label));
+    fill(app.undo_stack.back());
+    if (gesture.held_control != 0) {
+        app.held_edit = HeldEdit{gesture.held_control, gesture.frame};
     } else {
         app.held_edit.reset();
     }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/colors/color_picks.h"
 #include "app/editor_app.h"
 #include "app/inspector/edit_gestures.h"
 #include "app/object/live_filters.h"
@@ -39,15 +40,9 @@ Rgba with_picked_rgb(Rgba shown, const std::array<float, 3>& straight_rgb) {
                          picker_channel(straight_rgb[2]), shown.a);
 }
 
-void fill_all_selected(EditorApp& app, Rgba color) {
-    app.fill_color = color;
-    set_fill_color(app, color);
-}
+void fill_all_selected(EditorApp& app, Rgba color, EditGesture gesture) { pick_fill_color(app, color, gesture); }
 
-void stroke_all_selected(EditorApp& app, Rgba color) {
-    app.stroke_color = color;
-    set_stroke_color(app, color);
-}
+void stroke_all_selected(EditorApp& app, Rgba color, EditGesture gesture) { pick_stroke_color(app, color, gesture); }
 
 float shown_selection_opacity_percent(const std::optional<Obj>& snapshot) {
     return snapshot ? snapshot->opacity * 100.0f : 100.0f;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/inspector/edit_gestures.h"
 #include "doc/model.h"
 
 namespace tavorline {
@@ -36,9 +37,10 @@ Rgba shown_selection_stroke(const EditorApp& app, const std::optional<Obj>& snap
 Rgba with_picked_rgb(Rgba shown, const std::array<float, 3>& straight_rgb);
 
 // The picked colour becomes the current fill (stroke) colour and every
-// selected object's fill (stroke); a fill also removes the gradients.
-void fill_all_selected(EditorApp& app, Rgba color);
-void stroke_all_selected(EditorApp& app, Rgba color);
+// selected object's fill (stroke); a fill also removes the gradients. One
+// undo step per gesture, as every colour pick.
+void fill_all_selected(EditorApp& app, Rgba color, EditGesture gesture = {});
+void stroke_all_selected(EditorApp& app, Rgba color, EditGesture gesture = {});
 
 // The opacity slider: the primary's opacity × 100, or 100 without a primary.
 float shown_selection_opacity_percent(const std::optional<Obj>& snapshot);

@@ -64,8 +64,12 @@ std::array<float, 3> matte_shown_rgb(Rgba matte) {
     return {straight.r / 255.0f, straight.g / 255.0f, straight.b / 255.0f};
 }
 
-void set_optimize_matte(EditorApp& app, const std::array<float, 3>& rgb) {
-    store(app, app.doc.optimize.matte, opaque(picker_channel(rgb[0]), picker_channel(rgb[1]), picker_channel(rgb[2])));
+void set_optimize_matte(EditorApp& app, const std::array<float, 3>& rgb, EditGesture gesture) {
+    const Rgba matte = opaque(picker_channel(rgb[0]), picker_channel(rgb[1]), picker_channel(rgb[2]));
+    if (app.doc.optimize.matte == matte) return;
+    record_setting_in_gesture(app, gesture, "Matte Color",
+                              [&](UndoSnapshot& step) { step.matte = app.doc.optimize.matte; });
+    store(app, app.doc.optimize.matte, matte);
 }
 
 std::string estimated_size_label(const EditorApp& app) {

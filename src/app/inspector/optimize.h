@@ -1,13 +1,15 @@
 #pragma once
 
 // The Optimize panel: the document's export settings. They are saved with
-// the document, so each change marks it modified (no undo step, no status).
+// the document, so each change marks it modified (no status). Only the matte
+// colour, a colour change like any other, is an undo step.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/inspector/edit_gestures.h"
 #include "doc/model.h"
 
 namespace tavorline {
@@ -31,8 +33,9 @@ void set_optimize_transparency(EditorApp& app, bool transparency);
 
 // The matte as its RGB button shows it: straight channels 0..1.
 std::array<float, 3> matte_shown_rgb(Rgba matte);
-// A picked matte is opaque: the channels × 255, cut to whole numbers.
-void set_optimize_matte(EditorApp& app, const std::array<float, 3>& rgb);
+// A picked matte is opaque: the channels × 255, cut to whole numbers; one
+// "Matte Color" step per gesture.
+void set_optimize_matte(EditorApp& app, const std::array<float, 3>& rgb, EditGesture gesture = {});
 
 // "Estimated size: ~{} KB".
 std::string estimated_size_label(const EditorApp& app);

@@ -52,43 +52,62 @@ GeometryFields geometry_fields(const Bounds& bounds) {
     return {side(bounds.max.x - bounds.min.x), bounds.min.x, side(bounds.max.y - bounds.min.y), bounds.min.y};
 }
 
-void fit_primary_to_fields(EditorApp& app, const GeometryFields& fields) {
+namespace {
+
+// Runs a setter (which marks the document itself) as one change of the gesture.
+template <class Setter>
+void set_in_gesture(EditorApp& app, EditGesture gesture, std::string label, Setter&& setter) {
+    edit_in_gesture(app, gesture, std::move(label), [&] {
+        setter();
+        return false;
+    });
+}
+
+}  // namespace
+
+void fit_primary_to_fields(EditorApp& app, const GeometryFields& fields, EditGesture gesture) {
     std::optional<float> width = value_in_range(fields.width, kMinObjectSide, kMaxObjectSide);
     std::optional<float> height = value_in_range(fields.height, kMinObjectSide, kMaxObjectSide);
     std::optional<float> x = finite_value(fields.x);
     std::optional<float> y = finite_value(fields.y);
     if (!width || !height || !x || !y) return;
-    set_current_object_rect(app, *x, *y, *x + *width, *y + *height);
+    set_in_gesture(app, gesture, "Edit Geometry",
+                   [&] { set_current_object_rect(app, *x, *y, *x + *width, *y + *height); });
 }
 
 void toggle_selection_fill(EditorApp& app, bool ticked) {
-    set_fill_color(app, ticked ? std::optional<Rgba>(app.fill_color) : std::nullopt);
+    set_in_gesture(app, {}, ticked ? "Fill Color" : "No Fill",
+                   [&] { set_fill_color(app, ticked ? std::optional<Rgba>(app.fill_color) : std::nullopt); });
 }
 
-void pick_selection_fill(EditorApp& app, Rgba color, bool present) {
+void pick_selection_fill(EditorApp& app, Rgba color, bool present, EditGesture gesture) {
     if (!present) {
-        set_fill_color(app, std::nullopt);
+        set_in_gesture(app, gesture, "No Fill", [&] { set_fill_color(app, std::nullopt); });
         return;
     }
     app.fill_color = color;
-    set_fill_color(app, color);
+    set_in_gesture(app, gesture, "Fill Color", [&] { set_fill_color(app, color); });
 }
 
-void pick_selection_stroke(EditorApp& app, Rgba color, bool present) {
+void pick_selection_stroke(EditorApp& app, Rgba color, bool present, EditGesture gesture) {
     if (!present) {
-        set_stroke_color(app, std::nullopt);
+        set_in_gesture(app, gesture, "No Stroke", [&] { set_stroke_color(app, std::nullopt); });
         return;
     }
     app.stroke_color = color;
-    set_stroke_color(app, color);
+    set_in_gesture(app, gesture, "Stroke Color", [&] { set_stroke_color(app, color); });
 }
 
-void edit_selection_stroke_width(EditorApp& app, float width) {
-    if (std::optional<float> value = value_in_range(width, 0.0f, kMaxStrokeWidth)) set_stroke_width(app, *value);
+void edit_selection_stroke_width(EditorApp& app, float width, EditGesture gesture) {
+    if (std::optional<float> value = value_in_range(width, 0.0f, kMaxStrokeWidth)) {
+        set_in_gesture(app, gesture, "Stroke Width", [&] { set_stroke_width(app, *value); });
+    }
 }
 
-void edit_selection_opacity_percent(EditorApp& app, float percent) {
-    if (std::optional<float> value = value_in_range(percent, 0.0f, 100.0f)) set_opacity(app, *value / 100.0f);
+void edit_selection_opacity_percent(EditorApp& app, float percent, EditGesture gesture) {
+    if (std::optional<float> value = value_in_range(percent, 0.0f, 100.0f)) {
+        set_in_gesture(app, gesture, "Opacity", [&] { set_opacity(app, *value / 100.0f); });
+    }
 }
 
 GradientFill new_gradient_for(const EditorApp& app, const Obj& snapshot) {

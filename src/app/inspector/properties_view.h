@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/inspector/edit_gestures.h"
 #include "doc/model.h"
 #include "geometry/geometry.h"
 
@@ -46,25 +47,28 @@ GeometryFields geometry_fields(const Bounds& bounds);
 inline constexpr float kMinObjectSide = 1.0f;
 inline constexpr float kMaxObjectSide = 16384.0f;
 
-// Fits the live primary object to the grid's rectangle (no undo step). A
-// value that is not finite changes nothing; width and height are held to
-// 1..16384.
-void fit_primary_to_fields(EditorApp& app, const GeometryFields& fields);
+// Fits the live primary object to the grid's rectangle, one "Edit Geometry"
+// step per gesture (a drag, a committed typed value). A value that is not
+// finite changes nothing; width and height are held to 1..16384.
+void fit_primary_to_fields(EditorApp& app, const GeometryFields& fields, EditGesture gesture = {});
 
-// ---- Fill, stroke, width and opacity (every selected object, no undo step) ----
+// ---- Fill, stroke, width and opacity (every selected object, one undo step per gesture) ----
 
-// The fill check box: ticked gives `fill_color`, unticked removes fill and gradient.
+// The fill check box: ticked gives `fill_color` ("Fill Color"), unticked
+// removes fill and gradient ("No Fill").
 void toggle_selection_fill(EditorApp& app, bool ticked);
 // A swatch's colour and present flag: a colour also becomes the current
-// fill (stroke) colour for new objects; no colour removes it.
-void pick_selection_fill(EditorApp& app, Rgba color, bool present);
-void pick_selection_stroke(EditorApp& app, Rgba color, bool present);
+// fill (stroke) colour for new objects ("Fill Color", "Stroke Color"); no
+// colour removes it ("No Fill", "No Stroke"). Undo gives back the exact
+// colour before.
+void pick_selection_fill(EditorApp& app, Rgba color, bool present, EditGesture gesture = {});
+void pick_selection_stroke(EditorApp& app, Rgba color, bool present, EditGesture gesture = {});
 
 inline constexpr float kMaxStrokeWidth = 64.0f;
-// Held to 0..64; not finite: nothing.
-void edit_selection_stroke_width(EditorApp& app, float width);
-// The opacity drag's 0..100; not finite: nothing.
-void edit_selection_opacity_percent(EditorApp& app, float percent);
+// Held to 0..64; not finite: nothing ("Stroke Width").
+void edit_selection_stroke_width(EditorApp& app, float width, EditGesture gesture = {});
+// The opacity drag's 0..100; not finite: nothing ("Opacity").
+void edit_selection_opacity_percent(EditorApp& app, float percent, EditGesture gesture = {});
 
 // ---- Gradient ----
 

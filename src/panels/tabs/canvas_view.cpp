@@ -16,6 +16,7 @@
 #include "ui/number_fields.h"
 #include "ui/painter_colors.h"
 #include "ui/accent_selection.h"
+#include "colors/color_controls.h"
 
 namespace tavorline {
 
@@ -73,7 +74,7 @@ void canvas_section(EditorApp& app, const Palette& palette) {
     Rgba background = page.bg_color;
     bool present = !page.transparent_bg;
     if (inspector_swatch(app, "prop_canvas_bg_swatch", palette, background, &present)) {
-        set_page_background(app, background, present);
+        set_page_background(app, background, present, held_gesture());
     }
     ImGui::SameLine();
     if (ImGui::Button("Canvas Size…")) open_canvas_size_dialog(app);

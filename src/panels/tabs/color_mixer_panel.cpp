@@ -17,6 +17,7 @@
 #include "panels/panel_bodies.h"
 #include "ui/painter_colors.h"
 #include "ui/number_fields.h"
+#include "colors/color_controls.h"
 
 namespace tavorline {
 
@@ -35,12 +36,14 @@ void mixer_swatches(EditorApp& app, const Palette& palette) {
     dim_label(palette, "Fill:");
     ImGui::SameLine();
     Rgba fill = app.fill_color;
-    if (swatch_button(app.window_requests, "mixer_fill_swatch", palette, fill)) pick_fill_color(app, fill);
+    if (swatch_button(app.window_requests, "mixer_fill_swatch", palette, fill)) pick_fill_color(app, fill, held_gesture());
     ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 6.0f);
     dim_label(palette, "Stroke:");
     ImGui::SameLine();
     Rgba stroke = app.stroke_color;
-    if (swatch_button(app.window_requests, "mixer_stroke_swatch", palette, stroke)) pick_stroke_color(app, stroke);
+    if (swatch_button(app.window_requests, "mixer_stroke_swatch", palette, stroke)) {
+        pick_stroke_color(app, stroke, held_gesture());
+    }
 
     const std::string hex = hex_form(app.fill_color);
     const float width = ImGui::CalcTextSize(hex.c_str()).x;
@@ -66,7 +69,7 @@ void rgb_sliders(EditorApp& app, const Palette& palette) {
     }
     if (!changed) return;
     auto byte = [](int v) { return static_cast<std::uint8_t>(clamp_value(v, 0, 255)); };
-    pick_fill_color(app, opaque(byte(values[0]), byte(values[1]), byte(values[2])));
+    pick_fill_color(app, opaque(byte(values[0]), byte(values[1]), byte(values[2])), held_gesture());
 }
 
 void spectrum_bar(EditorApp& app, const Palette& palette) {
@@ -85,7 +88,7 @@ void spectrum_bar(EditorApp& app, const Palette& palette) {
     painter->AddRect(min, ImVec2(min.x + w, min.y + kSpectrumHeight), to_im_color(palette.stroke));
     if (ImGui::IsItemActive() && ImGui::IsMousePosValid()) {
         const float t = clamp_value((ImGui::GetIO().MousePos.x - min.x) / w, 0.0f, 1.0f);
-        pick_fill_color(app, spectrum(t));
+        pick_fill_color(app, spectrum(t), held_gesture());
     }
 }
 

@@ -116,7 +116,7 @@ void colour_row(EditorApp& app, const Palette& palette) {
     }
     ImGui::SameLine();
     if (std::optional<Rgba> parsed = colour_hex_field("stroke_hex", app.stroke_color, palette)) {
-        pick_stroke_color(app, *parsed);
+        pick_stroke_color(app, *parsed, held_gesture());
     }
     ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 4.0f);
     glyph_box(kFillGlyph, palette);
@@ -124,7 +124,7 @@ void colour_row(EditorApp& app, const Palette& palette) {
     colour_row_swatch("fill_swatch", app.fill_color, palette.accent, nullptr);
     ImGui::SameLine();
     if (std::optional<Rgba> parsed = colour_hex_field("fill_hex", app.fill_color, palette)) {
-        pick_fill_color(app, *parsed);
+        pick_fill_color(app, *parsed, held_gesture());
     }
 }
 
@@ -167,7 +167,7 @@ void saturation_value_field(EditorApp& app, const Palette& palette, const Derive
     painter->AddCircle(marker, 3.5f, IM_COL32(255, 255, 255, 255), 0, 1.2f);
     painter->AddCircle(marker, 4.5f, IM_COL32(0, 0, 0, 255), 0, 1.0f);
     if (std::optional<ImVec2> at = held_offset(min)) {
-        pick_fill_color(app, field_pick(derived.hue, at->x, at->y, w, h));
+        pick_fill_color(app, field_pick(derived.hue, at->x, at->y, w, h), held_gesture());
     }
 }
 
@@ -187,7 +187,7 @@ void hue_strip(EditorApp& app, const Palette& palette, const DerivedChannels& de
     const float marker = min.y + std::clamp(derived.hue / 360.0f, 0.0f, 1.0f) * h;
     painter->AddLine(ImVec2(min.x, marker), ImVec2(min.x + w, marker), IM_COL32(255, 255, 255, 255), 1.5f);
     if (std::optional<ImVec2> at = held_offset(min)) {
-        pick_fill_color(app, hsv_to_rgb(strip_hue(at->y, h), derived.hsv_saturation, derived.value));
+        pick_fill_color(app, hsv_to_rgb(strip_hue(at->y, h), derived.hsv_saturation, derived.value), held_gesture());
     }
 }
 
@@ -201,7 +201,7 @@ void channel_sliders(EditorApp& app, const DerivedChannels& derived) {
         changed = color_channel_slider(channels[i].letter, values[i], channels[i].maximum, channels[i].suffix) || changed;
     }
     ImGui::EndGroup();
-    if (changed) pick_model_values(app, values);
+    if (changed) pick_model_values(app, values, held_gesture());
 }
 
 void blend_ramp(EditorApp& app, const Palette& palette) {

@@ -5,6 +5,7 @@
 #include "app/editor_app.h"
 #include "app/inspector/edit_gestures.h"
 #include "colors/swatch_button.h"
+#include "ui/color_edit.h"
 #include "ui/number_fields.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
@@ -37,11 +38,7 @@ void strong_label(std::string_view text, Rgba color) {
 }
 
 bool rgb_color_button(const char* id, std::array<float, 3>& rgb, const char* tooltip) {
-    constexpr ImGuiColorEditFlags flags =
-        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoTooltip;
-    bool changed = ImGui::ColorEdit3(id, rgb.data(), flags);
-    if (tooltip && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
-    return changed;
+    return rgb_edit_button(id, rgb, tooltip);
 }
 
 bool inspector_swatch(EditorApp& app, const char* id, const Palette& palette, Rgba& color, bool* present) {

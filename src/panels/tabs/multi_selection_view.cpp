@@ -13,6 +13,7 @@
 #include "panels/tabs/inspector_controls.h"
 #include "panels/tabs/properties_views.h"
 #include "ui/window_context.h"
+#include "colors/color_controls.h"
 
 namespace tavorline {
 
@@ -80,20 +81,20 @@ void selection_appearance_controls(EditorApp& app, const std::optional<Obj>& sna
     Rgba fill = shown_selection_fill(app, snapshot);
     std::array<float, 3> fill_rgb = straight_rgb(fill);
     if (rgb_color_button("##multi_fill", fill_rgb, "Fill all selected objects")) {
-        fill_all_selected(app, with_picked_rgb(fill, fill_rgb));
+        fill_all_selected(app, with_picked_rgb(fill, fill_rgb), held_gesture());
     }
     ImGui::SameLine();
     Rgba stroke = shown_selection_stroke(app, snapshot);
     std::array<float, 3> stroke_rgb = straight_rgb(stroke);
     if (rgb_color_button("##multi_stroke", stroke_rgb, "Stroke all selected objects")) {
-        stroke_all_selected(app, with_picked_rgb(stroke, stroke_rgb));
+        stroke_all_selected(app, with_picked_rgb(stroke, stroke_rgb), held_gesture());
     }
     ImGui::SameLine();
     float opacity = shown_selection_opacity_percent(snapshot);
     ImGui::SetNextItemWidth(kOpacitySliderWidth);
     bool opacity_changed = checked_slider_float("##multi_opacity", opacity, 0.0f, 100.0f, "%.0f%%");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Opacity for all selected objects");
-    if (opacity_changed) edit_selection_opacity_percent(app, opacity);
+    if (opacity_changed) edit_selection_opacity_percent(app, opacity, held_gesture());
     ImGui::SameLine();
     if (ImGui::Button("+ Shadow")) add_shadow_to_selection(app);
 }

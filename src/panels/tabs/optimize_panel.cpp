@@ -9,6 +9,7 @@
 #include "panels/tabs/inspector_controls.h"
 #include "ui/capped_text.h"
 #include "ui/accent_selection.h"
+#include "colors/color_controls.h"
 
 namespace tavorline {
 
@@ -64,7 +65,7 @@ void matte_field(EditorApp& app, Rgba text_dim) {
     colored_label("Matte:", text_dim);
     ImGui::SameLine();
     std::array<float, 3> rgb = matte_shown_rgb(app.doc.optimize.matte);
-    if (rgb_color_button("##optimize_matte", rgb)) set_optimize_matte(app, rgb);
+    if (rgb_color_button("##optimize_matte", rgb)) set_optimize_matte(app, rgb, held_gesture());
 }
 
 void export_now_button(EditorApp& app, Rgba accent) {

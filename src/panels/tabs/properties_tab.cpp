@@ -13,6 +13,7 @@
 #include "ui/capped_text.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
+#include "colors/color_controls.h"
 
 namespace tavorline {
 
@@ -76,7 +77,7 @@ void object_fill_stroke_controls(EditorApp& app, const Palette& palette, const O
     Rgba fill = snapshot.fill.value_or(app.fill_color);
     bool fill_present = snapshot.fill.has_value();
     if (inspector_swatch(app, "prop_obj_fill_swatch", palette, fill, &fill_present)) {
-        pick_selection_fill(app, fill, fill_present);
+        pick_selection_fill(app, fill, fill_present, held_gesture());
     }
     ImGui::SameLine();
     colored_label("Stroke:", palette.text_dim);
@@ -84,21 +85,21 @@ void object_fill_stroke_controls(EditorApp& app, const Palette& palette, const O
     Rgba stroke = snapshot.stroke.value_or(app.stroke_color);
     bool stroke_present = snapshot.stroke.has_value();
     if (inspector_swatch(app, "prop_obj_stroke_swatch", palette, stroke, &stroke_present)) {
-        pick_selection_stroke(app, stroke, stroke_present);
+        pick_selection_stroke(app, stroke, stroke_present, held_gesture());
     }
     ImGui::SameLine();
     float width = snapshot.width;
     ImGui::SetNextItemWidth(62.0f);
     bool width_changed = checked_drag_float("##prop_stroke_width", width, 0.5f, 0.0f, kMaxStrokeWidth, "%.1f px");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Stroke Width");
-    if (width_changed) edit_selection_stroke_width(app, width);
+    if (width_changed) edit_selection_stroke_width(app, width, held_gesture());
     ImGui::SameLine();
     colored_label("Opacity:", palette.text_dim);
     ImGui::SameLine();
     float opacity = snapshot.opacity * 100.0f;
     ImGui::SetNextItemWidth(52.0f);
     if (checked_drag_float("##prop_opacity", opacity, 1.0f, 0.0f, 100.0f, "%.0f%%")) {
-        edit_selection_opacity_percent(app, opacity);
+        edit_selection_opacity_percent(app, opacity, held_gesture());
     }
 }
 
@@ -142,7 +143,7 @@ void object_properties(EditorApp& app, const Palette& palette, const Obj& snapsh
         ImGui::BeginGroup();
         bool changed = object_geometry_fields(palette.text_dim, fields);
         ImGui::EndGroup();
-        if (changed) fit_primary_to_fields(app, fields);
+        if (changed) fit_primary_to_fields(app, fields, held_gesture());
     }
     block_separator(palette);
 
