@@ -59,7 +59,7 @@ bool picker_button(const char* id, float* channels, bool with_alpha, const char*
 
     const ImGuiStyle& toolkit = ImGui::GetStyle();
     PopoverStyle style{toolkit.Colors[ImGuiCol_PopupBg], toolkit.Colors[ImGuiCol_Border]};
-    style.padding = toolkit.WindowPadding.x;
+    style.padding = 8.0f;
     style.rounding = toolkit.PopupRounding;
     style.opened_now = opened_now;
     const std::string name = fmt::format("##color_popover_{:08X}", open_key);
@@ -88,7 +88,7 @@ bool picker_button(const char* id, float* channels, bool with_alpha, const char*
         }
     }
     const PopoverEnd end = end_popover();
-    if (end.close) storage->SetBool(open_key, false);
+    storage->SetBool(open_key, !end.close);
     ImGui::PopID();
     return changed;
 }
