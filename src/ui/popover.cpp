@@ -209,6 +209,18 @@ bool popover_was_open() {
     return drawn_popovers().any_in_frame_before;
 }
 
+void close_toolkit_popups_on_escape() {
+    ImGuiContext& g = *GImGui;
+    if (g.OpenPopupStack.Size == 0) return;
+    for (const InputEvent& input : window_context().events) {
+        const auto* key = std::get_if<KeyEvent>(&input.event);
+        if (key && key->pressed && key->key == Key::Escape) {
+            ImGui::ClosePopupsOverWindow(nullptr, true);
+            return;
+        }
+    }
+}
+
 void settle_tooltips() {
     ImGuiContext& g = *GImGui;
     std::vector<ImGuiWindow*> tooltips;

@@ -43,6 +43,11 @@ PopoverEnd end_popover();
 // from the shortcuts then.
 bool popover_was_open();
 
+// After the shortcuts, before the widgets: Escape in this frame closes the
+// toolkit's own popups (menus of "+ Add", combo lists), which otherwise
+// ignore it.
+void close_toolkit_popups_on_escape();
+
 // At the end of the frame's drawing: tooltips show once the pointer has
 // rested on their item for a moment (a repaint is asked for then), and one
 // that would cover an open popover is moved beside it.
