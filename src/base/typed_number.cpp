@@ -24,9 +24,12 @@ std::optional<double> read_typed_number(std::string_view text, std::string_view 
     if (!unit.empty() && text.size() >= unit.size() && text.substr(text.size() - unit.size()) == unit) {
         text = trimmed(text.substr(0, text.size() - unit.size()));
     }
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    // A sign after the '+' ("+-1") is no number.
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        // A second sign ("+-1") is no number.
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
     double value = 0.0;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);

@@ -6,6 +6,7 @@
 
 #include "colors/swatch_button.h"
 #include "doc/colors.h"
+#include "ui/popover.h"
 #include "ui/ui_text.h"
 #include "ui_harness.h"
 #include "../support/states.h"
@@ -37,6 +38,7 @@ protected:
                 beneath_active = ImGui::IsItemActive() || beneath_active;
                 ImGui::End();
             }
+            settle_tooltips();  // as the main layout ends its frames
         });
     }
 
@@ -320,4 +322,46 @@ TEST_F(SwatchButton, TypedOpacityAppliesOnEnterToTheStraightColour) {
     frame();
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(color, opaque(255, 102, 204));
+}
+
+// Tooltips wait until the pointer rests a moment, and one of the popover's
+// own controls shows beside the popover, not over it.
+TEST_F(SwatchButton, TooltipsShowAfterADelayBesideThePopover) {
+    with_flag = true;
+    open();
+    // Copy HEX sits in the popover's middle: its tooltip would fall on the rows under it.
+    std::optional<ImVec2> copy = find_in_popover(ui_text("📋"));
+    ASSERT_TRUE(copy);
+    auto tooltip = [] {
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if ((window->Flags & ImGuiWindowFlags_Tooltip) && window->Active && !window->Hidden) return window;
+        }
+        return static_cast<ImGuiWindow*>(nullptr);
+    };
+    ui.move_mouse(ImVec2(copy->x + 1, copy->y));
+    frame();
+    EXPECT_EQ(tooltip(), nullptr);
+    ui.advance(0.3f);
+    frame();
+    EXPECT_EQ(tooltip(), nullptr);
+    ui.advance(0.3f);
+    frame();
+    ImGuiWindow* shown = tooltip();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->Rect().Overlaps(popover()->Rect()));
+    EXPECT_LE(shown->Rect().Max.x, 1360.0f);
+}
+
+// In a window too low for it, the popover is shortened and scrolls.
+TEST_F(SwatchButton, ShortenedToScrollInALowWindow) {
+    ui.io().DisplaySize = ImVec2(960, 240);
+    host_pos = ImVec2(40, 100);
+    open();
+    ImGuiWindow* window = popover();
+    EXPECT_GE(window->Rect().Min.y, 0.0f);
+    EXPECT_LE(window->Rect().Max.y, 240.0f);
+    EXPECT_FALSE(window->Rect().Overlaps(ImRect(button_min, ImVec2(button_min.x + 26, button_min.y + 18))));
+    EXPECT_GT(window->ScrollMax.y, 0.0f);
+    // The grid keeps its width beside the scroll bar.
+    EXPECT_GE(window->InnerRect.GetWidth(), 224.0f);
 }
