@@ -6,8 +6,11 @@
 // It edits only the colour (stored premultiplied) and the flag the caller
 // owns; the caller applies them to the document when it returns true.
 //
-// Memory between frames: "open" and "wheel" in the toolkit's widget memory
-// under the button's id, and the hex field's text.
+// Memory between frames: "open", "wheel" and the straight colour being
+// edited (so an opacity change never starts from rounded stored bytes) in
+// the toolkit's widget memory under the button's id, and the hex field's
+// text. The popover is placed as every popover is (ui/popover.h); its typed
+// numbers apply once committed (ui/number_fields.h).
 
 #include "app/editor_app.h"
 #include "app/theme.h"
