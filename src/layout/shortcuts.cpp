@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
 
 #include "app/editor_app.h"
@@ -56,6 +57,7 @@ ShortcutDecision paste_into_canvas(const std::vector<InputEvent>& events) {
         if (!text) text = clipboard->text;
         ctrl_v.push_back(i);  // the field must not receive it either
     }
+    std::sort(ctrl_v.begin(), ctrl_v.end());
     return fired(std::move(ctrl_v), Paste{text});
 }
 
@@ -104,6 +106,9 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
             if (frame.top_menu_open && menu_keeps(key->key)) continue;
             action = table_action(key->key, key->modifiers);
         }
+        // Ctrl+V arrives as a press and as the platform's paste event with the
+        // clipboard's text: both are one paste, and it carries that text.
+        if (action && std::holds_alternative<Paste>(*action)) return paste_into_canvas(events);
         if (action) return fired({i}, std::move(*action));
     }
     return {};

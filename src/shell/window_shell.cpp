@@ -19,6 +19,7 @@
 
 #include "base/numeric.h"
 #include "shell/hand_cursors.h"
+#include "shell/x_errors.h"
 #include "ui/fonts.h"
 
 namespace tavorline {
@@ -291,6 +292,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     double last_save = glfwGetTime();
     std::optional<double> repaint_after;
     while (true) {
+        keep_x_errors_harmless();
         if (shell.input_seen || (repaint_after && *repaint_after <= 0.0)) {
             glfwPollEvents();
         } else if (repaint_after) {

@@ -134,10 +134,11 @@ TEST(DecideShortcuts, FocusOpenMenuAndTheFirstMatchingEvent) {
          menu, std::nullopt, {}},
         {"an open menu leaves other keys", {key_event(Key::ArrowDown), key_event(Key::F, kAlt)}, menu, sc::TopMenu{0},
          {1}},
-        {"Ctrl+V press and its Paste event paste once", {key_event(Key::V, kCtrl), paste_event("text")}, idle,
-         sc::Paste{}, {0}},
-        {"a Paste event alone carries its text", {paste_event("text"), key_event(Key::V, kCtrl)}, idle,
-         sc::Paste{"text"}, {0}},
+        {"Ctrl+V press and its Paste event paste once, with its text",
+         {key_event(Key::V, kCtrl), paste_event("text")}, idle, sc::Paste{"text"}, {0, 1}},
+        {"a Paste event before its press", {paste_event("text"), key_event(Key::V, kCtrlShift)}, idle,
+         sc::Paste{"text"}, {0, 1}},
+        {"Ctrl+V without a Paste event pastes without text", {key_event(Key::V, kCtrl)}, idle, sc::Paste{}, {0}},
     };
     for (const Case& test : cases) {
         ShortcutDecision decision = decide_shortcuts(test.events, test.frame);
