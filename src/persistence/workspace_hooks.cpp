@@ -121,6 +121,7 @@ void restore_documents(EditorApp& app, std::vector<Document> documents, std::uin
     app.floating_docs.clear();
     app.pending_close_tab.reset();
     app.tab_close_queue.clear();
+    app.parked_working_states.clear();
     // The undo steps and selection of the start-up document belong to it, not
     // to the restored one.
     reset_working_state(app);

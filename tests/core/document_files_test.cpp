@@ -6,6 +6,7 @@
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
+#include "app/files/tab_strip.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "files_fixture.h"
@@ -213,7 +214,9 @@ TEST(DocumentFiles, ClosingTabsMovesTheActiveTab) {
         EXPECT_EQ(app.floating_docs, c.expected_floating);
         EXPECT_EQ(app.tab_history.front(), c.expected_active);
         EXPECT_EQ(app.doc.name, app.documents[c.expected_active].name);
-        EXPECT_TRUE(app.undo_stack.empty());
+        // The closed document's history goes with it; closing another tab
+        // leaves the active one's alone.
+        EXPECT_EQ(app.undo_stack.empty(), c.closed == c.active) << c.closed << " closed, " << c.active << " active";
     }
 
     EditorApp app = fresh_app();
@@ -226,20 +229,62 @@ TEST(DocumentFiles, ClosingTabsMovesTheActiveTab) {
     EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::BrowserOpened);
 }
 
-TEST(DocumentFiles, SwitchingReloadsTheTab) {
+TEST(DocumentFiles, EachOpenDocumentKeepsItsHistoryAndSelectionAcrossSwitches) {
     EditorApp app = fresh_app();
     Document other = new_default_document(10, 10);
     other.name = "poster.lx.png";
     app.documents.push_back(other);
-    push_history(app, "Edit");
-    switch_document(app, 0);
-    EXPECT_TRUE(app.undo_stack.empty());
+    auto edit = [&app](const char* name) {
+        push_history(app, name);
+        app.selection = {add_object(app, box(0, name))};
+        app.primary_selection = app.selection.front();
+    };
+    auto objects = [&app] { return app.doc.pages[0].layers[app.active_layer].objects.size(); };
+    edit("A1");
+    edit("A2");
+    undo(app);  // A2 waits to be redone
+    app.selection = {0};
     switch_document(app, 1);
     EXPECT_EQ(app.status, "Switched to poster.lx.png");
     EXPECT_EQ(app.tab_history, (std::vector<std::size_t>{1, 0}));
+    EXPECT_TRUE(app.undo_stack.empty()) << "the other document has none of the first's steps";
+    EXPECT_TRUE(app.redo_stack.empty());
+    EXPECT_TRUE(app.selection.empty());
+    edit("B1");
+
+    switch_document(app, 0);
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack[0].label, "A1");
+    ASSERT_EQ(app.redo_stack.size(), 1u);
+    EXPECT_EQ(app.selection, (std::vector<std::size_t>{0}));
+    switch_document(app, 0);
+    EXPECT_EQ(app.undo_stack.size(), 1u) << "making the active tab active again keeps its history";
+    redo(app);
+    EXPECT_EQ(objects(), 2u);
+    undo(app);
+    undo(app);
+    EXPECT_EQ(objects(), 0u) << "the steps undo this document, not the other";
+
+    // A new tab and an opened file leave the document's state parked too.
+    add_document_tab(app);
+    ScratchFolder folder;
+    ASSERT_TRUE(open_document_path(app, saved_document(folder, "opened.lx.png", {})).ok());
+    switch_document(app, 1);
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack[0].label, "B1");
+    EXPECT_EQ(app.documents[0].pages[0].layers[0].objects.size(), 0u);
+
+    close_document_tab(app, 1);
+    switch_document(app, 0);
+    EXPECT_EQ(app.redo_stack.size(), 2u) << "document 0's own steps, still parked";
+    for (const ParkedWorkingState& parked : app.parked_working_states) {
+        bool open = false;
+        for (const Document& doc : app.documents) open = open || doc.open_id.value == parked.document_id;
+        EXPECT_TRUE(open) << "a closed document's state is dropped";
+    }
     app.status.clear();
-    switch_document(app, 2);
-    EXPECT_EQ(app.active_document, 1u);
+    switch_document(app, app.documents.size());
+    EXPECT_EQ(app.active_document, 0u);
     EXPECT_TRUE(app.status.empty());
 }
 

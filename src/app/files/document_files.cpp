@@ -120,6 +120,7 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
         return make_error(opened.error());
     }
     store_back(app);
+    park_active_working_state(app);
     Document doc = std::move(opened.value().document);
     doc.file_path = path;
     std::size_t index = app.documents.size();

@@ -78,16 +78,15 @@ void switch_document(EditorApp& app, std::size_t index) {
     if (index >= app.documents.size()) return;
     ensure_document_ids(app);
     store_back(app);
-    std::size_t leaving = app.active_document;
-    // A floating document keeps its history and selection for when it is
-    // active again; so does one whose state is parked, when it comes back.
-    if (leaving != index && leaving < app.documents.size() && is_floating_document(app, leaving)) {
-        park_working_state(app, app.documents[leaving].open_id.value);
-    }
+    // The document left keeps its history, redo steps and selection for when
+    // it is active again, and the one made active takes its own back; the
+    // active tab made active again keeps them where they are.
+    const bool staying = index == app.active_document;
+    if (!staying) park_active_working_state(app);
     app.active_document = index;
     note_tab_activated(app, index);
     load_tab(app, index);
-    if (leaving == index || !unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
+    if (!staying && !unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
     app.texture_cache.clear();
     app.view_reset_requested = true;
     app.status = fmt::format("Switched to {}", app.doc.name);
@@ -102,6 +101,7 @@ void close_document_tab(EditorApp& app, std::size_t index) {
         return;
     }
     store_back(app);
+    const bool closing_active = index == app.active_document;
     app.documents.erase(app.documents.begin() + static_cast<std::ptrdiff_t>(index));
     std::size_t remaining = app.documents.size();
     remap_held_tab_indices(app, [index](std::size_t held) -> std::optional<std::size_t> {
@@ -118,7 +118,9 @@ void close_document_tab(EditorApp& app, std::size_t index) {
 
     load_tab(app, active);
     forget_closed_working_states(app);
-    if (!unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
+    // The closed document's state goes with it; the active document's stays
+    // when another tab was closed.
+    if (closing_active && !unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
     app.texture_cache.clear();
     app.view_reset_requested = true;
 }

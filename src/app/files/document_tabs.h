@@ -31,14 +31,13 @@ bool is_floating_document(const EditorApp& app, std::size_t index);
 // holds) a new one, and the working copy its tab's.
 void ensure_document_ids(EditorApp& app);
 
-// "Switched to {}". An index past the last tab does nothing; the active tab
-// is reloaded too, losing its history. A floating document that is left
-// keeps its working state parked, and a document with a parked state takes
-// it back.
+// "Switched to {}". An index past the last tab does nothing. The document
+// left keeps its working state parked, and a document with a parked state
+// takes it back; the active tab is reloaded and keeps its own.
 void switch_document(EditorApp& app, std::size_t index);
 
-// Discards the tab unsaved; the last tab is replaced by a new document. An
-// index naming no tab does nothing.
+// Discards the tab unsaved, with its working state; the last tab is replaced
+// by a new document. An index naming no tab does nothing.
 void close_document_tab(EditorApp& app, std::size_t index);
 
 // Exchanges two tabs' places; the active document stays active.

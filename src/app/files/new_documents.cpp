@@ -47,6 +47,7 @@ bool new_document_tab(EditorApp& app, float width, float height, std::uint32_t r
     width = size->x;
     height = size->y;
     store_back(app);
+    park_active_working_state(app);
     Document doc = new_default_document(width, height);
     std::size_t count = app.documents.size();
     doc.name = fmt::format("Untitled-{}.lx.png", count + 1);

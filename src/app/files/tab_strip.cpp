@@ -45,12 +45,6 @@ std::size_t exchanged(std::size_t index, std::size_t a, std::size_t b) {
     return index;
 }
 
-// The active document is left for another: a floating one keeps its state.
-void leave_active_document(EditorApp& app) {
-    if (app.active_document < app.documents.size() && is_floating_document(app, app.active_document)) {
-        park_working_state(app, app.documents[app.active_document].open_id.value);
-    }
-}
 
 }  // namespace
 
@@ -148,7 +142,7 @@ std::optional<std::pair<std::size_t, std::size_t>> reorder_swap(const std::vecto
 
 void add_document_tab(EditorApp& app) {
     store_back(app);
-    leave_active_document(app);
+    park_active_working_state(app);
     Document doc = new_default_document(1920.0f, 1080.0f);
     doc.dpi = 144;
     doc.zoom = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/editor_app.h"
+#include "app/files/document_tabs.h"
 
 namespace tavorline {
 
@@ -44,6 +45,12 @@ void park_working_state(EditorApp& app, std::uint64_t document_id) {
     }
     *parked = DocumentWorkingState{};
     swap_working_state(app, *parked);
+}
+
+void park_active_working_state(EditorApp& app) {
+    if (app.active_document >= app.documents.size()) return;
+    ensure_document_ids(app);
+    park_working_state(app, app.documents[app.active_document].open_id.value);
 }
 
 bool unpark_working_state(EditorApp& app, std::uint64_t document_id) {

@@ -4,9 +4,11 @@
 // itself: its undo and redo steps, its selection and active layer, the
 // gesture in progress, the pen path, the in-place text edit and its canvas's
 // own requests. `EditorApp` holds the active document's in its own fields;
-// a floating document that is not active keeps its own parked here, keyed by
-// its open id, and the floating step swaps them in and out (by swapping, not
-// copying). Tool settings and colours are the application's, shared by all.
+// every other open document keeps its own parked here, keyed by its open id:
+// a tab switch parks the one left and takes back the one made active, and
+// the floating step swaps them in and out (by swapping, not copying). A
+// document's state is dropped only when it is closed. Tool settings and
+// colours are the application's, shared by all.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +47,7 @@ struct DocumentWorkingState {
     bool view_reset_requested = false;
 };
 
-// A floating (or hover-left) document's state while another one is active.
+// An open document's state while another one is active.
 struct ParkedWorkingState {
     std::uint64_t document_id = 0;
     DocumentWorkingState state;
@@ -60,6 +62,12 @@ DocumentWorkingState* parked_state_of(EditorApp& app, std::uint64_t document_id)
 // Parks the application's working fields under the document's id (replacing
 // what was parked for it) and leaves fresh ones behind.
 void park_working_state(EditorApp& app, std::uint64_t document_id);
+
+// Parks the active document's working fields under its open id (giving the
+// open documents their ids first) when the active index names a tab; the
+// fields are fresh afterwards. Whatever makes another document active, or
+// opens a new one, calls this first.
+void park_active_working_state(EditorApp& app);
 
 // Takes the document's parked state into the application's working fields,
 // dropping the entry; true when there was one. Without one nothing changes.

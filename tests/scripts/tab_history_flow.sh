@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Drives the real editor under a virtual display: an edit made in one tab is
+# undone after a switch to another tab and back, and redone after another
+# such round trip; each result is saved and read back from the file.
+set -euo pipefail
+
+editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+
+cat >"$work/shapes.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
+  <rect x="20" y="20" width="80" height="60" fill="#e8a33d"/>
+</svg>
+SVG
+"$editor" convert "$work/shapes.svg" "$work/shapes.lx.png" >/dev/null
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+editor="$1" work="$2" flow_dir="$2"
+source "$3/lib/flow.sh"
+file="$work/shapes.lx.png"
+objects_in() { "$editor" info "$file" | sed -n 's/.*"objects":\([0-9]*\).*/\1/p'; }
+save_holds() {
+  local stamp
+  stamp=$(flow_stamp "$file")
+  flow_key ctrl+s
+  flow_wait_file_change "$file" "$stamp" "Ctrl+S to save the file"
+  local count
+  count=$(objects_in)
+  [[ "$count" == "$1" ]] || { echo "FAIL: $2: the saved file holds $count objects, not $1" >&2; exit 1; }
+}
+# The start-up document is the first tab, the opened file the second; tabs
+# are 210 px wide from x = 80, in the row at y = 66.
+round_trip() {
+  flow_click 180 66
+  flow_click 392 66
+  flow_move 600 400
+}
+
+flow_start_editor "$work/editor.log" "$editor" --size 1360x860 --new "$file"
+flow_move 600 400
+flow_key ctrl+a
+flow_key ctrl+d
+save_holds 2 "after Ctrl+D"
+round_trip
+flow_key ctrl+z
+save_holds 1 "Ctrl+Z after a switch to the other tab and back"
+round_trip
+flow_key ctrl+shift+z
+save_holds 2 "Ctrl+Shift+Z after another switch and back"
+flow_stop_editor
+INNER
+
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
+  echo "FAIL: the tab history run did not finish" >&2
+  exit 1
+fi
+echo "tab history flow checks passed"
