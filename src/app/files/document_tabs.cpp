@@ -86,7 +86,7 @@ void switch_document(EditorApp& app, std::size_t index) {
     app.active_document = index;
     note_tab_activated(app, index);
     load_tab(app, index);
-    if (!staying && !unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
+    if (!staying && !unpark_active_working_state(app)) reset_working_state(app);
     app.texture_cache.clear();
     app.view_reset_requested = true;
     app.status = fmt::format("Switched to {}", app.doc.name);
@@ -120,7 +120,7 @@ void close_document_tab(EditorApp& app, std::size_t index) {
     forget_closed_working_states(app);
     // The closed document's state goes with it; the active document's stays
     // when another tab was closed.
-    if (closing_active && !unpark_working_state(app, app.doc.open_id.value)) reset_working_state(app);
+    if (closing_active && !unpark_active_working_state(app)) reset_working_state(app);
     app.texture_cache.clear();
     app.view_reset_requested = true;
 }

@@ -47,10 +47,50 @@ void park_working_state(EditorApp& app, std::uint64_t document_id) {
     swap_working_state(app, *parked);
 }
 
+namespace {
+
+// What belongs to the document alone: a docked document shares the main
+// canvas (its view requests, pointer and gesture) with every other one.
+void swap_document_state(EditorApp& app, DocumentWorkingState& state) {
+    using std::swap;
+    swap(app.undo_stack, state.undo_stack);
+    swap(app.redo_stack, state.redo_stack);
+    swap(app.primary_selection, state.primary_selection);
+    swap(app.selection, state.selection);
+    swap(app.selected_points, state.selected_points);
+    swap(app.cross_layer_selection, state.cross_layer_selection);
+    swap(app.active_layer, state.active_layer);
+}
+
+}  // namespace
+
 void park_active_working_state(EditorApp& app) {
     if (app.active_document >= app.documents.size()) return;
     ensure_document_ids(app);
-    park_working_state(app, app.documents[app.active_document].open_id.value);
+    const std::uint64_t id = app.documents[app.active_document].open_id.value;
+    if (is_floating_document(app, app.active_document)) {
+        park_working_state(app, id);
+        return;
+    }
+    DocumentWorkingState* parked = parked_state_of(app, id);
+    if (!parked) {
+        app.parked_working_states.push_back(ParkedWorkingState{id, {}});
+        parked = &app.parked_working_states.back().state;
+    }
+    *parked = DocumentWorkingState{};
+    swap_document_state(app, *parked);
+}
+
+bool unpark_active_working_state(EditorApp& app) {
+    if (app.active_document >= app.documents.size()) return false;
+    const std::uint64_t id = app.documents[app.active_document].open_id.value;
+    auto found = std::find_if(app.parked_working_states.begin(), app.parked_working_states.end(),
+                              [id](const ParkedWorkingState& parked) { return parked.document_id == id; });
+    if (found == app.parked_working_states.end()) return false;
+    if (is_floating_document(app, app.active_document)) swap_working_state(app, found->state);
+    else swap_document_state(app, found->state);
+    app.parked_working_states.erase(found);
+    return true;
 }
 
 bool unpark_working_state(EditorApp& app, std::uint64_t document_id) {

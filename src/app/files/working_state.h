@@ -63,11 +63,17 @@ DocumentWorkingState* parked_state_of(EditorApp& app, std::uint64_t document_id)
 // what was parked for it) and leaves fresh ones behind.
 void park_working_state(EditorApp& app, std::uint64_t document_id);
 
-// Parks the active document's working fields under its open id (giving the
-// open documents their ids first) when the active index names a tab; the
-// fields are fresh afterwards. Whatever makes another document active, or
-// opens a new one, calls this first.
+// Parks the active document's working state under its open id (giving the
+// open documents their ids first) when the active index names a tab: all of
+// it for a floating document; for a docked one its history, redo steps,
+// selection and active layer, while the main canvas keeps its own fields.
+// The parked fields are fresh afterwards. Whatever makes another document
+// active, or opens a new one, calls this first.
 void park_active_working_state(EditorApp& app);
+
+// Takes the parked state of the document now active back, in the same
+// measure; true when there was one. Without one nothing changes.
+bool unpark_active_working_state(EditorApp& app);
 
 // Takes the document's parked state into the application's working fields,
 // dropping the entry; true when there was one. Without one nothing changes.
