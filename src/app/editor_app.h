@@ -283,6 +283,9 @@ struct EditorApp {
     std::optional<std::string> browser_last_click;  // the row path of the last click, for double-clicks
     std::uint64_t browser_listing = 0;  // counts the listings, so the row cache knows a new one
     BrowserRowCache browser_rows;
+    std::optional<std::uint64_t> browser_document;  // open id of the document a Save or Export browser writes
+    std::optional<BrowserReplaceQuestion> browser_replace;
+    std::optional<BrowserRevealKey> browser_revealed;
     std::optional<std::string> screenshot_path;
     bool screenshot_requested = false;
     std::optional<std::uint64_t> logo_texture;

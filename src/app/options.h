@@ -59,6 +59,23 @@ struct BrowserRowCache {
     bool valid = false;
 };
 
+// A file the browser's Save or Export would write over, waiting for the
+// Replace or Cancel answer.
+struct BrowserReplaceQuestion {
+    std::string path;
+    std::vector<std::string> open_in;  // names of the other tabs that hold the file
+};
+
+// What the file list last scrolled its highlighted row into view for.
+struct BrowserRevealKey {
+    std::uint64_t listing = 0;
+    std::string file_name;
+    std::string query;
+    std::size_t type_filter = 0;
+    BrowserMode mode = BrowserMode::Open;
+    bool operator==(const BrowserRevealKey&) const = default;
+};
+
 struct BrowserPlace {
     std::string label;
     std::string path;

@@ -124,13 +124,24 @@ Result<RgbaImage> export_picture(const Document& doc, FileKind kind, std::uint16
     return image;
 }
 
+bool has_extension(std::string_view path) {
+    auto extension = path_extension(path);
+    return extension && !extension->empty();
+}
+
 Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_view path,
                                                std::uint16_t scale_percent,
-                                               const std::optional<HtmlSetup>& html_setup) {
+                                               const std::optional<HtmlSetup>& html_setup,
+                                               std::optional<FileKind> bare_name_kind) {
     auto extension = path_extension(path);
-    if (!extension || extension->empty()) return make_error("Unsupported output extension: .");
-    auto found = file_kind_from_extension(*extension);
-    if (!found) return make_error(fmt::format("Unsupported output extension: .{}", *extension));
+    std::optional<FileKind> found;
+    if (!has_extension(path)) {
+        if (!bare_name_kind) return make_error("Unsupported output extension: .");
+        found = bare_name_kind;
+    } else {
+        found = file_kind_from_extension(*extension);
+        if (!found) return make_error(fmt::format("Unsupported output extension: .{}", *extension));
+    }
     FileKind kind = *found;
     if (is_refused_kind(kind)) {
         return make_error(fmt::format(

@@ -30,9 +30,15 @@ Result<RgbaImage> flatten_current_page(const Document& doc);
 Result<RgbaImage> export_picture(const Document& doc, FileKind kind, std::uint16_t scale_percent);
 
 // The file's bytes; a ".lx.png" name also carries the whole document. Writes
-// nothing. Without an HTML setup the HTML writer uses the default one.
+// nothing. Without an HTML setup the HTML writer uses the default one. A
+// name without an extension ("out", "out.", ".png") is refused unless
+// `bare_name_kind` gives the kind to write it as.
 Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_view path,
                                                std::uint16_t scale_percent,
-                                               const std::optional<HtmlSetup>& html_setup);
+                                               const std::optional<HtmlSetup>& html_setup,
+                                               std::optional<FileKind> bare_name_kind = std::nullopt);
+
+// The name has an extension that names its kind (it may be one no writer knows).
+bool has_extension(std::string_view path);
 
 }  // namespace tavorline

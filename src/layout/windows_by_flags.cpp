@@ -11,6 +11,7 @@
 
 #include "app/automation/assistant.h"
 #include "app/editor_app.h"
+#include "app/files/file_browser.h"
 #include "app/layout/window_flags.h"
 #include "dialogs/find_replace/find_replace_window.h"
 #include "layout/chrome/about.h"
@@ -178,6 +179,11 @@ void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& 
     ImGui::End();
 
     app.file_browser_recentre = false;
+    // Escape answers the Replace question first, as its Cancel.
+    if (escape && app.browser_replace) {
+        answer_browser_replace(app, false);
+        escape = false;
+    }
     if (escape || !open || close_requested) close_file_browser(app);
 }
 

@@ -415,10 +415,15 @@ TEST(DocumentFiles, DamagedDocumentChunkProtectsTheFile) {
     EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::BrowserOpened);
     EXPECT_EQ(read_bytes(path), bytes);
 
-    // Choosing the same file on purpose is allowed, and then Save writes.
-    EXPECT_EQ(run_file_action(app, SaveAsFileAction{path}).result, FileActionResult::Saved);
-    app.doc.dirty = true;
-    EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::Saved);
+    // Save As onto it is refused as convert and export refuse it.
+    FileActionOutcome refused = run_file_action(app, SaveAsFileAction{path});
+    EXPECT_EQ(refused.result, FileActionResult::Failed);
+    EXPECT_EQ(refused.text, partly_read_refusal(path));
+    EXPECT_EQ(app.status, "Save failed: " + partly_read_refusal(path));
+    EXPECT_NE(app.status.find("(suggested: poster-copy.lx.png)"), std::string::npos) << app.status;
+    EXPECT_EQ(read_bytes(path), bytes);
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_TRUE(export_document(app, path, 90, false, 100).error() == partly_read_refusal(path));
 }
 
 TEST(DocumentFiles, PartlyReadFilesAreSavedUnderALayeredName) {

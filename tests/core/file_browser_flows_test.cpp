@@ -8,6 +8,7 @@
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
 #include "app/files/unsaved_prompts.h"
+#include "app/layout/shortcut_actions.h"
 #include "app/layout/window_flags.h"
 #include "doc/document.h"
 #include "files_fixture.h"
@@ -64,13 +65,24 @@ TEST(FileBrowserConfirm, EachModeRunsItsAction) {
     EXPECT_EQ(app.status, "No file name given");
     EXPECT_TRUE(app.file_browser_visible);
 
-    // No extension is added: the file service refuses the bare name.
-    app.browser_file_name = "plain";
-    EXPECT_FALSE(confirm_file_browser(app));
-    EXPECT_EQ(app.status, "Save failed: Unsupported output extension: .");
-    EXPECT_FALSE(fs::exists(folder.file("plain")));
+    // A name without an extension is used as typed and written as the kind
+    // the kind box shows for it: PNG.
+    const std::vector<std::uint8_t> png_signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (BrowserMode mode : {BrowserMode::Save, BrowserMode::Export}) {
+        const std::string name = mode == BrowserMode::Save ? "plain" : "exported.";
+        open_file_browser(app, mode);
+        app.browser_file_name = name;
+        EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+        const std::vector<std::uint8_t> bytes = read_bytes(folder.file(name));
+        EXPECT_TRUE(bytes.size() > 8 && std::equal(png_signature.begin(), png_signature.end(), bytes.begin())) << name;
+    }
+    EXPECT_EQ(app.doc.file_path, folder.file("plain"));
+    app.doc.dirty = true;
+    save_document(app);
+    EXPECT_EQ(app.status, "Saved " + folder.file("plain")) << "Save writes it the same way";
 
     // A name with folder parts goes below the folder.
+    open_file_browser(app, BrowserMode::Save);
     app.browser_file_name = " sub/plain.lx.png ";
     EXPECT_TRUE(confirm_file_browser(app));
     EXPECT_TRUE(fs::exists(folder.file("sub") + "/plain.lx.png"));
@@ -97,6 +109,56 @@ TEST(FileBrowserConfirm, EachModeRunsItsAction) {
     app.browser_file_name = "plain.lx.png";
     EXPECT_TRUE(confirm_file_browser(app));
     EXPECT_EQ(app.status, "Imported " + folder.file("sub/plain.lx.png"));
+}
+
+TEST(FileBrowserConfirm, WritingOverAFileAsksFirst) {
+    for (BrowserMode mode : {BrowserMode::Save, BrowserMode::Export}) {
+        ScratchFolder folder;
+        const std::vector<std::uint8_t> old_bytes = {'o', 'l', 'd'};
+        write_bytes_to(folder.file("shared.lx.png"), old_bytes);
+        EditorApp app = app_with_tabs(folder, {{"draft.lx.png", true, false}, {"shared.lx.png", false, true}});
+        open_file_browser(app, mode);
+        app.browser_file_name = "shared.lx.png";
+
+        EXPECT_FALSE(confirm_file_browser(app));
+        ASSERT_TRUE(app.browser_replace);
+        EXPECT_EQ(browser_replace_title(*app.browser_replace), "Replace \"shared.lx.png\"?");
+        EXPECT_EQ(app.browser_replace->open_in, (std::vector<std::string>{"shared.lx.png"}));
+        EXPECT_NE(browser_replace_detail(*app.browser_replace)
+                      .find("It is open in the tab \"shared.lx.png\", which then keeps its content as an unsaved document."),
+                  std::string::npos);
+        EXPECT_EQ(read_bytes(folder.file("shared.lx.png")), old_bytes) << "nothing is written before the answer";
+
+        // Cancel, and Escape as Cancel, write nothing and keep the browser.
+        EXPECT_FALSE(answer_browser_replace(app, false));
+        EXPECT_FALSE(confirm_file_browser(app));
+        escape_duties(app);
+        EXPECT_FALSE(app.browser_replace);
+        EXPECT_TRUE(app.file_browser_visible);
+        EXPECT_EQ(read_bytes(folder.file("shared.lx.png")), old_bytes);
+
+        // Replace writes; the other tab keeps its content, unsaved and untied.
+        EXPECT_FALSE(confirm_file_browser(app));
+        EXPECT_TRUE(answer_browser_replace(app, true)) << app.status;
+        EXPECT_FALSE(app.file_browser_visible);
+        EXPECT_NE(read_bytes(folder.file("shared.lx.png")), old_bytes);
+        EXPECT_FALSE(app.documents[1].file_path);
+        EXPECT_TRUE(app.documents[1].dirty);
+        EXPECT_EQ(app.active_document, 0u);
+        if (mode == BrowserMode::Save) EXPECT_EQ(app.doc.file_path, folder.file("shared.lx.png"));
+
+        // A file no tab holds asks without naming one; a new name asks nothing.
+        open_file_browser(app, mode);
+        app.browser_file_name = "shared.lx.png";
+        app.documents[0].file_path.reset();
+        app.doc.file_path.reset();
+        EXPECT_FALSE(confirm_file_browser(app));
+        ASSERT_TRUE(app.browser_replace);
+        EXPECT_TRUE(app.browser_replace->open_in.empty());
+        app.browser_file_name = "fresh.lx.png";
+        EXPECT_TRUE(confirm_file_browser(app));
+        EXPECT_FALSE(app.browser_replace);
+    }
 }
 
 TEST(FileBrowserConfirm, AFailureSaysWhyAndKeepsTheBrowserOpen) {
@@ -220,14 +282,33 @@ TEST(FileBrowserFlows, PendingWorkFollowsTheSavedDocument) {
         EditorApp app = app_with_tabs(folder, {{"other.lx.png", true, true}, {"Untitled-2.lx.png", true, false},
                                                {"queued.lx.png", false, true}});
         app.tab_close_queue = {2};
+        app.documents[1].pages[0].width = 77.0f;  // tells the waiting document's file apart
         close_tab_prompt_save(app, 1);
         switch_document(app, 0);  // a tab switch while the browser is open
-        app.browser_file_name = "other-copy.lx.png";
+        app.browser_file_name = "untitled-copy.lx.png";
         EXPECT_TRUE(confirm_file_browser(app));
-        EXPECT_EQ(app.documents.size(), 3u) << "the waiting tab was not saved: it must not close";
-        EXPECT_TRUE(app.documents[1].dirty);
+        // The browser wrote the document it was opened for, which then closed,
+        // and the clean queued tab after it.
+        auto written = default_file_service()->open(folder.file("untitled-copy.lx.png"));
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(written->pages[0].width, 77.0f);
+        EXPECT_EQ(tab_names(app), (std::vector<std::string>{"other.lx.png"}));
+        EXPECT_TRUE(app.doc.dirty) << "the tab clicked meanwhile is left as it was";
+        EXPECT_EQ(app.doc.file_path, folder.file("other.lx.png"));
         EXPECT_TRUE(app.tab_close_queue.empty());
         EXPECT_FALSE(app.close_after_save);
+    }
+    {
+        // The document the browser was opened for was closed meanwhile: nothing is written.
+        EditorApp app = app_with_tabs(folder, {{"kept.lx.png", true, false}, {"gone.lx.png", true, false}});
+        switch_document(app, 1);
+        open_file_browser(app, BrowserMode::Export);
+        close_document_tab(app, 1);
+        app.browser_file_name = "gone.png";
+        EXPECT_FALSE(confirm_file_browser(app));
+        EXPECT_EQ(app.status, "The document this browser was opened for is closed; nothing was written");
+        EXPECT_FALSE(fs::exists(folder.file("gone.png")));
+        EXPECT_TRUE(app.file_browser_visible);
     }
     {
         EditorApp app = app_with_tabs(folder, {{"Untitled-1.lx.png", true, false}, {"b.lx.png", true, true}});

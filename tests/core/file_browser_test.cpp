@@ -235,6 +235,51 @@ TEST(FileBrowserNavigation, BreadcrumbsParentAndGo) {
     EXPECT_EQ(app.browser_entries.size(), listed);
 }
 
+TEST(FileBrowserNavigation, RelativeFoldersAreShownAbsolute) {
+    ScratchFolder folder;
+    fs::create_directory(folder.file("sub"));
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder.path);
+    const fs::path base = fs::current_path();
+    EditorApp app = browser_app();
+    app.current_file_path = "doc.lx.png";  // opened as `tavorline --new doc.lx.png` here
+    open_file_browser(app, BrowserMode::Save);
+    const std::string here = app.browser_folder;
+    browse_directory(app, "./sub/../sub/");
+    const std::string sub = app.browser_folder;
+    browse_parent(app);
+    const std::string parent = app.browser_folder;
+    app.browser_address = "sub";
+    browser_go(app);
+    const std::string typed = app.browser_folder;
+    fs::current_path(saved);
+
+    EXPECT_EQ(here, base.string());
+    EXPECT_EQ(sub, (base / "sub").string());
+    EXPECT_EQ(parent, base.string()) << "\"↑\" leaves the folder";
+    EXPECT_EQ(typed, (base / "sub").string());
+    EXPECT_EQ(app.browser_address, (base / "sub").string());
+}
+
+TEST(FileBrowserRows, TheHighlightedRowIsRevealedOnceAfterEachChange) {
+    ScratchFolder folder;
+    for (const char* name : {"a.png", "b.png", "c.png"}) touch(folder.file(name));
+    EditorApp app = browser_app();
+    app.browser_folder = folder.path.string();
+    app.browser_file_name = "c.png";
+    open_file_browser(app, BrowserMode::Open);
+    app.browser_file_name = "c.png";
+    EXPECT_EQ(browser_row_to_reveal(app, browser_rows_for_frame(app)), 2u);
+    EXPECT_FALSE(browser_row_to_reveal(app, browser_rows_for_frame(app))) << "the user may scroll away";
+    app.browser_search = "b";
+    EXPECT_FALSE(browser_row_to_reveal(app, browser_rows_for_frame(app))) << "c.png is not shown";
+    app.browser_search.clear();
+    app.browser_file_name = "b.png";
+    EXPECT_EQ(browser_row_to_reveal(app, browser_rows_for_frame(app)), 1u);
+    browse_directory(app, app.browser_folder);
+    EXPECT_EQ(browser_row_to_reveal(app, browser_rows_for_frame(app)), 1u) << "a new listing";
+}
+
 TEST(FileBrowserRows, TextsOfTheColumns) {
     BrowserEntry entry = file_entry("photo.jpeg");
     EXPECT_EQ(browser_type_text(entry), "JPEG file");

@@ -26,8 +26,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Places in the default 1360 × 860 window: the browser's file-name field in
 # Save mode and in the taller Export mode, and the prompts' buttons.
-save_name_field="700 516"
-export_name_field="700 576"
+save_name_field="700 614"
+export_name_field="700 592"
 close_tab_save="496 441"
 quit_save_all="508 452"
 quit_discard="610 452"

@@ -43,9 +43,10 @@ bmp_pixel() {
 (cd "$fixture" && flow_display 60 "$editor" --state file-dialog --new --screenshot "$work/browser.bmp") \
   2>"$work/err.txt" || fail "the screenshot run exited with $?: $(cat "$work/err.txt")"
 if [[ -f "$work/browser.bmp" ]]; then
-  # The default 1360 × 860 window centres the 780 × 500 browser.
+  # The default 1360 × 860 window centres the 780 × 500 browser; its list
+  # takes the height the rows below it leave, so Open sits at its foot.
   header=$(bmp_pixel "$work/browser.bmp" 700 293)
-  button=$(bmp_pixel "$work/browser.bmp" 306 548)
+  button=$(bmp_pixel "$work/browser.bmp" 306 652)
   [[ "$header" == "50 50 50" ]] || fail "the table header strip is ($header), not panel_alt (50 50 50)"
   [[ "$button" == "58 114 168" ]] || fail "the Open button is ($button), not the accent (58 114 168)"
 else

@@ -168,7 +168,7 @@ TEST(FileBrowserBody, ADoubleClickOverARelistingSavesNothing) {
     EXPECT_EQ(fs::file_size(folder.file("inner") + "/victim.png"), 0u) << "the file never seen is not overwritten";
     EXPECT_TRUE(app.doc.dirty);
 
-    // A double-click whose both clicks hit the file row saves over it at once.
+    // A double-click whose both clicks hit the file row asks before it saves over it.
     ui.advance(1.0f);  // a new pair of clicks
     ui.frame(draw);
     for (int click = 0; click < 2; ++click) {
@@ -177,6 +177,9 @@ TEST(FileBrowserBody, ADoubleClickOverARelistingSavesNothing) {
         ui.set_mouse_button(0, false);
         ui.frame(draw);
     }
+    ASSERT_TRUE(app.browser_replace);
+    EXPECT_EQ(fs::file_size(folder.file("inner") + "/victim.png"), 0u);
+    EXPECT_TRUE(answer_browser_replace(app, true));
     EXPECT_FALSE(app.file_browser_visible);
     EXPECT_GT(fs::file_size(folder.file("inner") + "/victim.png"), 0u);
     EXPECT_FALSE(app.doc.dirty);

@@ -138,8 +138,21 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
     return OpenReport{fidelity, std::move(opened.value().damage)};
 }
 
+namespace {
+
+// A name without an extension is written, under that name, as the kind the
+// file browser shows for it (PNG).
+Result<void> save_document_file(const EditorApp& app, const Document& doc, const std::string& path) {
+    if (has_extension(path)) return app.file_service->save(doc, path);
+    auto bytes = encode_document_by_extension(doc, path, 100, std::nullopt, file_kind_from_path(path));
+    if (!bytes.ok()) return make_error(bytes.error());
+    return app.file_service->write_bytes(path, bytes.value());
+}
+
+}  // namespace
+
 Result<void> save_document_to_path(EditorApp& app, const std::string& path) {
-    if (auto saved = app.file_service->save(app.doc, path); !saved.ok()) return saved;
+    if (auto saved = save_document_file(app, app.doc, path); !saved.ok()) return saved;
     app.current_file_path = path;
     app.doc.file_path = path;
     app.doc.dirty = false;
@@ -181,7 +194,7 @@ Result<bool> save_all_documents(EditorApp& app) {
     store_back(app);
     for (Document& tab : app.documents) {
         if (!tab.dirty) continue;
-        if (auto saved = app.file_service->save(tab, *tab.file_path); !saved.ok()) return make_error(saved.error());
+        if (auto saved = save_document_file(app, tab, *tab.file_path); !saved.ok()) return make_error(saved.error());
         tab.dirty = false;
     }
     load_tab(app, std::min(app.active_document, app.documents.size() - 1));
@@ -222,7 +235,7 @@ Result<void> import_file(EditorApp& app, const std::string& path) {
 }
 
 Result<void> export_document(EditorApp& app, const std::string& path, std::uint8_t quality, bool transparent,
-                             std::uint16_t scale_percent) {
+                             std::uint16_t scale_percent, std::optional<FileKind> bare_name_kind) {
     FileKind kind = file_kind_from_path(path);
     if (is_refused_kind(kind)) {
         std::string message = fmt::format(
@@ -238,7 +251,7 @@ Result<void> export_document(EditorApp& app, const std::string& path, std::uint8
     copy.optimize.quality = std::clamp<std::uint8_t>(quality, 10, 100);
     if (!copy.pages.empty()) current_page_mut(copy).transparent_bg = transparent;
     std::uint16_t scale = scale_percent == 0 ? 1 : std::min<std::uint16_t>(scale_percent, 400);
-    auto bytes = encode_document_by_extension(copy, path, scale, app.html_setup);
+    auto bytes = encode_document_by_extension(copy, path, scale, app.html_setup, bare_name_kind);
     if (!bytes.ok()) return make_error(bytes.error());
     if (auto written = app.file_service->write_bytes(path, bytes.value()); !written.ok()) return written;
     app.status = fmt::format("Exported {}", path);
@@ -258,6 +271,12 @@ FileActionOutcome run_file_action(EditorApp& app, const FileAction& action) {
         }
         return {FileActionResult::Saved, path};
     };
+    if (const auto* save_as = std::get_if<SaveAsFileAction>(&action); save_as && is_partially_read(app, save_as->path)) {
+        // As Save and Export: writing over what was only partly read loses the rest.
+        std::string refusal = partly_read_refusal(save_as->path);
+        app.status = fmt::format("Save failed: {}", refusal);
+        return {FileActionResult::Failed, refusal};
+    }
     if (const auto* open = std::get_if<OpenFileAction>(&action)) {
         if (auto opened = open_document_path(app, open->path); !opened.ok()) {
             return {FileActionResult::Failed, opened.error()};

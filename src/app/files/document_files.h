@@ -5,11 +5,13 @@
 // return the error text to their caller.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "base/result.h"
+#include "formats/file_kinds.h"
 #include "formats/file_service.h"
 
 namespace tavorline {
@@ -34,7 +36,8 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
 void save_document(EditorApp& app);
 
 // Saves, then records the path and name, clears the dirty flag and sets
-// "Saved {}". On failure returns the text and changes nothing.
+// "Saved {}". A name without an extension is written as PNG. On failure
+// returns the text and changes nothing.
 Result<void> save_document_to_path(EditorApp& app, const std::string& path);
 
 // Writes every dirty tab to its path. True when it opened the file browser
@@ -47,8 +50,10 @@ Result<void> import_file(EditorApp& app, const std::string& path);
 
 // Writes the active document by the path's extension with the given JPEG
 // quality (10..100), page transparency and scale (0 is 1 %, at most 400 %).
+// A name without an extension is refused unless `bare_name_kind` says what
+// to write it as.
 Result<void> export_document(EditorApp& app, const std::string& path, std::uint8_t quality, bool transparent,
-                             std::uint16_t scale_percent);
+                             std::uint16_t scale_percent, std::optional<FileKind> bare_name_kind = std::nullopt);
 
 // Export with the document's own quality and transparency at full size.
 Result<void> export_with_document_settings(EditorApp& app, const std::string& path);

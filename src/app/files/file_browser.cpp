@@ -168,7 +168,25 @@ bool compare_browser_entries(const BrowserEntry& a, const BrowserEntry& b) {
     return a.lowered_name < b.lowered_name;
 }
 
-void browse_directory(EditorApp& app, const std::string& folder) {
+namespace {
+
+// The folder as an absolute path without "." and ".." parts or a closing
+// separator, so the address, the breadcrumbs and "↑" always know its
+// parents. An empty path or one that cannot be made absolute stays as it is.
+std::string absolute_folder(const std::string& folder) {
+    if (folder.empty()) return folder;
+    std::error_code error;
+    fs::path path = fs::absolute(fs::path(folder), error);
+    if (error) return folder;
+    path = path.lexically_normal();
+    if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+    return path.string();
+}
+
+}  // namespace
+
+void browse_directory(EditorApp& app, const std::string& shown) {
+    const std::string folder = absolute_folder(shown);
     app.browser_folder = folder;
     app.browser_address = utf8_lossy(folder);
     std::vector<BrowserEntry> entries = list_browsable_entries(folder);
@@ -339,6 +357,23 @@ bool browser_row_selected(const EditorApp& app, const BrowserEntry& entry) {
     return !entry.is_folder && entry.name == app.browser_file_name;
 }
 
+std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vector<std::size_t>& rows) {
+    std::string query = browser_query(app.browser_search);
+    const auto& last = app.browser_revealed;
+    if (last && last->listing == app.browser_listing && last->file_name == app.browser_file_name &&
+        last->query == query && last->type_filter == app.browser_filter && last->mode == app.browser_mode) {
+        return std::nullopt;
+    }
+    app.browser_revealed =
+        BrowserRevealKey{app.browser_listing, app.browser_file_name, std::move(query), app.browser_filter, app.browser_mode};
+    for (std::size_t position = 0; position < rows.size(); ++position) {
+        if (rows[position] < app.browser_entries.size() && browser_row_selected(app, app.browser_entries[rows[position]])) {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
 bool browser_row_clicked(EditorApp& app, std::size_t index, bool double_click) {
     if (index >= app.browser_entries.size()) return false;
     // Copied: entering a folder relists the entries.
@@ -439,7 +474,7 @@ bool run_browser_action(EditorApp& app, const std::string& path) {
             return run_file_action(app, SaveAsFileAction{path}).result == FileActionResult::Saved;
         case BrowserMode::Export:
             if (auto exported = export_document(app, path, app.export_quality, app.export_transparent,
-                                                app.export_scale);
+                                                app.export_scale, file_kind_from_path(path));
                 !exported.ok()) {
                 // An unwritable kind has already put its refusal in the status.
                 if (!is_refused_kind(file_kind_from_path(path))) {
@@ -477,16 +512,52 @@ void after_browser_save(EditorApp& app, std::size_t saved_tab) {
 
 }  // namespace
 
-bool confirm_file_browser(EditorApp& app) {
-    std::string_view name = trim_white_space(app.browser_file_name);
-    if (name.empty()) {
-        app.status = "No file name given";
-        return false;
+namespace {
+
+bool writes_a_file(BrowserMode mode) { return mode == BrowserMode::Save || mode == BrowserMode::Export; }
+
+// The tab of the document a Save or Export browser was opened for; nothing
+// when it was closed meanwhile. Without a noted document, the active tab.
+std::optional<std::size_t> browser_document_tab(const EditorApp& app) {
+    if (!app.browser_document) return app.active_document;
+    for (std::size_t i = 0; i < app.documents.size(); ++i) {
+        if (app.documents[i].open_id.value == *app.browser_document) return i;
     }
-    std::string path = (fs::path(app.browser_folder) / fs::path(std::string(name))).string();
+    return std::nullopt;
+}
+
+// The other tabs whose document is tied to the path.
+std::vector<std::size_t> other_tabs_of_file(const EditorApp& app, const std::string& path) {
+    std::vector<std::size_t> tabs;
+    for (std::size_t i = 0; i < app.documents.size(); ++i) {
+        const std::optional<std::string>& file = app.documents[i].file_path;
+        if (i != app.active_document && file && same_file(*file, path)) tabs.push_back(i);
+    }
+    return tabs;
+}
+
+// Runs the mode's action on the path, which the user may already have
+// agreed to replace.
+bool run_confirmed(EditorApp& app, const std::string& path) {
     BrowserMode mode = app.browser_mode;
+    if (writes_a_file(mode)) {
+        auto tab = browser_document_tab(app);
+        if (!tab) {
+            app.status = "The document this browser was opened for is closed; nothing was written";
+            return false;
+        }
+        if (*tab != app.active_document) switch_document(app, *tab);
+    }
+    std::vector<std::size_t> replaced_tabs;
+    if (writes_a_file(mode)) replaced_tabs = other_tabs_of_file(app, path);
     std::size_t saved_tab = app.active_document;
     if (!run_browser_action(app, path)) return false;
+    // A tab that stood for the file replaced keeps its content, unsaved and
+    // no longer tied to the file, so saving it cannot write over this one.
+    for (std::size_t tab : replaced_tabs) {
+        app.documents[tab].file_path.reset();
+        app.documents[tab].dirty = true;
+    }
 
     app.file_browser_visible = false;
     if (mode == BrowserMode::Save) {
@@ -502,8 +573,56 @@ bool confirm_file_browser(EditorApp& app) {
         app.close_after_save.reset();
         app.save_all_pending = false;
         app.browser_last_click.reset();
+        app.browser_document.reset();
     }
     return true;
+}
+
+}  // namespace
+
+bool confirm_file_browser(EditorApp& app) {
+    app.browser_replace.reset();
+    std::string_view name = trim_white_space(app.browser_file_name);
+    if (name.empty()) {
+        app.status = "No file name given";
+        return false;
+    }
+    std::string path = (fs::path(app.browser_folder) / fs::path(std::string(name))).string();
+    std::error_code error;
+    if (writes_a_file(app.browser_mode) && fs::is_regular_file(path, error)) {
+        BrowserReplaceQuestion question{path, {}};
+        auto tab = browser_document_tab(app);
+        for (std::size_t i = 0; i < app.documents.size(); ++i) {
+            const std::optional<std::string>& file = app.documents[i].file_path;
+            if (i != tab && file && same_file(*file, path)) question.open_in.push_back(app.documents[i].name);
+        }
+        app.browser_replace = std::move(question);
+        return false;
+    }
+    return run_confirmed(app, path);
+}
+
+bool answer_browser_replace(EditorApp& app, bool replace) {
+    auto question = std::exchange(app.browser_replace, std::nullopt);
+    if (!question || !replace || !app.file_browser_visible) return false;
+    return run_confirmed(app, question->path);
+}
+
+std::string browser_replace_title(const BrowserReplaceQuestion& question) {
+    return fmt::format("Replace \"{}\"?", utf8_lossy(path_file_name(question.path).value_or(question.path)));
+}
+
+std::string browser_replace_detail(const BrowserReplaceQuestion& question) {
+    std::string folder = utf8_lossy(fs::path(question.path).parent_path().string());
+    std::string detail = fmt::format("The file already exists in {}. Replacing it writes over what it holds.", folder);
+    if (question.open_in.empty()) return detail;
+    std::string tabs;
+    for (const std::string& name : question.open_in) {
+        if (!tabs.empty()) tabs += ", ";
+        tabs += fmt::format("\"{}\"", name);
+    }
+    return fmt::format("{}\nIt is open in the tab {}, which then keeps its content as an unsaved document.", detail,
+                       tabs);
 }
 
 

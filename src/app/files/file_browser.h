@@ -94,6 +94,11 @@ std::string browser_extension_badge(const BrowserEntry& entry);
 // The entry is a file whose name is the file name exactly.
 bool browser_row_selected(const EditorApp& app, const BrowserEntry& entry);
 
+// The position among the shown rows of the highlighted row, to scroll into
+// view: once after the listing, the file name, the search text, the type
+// filter or the mode changed, and only when a shown row is highlighted.
+std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vector<std::size_t>& rows);
+
 // A primary click on the row of `browser_entries[index]`; `double_click`
 // when the toolkit counts it as the second of a double-click. A folder is
 // entered; a file's name fills the file name. True when confirmation is
@@ -123,12 +128,26 @@ std::string_view export_estimate_preset(FileKind kind);
 
 // ---- Confirmation and closing ----
 
-// Runs the mode's action on the folder joined with the trimmed file name. On
-// success the browser closes and, after a Save, the pending work goes on:
-// the tab waiting to close after its save closes (only when it is the one
-// just saved), the close queue is worked off and Save All continues. A
-// failure sets its status and leaves the browser open. True on success.
-// The other closes (Escape, Cancel, the close box) are `close_file_browser`.
+// Runs the mode's action on the folder joined with the trimmed file name. Save
+// and Export write the document the browser was opened for (its tab is made
+// active first) and, when the file exists, ask first: `browser_replace` is
+// set and nothing is written until `answer_browser_replace`. On success the
+// browser closes and, after a Save, the pending work goes on: the tab
+// waiting to close after its save closes (only when it is the one just
+// saved), the close queue is worked off and Save All continues. Another tab
+// that stood for the file written keeps its content as an unsaved document
+// without a path. A failure sets its status and leaves the browser open.
+// True on success. The other closes (Escape, Cancel, the close box) are
+// `close_file_browser`.
 bool confirm_file_browser(EditorApp& app);
+
+// The Replace question's answer: Replace runs the action, Cancel writes
+// nothing; the browser stays open unless the action succeeded. True on success.
+bool answer_browser_replace(EditorApp& app, bool replace);
+
+// "Replace "{}"?" with the file name, and the lines below it: the folder,
+// and the tabs the file is open in, which keep their content unsaved.
+std::string browser_replace_title(const BrowserReplaceQuestion& question);
+std::string browser_replace_detail(const BrowserReplaceQuestion& question);
 
 }  // namespace tavorline

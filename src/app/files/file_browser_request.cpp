@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/editor_app.h"
+#include "app/files/document_tabs.h"
 #include "app/files/file_browser.h"
 #include "doc/document.h"
 #include "formats/file_kinds.h"
@@ -19,6 +20,14 @@ void open_file_browser(EditorApp& app, BrowserMode mode) {
         if (app.file_browser_visible) app.tab_close_queue.clear();
     }
     app.browser_mode = mode;
+    app.browser_replace.reset();
+    // Save and Export write the document they were opened for, whichever tab
+    // is active when the user confirms.
+    app.browser_document.reset();
+    if ((mode == BrowserMode::Save || mode == BrowserMode::Export) && app.active_document < app.documents.size()) {
+        ensure_document_ids(app);
+        app.browser_document = app.doc.open_id.value;
+    }
     app.export_quality = app.doc.optimize.quality;
     app.export_transparent = !app.doc.pages.empty() && current_page_ref(app.doc).transparent_bg;
     app.export_scale = 100;

@@ -12,6 +12,7 @@
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
+#include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
 #include "app/files/new_documents.h"
 #include "app/files/print_preview.h"
@@ -107,8 +108,10 @@ void escape_duties(EditorApp& app) {
         app.update_check_visible = false;
         // As the prompt's Cancel: the tab stays, and so do the ones queued behind it.
         if (app.pending_close_tab) cancel_tab_close(app);
-        // As the browser's Cancel, so what waited for its confirmation is abandoned.
-        if (app.file_browser_visible) close_file_browser(app);
+        // As the browser's Cancel, so what waited for its confirmation is
+        // abandoned; with the Replace question open, as its Cancel.
+        if (app.browser_replace) answer_browser_replace(app, false);
+        else if (app.file_browser_visible) close_file_browser(app);
         app.welcome_visible = false;
         return;
     }

@@ -88,6 +88,8 @@ void close_file_browser(EditorApp& app) {
     app.save_all_pending = false;
     app.close_after_save.reset();
     app.tab_close_queue.clear();
+    app.browser_replace.reset();
+    app.browser_document.reset();
 }
 
 }  // namespace tavorline

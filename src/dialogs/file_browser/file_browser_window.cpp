@@ -11,7 +11,9 @@
 
 #include "app/editor_app.h"
 #include "app/files/file_browser.h"
+#include "base/utf8.h"
 #include "dialogs/dialog_chrome.h"
+#include "dialogs/dialog_rows.h"
 #include "dialogs/file_browser/file_browser_options.h"
 #include "ui/accent_selection.h"
 #include "ui/capped_text.h"
@@ -33,6 +35,22 @@ constexpr float kFolderGlyphSize = (14.0f - 6.0f) * 1.18f;
 constexpr char kFolderGlyph[] = "\xee\x89\x96";  // U+E256
 
 void add_space(float height) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + height); }
+
+// The text whole when it fits `room` at the font's size, else the longest
+// start of it that fits before "…".
+std::string fitted_text(ImFont* font, float size, std::string_view text, float room) {
+    auto width = [&](std::string_view shown) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size()).x;
+    };
+    if (width(text) <= room) return std::string(text);
+    std::size_t fits = 0, beyond = utf8_length(text);
+    while (beyond - fits > 1) {
+        std::size_t middle = fits + (beyond - fits) / 2;
+        if (width(std::string(utf8_prefix(text, middle)) + "…") <= room) fits = middle;
+        else beyond = middle;
+    }
+    return std::string(utf8_prefix(text, fits)) + "…";
+}
 
 void dim_label(const Palette& palette, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
@@ -214,7 +232,8 @@ struct RowClick {
     bool double_click = false;
 };
 
-void draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& entry, std::int64_t now,
+// Draws the row; true when its name was shortened to fit.
+bool draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& entry, std::int64_t now,
               bool hovered, ImVec2 min, ImVec2 max) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const UiFonts& fonts = window_context().fonts;
@@ -238,13 +257,15 @@ void draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& 
                          to_im_color(palette.text_dim), badge.c_str());
     }
     ImU32 dim = to_im_color(palette.text_dim);
-    std::string name = ui_text(entry.name);
+    const std::string name = ui_text(entry.name);
+    const std::string shown = fitted_text(font, kNameSize, name, max.x - 211.0f - (min.x + 24.0f));
     place_text(painter, font, kNameSize, min.x + 24.0f, middle, to_im_color(selected ? palette.text : palette.text_dim),
-               name, false, max.x - 211.0f);
+               shown, false, max.x - 211.0f);
     place_text(painter, font, kColumnSize, max.x - 205.0f, middle, dim, browser_type_text(entry), false,
                max.x - 160.0f);
     place_text(painter, font, kColumnSize, max.x - 112.0f, middle, dim, browser_size_text(entry), true);
     place_text(painter, font, kColumnSize, max.x - 8.0f, middle, dim, browser_age_text(entry, now), true);
+    return shown.size() != name.size();
 }
 
 // The rows in view of the scroll area; the first click on one, if any.
@@ -256,6 +277,17 @@ std::optional<RowClick> file_rows(EditorApp& app, const Palette& palette, float 
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     float spacing = ImGui::GetStyle().ItemSpacing.y;
+    // The highlighted row (the current file of a Save) is scrolled into view
+    // when the browser opens on it or it changes; the scroll lands next frame.
+    if (auto reveal = browser_row_to_reveal(app, rows)) {
+        float top = static_cast<float>(*reveal) * (kRowHeight + spacing);
+        float view = ImGui::GetWindowHeight();
+        float scroll = ImGui::GetScrollY();
+        if (top < scroll || top + kRowHeight > scroll + view) {
+            ImGui::SetScrollY(std::max(top - (view - kRowHeight) * 0.5f, 0.0f));
+            request_repaint(0.0);
+        }
+    }
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(rows.size()), kRowHeight + spacing);
     while (clipper.Step()) {
@@ -270,7 +302,12 @@ std::optional<RowClick> file_rows(EditorApp& app, const Palette& palette, float 
             if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !click) {
                 click = RowClick{index, ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)};
             }
-            draw_row(app, palette, entry, now, hovered, min, ImVec2(min.x + width, min.y + kRowHeight));
+            bool shortened = draw_row(app, palette, entry, now, hovered, min, ImVec2(min.x + width, min.y + kRowHeight));
+            if (shortened && hovered) {
+                ImGui::BeginTooltip();
+                ImGui::TextUnformatted(ui_text(cut_to_cap(entry.name, 4096)).c_str());
+                ImGui::EndTooltip();
+            }
             ImGui::PopID();
         }
     }
@@ -279,10 +316,12 @@ std::optional<RowClick> file_rows(EditorApp& app, const Palette& palette, float 
     return click;
 }
 
-// Places and the file table; true when a double-click asked for confirmation.
-bool places_and_files(EditorApp& app, const Palette& palette) {
-    float list_height = std::clamp(ImGui::GetContentRegionAvail().y - 190.0f, 80.0f, 320.0f);
-    float area_height = list_height + kHeaderHeight;
+// Places and the file table, which take the height the rows below them
+// (`below`, as measured last frame) leave; true when a double-click asked
+// for confirmation.
+bool places_and_files(EditorApp& app, const Palette& palette, float below) {
+    float area_height = std::max(ImGui::GetContentRegionAvail().y - below, 80.0f + kHeaderHeight);
+    float list_height = area_height - kHeaderHeight;
     places_column(app, palette, area_height);
     ImGui::SameLine();
     vertical_separator();
@@ -301,6 +340,44 @@ bool places_and_files(EditorApp& app, const Palette& palette) {
     return click && browser_row_clicked(app, click->entry, click->double_click);
 }
 
+// The question before a Save or Export writes over a file that exists,
+// modal over the browser: Replace writes, Cancel keeps the browser as it was.
+void replace_question(EditorApp& app, const Palette& palette) {
+    constexpr const char* kId = "Replace File###browser_replace";
+    if (app.browser_replace && !ImGui::IsPopupOpen(kId)) ImGui::OpenPopup(kId);
+    const ImVec2 browser = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const float width = std::clamp(size.x - 80.0f, 300.0f, 480.0f);
+    ImGui::SetNextWindowPos(ImVec2(browser.x + size.x * 0.5f, browser.y + size.y * 0.5f), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, FLT_MAX));
+    if (!ImGui::BeginPopupModal(kId, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+        return;
+    }
+    if (!app.browser_replace) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    const UiFonts& fonts = window_context().fonts;
+    ImFont* title_font = fonts.title ? fonts.title : ImGui::GetFont();
+    const std::string title = fitted_text(title_font, title_font->FontSize,
+                                          ui_text(cut_to_cap(browser_replace_title(*app.browser_replace), 1024)),
+                                          ImGui::GetContentRegionAvail().x);
+    dialog_header(palette, title, "");
+    ImGui::PushTextWrapPos(0.0f);
+    dialog_label(palette.text_dim, cut_to_cap(browser_replace_detail(*app.browser_replace), 4096));
+    ImGui::PopTextWrapPos();
+    dialog_separator(palette.stroke);
+    const bool replace = dialog_button(palette, "Replace");
+    ImGui::SameLine();
+    align_to_right_for("Cancel");
+    const bool cancel = ImGui::Button("Cancel");
+    if (replace || cancel) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    if (replace || cancel) answer_browser_replace(app, replace);
+}
+
 }  // namespace
 
 void file_browser_body(EditorApp& app, const Palette& palette, bool& close_requested) {
@@ -310,16 +387,28 @@ void file_browser_body(EditorApp& app, const Palette& palette, bool& close_reque
     add_space(3.0f);
     search_row(app, palette);
     add_space(4.0f);
-    confirm = places_and_files(app, palette) || confirm;
+    // The height of the rows below the list, per mode, as laid out last frame.
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    constexpr const char* kBelowIds[] = {"below_open", "below_import", "below_save", "below_export"};
+    const ImGuiID below_id = ImGui::GetID(kBelowIds[static_cast<std::size_t>(app.browser_mode) % 4]);
+    const float below = storage->GetFloat(below_id, 190.0f);
+    confirm = places_and_files(app, palette, below) || confirm;
+    const float list_end = ImGui::GetCursorPosY();
     add_space(3.0f);
     confirm = file_name_row(app) || confirm;
     if (app.browser_mode == BrowserMode::Export) export_option_rows(app, palette);
     dialog_separator(palette.stroke);
     BrowserLastRow last = browser_last_row(app, palette);
+    const float measured = ImGui::GetCursorPosY() - list_end;
+    if (std::abs(measured - below) > 0.5f) {
+        storage->SetFloat(below_id, measured);
+        request_repaint(0.0);
+    }
     confirm = confirm || last.confirm;
     if (last.cancel) close_requested = true;
     // One confirmation per frame, after everything was drawn.
     if (confirm && !close_requested) confirm_file_browser(app);
+    replace_question(app, palette);
 }
 
 }  // namespace tavorline
