@@ -187,8 +187,19 @@ void canvas_ui(EditorApp& app) {
         if (ImGui::GetIO().WantTextInput) ImGui::ClearActiveID();
         ImGui::SetWindowFocus();
     }
-    // 3 and 4.
-    app.canvas_viewport_size = Vec2f{hi.x - lo.x, hi.y - lo.y};
+    // 3 and 4. When this canvas's room changed since its last frame, a
+    // fitted page is fitted again; any other stays where it was relative to
+    // the canvas centre.
+    const Vec2f room{hi.x - lo.x, hi.y - lo.y};
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID room_width = ImGui::GetID("canvas_room_width");
+    const ImGuiID room_height = ImGui::GetID("canvas_room_height");
+    const Vec2f before{storage->GetFloat(room_width, app.canvas_viewport_size.x),
+                       storage->GetFloat(room_height, app.canvas_viewport_size.y)};
+    storage->SetFloat(room_width, room.x);
+    storage->SetFloat(room_height, room.y);
+    follow_canvas_room(app.doc, before, room);
+    app.canvas_viewport_size = room;
     if (app.fit_view_requested) {
         // A fit nobody asked for in this frame (the one on start) keeps the
         // message the user is reading, such as what the start-up loaded.
