@@ -18,7 +18,7 @@ packages=(
   libfmt-dev libicu-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
   libtiff-dev libstb-dev libpolyclipping-dev zlib1g-dev
   # window and toolkit
-  libimgui-dev libglfw3-dev libgl-dev libfreetype-dev fonts-dejavu-core
+  libimgui-dev libglfw3-dev libgl-dev libx11-dev libfreetype-dev fonts-dejavu-core
   # the scripts DejaVu lacks (CJK), merged into the atlas when a text needs them
   fonts-droid-fallback
   # running the editor and checking its output in tests
