@@ -38,7 +38,9 @@ double seconds_until_hover_ends(const FileHover& hover, double now);
 // Once per frame, before the frame is drawn, from the window loop: whether
 // files hover over the window now. While they do, asks for a frame when the
 // hover would time out (lowering `wake_after`). Starts watching on its first
-// call; false where the window is no X11 window.
+// call; false where the window is no X11 window. There it also keeps a
+// drag source that went away before GLFW answered it from ending the
+// program (the X library's default handler would, over the missing window).
 bool watch_file_hover(GLFWwindow* window, double now, std::optional<double>& wake_after);
 
 }  // namespace tavorline

@@ -2,7 +2,7 @@
 """A small XDND drag source: drops the given files on an X window, or holds
 them over it and leaves.
 
-Usage: xdnd_source.py [--hover-until PATH] WINDOW_ID X Y FILE...
+Usage: xdnd_source.py [--hover-until PATH | --vanish] WINDOW_ID X Y FILE...
 
 It owns the XdndSelection, tells the target that text/uri-list data enters
 at (X, Y) in the window, waits for the target's status, drops, hands over
@@ -13,6 +13,9 @@ With --hover-until it drops nothing: after the target's status it keeps the
 files over the window (a position every second, as a hand that is never
 quite still) until PATH exists, then sends XdndLeave. Exit code 0 when the
 target answered the first position.
+
+With --vanish it enters, sends one position and quits at once, as a source
+that crashes mid-drag: its window is gone when the target answers.
 """
 import os
 import sys
@@ -26,6 +29,9 @@ from Xlib.protocol import event
 def main():
     args = sys.argv[1:]
     hover_until = None
+    vanish = args[:1] == ["--vanish"]
+    if vanish:
+        args = args[1:]
     if args[:1] == ["--hover-until"]:
         hover_until, args = args[1], args[2:]
     target_id = int(args[0], 0)
@@ -73,6 +79,9 @@ def main():
 
     send("XdndEnter", [source.id, 5 << 24, xdnd["text/uri-list"], 0, 0])
     position()
+    if vanish:
+        d.close()
+        return 0
     status = wait_for(["XdndStatus"])
     if hover_until is not None:
         if status is None:
