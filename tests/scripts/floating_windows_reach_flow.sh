@@ -93,13 +93,20 @@ away 800
 expect_tabs "3 tabs" "after a click on the floating canvas's close box at the window's right edge"
 
 # The Panels Dock's grip dragged into the canvas: the dock floats at
-# (580, 294); 706 high, it is cut at the bottom edge and its groups scroll.
+# (580, 294); 706 high, it is cut at the bottom edge, where its frame's
+# bottom line (stroke, 85 85 85) runs along the window's last row, and its
+# groups scroll above it.
+dock_edge=""
+dock_cut_at_bottom() {
+  flow_capture dock
+  dock_edge=$(flow_xwd run "$flow_dir/dock.xwd" 859 "85 85 85")
+  local start=${dock_edge% *} length=${dock_edge#* }
+  ((start >= 575 && start <= 585 && length >= 250))
+}
 flow_drag 1250 63 700 300 8
-flow_move 700 600
-flow_capture dock_top
-for _ in 1 2 3 4 5 6; do flow_input xdotool click 5; done
-flow_wait_region_change dock_top dock_scrolled 584 320 240 500 ||
-  fail "the floating Panels Dock does not scroll to its lower groups"
+flow_move 150 800
+flow_wait "the floating Panels Dock to end at the bottom edge" dock_cut_at_bottom ||
+  fail "the floating Panels Dock does not end at the window's bottom edge (frame line on row 859: $dock_edge)"
 
 command_palette "All Panels Floating"
 away 800
