@@ -4,7 +4,7 @@
 # stays whole and centred when a group is pinned to the left inner column
 # and in Dual-Column; a page zoomed out by hand keeps its zoom and stays
 # centred when the columns go back to Expanded Mode. At 960 × 640 a fitted
-# page stays whole in Dual-Column.
+# page in a tab behind another stays whole when Dual-Column came meanwhile.
 set -euo pipefail
 
 editor="$1"
@@ -114,9 +114,13 @@ flow_start_editor "$work/editor.log" "$editor" --new --size 960x640 || exit 1
 flow_key Escape
 flow_move 500 600
 expect_page "at start, 960 × 640"
+# A second tab in front while the columns change: the first tab's fitted
+# page is fitted to the new room when it is shown again.
+flow_click 302 66
 command_palette "Dual-Column"
+flow_click 150 66
 flow_move 500 600
-expect_page "in Dual-Column at 960 × 640"
+expect_page "in Dual-Column at 960 × 640, back on the first tab"
 flow_stop_editor
 
 exit $((failures != 0))
