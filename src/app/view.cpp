@@ -32,16 +32,28 @@ void zoom_by(EditorApp& app, float factor) {
     report_zoom(app);
 }
 
-void zoom_to_fit(EditorApp& app) {
-    const Page& page = current_page_ref(app.doc);
+float fit_zoom(const Document& doc, Vec2f canvas_size) {
+    const Page& page = current_page_ref(doc);
     float page_width = std::max(page.width, 1.0f);
     float page_height = std::max(page.height, 1.0f);
-    float view_width = std::max(app.canvas_viewport_size.x, 1.0f);
-    float view_height = std::max(app.canvas_viewport_size.y, 1.0f);
-    float zoom = std::min(0.9f * view_width / page_width, 0.9f * view_height / page_height);
-    app.doc.zoom = clamp_zoom(zoom);
+    float view_width = std::max(canvas_size.x, 1.0f);
+    float view_height = std::max(canvas_size.y, 1.0f);
+    return clamp_zoom(std::min(0.9f * view_width / page_width, 0.9f * view_height / page_height));
+}
+
+void zoom_to_fit(EditorApp& app) {
+    app.doc.zoom = fit_zoom(app.doc, app.canvas_viewport_size);
     report_zoom(app);
     app.doc.pan = {0.0f, 0.0f};
+}
+
+bool follow_canvas_room(Document& doc, Vec2f before, Vec2f now) {
+    if (before == now || doc.pan != Vec2f{}) return false;
+    float fitted = fit_zoom(doc, before);
+    // The same computation on the same sizes: equal but for rounding.
+    if (!(std::fabs(doc.zoom - fitted) <= fitted * 1e-5f)) return false;
+    doc.zoom = fit_zoom(doc, now);
+    return true;
 }
 
 void fit_in_window(EditorApp& app) {

@@ -13,6 +13,7 @@
 #include "canvas/canvas_strips.h"
 #include "canvas/canvas_view.h"
 #include "layout/chrome/document_tabs.h"
+#include "layout/main_layout.h"
 #include "layout/region_hooks.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
@@ -21,7 +22,6 @@ namespace tavorline {
 
 namespace {
 
-constexpr float kTabRowContentHeight = 21.0f;
 constexpr float kBottomStripHeight = 24.0f;
 constexpr ImGuiWindowFlags kStripFlags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                                          ImGuiWindowFlags_AlwaysUseWindowPadding | ImGuiWindowFlags_NoNavFocus;
@@ -62,7 +62,7 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
     float y = origin.y;
 
     // 1. The tab row.
-    float tab_row = kTabRowContentHeight + 4.0f;
+    float tab_row = kDocumentTabRowHeight;
     begin_strip("canvas_tab_row", ImVec2(origin.x, y), ImVec2(avail.x, tab_row), palette.panel_alt, ImVec2(4.0f, 2.0f));
     document_tab_bar(app);
     ImGui::EndChild();

@@ -187,8 +187,15 @@ void canvas_ui(EditorApp& app) {
         if (ImGui::GetIO().WantTextInput) ImGui::ClearActiveID();
         ImGui::SetWindowFocus();
     }
-    // 3 and 4.
-    app.canvas_viewport_size = Vec2f{hi.x - lo.x, hi.y - lo.y};
+    // 3 and 4. When the room the document was last drawn in changed (a
+    // column came or went, the window was resized, the columns changed while
+    // another tab was in front), a fitted page is fitted again; any other
+    // stays where it was relative to the canvas centre.
+    const Vec2f room{hi.x - lo.x, hi.y - lo.y};
+    const Vec2f before = app.doc.view_room.size == Vec2f{} ? app.canvas_viewport_size : app.doc.view_room.size;
+    follow_canvas_room(app.doc, before, room);
+    app.doc.view_room.size = room;
+    app.canvas_viewport_size = room;
     if (app.fit_view_requested) {
         // A fit nobody asked for in this frame (the one on start) keeps the
         // message the user is reading, such as what the start-up loaded.

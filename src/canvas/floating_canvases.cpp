@@ -14,6 +14,7 @@
 #include "app/files/floating_canvases.h"
 #include "canvas/canvas_view.h"
 #include "layout/window_bodies.h"
+#include "layout/window_reach.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
@@ -24,6 +25,7 @@ namespace tavorline {
 namespace {
 
 constexpr std::size_t kTitleBytes = 1024;
+constexpr Vec2f kFloatingCanvasSize{860.0f, 620.0f};
 
 // The header row: the name, the view-mode choice of the window and the way
 // back to the tabs.
@@ -64,13 +66,16 @@ void embedded_canvas_host(EditorApp& app, bool& dock) {
 }
 
 FloatingWindowOutcome draw_floating_canvas(EditorApp& app, std::size_t index) {
-    Vec2f first = floating_canvas_first_position(index);
-    ImGui::SetNextWindowPos(ImVec2(first.x, first.y), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(860.0f, 620.0f), ImGuiCond_FirstUseEver);
     // The window is keyed by the document's open id, so it stays the
     // document's when tabs change places.
     std::string title = fmt::format("{}###tavorline_embedded_canvas{}",
                                     cut_to_cap(floating_canvas_title(app.doc), kTitleBytes), app.doc.open_id.value);
+    // The cascade's place, kept in reach: the title bar with its close box
+    // and the header row with "Dock to Main Workspace" inside the main window.
+    WindowPlace first{floating_canvas_first_position(index), kFloatingCanvasSize};
+    ImGui::SetNextWindowPos(ImVec2(first.pos.x, first.pos.y), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(first.size.x, first.size.y), ImGuiCond_FirstUseEver);
+    keep_next_window_in_reach(app, title.c_str(), first, 2.0f * ImGui::GetFrameHeightWithSpacing(), true);
     bool open = true;
     bool dock = false;
     FloatingWindowOutcome outcome;

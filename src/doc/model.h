@@ -361,6 +361,15 @@ struct OpenDocumentId {
     friend bool operator==(const OpenDocumentId&, const OpenDocumentId&) { return true; }
 };
 
+// The size of the canvas the document's view was last drawn in, so that a
+// fitted page can be fitted again when it is shown in another room. Like
+// the open id, it is never saved and no part of the document's value.
+struct ViewRoom {
+    Vec2f size;  // (0, 0): not drawn yet
+
+    friend bool operator==(const ViewRoom&, const ViewRoom&) { return true; }
+};
+
 struct Document {
     std::string name;
     float width = 0.0f;
@@ -377,6 +386,7 @@ struct Document {
     std::vector<std::string> urls;
     std::optional<std::string> file_path;
     OpenDocumentId open_id;
+    ViewRoom view_room;
 
     friend bool operator==(const Document&, const Document&) = default;
 };

@@ -9,9 +9,11 @@
 
 #include "app/editor_app.h"
 #include "app/layout/dock_columns.h"
+#include "app/workspace/dock_rules.h"
 #include "layout/dock_content.h"
 #include "layout/region_hooks.h"
 #include "layout/regions.h"
+#include "layout/window_reach.h"
 #include "ui/painter_colors.h"
 
 namespace tavorline {
@@ -41,8 +43,14 @@ void dock_column(EditorApp& app, const DockColumnSpec& column, LayoutArea& remai
 
 void floating_panels_dock(EditorApp& app, const DockPlan& plan) {
     const Palette& palette = app.palette;
-    ImVec2 size(plan.floating_content_width + 2.0f * kColumnMargin, plan.floating_content_height + 2.0f * kColumnMargin);
-    ImGui::SetNextWindowPos(ImVec2(plan.floating_pos.x, plan.floating_pos.y));
+    // Where the grip put it, shortened to end at the window's bottom edge:
+    // its groups scroll there.
+    WindowPlace place = keep_in_reach(
+        WindowPlace{plan.floating_pos, {plan.floating_content_width + 2.0f * kColumnMargin,
+                                        plan.floating_content_height + 2.0f * kColumnMargin}},
+        main_window_room(), kDockHeaderBandHeight + 2.0f * kColumnMargin, ReachRule::Shortened);
+    ImVec2 size(place.size.x, place.size.y);
+    ImGui::SetNextWindowPos(ImVec2(place.pos.x, place.pos.y));
     ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kColumnMargin, kColumnMargin));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);

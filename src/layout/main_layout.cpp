@@ -19,6 +19,7 @@
 #include "layout/region_hooks.h"
 #include "layout/shortcuts.h"
 #include "layout/regions.h"
+#include "layout/window_reach.h"
 #include "shell/screenshot.h"
 #include "ui/embedded_images.h"
 #include "ui/painter_colors.h"
@@ -52,14 +53,19 @@ bool contains(const std::vector<std::size_t>& list, std::size_t value) {
 void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
     const Palette& palette = app.palette;
     float content_width = app.tools_collapsed ? 40.0f : 52.0f;
-    float max_height = floating_tools_max_height(usable.height());
     // A position stored for a larger screen is shown within reach; the stored
-    // one stays for when the window grows again.
+    // one stays for when the window grows again. A palette that would reach
+    // past the bottom edge is shortened there, and its tools scroll.
     Vec2f shown = floating_palette_shown_position(app, Bounds{{usable.min.x, usable.min.y}, {usable.max.x, usable.max.y}});
-    ImGui::SetNextWindowPos(ImVec2(shown.x, shown.y));
+    constexpr float kPadding = 3.0f;
+    WindowPlace place = keep_in_reach(
+        WindowPlace{shown, {content_width + 8.0f, floating_tools_max_height(usable.height()) + 2.0f * kPadding}},
+        main_window_room(), 15.0f + 2.0f * kPadding, ReachRule::Shortened);
+    float max_height = place.size.y - 2.0f * kPadding;
+    ImGui::SetNextWindowPos(ImVec2(place.pos.x, place.pos.y));
     ImGui::SetNextWindowSizeConstraints(ImVec2(content_width + 8.0f, 0.0f),
-                                        ImVec2(content_width + 8.0f, max_height + 6.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4.0f, 3.0f));
+                                        ImVec2(content_width + 8.0f, max_height + 2.0f * kPadding));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4.0f, kPadding));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     // The box is painted below, with its shadow, so that the shadow can
@@ -73,7 +79,7 @@ void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
         ImVec2 max(min.x + size.x, min.y + size.y);
         paint_floating_box(ImGui::GetWindowDrawList(), min, max, palette.panel, palette.stroke);
         tool_palette_frame(app);
-        tool_palette_body(app);
+        tool_palette_body(app, max_height);
     }
     ImGui::End();
     ImGui::PopStyleColor();

@@ -17,10 +17,11 @@ struct EditorApp;
 void top_menu_popup(EditorApp& app);
 
 // Inside the docked tool palette (its side given), and the floating
-// palette's header and body.
+// palette's header and body, the whole palette at most `palette_max_height`
+// tall (its tools scroll).
 void tool_palette_docked(EditorApp& app, ToolsZone side);
 void tool_palette_frame(EditorApp& app);
-void tool_palette_body(EditorApp& app);
+void tool_palette_body(EditorApp& app, float palette_max_height);
 
 // Advances state playback while it runs.
 void playback_tick(EditorApp& app);

@@ -13,6 +13,7 @@
 #include "app/layout/dock_columns.h"
 #include "app/workspace/drop_rules.h"
 #include "layout/region_hooks.h"
+#include "layout/window_reach.h"
 #include "panels/group_frame.h"
 #include "panels/panel_drag.h"
 #include "panels/panel_paint.h"
@@ -48,9 +49,55 @@ void keep_floating_dock_below(const std::vector<ImGuiWindow*>& windows) {
     if (lowest && ImGui::FindWindowDisplayIndex(dock) > lowest_index) ImGui::BringWindowToDisplayBehind(dock, lowest);
 }
 
-ImGuiWindow* draw_floating_group(EditorApp& app, std::uint64_t group_id, std::vector<Bounds>& rects) {
+// The group's header row, with its pin, menu and close buttons.
+constexpr float kGroupHeaderHeight = 24.0f;
+
+// One floating window of this frame: where the toolkit would show it and
+// where it is kept.
+struct FloatingWindowReach {
+    std::uint64_t group_id = 0;
+    ToolkitWindowPlace shown;
+    WindowPlace kept;
+};
+
+std::size_t group_index(const EditorApp& app, std::uint64_t group_id) {
     std::size_t index = 0;
     while (index < app.panel_groups.size() && app.panel_groups[index].id != group_id) ++index;
+    return index;
+}
+
+// Windows opening in this frame (a preset's, a restored workspace's, one
+// just floated) open together in the opening room, keeping their
+// arrangement; the others keep their header row in the main window.
+std::vector<FloatingWindowReach> keep_floating_windows_in_reach(EditorApp& app, const std::vector<std::uint64_t>& ids) {
+    std::vector<FloatingWindowReach> reach;
+    std::vector<WindowPlace> opening;
+    for (std::uint64_t id : ids) {
+        const PanelGroup& group = app.panel_groups[group_index(app, id)];
+        const std::string name = floating_window_name(id);
+        WindowPlace first{group.floating_pos, {group.floating_width, floating_window_height(group)}};
+        ToolkitWindowPlace shown = toolkit_window_place(name.c_str(), first);
+        // A stacked window shows below its parent whatever the toolkit remembers.
+        if (group.stack_parent) shown.place.pos = group.floating_pos;
+        reach.push_back(FloatingWindowReach{id, shown, shown.place});
+        if (shown.opening) opening.push_back(shown.place);
+    }
+    keep_opening_windows_in_reach(opening, main_window_room(), opening_room(app));
+    std::size_t next_opening = 0;
+    for (FloatingWindowReach& window : reach) {
+        window.kept = window.shown.opening ? opening[next_opening++]
+                                           : keep_in_reach(window.shown.place, main_window_room(), kGroupHeaderHeight,
+                                                           ReachRule::TopRow);
+        PanelGroup& group = app.panel_groups[group_index(app, window.group_id)];
+        // A movable window opens there next time too; a stacked one follows
+        // its parent.
+        if (!group.stack_parent && window.kept.pos != window.shown.place.pos) group.floating_pos = window.kept.pos;
+    }
+    return reach;
+}
+
+ImGuiWindow* draw_floating_group(EditorApp& app, const FloatingWindowReach& reach, std::vector<Bounds>& rects) {
+    std::size_t index = group_index(app, reach.group_id);
     if (index >= app.panel_groups.size()) return nullptr;
     const PanelGroup& group = app.panel_groups[index];
     if (group.zone != DockZone::Floating || group.tabs.empty()) return nullptr;
@@ -59,7 +106,9 @@ ImGuiWindow* draw_floating_group(EditorApp& app, std::uint64_t group_id, std::ve
     const std::string name = floating_window_name(group.id);
     // A stacked window follows its parent every frame; the others open at
     // their `floating_pos` until the toolkit remembers a place for them.
+    // Either is kept in reach.
     ImGui::SetNextWindowPos(to_im(group.floating_pos), stacked ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
+    show_next_window_at(reach.shown.place, reach.kept, false);
     const float width = toolkit_size(group.floating_width);
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 1.0f), ImVec2(width, FLT_MAX));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
@@ -143,12 +192,13 @@ void draw_floating_panel_groups(EditorApp& app) {
     // By id: a close button in one window can shorten the list before the next.
     std::vector<std::uint64_t> ids;
     for (std::size_t index : floating_group_indices(app.panel_groups)) ids.push_back(app.panel_groups[index].id);
+    const std::vector<FloatingWindowReach> reach = keep_floating_windows_in_reach(app, ids);
     std::vector<Bounds> rects;
     rects.reserve(ids.size());
     std::vector<ImGuiWindow*> windows;
     windows.reserve(ids.size());
-    for (std::uint64_t id : ids) {
-        if (ImGuiWindow* window = draw_floating_group(app, id, rects)) windows.push_back(window);
+    for (const FloatingWindowReach& window : reach) {
+        if (ImGuiWindow* shown = draw_floating_group(app, window, rects)) windows.push_back(shown);
     }
     keep_floating_dock_below(windows);
     app.floating_panel_rects = std::move(rects);

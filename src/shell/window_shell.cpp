@@ -20,6 +20,7 @@
 #include "base/numeric.h"
 #include "shell/hand_cursors.h"
 #include "shell/x_errors.h"
+#include "shell/xdnd_hover.h"
 #include "ui/fonts.h"
 
 namespace tavorline {
@@ -312,6 +313,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         glfwSetWindowShouldClose(window, GLFW_FALSE);
         context.cancel_close = false;
         context.repaint_after.reset();
+        context.files_hovering = watch_file_hover(window, glfwGetTime(), context.repaint_after);
         std::optional<PointerCursor> previous_cursor = context.cursor;
         context.cursor.reset();
 

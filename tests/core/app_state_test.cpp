@@ -147,6 +147,43 @@ TEST(View, ZoomToFitUsesTheViewportAndResetsThePan) {
     EXPECT_EQ(app.status, "Fit in window");
 }
 
+// Dual-Column or a pinned inner column narrows the canvas: a fitted page is
+// fitted again, any other keeps its zoom and its pan from the centre.
+TEST(View, CanvasRoomChangesRefitOnlyAFittedView) {
+    EditorApp app = test_app_state();
+    app.canvas_viewport_size = {1020, 560};
+    zoom_to_fit(app);
+    Document fitted = app.doc;
+    EXPECT_TRUE(follow_canvas_room(fitted, {1020, 560}, {775, 560}));
+    EXPECT_FLOAT_EQ(fitted.zoom, 0.9f * 775 / 1920);
+    EXPECT_EQ(fitted.pan, (Vec2f{0, 0}));
+    // Back to the wider room: fitted again there.
+    EXPECT_TRUE(follow_canvas_room(fitted, {775, 560}, {1020, 560}));
+    EXPECT_FLOAT_EQ(fitted.zoom, app.doc.zoom);
+
+    struct Case {
+        const char* what;
+        float zoom;
+        Vec2f pan;
+        Vec2f before;
+    };
+    const Case kept[] = {
+        {"panned", app.doc.zoom, {40, -10}, {1020, 560}},
+        {"zoomed", 1.0f, {0, 0}, {1020, 560}},
+        {"fitted to another room", app.doc.zoom, {0, 0}, {900, 560}},
+    };
+    for (const Case& c : kept) {
+        Document doc = app.doc;
+        doc.zoom = c.zoom;
+        doc.pan = c.pan;
+        EXPECT_FALSE(follow_canvas_room(doc, c.before, {775, 560})) << c.what;
+        EXPECT_EQ(doc.zoom, c.zoom) << c.what;
+        EXPECT_EQ(doc.pan, c.pan) << c.what;
+    }
+    Document same = app.doc;
+    EXPECT_FALSE(follow_canvas_room(same, {1020, 560}, {1020, 560}));
+}
+
 TEST(View, FullScreenToggles) {
     EditorApp app = test_app_state();
     app.show_main_toolbar = false;

@@ -12,6 +12,7 @@
 #include "app/workspace/presets.h"
 #include "layout/dock_content.h"
 #include "layout/regions.h"
+#include "layout/window_reach.h"
 #include "panels/floating_panels.h"
 #include "panels/group_frame.h"
 #include "panels/panel_drag.h"
@@ -512,7 +513,8 @@ TEST_F(DockPanels, FloatingWindowsStayAboveAClickedFloatingDock) {
 }
 
 // The pin button of a docked group at the left edge: its window would go
-// 260 points left of the header, off the window; it is kept inside.
+// 260 points left of the header, off the window; it is kept inside, and
+// opens below the document tab row.
 TEST_F(DockPanels, PinButtonKeepsTheWindowInside) {
     app.panels_dock_zone = ToolsZone::Left;
     app.panel_groups = {make_group(1, {K::Pages, K::Layers}, DockZone::RightOuter)};
@@ -522,9 +524,10 @@ TEST_F(DockPanels, PinButtonKeepsTheWindowInside) {
     const PanelGroup* floated = find_group_with_panel(app.panel_groups, K::Pages);
     ASSERT_NE(floated, nullptr);
     EXPECT_EQ(floated->zone, DockZone::Floating);
-    EXPECT_EQ(floated->floating_pos, (Vec2f{0, header.min.y}));
+    const float top = std::max(header.min.y, opening_room(app).min.y);
+    EXPECT_EQ(floated->floating_pos, (Vec2f{0, top}));
     frames(2);
-    EXPECT_EQ(floating_window(floated->id)->Pos, ImVec2(0, header.min.y));
+    EXPECT_EQ(floating_window(floated->id)->Pos, ImVec2(0, top));
 }
 
 TEST_F(DockPanels, PanelsDockGripFloatsDocksAndIgnoresClicks) {

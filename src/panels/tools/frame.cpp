@@ -153,10 +153,9 @@ void tool_palette_docked(EditorApp& app, ToolsZone side) {
     tool_palette_columns(app, side == ToolsZone::Right ? "tools_scroll_right" : "tools_scroll_left");
 }
 
-void tool_palette_body(EditorApp& app) {
-    // The frame's content is capped by the usable height; the header took its part.
-    const float max_height = floating_tools_max_height(usable_area().height()) - kHeaderHeight -
-                             ImGui::GetStyle().ItemSpacing.y;
+void tool_palette_body(EditorApp& app, float palette_max_height) {
+    // The header took its part.
+    const float max_height = palette_max_height - kHeaderHeight - ImGui::GetStyle().ItemSpacing.y;
     tool_palette_body(app, "tools_scroll_floating", max_height);
 }
 

@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
-"""A small XDND drag source: drops the given files on an X window.
+"""A small XDND drag source: drops the given files on an X window, or holds
+them over it and leaves.
 
-Usage: xdnd_source.py WINDOW_ID X Y FILE...
+Usage: xdnd_source.py [--hover-until PATH | --vanish] WINDOW_ID X Y FILE...
 
 It owns the XdndSelection, tells the target that text/uri-list data enters
 at (X, Y) in the window, waits for the target's status, drops, hands over
 the file URIs when the target asks for them and waits for XdndFinished.
 Exit code 0 when the target accepted and finished the drop.
+
+With --hover-until it drops nothing: after the target's status it keeps the
+files over the window (a position every second, as a hand that is never
+quite still) until PATH exists, then sends XdndLeave. Exit code 0 when the
+target answered the first position.
+
+With --vanish it enters, sends one position and quits at once, as a source
+that crashes mid-drag: its window is gone when the target answers.
 """
+import os
 import sys
 import time
 import urllib.parse
@@ -17,9 +27,16 @@ from Xlib.protocol import event
 
 
 def main():
-    target_id = int(sys.argv[1], 0)
-    x, y = int(sys.argv[2]), int(sys.argv[3])
-    files = sys.argv[4:]
+    args = sys.argv[1:]
+    hover_until = None
+    vanish = args[:1] == ["--vanish"]
+    if vanish:
+        args = args[1:]
+    if args[:1] == ["--hover-until"]:
+        hover_until, args = args[1], args[2:]
+    target_id = int(args[0], 0)
+    x, y = int(args[1]), int(args[2])
+    files = args[3:]
     uri_list = "".join("file://" + urllib.parse.quote(f) + "\r\n" for f in files).encode()
 
     d = display.Display()
@@ -57,9 +74,26 @@ def main():
         e.requestor.send_event(notify)
         d.flush()
 
+    def position():
+        send("XdndPosition", [source.id, 0, (root_x << 16) | root_y, X.CurrentTime, xdnd["XdndActionCopy"]])
+
     send("XdndEnter", [source.id, 5 << 24, xdnd["text/uri-list"], 0, 0])
-    send("XdndPosition", [source.id, 0, (root_x << 16) | root_y, X.CurrentTime, xdnd["XdndActionCopy"]])
+    position()
+    if vanish:
+        d.close()
+        return 0
     status = wait_for(["XdndStatus"])
+    if hover_until is not None:
+        if status is None:
+            send("XdndLeave", [source.id, 0, 0, 0, 0])
+            print("the target did not answer the hover", file=sys.stderr)
+            return 1
+        end = time.time() + 60.0
+        while not os.path.exists(hover_until) and time.time() < end:
+            wait_for(["XdndStatus"], 1.0)
+            position()
+        send("XdndLeave", [source.id, 0, 0, 0, 0])
+        return 0
     if status is None or not (status.data[1][1] & 1):
         send("XdndLeave", [source.id, 0, 0, 0, 0])
         print("the target did not accept the drop", file=sys.stderr)

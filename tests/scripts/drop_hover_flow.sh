@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Files dragged over the real window under a virtual display, from an XDND
+# source, read from window captures: while they are held over it the drop
+# overlay shows (its accent frame 4 px inside the window's edge); a Leave
+# takes it away, and so does a drop. A source that quits in the middle of a
+# drag neither takes the editor down nor leaves the overlay behind for good.
+set -euo pipefail
+
+editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+python3 - "$work/picture.png" <<'PY'
+import struct, sys, zlib
+w, h = 6, 4
+raw = b''.join(b'\x00' + bytes([200, 40, 40, 255]) * w for _ in range(h))
+chunk = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) + \
+      chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')
+open(sys.argv[1], 'wb').write(png)
+PY
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+editor="$1" work="$2" here="$3" flow_dir="$2"
+source "$here/lib/flow.sh"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source_of() { "$flow_xlib_python" "$here/lib/xdnd_source.py" "$@"; }
+
+# The overlay's frame crosses the tool palette at (4, 430).
+frame_at="4 430"
+accent="58 114 168"
+
+flow_start_editor "$work/editor.log" "$editor" --new --size 1360x860 || exit 1
+flow_key Escape  # the start-up splash
+flow_move 700 820
+flow_capture before
+plain=$(flow_xwd pixel "$flow_dir/before.xwd" $frame_at)
+
+# Held over the window: the overlay; a Leave: gone.
+source_of --hover-until "$work/leave" "$window" 600 400 "$work/picture.png" &
+hover=$!
+flow_wait_pixel $frame_at "$accent" hovering || fail "no drop overlay while the files are held over the window"
+touch "$work/leave"
+wait "$hover" || fail "the window did not answer the held drag"
+flow_wait_pixel $frame_at "$plain" || fail "the drop overlay stayed after the drag left the window"
+
+# Dropped: the picture is taken and the overlay goes.
+source_of "$window" 600 400 "$work/picture.png" || fail "the drop was not taken"
+flow_wait_pixel $frame_at "$plain" || fail "the drop overlay stayed after the drop"
+
+# A source that quits mid-drag: the editor lives on, and the overlay goes
+# once the source has been quiet for a while.
+source_of --vanish "$window" 600 400 "$work/picture.png" || fail "the vanishing source could not start"
+flow_wait_pixel $frame_at "$accent" vanished || fail "no drop overlay from the source that quit"
+flow_wait_pixel $frame_at "$plain" || fail "the drop overlay of a source that quit did not time out"
+flow_alive "$pid" || fail "the editor ended when a drag source quit mid-drag: $(tail -n 5 "$work/editor.log")"
+flow_stop_editor
+
+exit $((failures != 0))
+INNER
+
+flow_dir="$work"
+source "$here/lib/flow.sh"
+if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
+  echo "drop hover checks passed"
+else
+  echo "drop hover checks failed" >&2
+  exit 1
+fi
