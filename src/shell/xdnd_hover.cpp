@@ -72,25 +72,6 @@ Bool on_client_message(Display* display, XEvent* event, xEvent* wire) {
     return converted;
 }
 
-// GLFW answers a drag source's messages by sending to the source's window.
-// A source that went away meanwhile (it crashed, or quit right after its
-// last message) leaves that window gone, and the X library's default error
-// handler would end the program over it. That error alone is let pass; the
-// others go on to the handler that was there.
-XErrorHandler passed_on = nullptr;
-
-int on_x_error(Display* display, XErrorEvent* error) {
-    if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
-    return passed_on ? passed_on(display, error) : 0;
-}
-
-// GLFW puts the default handler back after its own checked calls: ours goes
-// back in front of whatever is there.
-void keep_error_handler() {
-    XErrorHandler previous = XSetErrorHandler(on_x_error);
-    if (previous != on_x_error) passed_on = previous;
-}
-
 // GLFW's native X11 calls, looked up at run time: a GLFW built for Wayland
 // has none, and then there is nothing to watch.
 void start_watching(GLFWwindow* window) {
@@ -118,7 +99,6 @@ void start_watching(GLFWwindow* window) {
 bool watch_file_hover(GLFWwindow* window, double now, std::optional<double>& wake_after) {
     if (!watch.started) start_watching(window);
     if (!watch.display) return false;
-    keep_error_handler();
     if (watch.messages != watch.stamped) {
         watch.stamped = watch.messages;
         note_xdnd_message(watch.hover, watch.last, now);
