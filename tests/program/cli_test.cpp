@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -114,6 +116,13 @@ TEST(CommandLine, ApplyRunsOneCommandOnTheDemo) {
     EXPECT_EQ(trailing.exit_code, 0);
 
     expect_failure(run({"apply", "no.such"}), "tavorline apply: Unknown command: no.such");
+    // A command that finds nothing to act on fails, and nothing is written.
+    std::string refused_out = folder.file("refused.lx.png");
+    expect_failure(run({"apply", "edit.duplicate", "--out", refused_out}),
+                   "tavorline apply: edit.duplicate refused: nothing to act on");
+    expect_failure(run({"apply", "edit.redo"}), "tavorline apply: Nothing to redo");
+    expect_failure(run({"apply", "filter.sepia"}), "tavorline apply: Select an object first");
+    EXPECT_FALSE(std::filesystem::exists(refused_out));
     expect_failure(run({"apply"}), "usage: tavorline apply <command-id> [--out <out-file>]");
     ProcessOutput unwritable = run({"apply", "view.toggleGrid", "--out", "/no/such/folder/x.lx.png"});
     EXPECT_EQ(unwritable.exit_code, 1);
