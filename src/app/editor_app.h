@@ -228,6 +228,9 @@ struct EditorApp {
 
     // ---- Theme ----
     ThemeMode theme_mode = ThemeMode::System;
+    // Whether the desktop asks for a light theme: asked by the window when it
+    // starts, never by a headless role (which then follows dark).
+    bool system_theme_light = false;
     Palette palette;
     Palette custom_palette;
 

@@ -201,7 +201,7 @@ void autosave_workspace(EditorApp& app) {
 void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     app.theme_mode = snapshot.theme_mode;
     app.custom_palette = snapshot.custom_palette;
-    app.palette = palette_for_mode(snapshot.theme_mode, snapshot.custom_palette);
+    app.palette = palette_for_mode(snapshot.theme_mode, snapshot.custom_palette, app.system_theme_light);
 
     app.panel_groups = std::move(snapshot.panels);
     app.next_panel_group_id = snapshot.next_panel_group_id;
