@@ -353,7 +353,7 @@ TEST_F(WorkspaceFiles, RestoreThemeByMode) {
                           Case{ThemeMode::System, true, light_palette()},
                           Case{ThemeMode::System, false, dark_palette()}, Case{ThemeMode::Custom, false, custom}}) {
         EditorApp app = test_app_state();
-        set_theme_probe_answer_for_testing(c.system_light);
+        app.system_theme_light = c.system_light;  // the window's answer from the desktop
         WorkspaceSnapshot snapshot = layout_of(app);
         snapshot.theme_mode = c.mode;
         snapshot.custom_palette = custom;
