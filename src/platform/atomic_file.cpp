@@ -340,7 +340,7 @@ Result<void> write_new_file_atomically(const std::string& path, std::span<const 
     return write_file(path, bytes, true, false);
 }
 
-Result<std::string> read_whole_file(const std::string& path) {
+Result<int> open_file_for_reading(const std::string& path, std::uint64_t& size) {
     if (path.find('\0') != std::string::npos) return make_error("the path holds a NUL character");
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return system_error(errno);
@@ -356,8 +356,17 @@ Result<std::string> read_whole_file(const std::string& path) {
         if (refusal == EINVAL) return make_error("Not a regular file");
         return system_error(refusal);
     }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
+
+Result<std::string> read_whole_file(const std::string& path) {
+    std::uint64_t size = 0;
+    Result<int> opened = open_file_for_reading(path, size);
+    if (!opened) return make_error(opened.error());
+    const int fd = *opened;
     std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
+    content.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -50,4 +50,9 @@ inline constexpr std::uint64_t kMaxReadBytes = 4ull << 30;
 // text alone ("Not a regular file" for devices and pipes).
 Result<std::string> read_whole_file(const std::string& path);
 
+// Opens a regular file of at most 4 GiB for reading, with the same refusals
+// as read_whole_file; the descriptor is the caller's to close, and `size`
+// is the file's size.
+Result<int> open_file_for_reading(const std::string& path, std::uint64_t& size);
+
 }  // namespace tavorline
