@@ -158,6 +158,37 @@ TEST(McpHandler, RefusesTextThatIsNotARequest) {
     EXPECT_EQ(call(app, R"({"id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
 }
 
+// A request nested deeper than the reader follows is answered as a request
+// refused, with its id where the id can be read (before or after the deep
+// member), and the server goes on.
+TEST(McpHandler, DeeplyNestedRequestsKeepTheirId) {
+    EditorApp app = demo_state();
+    const std::string deep = std::string(130, '[') + std::string(130, ']');
+    const std::string deep_object = [] {
+        std::string text;
+        for (int i = 0; i < 126; ++i) text += R"({"a":)";
+        return text + "1" + std::string(126, '}');
+    }();
+    struct Case {
+        std::string request;
+        std::string id;
+    };
+    const Case cases[] = {
+        {R"({"jsonrpc":"2.0","id":7,"method":"ping","params":)" + deep + "}", "7"},
+        {R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"tavorline.info","arguments":{"x":)" + deep_object +
+             R"(}},"id" : "k\"9"})",
+         R"("k\"9")"},
+        {R"({"jsonrpc":"2.0","method":"ping","params":)" + deep + "}", "null"},
+        {R"({"jsonrpc":"2.0","id":{"no":1},"method":"ping","params":)" + deep + "}", "null"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(call(app, c.request),
+                  R"({"jsonrpc":"2.0","id":)" + c.id + R"(,"error":{"code":-32600,"message":"Request nested too deeply"}})")
+            << c.request;
+    }
+    EXPECT_EQ(call(app, R"({"id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
+}
+
 // Members are taken from their places and their escapes decoded.
 TEST(McpHandler, ReadsMembersFromTheirPlaces) {
     EditorApp app = demo_state();
