@@ -107,4 +107,43 @@ void BM_BareSpanFillBigPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSpanFillBigPage)->Unit(benchmark::kMillisecond);
 
+// A closed zig-zag of n points across a 1920×1080 page: its teeth run from
+// top to bottom, so every row crosses nearly every edge. Closed by its base,
+// it is a comb whose ears the triangulator gives up on, filled by the
+// scanline fill; closed by one edge back across all the teeth, it crosses
+// itself and only its outline is drawn.
+Obj zig_zag(std::size_t n, bool crossing) {
+    Path path;
+    path.closed = true;
+    path.points.reserve(n + 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float x = 20.0f + 1880.0f * static_cast<float>(i) / static_cast<float>(n);
+        path.points.push_back({x, i % 2 ? 60.0f : 1020.0f});
+    }
+    if (!crossing) {
+        path.points.push_back({1900.0f, 1060.0f});
+        path.points.push_back({20.0f, 1060.0f});
+    }
+    if (crossing) return new_object(std::move(path), std::nullopt, opaque(0, 0, 0));
+    return new_object(std::move(path), opaque(40, 90, 200), std::nullopt);
+}
+
+void BM_RasterizeZigZag(benchmark::State& state) {
+    const Obj object = zig_zag(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    RgbaImage image{1920, 1080, std::vector<std::uint8_t>(1920u * 1080u * 4u)};
+    for (auto _ : state) {
+        rasterize_object(image, object, 255);
+        benchmark::DoNotOptimize(image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RasterizeZigZag)
+    ->ArgNames({"points", "crossing"})
+    ->Args({200000, 0})
+    ->Args({1000000, 0})
+    ->Args({200000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace

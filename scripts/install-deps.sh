@@ -13,7 +13,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev strace
   # core libraries
   libfmt-dev libicu-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev
   libtiff-dev libstb-dev libpolyclipping-dev zlib1g-dev

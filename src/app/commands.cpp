@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <optional>
 #include <utility>
 
 #include "app/arrange/align.h"
@@ -155,6 +156,61 @@ constexpr bool every_id_has_one_row() {
 }
 static_assert(every_id_has_one_row());
 
+// How a status command shows that it found nothing to act on.
+enum class Effect {
+    Edit,     // records an undo step
+    Undo,     // needs a step to undo
+    Redo,     // needs a step to redo
+    Copy,     // hands text to the clipboard
+    Pages,    // adds pages or animation states
+    Setting,  // always does what it says
+};
+
+Effect effect_of(std::string_view id) {
+    if (id == "edit.undo") return Effect::Undo;
+    if (id == "edit.redo") return Effect::Redo;
+    if (id == "edit.copy" || id == "web.copyCss") return Effect::Copy;
+    // The page list and the animation states change without an undo step.
+    if (id == "page.add" || id.starts_with("state.")) return Effect::Pages;
+    if (id == "edit.selectAll" || id == "document.addThirdsGuides") return Effect::Setting;
+    if (id.starts_with("view.") || id.starts_with("theme.")) return Effect::Setting;
+    return Effect::Edit;
+}
+
+Result<std::string> refused(EditorApp& app, std::string text) {
+    app.status = text;
+    return make_error(std::move(text));
+}
+
+Result<std::string> run_status_command(EditorApp& app, std::string_view id, Operation operation) {
+    const Effect effect = effect_of(id);
+    if (effect == Effect::Undo && app.undo_stack.empty()) return refused(app, "Nothing to undo");
+    if (effect == Effect::Redo && app.redo_stack.empty()) return refused(app, "Nothing to redo");
+    const std::uint64_t steps_before = app.steps_recorded;
+    auto page_count = [&app] {
+        std::size_t count = app.doc.pages.size();
+        for (const Page& page : app.doc.pages) count += page.states.size();
+        return count;
+    };
+    const std::size_t pages_before = effect == Effect::Pages ? page_count() : 0;
+    std::string status_before = std::exchange(app.status, std::string());
+    std::optional<std::string> copied_before;
+    if (effect == Effect::Copy) copied_before = std::exchange(app.window_requests.copy_text, std::nullopt);
+    operation(app);
+    bool acted = true;
+    if (effect == Effect::Edit) acted = app.steps_recorded != steps_before;
+    if (effect == Effect::Pages) acted = page_count() != pages_before;
+    if (effect == Effect::Copy) {
+        acted = app.window_requests.copy_text.has_value();
+        if (!acted) app.window_requests.copy_text = std::move(copied_before);
+    }
+    const bool said_something = !app.status.empty();
+    if (!said_something) app.status = std::move(status_before);
+    if (acted) return app.status;
+    // The operation's own word for why, where it gave one.
+    return refused(app, said_something ? app.status : fmt::format("{} refused: nothing to act on", id));
+}
+
 }  // namespace
 
 Result<std::string> run_command(EditorApp& app, std::string_view id) {
@@ -163,8 +219,7 @@ Result<std::string> run_command(EditorApp& app, std::string_view id) {
     if (entry == COMMAND_CATALOG.end()) return make_error(fmt::format("Unknown command: {}", id));
     return run_guarded_edit(app, id, [&app, id]() -> Result<std::string> {
         if (auto row = find_row(kStatusCommands, id); row != std::end(kStatusCommands)) {
-            row->second(app);
-            return app.status;
+            return run_status_command(app, id, row->second);
         }
         // Every other catalogue id has a reply row (checked at compile time above).
         return find_row(kReplyCommands, id)->second(app);

@@ -90,7 +90,11 @@ inline constexpr std::array<CommandEntry, 68> COMMAND_CATALOG = {{
 
 // Runs one catalogue command on the state and returns its reply: the status
 // message the operation left, or the command's own reply. The id is compared
-// exactly; any other text fails with "Unknown command: {}".
+// exactly; any other text fails with "Unknown command: {}". A command that
+// does nothing fails too, its refusal also left in the status: an edit that
+// found nothing to act on (with the operation's own text, or "{id} refused:
+// nothing to act on"), "Nothing to undo" or "Nothing to redo", and an edit
+// refused at the object limit or for want of memory.
 Result<std::string> run_command(EditorApp& app, std::string_view id);
 
 }  // namespace tavorline

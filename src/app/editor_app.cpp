@@ -6,7 +6,6 @@
 #include "doc/colors.h"
 #include "doc/document.h"
 #include "platform/environment.h"
-#include "platform/theme_probe.h"
 
 namespace tavorline {
 
@@ -34,8 +33,9 @@ SymbolDef default_symbol() {
 EditorApp new_app_state(std::optional<std::string> screenshot_path) {
     EditorApp app;
 
-    bool light = system_theme_probe_once();
-    app.palette = light ? light_palette() : dark_palette();
+    // The desktop's theme is asked by the window alone (create_editor_state):
+    // a headless role starts no helper process for it.
+    app.palette = dark_palette();
     app.custom_palette = dark_palette();
     app.theme_mode = ThemeMode::System;
 

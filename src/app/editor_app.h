@@ -84,6 +84,9 @@ struct EditorApp {
     // ---- History and feedback ----
     std::vector<UndoSnapshot> undo_stack;
     std::vector<UndoSnapshot> redo_stack;
+    // Steps recorded less steps taken back since the state was made: tells
+    // whether an edit did anything (the stack's size stops growing at its limit).
+    std::uint64_t steps_recorded = 0;
     std::string status;
     // Edits run by command or request keep the document within this many
     // objects (see guarded_edit.h); lower only in tests.
@@ -225,6 +228,9 @@ struct EditorApp {
 
     // ---- Theme ----
     ThemeMode theme_mode = ThemeMode::System;
+    // Whether the desktop asks for a light theme: asked by the window when it
+    // starts, never by a headless role (which then follows dark).
+    bool system_theme_light = false;
     Palette palette;
     Palette custom_palette;
 

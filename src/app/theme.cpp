@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "app/editor_app.h"
-#include "platform/theme_probe.h"
 
 namespace tavorline {
 
@@ -51,11 +50,11 @@ std::string_view theme_mode_display_name(ThemeMode mode) {
     return "System Theme";
 }
 
-Palette palette_for_mode(ThemeMode mode, const Palette& custom) {
+Palette palette_for_mode(ThemeMode mode, const Palette& custom, bool system_light) {
     switch (mode) {
         case ThemeMode::Dark: return dark_palette();
         case ThemeMode::Light: return light_palette();
-        case ThemeMode::System: return system_theme_probe_once() ? light_palette() : dark_palette();
+        case ThemeMode::System: return system_light ? light_palette() : dark_palette();
         case ThemeMode::Custom: return custom;
     }
     return dark_palette();
@@ -63,7 +62,7 @@ Palette palette_for_mode(ThemeMode mode, const Palette& custom) {
 
 void set_theme_mode(EditorApp& app, ThemeMode mode) {
     app.theme_mode = mode;
-    app.palette = palette_for_mode(mode, app.custom_palette);
+    app.palette = palette_for_mode(mode, app.custom_palette, app.system_theme_light);
     app.status = fmt::format("Theme: {}", theme_mode_display_name(mode));
 }
 

@@ -43,8 +43,9 @@ const Palette& light_palette();
 std::string_view theme_mode_name(ThemeMode mode);        // "Dark", "Light", ...
 std::string_view theme_mode_display_name(ThemeMode mode);  // "Dark (RV8 Charcoal)", ...
 
-// The palette a mode stands for; Custom gives a copy of `custom`.
-Palette palette_for_mode(ThemeMode mode, const Palette& custom);
+// The palette a mode stands for; Custom gives a copy of `custom`, System the
+// light or the dark one as the desktop asks.
+Palette palette_for_mode(ThemeMode mode, const Palette& custom, bool system_light);
 
 // Dark, Light or System: sets the mode and the palette, and reports "Theme: {}".
 void set_theme_mode(EditorApp& app, ThemeMode mode);

@@ -91,6 +91,40 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+std::string terminal_safe(std::string_view bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size());
+    auto escape_byte = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = utf8_sequence_length(bytes, i);
+        if (length == 0) {
+            escape_byte(c);
+            ++i;
+        } else if (length == 1 && (c < 0x20 || c == 0x7f)) {
+            if (c == '\n') out += "\\n";
+            else if (c == '\r') out += "\\r";
+            else if (c == '\t') out += "\\t";
+            else escape_byte(c);
+            ++i;
+        } else if (length == 2 && c == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0) {
+            out += "\\u00";
+            out += kHex[static_cast<unsigned char>(bytes[i + 1]) >> 4];
+            out += kHex[static_cast<unsigned char>(bytes[i + 1]) & 15];
+            i += 2;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

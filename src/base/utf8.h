@@ -71,4 +71,10 @@ void append_utf8(std::string& out, char32_t code_point);
 // The text with every malformed byte replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// The text as a terminal may show it: control characters (C0, DEL and the
+// C1 range) written as escapes ("\n", "\r", "\t", "\x1b", "\u009b"), and every
+// malformed byte as "\xNN", so that a name cannot add lines or reach the
+// terminal as a command.
+std::string terminal_safe(std::string_view bytes);
+
 }  // namespace tavorline

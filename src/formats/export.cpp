@@ -165,7 +165,8 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
     if (!encoded.ok()) return make_error(image_encode_error(encoded.error()));
 
     auto name = path_file_name(path);
-    if (kind != FileKind::Png || !name || !is_valid_utf8(*name) || !is_layered_png_name(*name)) return encoded;
+    // A file name is bytes: a name that is not UTF-8 is as layered as any.
+    if (kind != FileKind::Png || !name || !is_layered_png_name(*name)) return encoded;
     return layered_png_file(encoded.value(), doc);
 }
 

@@ -1,11 +1,15 @@
 #include "formats/file_service.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "base/utf8.h"
 #include "formats/export.h"
 #include "formats/file_kinds.h"
 #include "formats/layered_png.h"
+#include "formats/svg_reader.h"
 #include "formats/vector_formats.h"
 #include "platform/atomic_file.h"
 
@@ -48,10 +52,14 @@ std::shared_ptr<const FormatFileService> default_file_service() {
 
 Result<OpenedFile> read_document_file_reporting(const std::string& path) {
     FileKind kind = file_kind_from_path(path);
-    auto content = read_whole_file(path);
-    if (!content.ok()) return make_error(fmt::format("Could not read the file: {}", content.error()));
-
+    if (struct stat info {}; kind == FileKind::Svg && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                             static_cast<std::uint64_t>(info.st_size) > kMaxSvgFileBytes) {
+        return make_error(fmt::format("SVG file of {} bytes exceeds the limit of {} bytes; it was not opened",
+                                      static_cast<std::uint64_t>(info.st_size), kMaxSvgFileBytes));
+    }
     if (kind == FileKind::Svg) {
+        auto content = read_whole_file(path);
+        if (!content.ok()) return make_error(fmt::format("Could not read the file: {}", content.error()));
         if (!is_valid_utf8(content.value())) {
             return make_error("Could not read the file: stream did not contain valid UTF-8");
         }
@@ -64,12 +72,24 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
         // The reader takes a subset of SVG; what it skipped is not in the document.
         return OpenedFile{std::move(doc).value(), OpenFidelity::PartialImport, {}};
     }
+    std::uint64_t size = 0;
+    auto opened_file = open_file_for_reading(path, size);
+    if (!opened_file.ok()) return make_error(fmt::format("Could not read the file: {}", opened_file.error()));
+    const int fd = *opened_file;
     if (is_refused_kind(kind)) {
+        ::close(fd);
         return make_error(fmt::format("{} files need a format dovere decoder. Export to PNG or SVG from the source "
                                       "application and open that instead.",
                                       file_kind_display_name(kind)));
     }
-    auto load = load_layered_png_reporting(path, as_bytes(content.value()));
+    Result<LayeredPngLoad> load = make_error("");
+    try {
+        load = load_layered_png_file(path, fd, size);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
     if (!load.ok()) return make_error(load.error());
     OpenedFile opened{std::move(load.value().document),
                       load.value().document_chunk_unusable ? OpenFidelity::DamagedDocumentChunk

@@ -1,6 +1,12 @@
 #include "formats/image_decode.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -33,6 +39,73 @@ Result<void> check_decoded_size(std::uint64_t width, std::uint64_t height) {
                                       kMaxDecodedPixels));
     }
     return {};
+}
+
+bool FileInput::refill() {
+    begin_ = end_ = 0;
+    while (end_ == 0) {
+        ssize_t n = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(file_offset_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return false;
+        end_ = static_cast<std::size_t>(n);
+        file_offset_ += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+std::size_t FileInput::read(std::uint8_t* out, std::size_t count) {
+    std::size_t copied = 0;
+    while (copied < count) {
+        if (begin_ == end_ && !refill()) break;
+        const std::size_t n = std::min(count - copied, end_ - begin_);
+        std::memcpy(out + copied, buffer_.data() + begin_, n);
+        begin_ += n;
+        copied += n;
+    }
+    return copied;
+}
+
+Result<RgbaImage> decode_image_file(int fd, std::uint64_t size) {
+    std::uint8_t head[12] = {};
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        ssize_t n = ::pread(fd, head + got, sizeof head - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return make_error(std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    const std::span<const std::uint8_t> magic(head, got);
+    try {
+        if (bytes_start_with(magic, "\x89PNG\r\n\x1a\n", 8)) {
+            FileInput input(fd, size);
+            return decode_png_file(input);
+        }
+        if (bytes_start_with(magic, "\xff\xd8\xff", 3)) {
+            FileInput input(fd, size);
+            return decode_jpeg_file(input);
+        }
+        if (bytes_start_with(magic, "II*\0", 4) || bytes_start_with(magic, "MM\0*", 4)) return decode_tiff_file(fd, size);
+        const bool known = bytes_start_with(magic, "GIF87a", 6) || bytes_start_with(magic, "GIF89a", 6) ||
+                           bytes_start_with(magic, "BM", 2) ||
+                           (bytes_start_with(magic, "RIFF", 4) && bytes_start_with(magic, "WEBP", 4, 8)) ||
+                           bytes_start_with(magic, "\0\0\1\0", 4) || bytes_start_with(magic, "\0\0\2\0", 4);
+        // Nothing else is read of a file that is no picture.
+        if (!known) return make_error("the data is not an image in a supported format");
+        // Their libraries read from memory: the whole file first.
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        FileInput input(fd, size);
+        if (input.read(bytes.data(), bytes.size()) != bytes.size()) {
+            return make_error(input.error().empty() ? std::string("the file ended early") : input.error());
+        }
+        return decode_image(bytes);
+    } catch (const std::bad_alloc&) {
+        return make_error("Not enough memory to decode the picture");
+    }
 }
 
 Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes) {

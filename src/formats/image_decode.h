@@ -25,4 +25,10 @@ Result<void> check_decoded_size(std::uint64_t width, std::uint64_t height);
 // the decoder's message alone.
 Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes);
 
+// As decode_image, from an open regular file of `size` bytes. PNG, JPEG and
+// TIFF are decoded as the file is read, so their file is never held in
+// memory beside the picture; the other formats are read whole first, and a
+// file that is no picture is not read beyond its first bytes.
+Result<RgbaImage> decode_image_file(int fd, std::uint64_t size);
+
 }  // namespace tavorline

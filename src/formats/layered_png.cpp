@@ -1,5 +1,9 @@
 #include "formats/layered_png.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <array>
 #include <cstring>
 #include <optional>
@@ -54,57 +58,80 @@ struct ChunkSearch {
     std::string problem;  // why a document chunk gave no text
 };
 
+// Reads one text chunk that holds the document keyword into the search:
+// true when the search ends with it (its text, or why there is none).
+bool read_document_chunk(ChunkSearch& search, std::uint8_t type, const std::uint8_t* data, const std::uint8_t* end) {
+    search.saw_document_keyword = true;
+    auto as_text = [](const std::uint8_t* from, const std::uint8_t* to) {
+        return std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
+    };
+    if (type == 't') {
+        search.text = as_text(data + kKeyword.size() + 1, end);
+        return true;
+    }
+    const std::size_t length = static_cast<std::size_t>(end - data);
+    if (length < 12) {
+        search.problem = "the document chunk is too short";
+        return true;
+    }
+    search.problem = "the document chunk is malformed";
+    if (length > 12) {
+        std::uint8_t compressed = data[10];
+        const std::uint8_t* language_end = find_zero(data + 12, end);
+        if (language_end && language_end + 1 < end) {
+            const std::uint8_t* translated_end = find_zero(language_end + 1, end);
+            if (translated_end && compressed != 0) search.problem = "the document chunk is compressed";
+            if (translated_end && compressed == 0) {
+                search.text = as_text(translated_end + 1, end);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Walks the chunks for the first usable document text. CRCs are not checked
-// and IEND does not stop the walk.
-ChunkSearch find_document_text(std::span<const std::uint8_t> bytes) {
+// and IEND does not stop the walk. `chunk_at(offset, count)` gives `count`
+// bytes of the file from `offset` (all of them there: the walk checks the
+// lengths against `size` first), valid until it is asked again.
+template <class ChunkAt>
+ChunkSearch walk_document_chunks(std::uint64_t size, ChunkAt chunk_at) {
     ChunkSearch search;
     std::uint64_t offset = 8;
-    const std::uint64_t size = bytes.size();
     while (offset + 12 <= size) {
-        const std::uint8_t* chunk = bytes.data() + offset;
-        std::uint64_t length = read_be32(chunk);
-        bool text_chunk = std::memcmp(chunk + 4, "iTXt", 4) == 0 || std::memcmp(chunk + 4, "tEXt", 4) == 0;
+        const std::uint8_t* header = chunk_at(offset, 8);
+        if (!header) return search;
+        std::uint64_t length = read_be32(header);
+        bool text_chunk = std::memcmp(header + 4, "iTXt", 4) == 0 || std::memcmp(header + 4, "tEXt", 4) == 0;
+        const std::uint8_t type = header[4];
         if (offset + 12 + length > size) {
             // A document chunk cut off by the end of the file is damage, not absence.
             std::size_t available = static_cast<std::size_t>(size - offset - 8);
-            if (text_chunk && has_document_keyword(chunk + 8, available)) {
+            const std::size_t looked = std::min(available, kKeyword.size() + 1);
+            const std::uint8_t* start = text_chunk ? chunk_at(offset + 8, looked) : nullptr;
+            if (start && has_document_keyword(start, available)) {
                 search.saw_document_keyword = true;
                 search.problem = "the document chunk is cut off by the end of the file";
             }
             return search;
         }
-        const std::uint8_t* data = chunk + 8;
-        const std::uint8_t* end = data + length;
-        if (text_chunk && length > 0 && has_document_keyword(data, static_cast<std::size_t>(length))) {
-            search.saw_document_keyword = true;
-            auto as_text = [](const std::uint8_t* from, const std::uint8_t* to) {
-                return std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
-            };
-            if (chunk[4] == 't') {
-                search.text = as_text(data + kKeyword.size() + 1, end);
-                return search;
-            }
-            if (length < 12) {
-                search.problem = "the document chunk is too short";
-                return search;
-            }
-            search.problem = "the document chunk is malformed";
-            if (length > 12) {
-                std::uint8_t compressed = data[10];
-                const std::uint8_t* language_end = find_zero(data + 12, end);
-                if (language_end && language_end + 1 < end) {
-                    const std::uint8_t* translated_end = find_zero(language_end + 1, end);
-                    if (translated_end && compressed != 0) search.problem = "the document chunk is compressed";
-                    if (translated_end && compressed == 0) {
-                        search.text = as_text(translated_end + 1, end);
-                        return search;
-                    }
-                }
+        if (text_chunk && length > kKeyword.size()) {
+            const std::uint8_t* start = chunk_at(offset + 8, kKeyword.size() + 1);
+            if (start && has_document_keyword(start, static_cast<std::size_t>(length))) {
+                const std::uint8_t* data = chunk_at(offset + 8, static_cast<std::size_t>(length));
+                if (!data) return search;
+                if (read_document_chunk(search, type, data, data + length)) return search;
             }
         }
         offset += 12 + length;
     }
     return search;
+}
+
+ChunkSearch find_document_text(std::span<const std::uint8_t> bytes) {
+    return walk_document_chunks(bytes.size(), [&bytes](std::uint64_t offset, std::size_t) {
+        return bytes.data() + offset;
+    });
 }
 
 }  // namespace
@@ -222,27 +249,69 @@ Document document_from_image(RgbaImage image, std::string_view path) {
     return doc;
 }
 
+namespace {
+
+// The embedded document of what the search found, or nothing (with what was
+// wrong with its chunk kept in `load`).
+bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::string_view path) {
+    if (search.text && search.text->empty()) search.problem = "the document chunk is empty";
+    if (search.text && !search.text->empty()) {
+        auto parsed = deserialize_document(*search.text);
+        if (!parsed.ok()) search.problem = parsed.error();
+        if (parsed.ok()) {
+            Document doc = std::move(parsed).value();
+            doc.file_path = std::string(path);
+            auto name = path_file_name(path);
+            if (name && is_valid_utf8(*name)) doc.name = *name;
+            doc.current_page = std::min(doc.current_page, doc.pages.size() - 1);
+            doc.dirty = false;
+            load.document = std::move(doc);
+            return true;
+        }
+    }
+    load.document_chunk_unusable = search.saw_document_keyword;
+    if (load.document_chunk_unusable) load.document_chunk_error = std::move(search.problem);
+    return false;
+}
+
+}  // namespace
+
+Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std::uint64_t size) {
+    LayeredPngLoad load;
+    std::uint8_t signature[8] = {};
+    ssize_t got = ::pread(fd, signature, sizeof signature, 0);
+    if (size >= 20 && got == 8 && has_signature({signature, 8})) {
+        // Only the chunks' headers and the document chunk are read here.
+        std::vector<std::uint8_t> piece;
+        bool failed = false;
+        ChunkSearch search = walk_document_chunks(size, [&](std::uint64_t offset, std::size_t count) -> const std::uint8_t* {
+            piece.resize(count);
+            std::size_t done = 0;
+            while (done < count) {
+                ssize_t n = ::pread(fd, piece.data() + done, count - done, static_cast<off_t>(offset + done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    failed = true;
+                    return nullptr;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+            return piece.data();
+        });
+        if (failed) return make_error("Could not read the file: it ended early or could not be read");
+        if (take_embedded_document(load, search, path)) return load;
+    }
+    auto image = decode_image_file(fd, size);
+    if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));
+    load.document = document_from_image(std::move(image).value(), path);
+    return load;
+}
+
 Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::span<const std::uint8_t> bytes) {
     LayeredPngLoad load;
     if (bytes.size() >= 20 && has_signature(bytes)) {
         ChunkSearch search = find_document_text(bytes);
-        if (search.text && search.text->empty()) search.problem = "the document chunk is empty";
-        if (search.text && !search.text->empty()) {
-            auto parsed = deserialize_document(*search.text);
-            if (!parsed.ok()) search.problem = parsed.error();
-            if (parsed.ok()) {
-                Document doc = std::move(parsed).value();
-                doc.file_path = std::string(path);
-                auto name = path_file_name(path);
-                if (name && is_valid_utf8(*name)) doc.name = *name;
-                doc.current_page = std::min(doc.current_page, doc.pages.size() - 1);
-                doc.dirty = false;
-                load.document = std::move(doc);
-                return load;
-            }
-        }
-        load.document_chunk_unusable = search.saw_document_keyword;
-        if (load.document_chunk_unusable) load.document_chunk_error = std::move(search.problem);
+        if (take_embedded_document(load, search, path)) return load;
     }
     auto image = decode_image(bytes);
     if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));

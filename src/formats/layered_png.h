@@ -48,6 +48,11 @@ struct LayeredPngLoad {
 Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::span<const std::uint8_t> bytes);
 Result<Document> load_layered_png(std::string_view path, std::span<const std::uint8_t> bytes);
 
+// The same from an open regular file of `size` bytes, read as it is needed:
+// the chunks' headers and the document chunk, or else the picture as it is
+// decoded, so that the file is never held whole beside what it holds.
+Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std::uint64_t size);
+
 // A new document the size of the picture holding it as one bitmap object
 // named "Bitmap", the document named after the path's file name ("Imported"
 // without one). A picture with any pixel less than opaque gets a transparent

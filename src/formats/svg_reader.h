@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct SvgElement {
 
 // Most shapes and points one file may bring in; a file beyond them is refused.
 inline constexpr std::size_t kMaxSvgShapes = 100'000;
+// Largest SVG file opened: far more text than the shape and point limits
+// allow, and checked before the file is read.
+inline constexpr std::uint64_t kMaxSvgFileBytes = 256ull << 20;
 inline constexpr std::size_t kMaxSvgPoints = 1'000'000;
 // Largest page side and area an SVG root may ask for.
 inline constexpr float kMaxSvgPageSide = 1048576.0f;

@@ -1,5 +1,9 @@
 #include "formats/tiff_stream.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -22,6 +26,18 @@ tmsize_t read_proc(thandle_t handle, void* buffer, tmsize_t count) {
     if (count <= 0 || stream.position >= size) return 0;
     std::size_t available = size - static_cast<std::size_t>(stream.position);
     std::size_t n = std::min(available, static_cast<std::size_t>(count));
+    if (stream.read_fd >= 0 && !stream.write_data) {
+        std::size_t got = 0;
+        while (got < n) {
+            ssize_t r = ::pread(stream.read_fd, static_cast<std::uint8_t*>(buffer) + got, n - got,
+                                static_cast<off_t>(stream.position + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        stream.position += got;
+        return static_cast<tmsize_t>(got);
+    }
     std::memcpy(buffer, data + stream.position, n);
     stream.position += n;
     return static_cast<tmsize_t>(n);

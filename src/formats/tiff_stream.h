@@ -1,6 +1,7 @@
 #pragma once
 
-// libtiff reads and writes through callbacks; this keeps a TIFF in memory.
+// libtiff reads and writes through callbacks; this keeps a TIFF in memory, or
+// reads one from a file piece by piece.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace tavorline {
 
 struct TiffStream {
     const std::uint8_t* read_data = nullptr;  // the file being read
+    int read_fd = -1;                         // or read from this file, as libtiff asks
     std::size_t read_size = 0;
     std::vector<std::uint8_t>* write_data = nullptr;  // the file being written
     std::uint64_t position = 0;

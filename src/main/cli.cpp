@@ -7,17 +7,22 @@
 
 #include "app/commands.h"
 #include "app/edit/guarded_edit.h"
+#include "base/utf8.h"
 #include "mcp/version.h"
 
 namespace tavorline {
 
+// Lines name files and carry other programs' texts: none of them may add a
+// line or send the terminal a command.
 void print_line(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const std::string shown = terminal_safe(text);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fputc('\n', stdout);
 }
 
 void print_error(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    const std::string shown = terminal_safe(text);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);
 }
 

@@ -25,7 +25,8 @@ int batch_role(const Arguments& args);
 int apply_role(const Arguments& args);
 int mcp_role(const Arguments& args);
 
-// Writes a line (a line feed appended) to standard output or standard error.
+// Writes a line (a line feed appended) to standard output or standard error,
+// shown as terminal_safe makes it.
 void print_line(const std::string& text);
 void print_error(const std::string& text);
 

@@ -158,6 +158,8 @@ std::optional<std::string> handle_mcp_request(EditorApp& app, std::string_view l
             case McpRequestShape::NotJson: return error_reply("null", -32700, "Parse error");
             case McpRequestShape::Batch: return error_reply("null", -32600, "Batch requests are not supported");
             case McpRequestShape::NotObject: return error_reply("null", -32600, "Invalid Request");
+            case McpRequestShape::TooDeep:
+                return error_reply(request.id.value_or("null"), -32600, "Request nested too deeply");
             case McpRequestShape::Request: break;
         }
         if (!request.method) return error_reply(request.id.value_or("null"), -32600, "Missing method");

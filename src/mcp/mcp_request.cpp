@@ -114,6 +114,52 @@ bool read_request(JsonReader& reader, std::string_view text, McpRequest& request
     return reader.end_object();
 }
 
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The last "id" member of the outermost object, when it is a string, a
+// number or null, read without following the nesting of the other members:
+// for a request too deeply nested to read whole.
+std::optional<std::string> top_level_id(std::string_view text) {
+    std::optional<std::string> id;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skip_space = [&] {
+        while (i < n && is_json_space(text[i])) ++i;
+    };
+    skip_space();
+    if (i >= n || text[i] != '{') return std::nullopt;
+    ++i;
+    std::size_t depth = 1;
+    bool expect_key = true;
+    while (i < n && depth > 0) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = ++i;
+            while (i < n && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            if (i >= n) return id;
+            const std::string_view key = text.substr(start, i - start);
+            ++i;
+            if (depth != 1 || !expect_key) continue;
+            expect_key = false;
+            skip_space();
+            if (i >= n || text[i] != ':') return id;
+            ++i;
+            skip_space();
+            if (key != "id" || i >= n) continue;
+            const char first = text[i];
+            if (first != '"' && first != '-' && first != 'n' && !(first >= '0' && first <= '9')) continue;
+            JsonReader value(text.substr(i));
+            if (value.skip_value()) id = compact_json(text.substr(i, value.offset()));
+            continue;
+        }
+        if (c == '{' || c == '[') ++depth;
+        if (c == '}' || c == ']') --depth;
+        if (c == ',' && depth == 1) expect_key = true;
+        ++i;
+    }
+    return id;
+}
+
 }  // namespace
 
 std::optional<std::string> McpRequest::argument(std::string_view name) const {
@@ -129,8 +175,11 @@ McpRequestShape parse_mcp_request(std::string_view text, McpRequest& request) {
     int first = reader.peek();
     if (first == '{') {
         if (!read_request(reader, text, request) || !reader.finish()) {
+            const bool too_deep = reader.error().starts_with("recursion limit exceeded");
             request = McpRequest{};
-            return McpRequestShape::NotJson;
+            if (!too_deep) return McpRequestShape::NotJson;
+            request.id = top_level_id(text);
+            return McpRequestShape::TooDeep;
         }
         return McpRequestShape::Request;
     }

@@ -31,6 +31,7 @@ enum class McpRequestShape : std::uint8_t {
     NotJson,    // not one JSON value (or not UTF-8)
     Batch,      // an array of requests
     NotObject,  // a JSON value that is no object
+    TooDeep,    // an object nested deeper than the reader follows: only `id` is filled in, when it can be read
 };
 
 // Largest request line the server reads.

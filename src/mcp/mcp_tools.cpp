@@ -90,7 +90,10 @@ Result<std::string> read_script_file(const std::string& path) {
 ToolText run_script(EditorApp& app, const McpRequest& request) {
     std::optional<std::string> script;
     std::optional<std::string> path = request.argument("path");
-    if (path && !trim_white_space(*path).empty()) {
+    // Text read from a file goes back to the client only as a step number:
+    // the file may be anything this process can read (a key, a password).
+    const bool from_file = path && !trim_white_space(*path).empty();
+    if (from_file) {
         Result<std::string> text = read_script_file(*path);
         if (!text) return {false, fmt::format("Failed to read {}: {}", *path, text.error())};
         script = std::move(*text);
@@ -108,8 +111,10 @@ ToolText run_script(EditorApp& app, const McpRequest& request) {
             ++steps;
             Result<std::string> outcome = run_command(app, std::string(piece));
             if (!outcome) {
-                std::string reason = looks_like_command_id(piece) ? outcome.error()
-                                                                  : fmt::format("Unknown command at step {}", steps);
+                const bool unknown = outcome.error().starts_with("Unknown command: ");
+                std::string reason = !unknown                                   ? outcome.error()
+                                     : !from_file && looks_like_command_id(piece) ? outcome.error()
+                                                                                  : fmt::format("Unknown command at step {}", steps);
                 return {false, fmt::format("Script failed at step {}: {}", steps, reason)};
             }
         }
@@ -201,6 +206,11 @@ std::optional<ToolText> run_mcp_tool(EditorApp& app, std::string_view name, cons
         }
     }
     auto history_step = [&app](std::string_view tool, void (*step)(EditorApp&)) {
+        const bool is_undo = tool == "tavorline.undo";
+        if ((is_undo ? app.undo_stack : app.redo_stack).empty()) {
+            app.status = is_undo ? "Nothing to undo" : "Nothing to redo";
+            return ToolText{false, app.status};
+        }
         Result<std::string> outcome = run_guarded_edit(app, tool, [&app, step]() -> Result<std::string> {
             step(app);
             return app.status;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -70,6 +71,32 @@ Result<void> write_workspace_file(const std::string& text) {
         return make_error(fmt::format("Could not write workspace snapshot: {}", written.error()));
     }
     return {};
+}
+
+// Each panel kind stays in the first group (in list order) that has it: a
+// repeated tab is dropped, and a group left without tabs by that goes, with
+// the hanging of other groups below it. The active tab stays on its panel.
+void keep_each_panel_once(std::vector<PanelGroup>& groups) {
+    std::set<PanelKind> seen;
+    std::set<std::uint64_t> dropped;
+    std::vector<PanelGroup> kept;
+    kept.reserve(groups.size());
+    for (PanelGroup& group : groups) {
+        std::optional<PanelKind> active = active_panel_kind(group);
+        const bool had_tabs = !group.tabs.empty();
+        std::erase_if(group.tabs, [&](PanelKind kind) { return !seen.insert(kind).second; });
+        if (had_tabs && group.tabs.empty()) {
+            dropped.insert(group.id);
+            continue;
+        }
+        auto at = active ? std::find(group.tabs.begin(), group.tabs.end(), *active) : group.tabs.end();
+        group.active_tab = at != group.tabs.end() ? static_cast<std::size_t>(at - group.tabs.begin()) : 0;
+        kept.push_back(std::move(group));
+    }
+    for (PanelGroup& group : kept) {
+        if (group.stack_parent && dropped.count(*group.stack_parent)) group.stack_parent.reset();
+    }
+    groups = std::move(kept);
 }
 
 // Repeated ids get fresh ones, and the counter is raised above every id.
@@ -202,10 +229,11 @@ void autosave_workspace(EditorApp& app) {
 void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     app.theme_mode = snapshot.theme_mode;
     app.custom_palette = snapshot.custom_palette;
-    app.palette = palette_for_mode(snapshot.theme_mode, snapshot.custom_palette);
+    app.palette = palette_for_mode(snapshot.theme_mode, snapshot.custom_palette, app.system_theme_light);
 
     app.panel_groups = std::move(snapshot.panels);
     app.next_panel_group_id = snapshot.next_panel_group_id;
+    keep_each_panel_once(app.panel_groups);
     mend_group_ids(app);
     break_stack_loops(app.panel_groups);
     mend_group_floats(app.panel_groups);

@@ -12,13 +12,15 @@ namespace tavorline {
 // to disk and renames it over the target (then flushes the folder), so a
 // failure at any step leaves the old file as it was and no temporary file
 // behind. A target that is a symbolic link is replaced where the link points,
-// except for a link in a world-writable sticky folder that neither this user
-// nor root owns (the kernel's protected-symlinks rule). A target that is no
+// except for a link in a world-writable sticky folder that neither this user,
+// root nor the folder's owner owns (the kernel's protected-symlinks rule,
+// applied to every link of the path, folders included, whatever the
+// kernel's own setting). A target that is no
 // regular file (a device, a pipe, a socket) is refused with "not a regular
 // file". A replaced file keeps its permissions, and its owner and group where
 // the process may set them; one this user may not write is refused. Stale
 // temporary files an interrupted save of the same target left (this user's,
-// older than kStaleTemporarySeconds) are removed first. Errors carry the
+// held by no live writer) are removed first. Errors carry the
 // system's text alone. Without `flush_to_disk` the bytes are not forced to
 // the disk before the rename: a crash of the program still leaves the old or
 // the new file whole; for files rewritten every few seconds, where waiting
@@ -30,11 +32,15 @@ Result<void> write_file_atomically(const std::string& path, std::span<const std:
 // then "File exists".
 Result<void> write_new_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Age after which a temporary file named in the older form, which carries no
+// writer's process id, counts as stale.
 inline constexpr long kStaleTemporarySeconds = 10 * 60;
 
 // The start of the name of a save's temporary file beside the target:
 // ".tavorline-save." and a short hash of the target's file name, so the stale
-// ones of one target can be told from others'.
+// ones of one target can be told from others'. The name goes on with the
+// writing process's id, a full stop and a random tail; the writer holds a
+// lock (flock) on the file while it writes.
 std::string save_temporary_prefix(const std::string& target);
 
 // Largest file read whole: 4 GiB.
@@ -43,5 +49,10 @@ inline constexpr std::uint64_t kMaxReadBytes = 4ull << 30;
 // Reads a whole regular file of at most 4 GiB; the error is the system's
 // text alone ("Not a regular file" for devices and pipes).
 Result<std::string> read_whole_file(const std::string& path);
+
+// Opens a regular file of at most 4 GiB for reading, with the same refusals
+// as read_whole_file; the descriptor is the caller's to close, and `size`
+// is the file's size.
+Result<int> open_file_for_reading(const std::string& path, std::uint64_t& size);
 
 }  // namespace tavorline

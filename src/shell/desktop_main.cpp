@@ -11,6 +11,7 @@
 #include "app/edit/guarded_edit.h"
 #include "app/files/document_files.h"
 #include "app/shell/frame_hooks.h"
+#include "base/utf8.h"
 #include "layout/main_layout.h"
 #include "persistence/workspace_hooks.h"
 #include "platform/config_folder.h"
@@ -80,7 +81,7 @@ int run_desktop(const std::vector<std::string>& args) {
     WindowOptions window = desktop_window_options(options);
     auto result = run_window_shell(window, [&options](WindowContext& context) { return create_editor(options, context); });
     if (!result) {
-        std::fprintf(stderr, "Tavorline could not start: %s\n", result.error().c_str());
+        std::fprintf(stderr, "Tavorline could not start: %s\n", terminal_safe(result.error()).c_str());
         return 1;
     }
     return 0;

@@ -14,6 +14,7 @@
 
 #include "app/editor_app.h"
 #include "base/numeric.h"
+#include "base/utf8.h"
 #include "formats/image_encode.h"
 #include "formats/resample.h"
 #include "platform/atomic_file.h"
@@ -89,8 +90,10 @@ Result<void> write_screenshot(const std::string& path, const RgbaImage& image) {
 void save_screenshot(ScreenshotRun& run, const RgbaImage& image) {
     run.writing.store(true);
     auto written = write_screenshot(run.path, image);
-    std::string line = written.ok() ? fmt::format("Screenshot saved to {}\n", run.path)
-                                    : fmt::format("Screenshot not saved to {}: {}\n", run.path, written.error());
+    // The path is shown with its control characters escaped: it may not add lines.
+    const std::string shown = terminal_safe(run.path);
+    std::string line = written.ok() ? fmt::format("Screenshot saved to {}\n", shown)
+                                    : fmt::format("Screenshot not saved to {}: {}\n", shown, terminal_safe(written.error()));
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     run.saved.store(written.ok());
@@ -110,7 +113,7 @@ void exit_watchdog(std::shared_ptr<ScreenshotRun> run) {
         std::string reason = run->writing.load() ? fmt::format("writing took longer than {} s", kScreenshotWriteWaitMs / 1000)
                                                  : fmt::format("the window was not captured within {} s",
                                                                kScreenshotCaptureWaitMs / 1000);
-        std::fputs(fmt::format("Screenshot not saved to {}: {}\n", run->path, reason).c_str(), stderr);
+        std::fputs(fmt::format("Screenshot not saved to {}: {}\n", terminal_safe(run->path), reason).c_str(), stderr);
     }
     std::fflush(stdout);
     std::fflush(stderr);

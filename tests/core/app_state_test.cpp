@@ -49,11 +49,14 @@ TEST(NewAppState, StartValues) {
     EXPECT_TRUE(app.system_clipboard);
 }
 
-TEST(NewAppState, KeepsTheScreenshotPathAndTheLightProbe) {
+// The desktop's theme is the window's to ask (see the launch): a new state
+// follows dark until then.
+TEST(NewAppState, KeepsTheScreenshotPathWithoutAskingTheDesktop) {
     set_theme_probe_answer_for_testing(true);
     EditorApp app = new_app_state(std::string("shot.png"));
     EXPECT_EQ(app.screenshot_path, std::optional<std::string>("shot.png"));
-    EXPECT_EQ(app.palette, light_palette());
+    EXPECT_FALSE(app.system_theme_light);
+    EXPECT_EQ(app.palette, dark_palette());
     EXPECT_EQ(app.custom_palette, dark_palette());
     set_theme_probe_answer_for_testing(false);
 }

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <fmt/format.h>
+
 #include "app/commands.h"
 #include "doc/demo.h"
 #include "test_support.h"
@@ -36,14 +38,19 @@ TEST(RunCommand, EveryIdRunsOnTheDemoAndOnAnEmptyDocument) {
         EditorApp app = demo ? demo_state() : test_app_state();
         // All ids in one state, in catalogue order, so that each runs after
         // the others changed the document; then each again on a fresh state.
-        for (const CommandEntry& entry : COMMAND_CATALOG) {
-            Result<std::string> reply = run_command(app, entry.id);
-            ASSERT_TRUE(reply.ok()) << entry.id << ": " << reply.error();
-        }
+        // A command that finds nothing to act on fails with its refusal,
+        // which it also leaves in the status.
+        auto check = [](EditorApp& state, std::string_view id) {
+            Result<std::string> reply = run_command(state, id);
+            if (reply.ok()) return;
+            EXPECT_FALSE(reply.error().starts_with("Unknown command")) << id;
+            EXPECT_FALSE(reply.error().empty()) << id;
+            EXPECT_EQ(state.status, reply.error()) << id;
+        };
+        for (const CommandEntry& entry : COMMAND_CATALOG) check(app, entry.id);
         for (const CommandEntry& entry : COMMAND_CATALOG) {
             EditorApp single = demo ? demo_state() : test_app_state();
-            Result<std::string> reply = run_command(single, entry.id);
-            ASSERT_TRUE(reply.ok()) << entry.id << ": " << reply.error();
+            check(single, entry.id);
         }
     }
 }
@@ -52,10 +59,15 @@ TEST(RunCommand, RepliesOnTheDemoState) {
     struct Row {
         const char* id;
         std::string reply;
+        bool done = true;
     };
-    // The demo leaves nothing selected, so most object commands refuse.
-    const std::string shown = "Loaded Tavorline 1920×1080 Brand & Feature Showcase";
+    // The demo leaves nothing selected, so most object commands refuse: the
+    // reply is then an error, with the operation's own text where it has one.
+    auto refused = [](const char* id, std::string text = "") {
+        return Row{id, text.empty() ? fmt::format("{} refused: nothing to act on", id) : text, false};
+    };
     const std::string no_filter_target = "Select an object first to attach a Live Filter";
+    const std::string no_copy = "Select one or more objects first to Copy (Ctrl+C)";
     const Row rows[] = {
         {"document.new", "Created 800×600 document"},
         {"document.demoShowcase", "Loaded Lanternix RV8 Demo Showcase"},
@@ -67,35 +79,35 @@ TEST(RunCommand, RepliesOnTheDemoState) {
         {"layer.add", "Added Layer 3"},
         {"state.add", "Added Animation State 2"},
         {"state.duplicate", "Duplicated current animation state"},
-        {"state.tween3x", "Select an object to tween across 3 animation states"},
+        refused("state.tween3x", "Select an object to tween across 3 animation states"),
         {"edit.undo", "Undo: Load Demo Showcase"},
-        {"edit.redo", shown},
-        {"edit.cut", "Select one or more objects first to Copy (Ctrl+C)"},
-        {"edit.copy", "Select one or more objects first to Copy (Ctrl+C)"},
-        {"edit.paste", "Clipboard is empty — select an object and press Ctrl+C (or copy an image/text) first"},
-        {"edit.duplicate", shown},
-        {"edit.clone", shown},
-        {"edit.delete", shown},
+        refused("edit.redo", "Nothing to redo"),
+        refused("edit.cut", no_copy),
+        refused("edit.copy", no_copy),
+        refused("edit.paste", "Clipboard is empty — select an object and press Ctrl+C (or copy an image/text) first"),
+        refused("edit.duplicate"),
+        refused("edit.clone"),
+        refused("edit.delete"),
         {"edit.selectAll", "Selected 22 object(s) across all visible layers"},
         {"edit.deselect", "Deselected"},
-        {"object.group", "Select 2 or more objects (Shift-click or Marquee) to Group"},
-        {"object.ungroup", "Selected object is not a Group"},
-        {"object.bringToFront", shown},
-        {"object.sendToBack", shown},
-        {"object.flipHorizontal", shown},
-        {"object.flipVertical", shown},
-        {"object.rotate90", shown},
-        {"object.scale125", shown},
-        {"object.scale80", shown},
-        {"object.convertToPath", shown},
-        {"object.convertToSymbol", "Select an object to convert to a Symbol"},
-        {"object.flattenToBitmap", shown},
-        {"align.left", shown},
-        {"align.centerHorizontal", shown},
-        {"align.right", shown},
-        {"align.top", shown},
-        {"align.centerVertical", shown},
-        {"align.bottom", shown},
+        refused("object.group", "Select 2 or more objects (Shift-click or Marquee) to Group"),
+        refused("object.ungroup", "Selected object is not a Group"),
+        refused("object.bringToFront"),
+        refused("object.sendToBack"),
+        refused("object.flipHorizontal"),
+        refused("object.flipVertical"),
+        refused("object.rotate90"),
+        refused("object.scale125"),
+        refused("object.scale80"),
+        refused("object.convertToPath"),
+        refused("object.convertToSymbol", "Select an object to convert to a Symbol"),
+        refused("object.flattenToBitmap"),
+        refused("align.left"),
+        refused("align.centerHorizontal"),
+        refused("align.right"),
+        refused("align.top"),
+        refused("align.centerVertical"),
+        refused("align.bottom"),
         {"autoshape.roundedRect", "Inserted Auto Shape: Rounded Rectangle"},
         {"autoshape.star", "Inserted Auto Shape: Star"},
         {"autoshape.polygon", "Inserted Auto Shape: Smart Polygon"},
@@ -103,20 +115,20 @@ TEST(RunCommand, RepliesOnTheDemoState) {
         {"autoshape.callout", "Inserted Auto Shape: Talk Bubble"},
         {"autoshape.gear", "Inserted Auto Shape: Cog / Gear"},
         {"autoshape.spiral", "Inserted Auto Shape: Spiral"},
-        {"filter.dropShadow", no_filter_target},
-        {"filter.innerShadow", no_filter_target},
-        {"filter.outerGlow", no_filter_target},
-        {"filter.innerBevel", no_filter_target},
-        {"filter.gaussianBlur", no_filter_target},
-        {"filter.brighten", "Select an object first"},
-        {"filter.darken", "Select an object first"},
-        {"filter.invert", "Select an object first"},
-        {"filter.grayscale", "Select an object first"},
-        {"filter.sepia", "Select an object first"},
-        {"filter.clearAll", "Cleared live filters on selection"},
+        refused("filter.dropShadow", no_filter_target),
+        refused("filter.innerShadow", no_filter_target),
+        refused("filter.outerGlow", no_filter_target),
+        refused("filter.innerBevel", no_filter_target),
+        refused("filter.gaussianBlur", no_filter_target),
+        refused("filter.brighten", "Select an object first"),
+        refused("filter.darken", "Select an object first"),
+        refused("filter.invert", "Select an object first"),
+        refused("filter.grayscale", "Select an object first"),
+        refused("filter.sepia", "Select an object first"),
+        refused("filter.clearAll", "Select an object first"),
         {"web.insertSlice", "Web Slice created on Web Layer"},
         {"web.insertHotspot", "Web Hotspot created on Web Layer"},
-        {"web.copyCss", shown},
+        refused("web.copyCss"),
         {"view.fitInWindow", "Fit in window"},
         {"view.zoom100", "Zoom: 100%"},
         {"view.toggleGrid", "Grid: true"},
@@ -129,8 +141,11 @@ TEST(RunCommand, RepliesOnTheDemoState) {
     for (const Row& row : rows) {
         EditorApp app = demo_state();
         Result<std::string> reply = run_command(app, row.id);
-        ASSERT_TRUE(reply.ok()) << row.id << ": " << reply.error();
-        EXPECT_EQ(reply.value(), row.reply) << row.id;
+        ASSERT_EQ(reply.ok(), row.done) << row.id << ": " << (reply.ok() ? reply.value() : reply.error());
+        EXPECT_EQ(row.done ? reply.value() : reply.error(), row.reply) << row.id;
+        if (!row.done) {
+            EXPECT_EQ(app.status, row.reply) << row.id;
+        }
     }
 }
 
@@ -228,7 +243,7 @@ TEST(RunCommand, ObjectCommandsActOnTheSelectedObject) {
 }
 
 // With nothing selected these commands refuse or have nothing to act on: they
-// must leave no undo step, no dirty flag and no changed object behind.
+// fail, and must leave no undo step, no dirty flag and no changed object behind.
 TEST(RunCommand, RefusalsOnTheDemoChangeNothing) {
     const char* ids[] = {"state.tween3x", "edit.cut", "edit.copy", "edit.paste", "edit.duplicate", "edit.clone",
                          "edit.delete", "edit.deselect", "object.group", "object.ungroup", "object.bringToFront",
@@ -241,7 +256,8 @@ TEST(RunCommand, RefusalsOnTheDemoChangeNothing) {
         app.doc.dirty = false;
         const std::vector<Page> pages = app.doc.pages;
         const std::size_t steps = app.undo_stack.size();
-        ASSERT_TRUE(run_command(app, id).ok()) << id;
+        Result<std::string> reply = run_command(app, id);
+        EXPECT_EQ(reply.ok(), std::string_view(id) == "edit.deselect") << id;
         EXPECT_EQ(app.doc.pages, pages) << id;
         EXPECT_EQ(app.undo_stack.size(), steps) << id;
         EXPECT_FALSE(app.doc.dirty) << id;

@@ -70,9 +70,10 @@ TEST(ClearLiveFilters, EmptiesListsAndSkipsStepWhenNothingChanges) {
     EXPECT_EQ(app.undo_stack.back().label, "Clear Filters");
     EXPECT_EQ(app.status, "Cleared live filters on selection");
 
+    // With nothing selected there is nothing to clear, and it says so.
     EditorApp empty = app_with_rects(2);
     clear_live_filters(empty);
-    EXPECT_EQ(empty.status, "Cleared live filters on selection");
+    EXPECT_EQ(empty.status, "Select an object first");
     EXPECT_TRUE(empty.undo_stack.empty());
     EXPECT_FALSE(empty.doc.dirty);
 }

@@ -240,3 +240,47 @@ TEST(FileService, NonFiniteValuesDoNotFlattenTheFile) {
     EXPECT_EQ(reopened->fidelity, OpenFidelity::Complete);
     EXPECT_EQ(reopened->document.pages.size(), 2u);
 }
+
+// Pictures are decoded as their file is read (PNG, JPEG, TIFF) or read whole
+// first (the others): either way the same pixels as from the bytes, and a
+// file cut short or damaged gives the same outcome too.
+TEST(FileService, PicturesFromTheFileMatchTheBytes) {
+    ScratchFolder folder;
+    RgbaImage picture{37, 19, std::vector<std::uint8_t>(37 * 19 * 4)};
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 11);
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 255;
+    struct Case {
+        const char* name;
+        FileBytes bytes;
+    };
+    FileBytes png = encode_png(picture).value();
+    FileBytes jpeg = encode_jpeg(picture, 90).value();
+    FileBytes tiff = encode_tiff(picture).value();
+    const Case cases[] = {
+        {"a.png", png},
+        {"a.jpg", jpeg},
+        {"a.tif", tiff},
+        {"a.bmp", encode_bmp(picture).value()},
+        {"a.gif", encode_gif(picture).value()},
+        {"a.webp", encode_webp(picture).value()},
+        {"short.png", FileBytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))},
+        {"short.jpg", FileBytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2))},
+        {"short.tif", FileBytes(tiff.begin(), tiff.begin() + static_cast<std::ptrdiff_t>(tiff.size() / 2))},
+        {"text.png", FileBytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}},
+        {"empty.png", FileBytes{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes_to(folder.file(c.name), c.bytes);
+        auto from_bytes = decode_image(c.bytes);
+        auto from_file = read_document_file(folder.file(c.name));
+        ASSERT_EQ(from_file.ok(), from_bytes.ok()) << (from_file.ok() ? "" : from_file.error());
+        if (!from_bytes.ok()) {
+            EXPECT_EQ(from_file.error(), "Could not read the image: " + from_bytes.error());
+            continue;
+        }
+        const auto& bitmap = std::get<Bitmap>(from_file->pages[0].layers[0].objects.at(0).kind);
+        EXPECT_EQ(bitmap.pixel_size, (Vec2f{static_cast<float>(from_bytes->width), static_cast<float>(from_bytes->height)}));
+        EXPECT_EQ(bitmap.pixels, from_bytes->pixels);
+    }
+}

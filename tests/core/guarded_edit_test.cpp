@@ -45,7 +45,7 @@ TEST(GuardedEdit, CountsEveryObjectOfTheDocument) {
 }
 
 // Seventeen doublings of the demo's objects, sent as MCP requests: the one
-// that would pass the bound is refused with a message and changes nothing.
+// that would pass the bound is refused with an error and changes nothing.
 TEST(GuardedEdit, DoublingStopsAtTheObjectBound) {
     EditorApp app = test_app_state();
     build_demo_showcase(app);
@@ -53,10 +53,11 @@ TEST(GuardedEdit, DoublingStopsAtTheObjectBound) {
     const std::string doubling =
         R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tavorline.runScript","arguments":{"script":"edit.selectAll;edit.duplicate"}}})";
     std::vector<std::size_t> counts;
+    std::vector<json> replies;
     for (int round = 0; round < 17; ++round) {
         std::optional<std::string> reply = handle_mcp_request(app, doubling);
         ASSERT_TRUE(reply);
-        EXPECT_FALSE(json::parse(*reply)["result"]["isError"]) << *reply;
+        replies.push_back(json::parse(*reply)["result"]);
         counts.push_back(objects_on_page(app));
     }
     // Each round doubles the active layer's objects until one would pass the
@@ -65,9 +66,26 @@ TEST(GuardedEdit, DoublingStopsAtTheObjectBound) {
     while (first_refused < counts.size() && counts[first_refused] > counts[first_refused - 1]) ++first_refused;
     ASSERT_LT(first_refused, counts.size());
     for (std::size_t round = first_refused; round < counts.size(); ++round) EXPECT_EQ(counts[round], counts.back());
+    // The script stops at the refused step and says so as an error.
+    for (std::size_t round = 0; round < replies.size(); ++round) {
+        const std::string text = replies[round]["content"][0]["text"];
+        EXPECT_EQ(replies[round]["isError"].get<bool>(), round >= first_refused) << round << ": " << text;
+        if (round >= first_refused) {
+            EXPECT_TRUE(text.starts_with("Script failed at step 2: edit.duplicate refused: a document holds at most 1000 objects"))
+                << text;
+        }
+    }
     EXPECT_LE(count_document_objects(app.doc), 1000u);
     EXPECT_TRUE(app.status.starts_with("edit.duplicate refused: a document holds at most 1000 objects, and this would make "))
         << app.status;
+    // The same refusal through the apply tool is an error too.
+    std::optional<std::string> applied = handle_mcp_request(
+        app, R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"tavorline.apply","arguments":{"command":"edit.duplicate"}}})");
+    ASSERT_TRUE(applied);
+    json apply_result = json::parse(*applied)["result"];
+    EXPECT_TRUE(apply_result["isError"]) << *applied;
+    EXPECT_TRUE(apply_result["content"][0]["text"].get<std::string>().starts_with("edit.duplicate refused: a document holds at most 1000 objects"))
+        << *applied;
     // The refused edits left no step behind: undo goes back one doubling.
     ASSERT_FALSE(app.undo_stack.empty());
     EXPECT_EQ(app.undo_stack.back().label, "Duplicate");

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <jpeglib.h>
+#include <tiffio.h>
 
 #include "base/base64.h"
 #include "files_fixture.h"
@@ -172,4 +173,64 @@ TEST(ImageDecodeFaults, FuzzFindingsAreRefused) {
         ++seen;
     }
     EXPECT_GT(seen, 0u);
+}
+
+// A negative height stores the rows top-down: the picture opens the right
+// way up, and a refusal names its real size.
+TEST(ImageDecodeFaults, TopDownBmpOpensAndIsMeasuredRight) {
+    auto header = [](std::int32_t width, std::int32_t height) {
+        return "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(static_cast<std::uint32_t>(width)) +
+               le32(static_cast<std::uint32_t>(height)) + le16(1) + le16(24) + le32(0) + le32(0) + le32(0) + le32(0) +
+               le32(0) + le32(0);
+    };
+    // Two rows of two pixels, each row padded to four bytes: blue and green
+    // on top, red and white below (stored as blue, green, red).
+    std::string rows = std::string("\xff\x00\x00\x00\xff\x00\x00\x00", 8) + std::string("\x00\x00\xff\xff\xff\xff\x00\x00", 8);
+    auto decoded = decode_image(view(bytes_of(header(2, -2) + rows)));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->width, 2u);
+    EXPECT_EQ(decoded->height, 2u);
+    EXPECT_EQ(decoded->pixels, (Bytes{0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255}));
+
+    auto refused = decode_image(view(bytes_of(header(100000, -100000))));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Image of 100000×100000 pixels exceeds the limit of 268435456 pixels");
+}
+
+// 16-bit CMYK, which libtiff's RGBA reader refuses, opens as RGB; a layout
+// it still cannot take says so by name.
+TEST(ImageDecodeFaults, SixteenBitCmykTiffOpens) {
+    ScratchFolder folder;
+    auto write_cmyk = [&](const std::string& path, std::uint16_t planar) {
+        TIFF* tiff = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1u);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, planar);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1u);
+        // Magenta ink alone, then black at half.
+        std::uint16_t inks[8] = {0, 65535, 0, 0, 0, 0, 0, 32768};
+        if (planar == PLANARCONFIG_CONTIG) {
+            TIFFWriteScanline(tiff, inks, 0, 0);
+        } else {
+            for (std::uint16_t s = 0; s < 4; ++s) {
+                std::uint16_t plane[2] = {inks[s], inks[4 + s]};
+                TIFFWriteScanline(tiff, plane, 0, s);
+            }
+        }
+        TIFFClose(tiff);
+    };
+    write_cmyk(folder.file("contig.tif"), PLANARCONFIG_CONTIG);
+    auto decoded = decode_image(view(read_bytes(folder.file("contig.tif"))));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->pixels, (Bytes{255, 0, 255, 255, 127, 127, 127, 255}));
+
+    write_cmyk(folder.file("planes.tif"), PLANARCONFIG_SEPARATE);
+    auto refused = decode_image(view(read_bytes(folder.file("planes.tif"))));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "16-bit CMYK TIFF is not supported in this layout (only 4 interleaved inks in strips)");
 }

@@ -158,6 +158,37 @@ TEST(McpHandler, RefusesTextThatIsNotARequest) {
     EXPECT_EQ(call(app, R"({"id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
 }
 
+// A request nested deeper than the reader follows is answered as a request
+// refused, with its id where the id can be read (before or after the deep
+// member), and the server goes on.
+TEST(McpHandler, DeeplyNestedRequestsKeepTheirId) {
+    EditorApp app = demo_state();
+    const std::string deep = std::string(130, '[') + std::string(130, ']');
+    const std::string deep_object = [] {
+        std::string text;
+        for (int i = 0; i < 126; ++i) text += R"({"a":)";
+        return text + "1" + std::string(126, '}');
+    }();
+    struct Case {
+        std::string request;
+        std::string id;
+    };
+    const Case cases[] = {
+        {R"({"jsonrpc":"2.0","id":7,"method":"ping","params":)" + deep + "}", "7"},
+        {R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"tavorline.info","arguments":{"x":)" + deep_object +
+             R"(}},"id" : "k\"9"})",
+         R"("k\"9")"},
+        {R"({"jsonrpc":"2.0","method":"ping","params":)" + deep + "}", "null"},
+        {R"({"jsonrpc":"2.0","id":{"no":1},"method":"ping","params":)" + deep + "}", "null"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(call(app, c.request),
+                  R"({"jsonrpc":"2.0","id":)" + c.id + R"(,"error":{"code":-32600,"message":"Request nested too deeply"}})")
+            << c.request;
+    }
+    EXPECT_EQ(call(app, R"({"id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
+}
+
 // Members are taken from their places and their escapes decoded.
 TEST(McpHandler, ReadsMembersFromTheirPlaces) {
     EditorApp app = demo_state();
@@ -235,9 +266,13 @@ TEST(McpHandler, RepliesStayValidJsonWhateverTheTextsHold) {
 
     app.status = hostile;
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))).first.substr(0, 6), "Undo: ");
+    // With nothing left to undo the reply says so, as an error, instead of
+    // repeating the status.
     app.undo_stack.clear();
     app.status = hostile;
-    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))).first, hostile);
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.undo"))), std::make_pair(std::string("Nothing to undo"), true));
+    app.redo_stack.clear();
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.redo"))), std::make_pair(std::string("Nothing to redo"), true));
 
     for (const std::string& request : {
              std::string(R"({"id":1,"method":"no\\such\u0001\"method"})"),
@@ -327,13 +362,30 @@ TEST(McpHandler, ScriptFilesAreRegularFilesWithinTheLimit) {
         if (!std::filesystem::exists(table)) continue;
         EXPECT_EQ(run(table), std::make_pair("Failed to read " + std::string(table) + ": it lies on a kernel pseudo-filesystem", true));
     }
-    // A failed step is echoed only when it looks like a command id.
-    write_file(folder.file("secret.txt"), "root:$6$salt$hash:19000:0:99999:7:::\n");
-    EXPECT_EQ(run(folder.file("secret.txt")).first, "Script failed at step 1: Unknown command at step 1");
-    write_file(folder.file("typo.txt"), "view.toggleGrid\nview.toggle_Grid-2\n");
-    EXPECT_EQ(run(folder.file("typo.txt")).first, "Script failed at step 2: Unknown command: view.toggle_Grid-2");
-    write_file(folder.file("long.txt"), std::string(65, 'a'));
-    EXPECT_EQ(run(folder.file("long.txt")).first, "Script failed at step 1: Unknown command at step 1");
+    // A failed step read from a file is never echoed, however much it looks
+    // like a command id: the file may hold a key, a host name or a password.
+    struct Secret {
+        const char* text;
+        int step;
+    };
+    const Secret secrets[] = {
+        {"root:$6$salt$hash:19000:0:99999:7:::\n", 1},
+        {"hf_AbCdEfGhIjKlMnOpQrStUvWxYz0123456789\n", 1},
+        {"sk-proj-Abc_DEF-1234567890\n", 1},
+        {"4f1c9e0b7d2a4c6e8f0a1b2c3d4e5f60\n", 1},
+        {"build-host-07\n", 1},
+        {"view.toggleGrid\nhunter2-Pa55word\n", 2},
+        {"view.toggleGrid\nview.toggle_Grid-2\n", 2},
+    };
+    for (const Secret& secret : secrets) {
+        write_file(folder.file("secret.txt"), secret.text);
+        auto [text, failed] = run(folder.file("secret.txt"));
+        EXPECT_TRUE(failed) << secret.text;
+        EXPECT_EQ(text, fmt::format("Script failed at step {0}: Unknown command at step {0}", secret.step)) << secret.text;
+    }
+    // A step typed in the request itself is the client's own text: echoed.
+    EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"view.toggleGrid;view.toggle_Grid-2"})"))),
+              std::make_pair(std::string("Script failed at step 2: Unknown command: view.toggle_Grid-2"), true));
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"path":"a\u0000b"})"))).first,
               "Failed to read a" + std::string(1, '\0') + "b: the path holds a NUL character");
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "geometry/triangulate.h"
 #include "raster_test_support.h"
 
 using namespace tavorline;
@@ -432,4 +434,119 @@ TEST(RasterizePath, LongRingsAreFilled) {
     EXPECT_EQ(pixel(image, 25, 6), kRed);
     EXPECT_EQ(pixel(image, 0, 0).a, 0);
     EXPECT_EQ(pixel(image, 49, 25).a, 0);
+}
+
+// The fill is the even-odd rule over each row's sorted edge crossings, a run
+// from each odd crossing to the next; the rings here are simple (only those
+// are filled), dense ones among them, and some reach past the image, cross
+// columns where the row's bit words meet, or span more than one band of rows.
+TEST(RasterizePath, FillMatchesRunsBetweenSortedCrossings) {
+    auto expected_fill = [](std::uint32_t width, std::uint32_t height, const std::vector<Vec2f>& ring) {
+        RgbaImage image = blank_image(width, height);
+        std::vector<float> crossings;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const float sy = static_cast<float>(y) + 0.5f;
+            crossings.clear();
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const Vec2f a = ring[i], b = ring[(i + 1) % ring.size()];
+                if ((a.y <= sy && b.y > sy) || (a.y > sy && b.y <= sy)) {
+                    crossings.push_back(a.x + (b.x - a.x) * (sy - a.y) / (b.y - a.y));
+                }
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                const double first = std::max(std::ceil(crossings[k] - 0.5f), 0.0f);
+                const double end = std::min<double>(std::ceil(crossings[k + 1] - 0.5f), width);
+                for (double x = first; x < end; ++x) {
+                    std::uint8_t* p = image.pixels.data() + (std::size_t{y} * width + static_cast<std::size_t>(x)) * 4;
+                    p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+                }
+            }
+        }
+        return image;
+    };
+    auto star = [](std::size_t n, float cx, float cy, float inner, float outer, unsigned seed) {
+        std::vector<Vec2f> points;
+        std::srand(seed);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double angle = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+            const double radius = inner + (outer - inner) * (std::rand() / static_cast<double>(RAND_MAX));
+            points.push_back({static_cast<float>(cx + radius * std::cos(angle)),
+                              static_cast<float>(cy + radius * std::sin(angle))});
+        }
+        return points;
+    };
+    auto comb = [](std::size_t teeth, float left, float right, float top, float bottom) {
+        std::vector<Vec2f> points;
+        for (std::size_t i = 0; i < 2 * teeth; ++i) {
+            const float x = left + (right - left) * static_cast<float>(i) / static_cast<float>(2 * teeth);
+            points.push_back({x, i % 2 ? top : bottom - 10.0f});
+        }
+        points.push_back({right, bottom});
+        points.push_back({left, bottom});
+        return points;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        std::vector<Vec2f> ring;
+    };
+    const Case cases[] = {
+        {"half-pixel square", 9, 9, {{1.5f, 1.5f}, {6.5f, 1.5f}, {6.5f, 6.5f}, {1.5f, 6.5f}}},
+        {"jagged star", 130, 90, star(300, 65, 45, 10, 44, 7)},
+        {"star past every side", 130, 90, star(200, 60, 40, 30, 120, 11)},
+        {"dense comb", 200, 60, comb(5000, 3.3f, 196.7f, 2.2f, 57.9f)},
+        {"comb over two bands", 8200, 520, comb(3000, -40.0f, 8230.0f, -5.0f, 515.25f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(triangulate_polygon(c.ring)) << "the ring must be simple to be filled";
+        Path path;
+        path.closed = true;
+        path.points = c.ring;
+        RgbaImage image = blank_image(c.width, c.height);
+        rasterize_object(image, filled(path, kRed), 255);
+        const RgbaImage expected = expected_fill(c.width, c.height, c.ring);
+        ASSERT_EQ(image.pixels.size(), expected.pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) differing += image.pixels[i + 3] != expected.pixels[i + 3];
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(std::count(expected.pixels.begin(), expected.pixels.end(), 255), 0);
+    }
+}
+
+// Each step of a line lands where start + (i · delta) / n, divided toward
+// zero, puts it, whatever the direction, slope or reach past the image, in
+// an opaque colour and a translucent one (which shows pixels hit twice).
+TEST(RasterizeLine, StepsLandWhereTheDivisionPutsThem) {
+    auto expected_line = [](RgbaImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                            Rgba color) {
+        const std::int64_t dx = x1 - x0, dy = y1 - y0;
+        const std::int64_t n = std::max<std::int64_t>(std::max(std::llabs(dx), std::llabs(dy)), 1);
+        for (std::int64_t i = 0; i <= n; ++i) {
+            const std::int64_t x = x0 + static_cast<std::int64_t>(static_cast<__int128>(i) * dx / n);
+            const std::int64_t y = y0 + static_cast<std::int64_t>(static_cast<__int128>(i) * dy / n);
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+            const Rgba out = blend_pixel(Rgba{p[0], p[1], p[2], p[3]}, color);
+            p[0] = out.r, p[1] = out.g, p[2] = out.b, p[3] = out.a;
+        }
+    };
+    const Rgba translucent{200, 30, 10, 90};
+    std::srand(5);
+    auto coordinate = [](int reach) { return std::rand() % (2 * reach + 1) - reach; };
+    for (int round = 0; round < 400; ++round) {
+        const int reach = round % 4 == 0 ? 200 : 40;
+        const std::int32_t x0 = coordinate(reach), y0 = coordinate(reach), x1 = coordinate(reach),
+                           y1 = coordinate(reach);
+        for (Rgba color : {translucent, kRed}) {
+            RgbaImage drawn = blank_image(33, 29);
+            RgbaImage expected = blank_image(33, 29);
+            draw_pixel_line(drawn, x0, y0, x1, y1, color);
+            draw_pixel_line(drawn, x1, y1, x0, y0, color);
+            expected_line(expected, x0, y0, x1, y1, color);
+            expected_line(expected, x1, y1, x0, y0, color);
+            ASSERT_EQ(drawn.pixels, expected.pixels) << x0 << "," << y0 << " → " << x1 << "," << y1;
+        }
+    }
 }

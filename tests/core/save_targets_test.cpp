@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -98,6 +101,57 @@ TEST(SaveTargets, LinksPlantedInSharedFoldersAreNotFollowed) {
     EXPECT_EQ(read_bytes(victim), kBytes);
 }
 
+// The same rule for every link on the way to the target's folder: another
+// user's link to a folder, planted in a shared folder, is not walked
+// through, wherever it stands in the path and however it was reached.
+TEST(SaveTargets, FolderLinksPlantedInSharedFoldersAreNotWalked) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+    ScratchFolder folder;
+    fs::path shared = folder.path / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    fs::path home = folder.path / "victim";
+    fs::create_directories(home / "docs");
+    std::string secret = (home / "secret.png").string();
+    write_bytes_to(secret, {'v'});
+    write_bytes_to(home / "docs" / "secret.png", {'v'});
+    fs::path planted = shared / "dirlink";
+    fs::create_symlink(home, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 12345, 12345), 0);
+    // The user's own link to the shared folder, which holds the planted one.
+    fs::path own = folder.path / "own";
+    fs::create_symlink("shared", own);
+
+    struct Case {
+        std::string path;
+        std::string link;
+    };
+    const Case cases[] = {
+        {(planted / "secret.png").string(), planted.string()},
+        {(planted / "docs" / "secret.png").string(), planted.string()},
+        {(planted / "docs" / ".." / "secret.png").string(), planted.string()},
+        {(own / "dirlink" / "secret.png").string(), (shared / "dirlink").string()},
+    };
+    for (const Case& c : cases) {
+        auto refused = save(c.path);
+        ASSERT_FALSE(refused.ok()) << c.path;
+        EXPECT_EQ(refused.error(),
+                  "Could not write the file: " + c.link + " is a link in a shared folder that belongs to another user")
+            << c.path;
+    }
+    EXPECT_EQ(read_bytes(secret), (std::vector<std::uint8_t>{'v'}));
+    EXPECT_EQ(read_bytes((home / "docs" / "secret.png").string()), (std::vector<std::uint8_t>{'v'}));
+    for (const auto& entry : fs::recursive_directory_iterator(home)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tavorline-save.")) << entry.path();
+    }
+
+    // The user's own folder link in the shared folder is walked as ever.
+    fs::path mine = shared / "mine";
+    fs::create_symlink(home, mine);
+    ASSERT_TRUE(save((mine / "docs" / "secret.png").string()).ok());
+    EXPECT_EQ(read_bytes((home / "docs" / "secret.png").string()), kBytes);
+}
+
 TEST(SaveTargets, ReplacedFilesKeepOwnerGroupAndPermissions) {
     ScratchFolder folder;
     std::string target = folder.file("theirs.png");
@@ -116,33 +170,56 @@ TEST(SaveTargets, ReplacedFilesKeepOwnerGroupAndPermissions) {
 }
 
 // What an interrupted save left: removed at the next save of the same target
-// once it is a few minutes old and this user's; others' and fresh ones stay.
+// once no live writer holds it; a file being written, others' files and
+// those of other targets stay. Names of the older form, without the writer's
+// process id, go by age.
 TEST(SaveTargets, StaleTemporaryFilesOfTheTargetAreRemoved) {
     ScratchFolder folder;
     std::string target = folder.file("doc.png");
-    auto temporary = [&](const std::string& for_target, const std::string& tail, long age_seconds) {
+    auto temporary = [&](const std::string& for_target, const std::string& tail, long age_seconds = 0) {
         fs::path path = folder.path / (save_temporary_prefix(for_target) + tail);
         write_bytes_to(path, std::vector<std::uint8_t>(1000, 'x'));
         utimbuf times{std::time(nullptr) - age_seconds, std::time(nullptr) - age_seconds};
         ::utime(path.c_str(), &times);
         return path;
     };
-    fs::path stale = temporary(target, "AAAAAA", kStaleTemporarySeconds + 60);
-    fs::path fresh = temporary(target, "BBBBBB", 5);
-    fs::path other = temporary(folder.file("other.png"), "CCCCCC", kStaleTemporarySeconds + 60);
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+
+    fs::path killed_writer = temporary(target, dead + ".AAAAAAAA");
+    fs::path held = temporary(target, dead + ".BBBBBBBB");
+    int held_fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held_fd, LOCK_EX), 0);
+    fs::path not_yet_locked = temporary(target, alive + ".CCCCCCCC");
+    fs::path other_target = temporary(folder.file("other.png"), dead + ".DDDDDDDD");
+    fs::path old_stale = temporary(target, "EEEEEE", kStaleTemporarySeconds + 60);
+    fs::path old_fresh = temporary(target, "FFFFFF", 5);
     std::optional<fs::path> someone_elses;
     if (::geteuid() == 0) {
-        someone_elses = temporary(target, "DDDDDD", kStaleTemporarySeconds + 60);
+        someone_elses = temporary(target, dead + ".GGGGGGGG");
         ::chown(someone_elses->c_str(), 12345, 12345);
     }
     ASSERT_TRUE(save(target).ok());
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(fresh));
-    EXPECT_TRUE(fs::exists(other));
+    EXPECT_FALSE(fs::exists(killed_writer));
+    EXPECT_FALSE(fs::exists(old_stale));
+    for (const fs::path& kept : {held, not_yet_locked, other_target, old_fresh}) {
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+    }
     if (someone_elses) {
         EXPECT_TRUE(fs::exists(*someone_elses));
     }
+    ::close(held_fd);
     EXPECT_NE(save_temporary_prefix(target), save_temporary_prefix(folder.file("other.png")));
+    // The save's own temporary file is gone once it is in place.
+    std::size_t temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path)) {
+        temporaries += entry.path().filename().string().starts_with(save_temporary_prefix(target));
+    }
+    EXPECT_EQ(temporaries, 3u + (someone_elses ? 1u : 0u));
 }
 
 TEST(SaveTargets, NewFilesAreNeverWrittenOver) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/editor_app.h"
+#include "app/shell/launch.h"
 #include "app/theme.h"
 #include "app/theme_json.h"
 #include "platform/theme_probe.h"
@@ -35,9 +36,19 @@ TEST(Theme, SystemModeFollowsTheProbeAndCustomIsACopy) {
     EXPECT_EQ(dark_palette().guide, opaque(0x00, 0xeb, 0xff));
     EXPECT_EQ(dark_palette().slice_overlay, premultiplied(0, 210, 108, 85));
 
+    // The state of a headless role does not ask the desktop: System follows
+    // dark there, even where the desktop would answer light.
     set_theme_probe_answer_for_testing(true);
-    EditorApp app = new_app_state(std::nullopt);
-    EXPECT_EQ(app.theme_mode, ThemeMode::System);
+    EditorApp headless = new_app_state(std::nullopt);
+    EXPECT_EQ(headless.theme_mode, ThemeMode::System);
+    EXPECT_FALSE(headless.system_theme_light);
+    EXPECT_EQ(headless.palette, dark_palette());
+    set_theme_mode(headless, ThemeMode::System);
+    EXPECT_EQ(headless.palette, dark_palette());
+
+    // The window's state asks once, and System follows the answer.
+    EditorApp app = create_editor_state(parse_launch_options({}), StartServices{});
+    EXPECT_TRUE(app.system_theme_light);
     EXPECT_EQ(app.palette, light_palette());
     EXPECT_EQ(app.custom_palette, dark_palette());
     set_theme_mode(app, ThemeMode::Dark);
@@ -46,7 +57,7 @@ TEST(Theme, SystemModeFollowsTheProbeAndCustomIsACopy) {
 
     Palette custom = dark_palette();
     custom.bg = opaque(1, 2, 3);
-    EXPECT_EQ(palette_for_mode(ThemeMode::Custom, custom), custom);
+    EXPECT_EQ(palette_for_mode(ThemeMode::Custom, custom, true), custom);
     set_theme_probe_answer_for_testing(std::nullopt);
 }
 

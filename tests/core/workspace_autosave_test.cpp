@@ -353,7 +353,7 @@ TEST_F(WorkspaceFiles, RestoreThemeByMode) {
                           Case{ThemeMode::System, true, light_palette()},
                           Case{ThemeMode::System, false, dark_palette()}, Case{ThemeMode::Custom, false, custom}}) {
         EditorApp app = test_app_state();
-        set_theme_probe_answer_for_testing(c.system_light);
+        app.system_theme_light = c.system_light;  // the window's answer from the desktop
         WorkspaceSnapshot snapshot = layout_of(app);
         snapshot.theme_mode = c.mode;
         snapshot.custom_palette = custom;
@@ -391,7 +391,10 @@ TEST_F(WorkspaceFiles, RestoreMendsGroupIdsAndTheCounter) {
         EditorApp app = test_app_state();
         WorkspaceSnapshot snapshot = layout_of(app);
         snapshot.panels.clear();
-        for (std::uint64_t id : c.ids) snapshot.panels.push_back(group_with_id(id, K::Info));
+        // One kind a group: a kind is restored once.
+        for (std::uint64_t id : c.ids) {
+            snapshot.panels.push_back(group_with_id(id, static_cast<K>(snapshot.panels.size())));
+        }
         snapshot.next_panel_group_id = c.next_read;
         apply_workspace_snapshot(app, snapshot);
         std::vector<std::uint64_t> ids;
@@ -401,6 +404,29 @@ TEST_F(WorkspaceFiles, RestoreMendsGroupIdsAndTheCounter) {
         std::uint64_t fresh = take_panel_group_id(app);
         EXPECT_EQ(std::count(ids.begin(), ids.end(), fresh), 0) << "the next id is free";
     }
+}
+
+// A file that lists a panel many times restores it once: in the first group
+// that has it, the others' repeats dropped and a group left empty gone.
+TEST_F(WorkspaceFiles, RestoreKeepsEachPanelOnce) {
+    EditorApp app = test_app_state();
+    WorkspaceSnapshot snapshot = layout_of(app);
+    snapshot.panels.clear();
+    for (std::uint64_t id = 10; id < 20010; ++id) snapshot.panels.push_back(group_with_id(id, K::Layers));
+    PanelGroup mixed = group_with_id(30000, K::Layers);
+    mixed.tabs = {K::Layers, K::Pages, K::Layers, K::History};
+    mixed.active_tab = 3;  // History
+    snapshot.panels.push_back(mixed);
+    PanelGroup hanging = group_with_id(30001, K::Info);
+    hanging.stack_parent = 11;  // below a repeat that goes
+    snapshot.panels.push_back(hanging);
+    apply_workspace_snapshot(app, snapshot);
+    ASSERT_EQ(app.panel_groups.size(), 3u);
+    EXPECT_EQ(app.panel_groups[0].tabs, (std::vector<PanelKind>{K::Layers}));
+    EXPECT_EQ(app.panel_groups[1].tabs, (std::vector<PanelKind>{K::Pages, K::History}));
+    EXPECT_EQ(active_panel_kind(app.panel_groups[1]), K::History);
+    EXPECT_EQ(app.panel_groups[2].tabs, (std::vector<PanelKind>{K::Info}));
+    EXPECT_FALSE(app.panel_groups[2].stack_parent);
 }
 
 TEST_F(WorkspaceFiles, RestoreBreaksStackLoops) {

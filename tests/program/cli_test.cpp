@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -67,11 +70,33 @@ TEST(CommandLine, DocumentationRoles) {
     EXPECT_TRUE(listing.standard_output.starts_with("document.new                   Create"));
 }
 
-TEST(CommandLine, RefusesArgumentsThatAreNotUtf8) {
-    ProcessOutput output = run({"info", "bad\xFF" "name"});
-    EXPECT_EQ(output.exit_code, 1);
-    EXPECT_EQ(output.standard_output, "");
-    EXPECT_EQ(output.standard_error, "tavorline: argument 2 is not valid UTF-8\n");
+// File names are bytes: the headless roles open and write them as given,
+// and print them with control characters and stray bytes escaped, so a name
+// can neither add lines nor reach the terminal as a command. The desktop
+// still takes UTF-8 text alone.
+TEST(CommandLine, NamesAreBytesPrintedEscaped) {
+    TemporaryFolder folder;
+    const std::string not_utf8 = folder.file("bad\xFF" "name.lx.png");
+    ProcessOutput exported = run({"export", "--demo", not_utf8});
+    EXPECT_EQ(exported.exit_code, 0) << exported.standard_error;
+    EXPECT_EQ(exported.standard_output, "Exported --demo -> " + folder.file("bad\\xffname.lx.png") + "\n");
+    ProcessOutput summary = run({"info", not_utf8});
+    ASSERT_EQ(summary.exit_code, 0) << summary.standard_error;
+    EXPECT_EQ(json::parse(summary.standard_output)["objects"],
+              json::parse(run({"info", "--demo"}).standard_output)["objects"])
+        << "the layered document is kept under a name that is not UTF-8";
+
+    const std::string forged = folder.file("x\ntavorline: forged line\x1b[2J\t.svg");
+    ProcessOutput converted = run({"convert", not_utf8, forged});
+    EXPECT_EQ(converted.exit_code, 0) << converted.standard_error;
+    EXPECT_EQ(converted.standard_output, "Exported " + folder.file("bad\\xffname.lx.png") + " -> " +
+                                             folder.file("x\\ntavorline: forged line\\x1b[2J\\t.svg") + "\n");
+    expect_failure(run({"batch", folder.file("no\x1b]0;title\x07" "dir\n")}),
+                   "tavorline batch: cannot read " + folder.file("no\\x1b]0;title\\x07dir\\n") + ": not a directory");
+
+    ProcessOutput desktop = run({"bad\xFF" "name"});
+    EXPECT_EQ(desktop.exit_code, 1);
+    EXPECT_EQ(desktop.standard_error, "tavorline: argument 1 is not valid UTF-8\n");
 }
 
 TEST(CommandLine, InfoSummarisesTheDemoOrAFile) {
@@ -114,6 +139,13 @@ TEST(CommandLine, ApplyRunsOneCommandOnTheDemo) {
     EXPECT_EQ(trailing.exit_code, 0);
 
     expect_failure(run({"apply", "no.such"}), "tavorline apply: Unknown command: no.such");
+    // A command that finds nothing to act on fails, and nothing is written.
+    std::string refused_out = folder.file("refused.lx.png");
+    expect_failure(run({"apply", "edit.duplicate", "--out", refused_out}),
+                   "tavorline apply: edit.duplicate refused: nothing to act on");
+    expect_failure(run({"apply", "edit.redo"}), "tavorline apply: Nothing to redo");
+    expect_failure(run({"apply", "filter.sepia"}), "tavorline apply: Select an object first");
+    EXPECT_FALSE(std::filesystem::exists(refused_out));
     expect_failure(run({"apply"}), "usage: tavorline apply <command-id> [--out <out-file>]");
     ProcessOutput unwritable = run({"apply", "view.toggleGrid", "--out", "/no/such/folder/x.lx.png"});
     EXPECT_EQ(unwritable.exit_code, 1);

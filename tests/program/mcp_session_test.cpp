@@ -15,6 +15,12 @@ using tavorline::testing::TemporaryFolder;
 
 namespace {
 
+// The text as it stands between the quotes of a JSON string.
+std::string json_escaped(const std::string& text) {
+    std::string quoted = json(text).dump();
+    return quoted.substr(1, quoted.size() - 2);
+}
+
 ProcessOutput serve(std::vector<std::string> args, const std::string& input) {
     args.insert(args.begin(), "mcp");
     return tavorline::testing::run_tavorline(args, input);
@@ -107,7 +113,8 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     std::string input =
         R"({"id":1,"method":"tools/call","params":{"name":"tavorline.info"}})" "\n"
         R"({"id":2,"method":"resources/read","params":{"uri":"document://current"}})" "\n"
-        R"({"id":3,"method":"tools/call","params":{"name":"tavorline.undo"}})" "\n"
+        R"({"id":3,"method":"tools/call","params":{"name":"tavorline.export","arguments":{"path":")" +
+        json_escaped(folder.file("back\\slash we\"ird\tname\nx.svg")) + R"("}}})" "\n"
         R"({"id":4,"method":"tools/call","params":{"name":"tavorline.export","arguments":{"path":"/no/such/dir/x\".svg"}}})" "\n"
         R"({"id":"k\"","method":"tools/call","params":{"name":"tavorline.apply","arguments":{"command":"\\\"\u0001"}}})" "\n";
     ProcessOutput output = serve({odd}, input);
@@ -117,7 +124,8 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     json summary = json::parse(text_of(replies[0]));
     EXPECT_NE(summary["name"].get<std::string>().find("we\"ird\tname\nx"), std::string::npos) << summary["name"];
     EXPECT_EQ(replies[1]["result"]["contents"][0]["text"], text_of(replies[0]));
-    EXPECT_NE(text_of(replies[2]).find("back\\slash we\"ird\tname\nx"), std::string::npos);  // the open status
+    EXPECT_FALSE(replies[2]["result"]["isError"]) << replies[2];
+    EXPECT_NE(text_of(replies[2]).find("back\\slash we\"ird\tname\nx"), std::string::npos);  // the export's path
     EXPECT_TRUE(replies[3]["result"]["isError"]);
 }
 

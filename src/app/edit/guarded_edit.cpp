@@ -29,6 +29,7 @@ struct Checkpoint {
     std::vector<std::pair<std::size_t, std::size_t>> cross_layer_selection;
     std::size_t active_layer = 0;
     std::size_t undo_steps = 0;
+    std::uint64_t steps_recorded = 0;
     std::string status;
 };
 
@@ -36,7 +37,7 @@ Checkpoint take_checkpoint(const EditorApp& app) {
     return Checkpoint{app.doc,          app.documents,         app.active_document,  app.tab_history,
                       app.floating_docs, app.current_file_path, app.primary_selection, app.selection,
                       app.selected_points, app.cross_layer_selection, app.active_layer, app.undo_stack.size(),
-                      app.status};
+                      app.steps_recorded,  app.status};
 }
 
 void restore(EditorApp& app, Checkpoint&& saved) {
@@ -56,6 +57,7 @@ void restore(EditorApp& app, Checkpoint&& saved) {
     // the history's limit the step count stays the same; the top step then
     // equals the restored page, and undoing it changes nothing.)
     while (app.undo_stack.size() > saved.undo_steps) app.undo_stack.pop_back();
+    app.steps_recorded = saved.steps_recorded;
     app.texture_cache.clear();
 }
 
@@ -108,7 +110,7 @@ Result<std::string> run_guarded_edit(EditorApp& app, std::string_view what,
             restore(app, std::move(*saved));
             app.status = fmt::format("{} refused: a document holds at most {} objects, and this would make {}", what,
                                      app.object_limit, objects_after);
-            return app.status;
+            return make_error(app.status);
         }
         return outcome;
     } catch (const std::bad_alloc&) {

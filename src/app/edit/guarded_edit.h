@@ -29,7 +29,7 @@ std::string not_enough_memory(std::string_view what);
 // tabs and the selection are put back as they were (with any undo step the
 // edit recorded) and the error is "Not enough memory for {what}". When it
 // would leave more than the state's object limit, the same is put back and
-// the status (also the result) says that the edit was refused.
+// the status (also the error) says that the edit was refused.
 Result<std::string> run_guarded_edit(EditorApp& app, std::string_view what,
                                      const std::function<Result<std::string>()>& edit);
 

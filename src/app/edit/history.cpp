@@ -33,6 +33,7 @@ void push_history(EditorApp& app, std::string label) {
     }
     app.undo_stack.push_back(make_undo_snapshot(app.doc, std::move(label)));
     app.redo_stack.clear();
+    ++app.steps_recorded;
 }
 
 void add_page_to_last_history(EditorApp& app, std::size_t page_index, std::vector<Layer> layers) {
@@ -41,7 +42,9 @@ void add_page_to_last_history(EditorApp& app, std::size_t page_index, std::vecto
 }
 
 void pop_last_history(EditorApp& app) {
-    if (!app.undo_stack.empty()) app.undo_stack.pop_back();
+    if (app.undo_stack.empty()) return;
+    app.undo_stack.pop_back();
+    --app.steps_recorded;
 }
 
 void clamp_selection_to_active_layer(EditorApp& app) {

@@ -168,7 +168,9 @@ void process_tab_requests(EditorApp& app, TabStripRequests requests, const std::
         }
     }
     if (requests.swap) {
-        auto [from, to] = *requests.swap;
+        // Plain names, not a structured binding: the lambda below captures them.
+        const std::size_t from = requests.swap->first;
+        const std::size_t to = requests.swap->second;
         std::size_t count = app.documents.size();
         if (from != to && from < count && to < count) {
             swap_document_tabs(app, from, to);

@@ -35,6 +35,10 @@ void add_live_filter(EditorApp& app, const LiveEffect& effect) {
 }
 
 void clear_live_filters(EditorApp& app) {
+    if (!app.primary_selection && app.selection.empty()) {
+        app.status = "Select an object first";
+        return;
+    }
     edit_page_layers(app, "Clear Filters", [&] {
         for (Obj* object : write_selected_objects(app)) object->effects.clear();
     });

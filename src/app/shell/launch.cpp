@@ -8,7 +8,9 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "app/theme.h"
 #include "doc/demo.h"
+#include "platform/theme_probe.h"
 
 namespace tavorline {
 
@@ -98,6 +100,8 @@ LaunchOptions parse_launch_options(const std::vector<std::string>& args) {
 
 EditorApp create_editor_state(const LaunchOptions& options, const StartServices& services) {
     EditorApp app = new_app_state(options.screenshot);
+    app.system_theme_light = system_theme_probe_once();
+    app.palette = palette_for_mode(app.theme_mode, app.custom_palette, app.system_theme_light);
     if (options.demo) build_demo_showcase(app);
     if (options.splash) app.welcome_visible = true;
     if (options.tab) app.panel_mode_tab = static_cast<std::size_t>(std::min<std::uint64_t>(*options.tab, 3));

@@ -182,7 +182,11 @@ Result<RgbaImage> decode_bmp_image(ImageBytes bytes) {
     int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return make_error(stb_message());
-    if (auto checked = check_decoded_size(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    // The header's height is negative for rows stored top-down; the reader's
+    // summary passes it on as stored, the picture has its magnitude.
+    const std::uint64_t rows = height < 0 ? 0ull - static_cast<std::uint64_t>(static_cast<std::int64_t>(height))
+                                          : static_cast<std::uint64_t>(height);
+    if (auto checked = check_decoded_size(static_cast<std::uint64_t>(width), rows);
         !checked.ok()) {
         return make_error(checked.error());
     }

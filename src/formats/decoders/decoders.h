@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "formats/rasterize.h"
@@ -26,6 +28,32 @@ Result<RgbaImage> allocate_image(std::uint64_t width, std::uint64_t height);
 
 // "Not enough memory for a picture of {}×{} pixels".
 std::string picture_memory_error(std::uint64_t width, std::uint64_t height);
+
+// A regular file read from its start in pieces, for the decoders that take
+// their input as it comes, so that the file is never held whole.
+class FileInput {
+public:
+    FileInput(int fd, std::uint64_t size) : fd_(fd), size_(size), buffer_(std::size_t{1} << 16) {}
+    // Copies up to `count` bytes; fewer only at the end of the file or when
+    // reading fails (`error` then says why).
+    std::size_t read(std::uint8_t* out, std::size_t count);
+    int fd() const { return fd_; }
+    std::uint64_t size() const { return size_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool refill();
+    int fd_;
+    std::uint64_t size_;
+    std::uint64_t file_offset_ = 0;  // of the byte after the buffer's last
+    std::vector<std::uint8_t> buffer_;
+    std::size_t begin_ = 0, end_ = 0;
+    std::string error_;
+};
+
+Result<RgbaImage> decode_png_file(FileInput& input);
+Result<RgbaImage> decode_jpeg_file(FileInput& input);
+Result<RgbaImage> decode_tiff_file(int fd, std::uint64_t size);
 
 Result<RgbaImage> decode_png_image(ImageBytes bytes);
 Result<RgbaImage> decode_jpeg_image(ImageBytes bytes);

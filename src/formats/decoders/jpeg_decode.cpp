@@ -1,10 +1,12 @@
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "formats/decoders/decoders.h"
 #include "formats/image_decode.h"
@@ -25,9 +27,45 @@ struct JpegErrors {
     char message[JMSG_LENGTH_MAX] = {};
 };
 
+// libjpeg's source for a file read in pieces.
+struct JpegFileSource {
+    jpeg_source_mgr manager{};
+    FileInput* input = nullptr;
+    std::uint8_t buffer[1 << 16];
+};
+
+void file_source_nothing(j_decompress_ptr) {}
+
+boolean file_source_fill(j_decompress_ptr info) {
+    auto& source = *reinterpret_cast<JpegFileSource*>(info->src);
+    std::size_t n = source.input->read(source.buffer, sizeof source.buffer);
+    if (n == 0) {
+        // As libjpeg's own sources do at the end: warn, and end the picture.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.buffer[0] = 0xFF;
+        source.buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    source.manager.next_input_byte = source.buffer;
+    source.manager.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void file_source_skip(j_decompress_ptr info, long count) {
+    auto& source = *reinterpret_cast<JpegFileSource*>(info->src);
+    if (count <= 0) return;
+    while (static_cast<std::size_t>(count) > source.manager.bytes_in_buffer) {
+        count -= static_cast<long>(source.manager.bytes_in_buffer);
+        file_source_fill(info);
+    }
+    source.manager.next_input_byte += count;
+    source.manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
 struct JpegJob {
     JpegErrors errors;
     ImageBytes bytes;
+    JpegFileSource* file = nullptr;  // read instead of `bytes` when set
     RgbaImage image;
     std::vector<std::uint8_t> row;
     std::string failure;  // set by our own checks, which do not jump
@@ -80,7 +118,18 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
     }
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = kJpegMemoryLimit;
-    jpeg_mem_src(&info, job.bytes.data(), static_cast<unsigned long>(job.bytes.size()));
+    if (job.file) {
+        job.file->manager.init_source = file_source_nothing;
+        job.file->manager.fill_input_buffer = file_source_fill;
+        job.file->manager.skip_input_data = file_source_skip;
+        job.file->manager.resync_to_restart = jpeg_resync_to_restart;
+        job.file->manager.term_source = file_source_nothing;
+        job.file->manager.bytes_in_buffer = 0;
+        job.file->manager.next_input_byte = nullptr;
+        info.src = &job.file->manager;
+    } else {
+        jpeg_mem_src(&info, job.bytes.data(), static_cast<unsigned long>(job.bytes.size()));
+    }
     jpeg_read_header(&info, TRUE);
     if (auto checked = check_decoded_size(info.image_width, info.image_height); !checked.ok()) {
         job.failure = checked.error();
@@ -117,9 +166,9 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
 
 }  // namespace
 
-Result<RgbaImage> decode_jpeg_image(ImageBytes bytes) {
-    JpegJob job;
-    job.bytes = bytes;
+namespace {
+
+Result<RgbaImage> finish_jpeg(JpegJob& job) {
     jpeg_decompress_struct info{};
     if (!run_jpeg_read(job, info)) {
         if (!job.failure.empty()) return make_error(job.failure);
@@ -127,6 +176,24 @@ Result<RgbaImage> decode_jpeg_image(ImageBytes bytes) {
         return make_error(message[0] ? std::string(message) : std::string("invalid JPEG data"));
     }
     return std::move(job.image);
+}
+
+}  // namespace
+
+Result<RgbaImage> decode_jpeg_image(ImageBytes bytes) {
+    JpegJob job;
+    job.bytes = bytes;
+    return finish_jpeg(job);
+}
+
+Result<RgbaImage> decode_jpeg_file(FileInput& input) {
+    auto source = std::make_unique<JpegFileSource>();
+    source->input = &input;
+    JpegJob job;
+    job.file = source.get();
+    Result<RgbaImage> decoded = finish_jpeg(job);
+    if (!decoded.ok() && !input.error().empty()) return make_error(input.error());
+    return decoded;
 }
 
 }  // namespace tavorline

@@ -13,6 +13,7 @@ namespace {
 
 struct PngJob {
     ImageBytes bytes;
+    FileInput* file = nullptr;  // read instead of `bytes` when set
     std::size_t offset = 0;
     std::string message;
     RgbaImage image;
@@ -21,6 +22,10 @@ struct PngJob {
 
 void png_read_bytes(png_structp png, png_bytep out, png_size_t count) {
     PngJob& job = *static_cast<PngJob*>(png_get_io_ptr(png));
+    if (job.file) {
+        if (job.file->read(out, count) != count) png_error(png, "the PNG data ends early");
+        return;
+    }
     if (count > job.bytes.size() - job.offset) png_error(png, "the PNG data ends early");
     std::memcpy(out, job.bytes.data() + job.offset, count);
     job.offset += count;
@@ -117,6 +122,13 @@ bool run_png_read(PngJob& job) {
 }
 
 }  // namespace
+
+Result<RgbaImage> decode_png_file(FileInput& input) {
+    PngJob job;
+    job.file = &input;
+    if (!run_png_read(job)) return make_error(input.error().empty() ? job.message : input.error());
+    return std::move(job.image);
+}
 
 Result<RgbaImage> decode_png_image(ImageBytes bytes) {
     PngJob job;

@@ -2,6 +2,8 @@
 #include <new>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "formats/decoders/decoders.h"
 #include "formats/image_decode.h"
 #include "formats/tiff_stream.h"
@@ -58,6 +60,36 @@ Result<RgbaImage> read_tiff(TIFF* tiff, TiffStream& stream) {
         return image;
     }
 
+    // 16-bit CMYK, which the RGBA reader does not take: each ink's high byte,
+    // turned to RGB as the reader turns 8-bit CMYK.
+    if (bits == 16 && photometric == PHOTOMETRIC_SEPARATED) {
+        std::uint16_t inks = INKSET_CMYK;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inks);
+        if (inks != INKSET_CMYK || samples != 4 || planar != PLANARCONFIG_CONTIG || TIFFIsTiled(tiff) ||
+            TIFFScanlineSize64(tiff) != static_cast<std::uint64_t>(width) * samples * 2) {
+            return make_error("16-bit CMYK TIFF is not supported in this layout (only 4 interleaved inks in strips)");
+        }
+        std::vector<std::uint16_t> row(static_cast<std::size_t>(width) * samples);
+        for (std::uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) return fail("could not read the TIFF data");
+            std::uint8_t* out = pixels.data() + static_cast<std::size_t>(y) * width * 4;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::uint16_t* in = row.data() + static_cast<std::size_t>(x) * samples;
+                const std::uint32_t k = 255 - (in[3] >> 8);
+                for (int channel = 0; channel < 3; ++channel) {
+                    out[x * 4 + channel] = static_cast<std::uint8_t>(k * (255 - (in[channel] >> 8)) / 255);
+                }
+                out[x * 4 + 3] = 255;
+            }
+        }
+        return image;
+    }
+
+    // A layout the RGBA reader does not take is named with its own reason.
+    if (char reason[1024] = {}; !TIFFRGBAImageOK(tiff, reason)) {
+        return make_error(fmt::format("this TIFF is not supported: {}", reason));
+    }
+
     // Everything else through libtiff's RGBA reader, which premultiplies. It
     // stops at the first strip or tile it cannot read, as the scanline path
     // does: a damaged file is refused, not filled out with empty rows.
@@ -82,10 +114,9 @@ Result<RgbaImage> read_tiff(TIFF* tiff, TiffStream& stream) {
 
 }  // namespace
 
-Result<RgbaImage> decode_tiff_image(ImageBytes bytes) {
-    TiffStream stream;
-    stream.read_data = bytes.data();
-    stream.read_size = bytes.size();
+namespace {
+
+Result<RgbaImage> decode_tiff_stream(TiffStream& stream) {
     TiffHandle handle;
     handle.tiff = open_tiff_stream(stream, "rm");
     if (!handle.tiff) return make_error(stream.error.empty() ? "invalid TIFF data" : stream.error);
@@ -97,6 +128,22 @@ Result<RgbaImage> decode_tiff_image(ImageBytes bytes) {
     } catch (const std::bad_alloc&) {
         return make_error(picture_memory_error(width, height));
     }
+}
+
+}  // namespace
+
+Result<RgbaImage> decode_tiff_image(ImageBytes bytes) {
+    TiffStream stream;
+    stream.read_data = bytes.data();
+    stream.read_size = bytes.size();
+    return decode_tiff_stream(stream);
+}
+
+Result<RgbaImage> decode_tiff_file(int fd, std::uint64_t size) {
+    TiffStream stream;
+    stream.read_fd = fd;
+    stream.read_size = static_cast<std::size_t>(size);
+    return decode_tiff_stream(stream);
 }
 
 }  // namespace tavorline

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "formats/raster_shapes/raster_pixels.h"
 
@@ -66,10 +67,44 @@ void draw_pixel_line(RgbaImage& image, std::int32_t x0, std::int32_t y0, std::in
     Span ys = visible_steps(y0, dy, n, image.height);
     const std::int64_t first = std::max(xs.first, ys.first);
     const std::int64_t last = std::min(xs.last, ys.last);
-    for (std::int64_t i = first; i <= last; ++i) {
-        std::int64_t x = x0 + static_cast<std::int64_t>(static_cast<__int128>(i) * dx / n);
-        std::int64_t y = y0 + static_cast<std::int64_t>(static_cast<__int128>(i) * dy / n);
-        blend_if_inside(image, x, y, color);
+    if (first > last) return;
+    // Step i lands on start + (i · delta) / n, divided toward zero. Both
+    // coordinates are carried from step to step as a quotient and a
+    // remainder of |delta| · i by n (|delta| ≤ n, so a step adds at most one),
+    // which gives the same pixels as dividing at every step.
+    struct Stepper {
+        std::int64_t start, sign, magnitude, n, quotient, remainder;
+        Stepper(std::int64_t from, std::int64_t delta, std::int64_t steps, std::int64_t i)
+            : start(from), sign(delta < 0 ? -1 : 1), magnitude(delta < 0 ? -delta : delta), n(steps) {
+            const __int128 product = static_cast<__int128>(i) * magnitude;
+            quotient = static_cast<std::int64_t>(product / n);
+            remainder = static_cast<std::int64_t>(product % n);
+        }
+        std::int64_t at() const { return start + sign * quotient; }
+        void advance() {
+            remainder += magnitude;
+            if (remainder >= n) {
+                remainder -= n;
+                ++quotient;
+            }
+        }
+    };
+    Stepper x(x0, dx, n, first), y(y0, dy, n, first);
+    auto inside = [&] { return x.at() >= 0 && y.at() >= 0 && x.at() < image.width && y.at() < image.height; };
+    if (color.a == 255) {
+        // An opaque colour replaces the pixel: a store, without reading it.
+        std::uint32_t value = 0;
+        std::memcpy(&value, &color, 4);
+        for (std::int64_t i = first; i <= last; ++i, x.advance(), y.advance()) {
+            if (!inside()) continue;
+            const std::size_t index = static_cast<std::size_t>(y.at()) * image.width + static_cast<std::size_t>(x.at());
+            std::memcpy(image.pixels.data() + index * 4, &value, 4);
+        }
+        return;
+    }
+    PixelBlender blender(image);
+    for (std::int64_t i = first; i <= last; ++i, x.advance(), y.advance()) {
+        if (inside()) blender.blend(x.at(), y.at(), color);
     }
 }
 

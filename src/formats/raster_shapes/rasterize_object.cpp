@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -113,11 +114,19 @@ std::int64_t last_index_where(std::int64_t lo, std::int64_t hi, Predicate holds)
     return start - 1;
 }
 
-// Even-odd scanline fill of a closed ring, sampling pixel centres.
-// Even-odd fill of a ring, sampled at pixel centres. Each edge takes part only
-// in the rows whose centre line it may cross (found once, from a list sorted
-// by first row), so a ring of a million points costs its edges plus its rows,
-// not their product; the crossing test and its arithmetic are per row as ever.
+// Even-odd fill of a ring, sampled at pixel centres: a pixel is inside when
+// an odd number of the row's edge crossings lie at or before its column
+// (a crossing at x counts from column ⌈x − ½⌉ on). An edge crosses the
+// centre lines of one run of rows, and the column of its crossing moves
+// monotonically along that run, so the run falls into stretches of one
+// column each, found by galloping along it. A stretch flips its column's bit
+// in the first row of the stretch and in the row after it; each row's flips
+// are then the running parity of these marks down the rows, and the row's
+// pixels inside are the running parity of its flips along it. So a ring
+// costs its edges and the columns they pass through, plus its pixels ÷ 64,
+// however many edges a row meets (a comb of a million steep teeth meets them
+// all on every row), and gives the pixels that pairing each row's sorted
+// crossings gives.
 void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint& paint) {
     struct RowEdge {
         std::int64_t first_row = 0, end_row = 0;  // a row or two wider than needed
@@ -139,33 +148,118 @@ void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint
     std::sort(edges.begin(), edges.end(),
               [](const RowEdge& p, const RowEdge& q) { return p.first_row < q.first_row; });
 
+    const std::int64_t width = image.width;
+    const std::size_t words = static_cast<std::size_t>(width + 63) / 64;
+    // Bands of about 512 KiB of marks, so that they stay in the cache.
+    constexpr std::size_t kBandBits = std::size_t{1} << 22;
+    const std::int64_t band_rows = static_cast<std::int64_t>(std::max<std::size_t>(kBandBits / (words * 64), 1));
+    const float right_edge = static_cast<float>(width);
+    auto centre = [](std::int64_t y) { return static_cast<float>(y) + 0.5f; };
+    std::vector<std::uint64_t> marks;
+    std::vector<std::uint64_t> flips(words);
     std::vector<std::uint32_t> active;
-    std::vector<float> crossings;
     std::size_t next_edge = 0;
-    for (std::int64_t y = edges.front().first_row; y < image.height; ++y) {
-        while (next_edge < edges.size() && edges[next_edge].first_row <= y) {
+    for (std::int64_t band = edges.front().first_row; band < image.height;) {
+        const std::int64_t band_end = std::min<std::int64_t>(band + band_rows, image.height);
+        while (next_edge < edges.size() && edges[next_edge].first_row < band_end) {
             active.push_back(static_cast<std::uint32_t>(next_edge++));
         }
-        std::erase_if(active, [&](std::uint32_t e) { return edges[e].end_row <= y; });
+        std::erase_if(active, [&](std::uint32_t e) { return edges[e].end_row <= band; });
         if (active.empty()) {
             if (next_edge == edges.size()) break;
+            band = edges[next_edge].first_row;
             continue;
         }
-        const float sy = static_cast<float>(y) + 0.5f;
-        crossings.clear();
+        marks.assign(static_cast<std::size_t>(band_end - band) * words, 0);
+        auto mark = [&](std::int64_t y, std::int64_t column) {
+            if (y < band_end) {
+                marks[static_cast<std::size_t>(y - band) * words + static_cast<std::size_t>(column) / 64] ^=
+                    std::uint64_t{1} << (column % 64);
+            }
+        };
         for (std::uint32_t e : active) {
             const Vec2f a = ring[edges[e].from];
             const Vec2f b = ring[(edges[e].from + 1) % n];
-            if ((a.y <= sy && b.y > sy) || (a.y > sy && b.y <= sy)) {
-                crossings.push_back(a.x + (b.x - a.x) * (sy - a.y) / (b.y - a.y));
+            // The rows whose centre line the edge crosses: low ≤ y + ½ < high,
+            // one run of rows, found from the estimate at its ends.
+            const float low = std::min(a.y, b.y), high = std::max(a.y, b.y);
+            std::int64_t y = std::max(edges[e].first_row, band);
+            std::int64_t end = std::min(edges[e].end_row, band_end);
+            while (y < end && !(low <= centre(y))) ++y;
+            while (end > y && !(centre(end - 1) < high)) --end;
+            if (y >= end) continue;
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            // ⌈x − ½⌉ of the crossing, held to [0, width] (NaN to 0): columns
+            // left of the image all count from column 0, those right of it never.
+            auto column_at = [&](std::int64_t row) -> std::int64_t {
+                const float x = a.x + dx * (centre(row) - a.y) / dy;
+                float v = x - 0.5f;
+                v = v > -1.0f ? v : -1.0f;
+                v = v < right_edge ? v : right_edge;
+                const std::int32_t whole = static_cast<std::int32_t>(v);
+                return std::max(whole + (static_cast<float>(whole) < v ? 1 : 0), 0);
+            };
+            std::int64_t column = column_at(y);
+            while (y < end) {
+                // The last row of the stretch in `column`: gallop, then halve.
+                std::int64_t same = y, step = 1, differs = end, next_column = column;
+                while (same + 1 < end) {
+                    const std::int64_t probe = std::min(same + step, end - 1);
+                    const std::int64_t probed = column_at(probe);
+                    if (probed != column) {
+                        differs = probe;
+                        next_column = probed;
+                        break;
+                    }
+                    same = probe;
+                    step *= 2;
+                }
+                while (differs - same > 1 && differs < end) {
+                    const std::int64_t middle = same + (differs - same) / 2;
+                    const std::int64_t probed = column_at(middle);
+                    if (probed == column) {
+                        same = middle;
+                    } else {
+                        differs = middle;
+                        next_column = probed;
+                    }
+                }
+                if (column < width) {
+                    mark(y, column);
+                    mark(same + 1, column);
+                }
+                y = same + 1;
+                column = next_column;
             }
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-            const std::int64_t first = std::max<std::int64_t>(ceil_to_int(crossings[k] - 0.5f), 0);
-            const std::int64_t end = std::min<std::int64_t>(ceil_to_int(crossings[k + 1] - 0.5f), image.width);
-            if (first < end) paint_run(image, y, first, end - 1, paint);
+        std::fill(flips.begin(), flips.end(), 0);
+        for (std::int64_t y = band; y < band_end; ++y) {
+            const std::uint64_t* row_marks = marks.data() + static_cast<std::size_t>(y - band) * words;
+            std::uint64_t before = 0;  // whether the pixel before the word is inside
+            std::int64_t run_start = 0;
+            for (std::size_t w = 0; w < words; ++w) {
+                flips[w] ^= row_marks[w];
+                // Bit i of `inside`: the parity of the flips at bits 0…i, and before.
+                std::uint64_t inside = flips[w];
+                for (int shift = 1; shift < 64; shift *= 2) inside ^= inside << shift;
+                if (before) inside = ~inside;
+                std::uint64_t changes = inside ^ ((inside << 1) | before);
+                while (changes != 0) {
+                    const int bit = std::countr_zero(changes);
+                    changes &= changes - 1;
+                    const std::int64_t x = static_cast<std::int64_t>(w * 64) + bit;
+                    if ((inside >> bit) & 1) {
+                        run_start = x;
+                    } else {
+                        paint_run(image, y, run_start, x - 1, paint);
+                    }
+                }
+                before = inside >> 63;
+            }
+            // No flip lies past the last column, so a run still open ends there.
+            if (before) paint_run(image, y, run_start, width - 1, paint);
         }
+        band = band_end;
     }
 }
 
