@@ -175,7 +175,9 @@ TEST(SwatchPopover, PlacementFromTheMeasuredSize) {
         const Bounds& r = placed.rect;
         const bool over = r.min.x < c.button.max.x && c.button.min.x < r.max.x && r.min.y < c.button.max.y &&
                           c.button.min.y < r.max.y;
-        if (c.button.min.x >= c.area.min.x && c.button.max.x <= c.area.max.x) EXPECT_FALSE(over) << c.what;
+        if (c.button.min.x >= c.area.min.x && c.button.max.x <= c.area.max.x) {
+            EXPECT_FALSE(over) << c.what;
+        }
         EXPECT_GE(r.min.x, c.area.min.x) << c.what;
         EXPECT_GE(r.min.y, c.area.min.y) << c.what;
         EXPECT_LE(r.max.x, c.area.max.x) << c.what;

@@ -145,7 +145,9 @@ TEST(FileBrowserConfirm, WritingOverAFileAsksFirst) {
         EXPECT_FALSE(app.documents[1].file_path);
         EXPECT_TRUE(app.documents[1].dirty);
         EXPECT_EQ(app.active_document, 0u);
-        if (mode == BrowserMode::Save) EXPECT_EQ(app.doc.file_path, folder.file("shared.lx.png"));
+        if (mode == BrowserMode::Save) {
+            EXPECT_EQ(app.doc.file_path, folder.file("shared.lx.png"));
+        }
 
         // A file no tab holds asks without naming one; a new name asks nothing.
         open_file_browser(app, mode);

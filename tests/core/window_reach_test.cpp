@@ -20,11 +20,14 @@ const Bounds kLargeOpening{{0, 79}, {1360, 860}};
 const Bounds kSmall{{0, 0}, {960, 640}};
 const Bounds kSmallOpening{{0, 79}, {960, 640}};
 
+}  // namespace
+
+// Failures name the place as (x, y) w × h; found by the test framework beside the type.
+namespace tavorline {
 void PrintTo(const WindowPlace& place, std::ostream* out) {
     *out << "(" << place.pos.x << ", " << place.pos.y << ") " << place.size.x << " × " << place.size.y;
 }
-
-}  // namespace
+}  // namespace tavorline
 
 TEST(WindowReach, KeepsTheTopRowAndCloseBoxInsideAndShortensWhatIsTooTall) {
     struct Case {
