@@ -41,8 +41,10 @@ void dashed_edge(ImDrawList* painter, float from, float to, float fixed, bool ho
 }
 
 void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, bool infinite, bool preview,
-                 std::optional<std::size_t> skipped, std::size_t from, std::size_t to) {
+                 std::optional<std::size_t> skipped, const PanePart& part) {
     const EditorApp& app = *context.app;
+    const std::size_t from = part.objects_from, to = part.objects_to;
+    const ImVector<ImDrawVert>& vertices = context.painter->VtxBuffer;
     std::size_t base = 0;  // the painting position of the layer's first object
     for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
         const Layer& layer = layers[l];
@@ -59,8 +61,18 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
             const Obj& object = layer.objects[o];
             if (skipped && l == context.selection->active_layer && o == *skipped) continue;
             if (!infinite && !object.visible) continue;
+            if (part.paints && !part.paints(base + o)) continue;
             float factor = object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f);
+            const int before = vertices.Size;
             draw_object(context, object, clamp01(factor), l, o, !infinite && preview);
+            if (part.painted && vertices.Size > before) {
+                ImVec2 min = vertices[before].pos, max = min;
+                for (int v = before + 1; v < vertices.Size; ++v) {
+                    min = ImVec2(std::min(min.x, vertices[v].pos.x), std::min(min.y, vertices[v].pos.y));
+                    max = ImVec2(std::max(max.x, vertices[v].pos.x), std::max(max.y, vertices[v].pos.y));
+                }
+                part.painted(base + o, min, max);
+            }
         }
     }
 }
@@ -185,7 +197,7 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     }
 
     // 3. The working layers; the text edited in place is shown by its editor.
-    if (objects) draw_layers(context, page.layers, infinite, preview, app.inline_edit_object, part.objects_from, part.objects_to);
+    if (objects) draw_layers(context, page.layers, infinite, preview, app.inline_edit_object, part);
 
     if (page_clip) painter->PopClipRect();
 

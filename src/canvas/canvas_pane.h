@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -31,13 +32,17 @@ struct CanvasPane {
 // Which part of a pane to paint, bottom to top: the page's shadow, its
 // background with the onion skin, the working layers' objects whose
 // positions in painting order (all layers' objects counted bottom up) lie in
-// [objects_from, objects_to), then the page frame, mode label and caption.
-// Painting the parts in turn gives the same pixels as painting the whole.
+// [objects_from, objects_to) (and that `paints` accepts, when set), then the
+// page frame, mode label and caption. Painting the parts in turn gives the
+// same pixels as painting the whole. `painted`, when set, is told where on
+// screen each object painted lies: the bounds of its vertices.
 struct PanePart {
     bool shadow = true;
     bool background = true;
     std::size_t objects_from = 0;
     std::size_t objects_to = std::numeric_limits<std::size_t>::max();
+    std::function<bool(std::size_t position)> paints;
+    std::function<void(std::size_t position, ImVec2 min, ImVec2 max)> painted;
     bool frame = true;
 };
 

@@ -42,22 +42,12 @@ PixelRect pixels_of(ImVec2 min, ImVec2 max, ImVec2 scale) {
     return {pixel_floor(min.x * scale.x), pixel_floor(min.y * scale.y), pixel_ceil(max.x * scale.x), pixel_ceil(max.y * scale.y)};
 }
 
-// A span of painting positions (all layers' objects counted bottom up).
-struct Span {
-    std::size_t first = kNone;
-    std::size_t last = 0;
+// Positions in painting order (all layers' objects counted bottom up), sorted.
+using Positions = std::vector<std::size_t>;
 
-    bool empty() const { return first == kNone; }
-    void add(std::size_t position) {
-        first = std::min(first, position);
-        last = empty() ? position : std::max(last, position);
-    }
-    void add(const Span& other) {
-        if (other.empty()) return;
-        add(other.first);
-        add(other.last);
-    }
-};
+bool holds(const Positions& positions, std::size_t position) {
+    return std::binary_search(positions.begin(), positions.end(), position);
+}
 
 bool same_structure(const std::vector<Layer>& a, const std::vector<Layer>& b) {
     if (a.size() != b.size()) return false;
@@ -68,11 +58,12 @@ bool same_structure(const std::vector<Layer>& a, const std::vector<Layer>& b) {
 }
 
 // Calls `changed(position)` for each object of `now` at positions
-// [from, to) that is not the very object `before` holds there, except the
-// one at `skipped` (layer, index). The layers must have the same structure.
-template <class Changed>
+// [from, to) that is not the very object `before` holds there, unless
+// `ignored(layer, index, position)`; stops when `changed` returns false. The
+// layers must have the same structure.
+template <class Ignored, class Changed>
 void each_changed_object(const std::vector<Layer>& now, const std::vector<Layer>& before, std::size_t from, std::size_t to,
-                         std::optional<std::pair<std::size_t, std::size_t>> skipped, Changed&& changed) {
+                         Ignored&& ignored, Changed&& changed) {
     std::size_t base = 0;
     for (std::size_t l = 0; l < now.size() && base < to; base += now[l].objects.size(), ++l) {
         const ObjectList& objects = now[l].objects;
@@ -80,21 +71,25 @@ void each_changed_object(const std::vector<Layer>& now, const std::vector<Layer>
         const std::size_t last = std::min(objects.size(), to - base);
         if (first >= last || objects.shares_with(before[l].objects)) continue;
         for (std::size_t i = first; i < last; ++i) {
-            if (skipped && skipped->first == l && skipped->second == i) continue;
-            if (!objects.handle(i).shares_with(before[l].objects.handle(i)) && !changed(base + i)) return;
+            if (objects.handle(i).shares_with(before[l].objects.handle(i)) || ignored(l, i, base + i)) continue;
+            if (!changed(base + i)) return;
         }
     }
 }
 
-// The working layers paint the same objects at [from, to) in both lists.
+// Both lists paint the same objects at [from, to), leaving out the objects
+// at `excluded` and the one at `skipped` (layer, index).
 bool same_objects(const std::vector<Layer>& a, const std::vector<Layer>& b, std::size_t from, std::size_t to,
-                  std::optional<std::pair<std::size_t, std::size_t>> skipped) {
+                  const Positions& excluded, std::optional<std::pair<std::size_t, std::size_t>> skipped) {
     if (!same_structure(a, b)) return false;
     for (std::size_t l = 0; l < a.size(); ++l) {
         if (a[l].visible != b[l].visible || !(a[l].opacity == b[l].opacity) || a[l].is_web_layer != b[l].is_web_layer) return false;
     }
     bool same = true;
-    each_changed_object(a, b, from, to, skipped, [&](std::size_t) { return same = false; });
+    auto ignored = [&](std::size_t layer, std::size_t index, std::size_t position) {
+        return (skipped && skipped->first == layer && skipped->second == index) || holds(excluded, position);
+    };
+    each_changed_object(a, b, from, to, ignored, [&](std::size_t) { return same = false; });
     return same;
 }
 
@@ -127,9 +122,8 @@ struct PictureKey {
     float zoom = 0.0f;
     std::vector<PaneKey> panes;
     bool infinite = false;
-    bool background = false;
-    std::size_t from = 0;
-    std::size_t to = 0;
+    std::size_t to = 0;   // the objects at [0, to), the background under them
+    Positions excluded;   // but not these
 
     Rgba page_fill;
     Rgba preview_fill;
@@ -154,7 +148,7 @@ struct PictureKey {
     std::optional<ImVec2> shift_from(const PictureKey& then) const {
         bool same = same_point(display, then.display) && same_point(scale, then.scale) && same_point(clip_min, then.clip_min) &&
                     same_point(clip_max, then.clip_max) && zoom == then.zoom && panes.size() == then.panes.size() &&
-                    infinite == then.infinite && background == then.background && from == then.from && to == then.to &&
+                    infinite == then.infinite && to == then.to && excluded == then.excluded &&
                     page_fill == then.page_fill && preview_fill == then.preview_fill &&
                     transparent_bg == then.transparent_bg && palette == then.palette && tool == then.tool &&
                     show_web_layers == then.show_web_layers && inline_edit == then.inline_edit &&
@@ -174,6 +168,12 @@ struct PictureKey {
     }
 };
 
+// Where on screen an object of a picture lies, in pixels.
+struct ObjectExtent {
+    std::size_t position = 0;
+    PixelRect pixels;
+};
+
 // A picture, what it was painted from, and when it was last drawn. The
 // layers are shared copies: comparing them object by object tells whether
 // any object the picture shows has changed since.
@@ -182,14 +182,15 @@ struct PictureSlot {
     PictureKey key;
     std::vector<Layer> layers;
     std::vector<Layer> onion_layers;
+    std::vector<ObjectExtent> extents;  // of the objects over the moving ones, in painting order
     int used_frame = -1;
 
     std::optional<ImVec2> shift_to(const PictureKey& now, const std::vector<Layer>& now_layers,
                                    const std::vector<Layer>* now_onion) const {
         if (!picture) return std::nullopt;
         std::optional<ImVec2> shift = now.shift_from(key);
-        if (!shift || !same_objects(now_layers, layers, now.from, now.to, now.skipped())) return std::nullopt;
-        if (now.onion && !same_objects(*now_onion, onion_layers, 0, kNone, std::nullopt)) return std::nullopt;
+        if (!shift || !same_objects(now_layers, layers, 0, now.to, now.excluded, now.skipped())) return std::nullopt;
+        if (now.onion && !same_objects(*now_onion, onion_layers, 0, kNone, {}, std::nullopt)) return std::nullopt;
         return shift;
     }
 };
@@ -202,9 +203,9 @@ struct CanvasEntry {
     // positions of the objects it has changed since.
     bool in_gesture = false;
     std::vector<Layer> gesture_layers;
-    Span changed;
-    // The picture under the live objects (at rest: the whole page), and the
-    // one over them.
+    Positions changed;
+    // The page without the moving objects (at rest: the whole page), and
+    // the page under the lowest of them.
     std::array<PictureSlot, 2> slots;
 };
 
@@ -237,42 +238,51 @@ void release_slot(WindowContext& window, PictureSlot& slot) {
     slot = PictureSlot{};
 }
 
-// The objects this frame paints live: during a canvas gesture, the selected
-// objects and every object the gesture has changed so far, with all that
-// lies between them in the stack. Nothing at rest.
-Span live_span(CanvasEntry& entry, const EditorApp& app, const SelectionLookup& selection, const std::vector<Layer>& layers) {
+void add_sorted(Positions& positions, std::size_t position) {
+    auto at = std::lower_bound(positions.begin(), positions.end(), position);
+    if (at == positions.end() || *at != position) positions.insert(at, position);
+}
+
+// The objects that move in this frame: during a canvas gesture, the
+// selected objects and every object the gesture has changed so far.
+// Nothing at rest.
+Positions moving_objects(CanvasEntry& entry, const EditorApp& app, const SelectionLookup& selection,
+                         const std::vector<Layer>& layers) {
     const bool gesture = app.drag.has_value() || app.pen_handle_drag.has_value();
     if (!gesture) {
         entry.in_gesture = false;
         entry.gesture_layers.clear();
-        entry.changed = {};
+        entry.changed.clear();
         return {};
     }
     if (!entry.in_gesture || !same_structure(layers, entry.gesture_layers)) {
         // A gesture that adds or removes objects starts over from what is there now.
         entry.in_gesture = true;
         entry.gesture_layers = layers;
-        entry.changed = {};
+        entry.changed.clear();
     } else {
-        each_changed_object(layers, entry.gesture_layers, 0, kNone, std::nullopt, [&](std::size_t position) {
-            entry.changed.add(position);
+        auto known = [&](std::size_t, std::size_t, std::size_t position) { return holds(entry.changed, position); };
+        each_changed_object(layers, entry.gesture_layers, 0, kNone, known, [&](std::size_t position) {
+            add_sorted(entry.changed, position);
             return true;
         });
     }
-    Span live = entry.changed;
+    Positions moving = entry.changed;
     std::size_t base = 0;
     for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
         const std::size_t count = layers[l].objects.size();
         if (l == selection.active_layer) {
             for (std::size_t i = 0; i < std::min(count, selection.in_active_layer.size()); ++i) {
-                if (selection.in_active_layer[i]) live.add(base + i);
+                if (selection.in_active_layer[i]) moving.push_back(base + i);
             }
         }
         for (const auto& [layer, index] : selection.cross_layer) {
-            if (layer == l && index < count) live.add(base + index);
+            if (layer == l && index < count) moving.push_back(base + index);
         }
     }
-    return live;
+    std::sort(moving.begin(), moving.end());
+    moving.erase(std::unique(moving.begin(), moving.end()), moving.end());
+    return moving;
 }
 
 std::size_t object_count(const std::vector<Layer>& layers) {
@@ -281,41 +291,62 @@ std::size_t object_count(const std::vector<Layer>& layers) {
     return count;
 }
 
-struct PictureRequest {
+// What the panes are painted from in this frame.
+struct PaneSource {
     ImDrawList* window_painter = nullptr;
     const std::vector<CanvasPane>* panes = nullptr;
     EditorApp* app = nullptr;
     const CanvasMapping* view = nullptr;
     const SelectionLookup* selection = nullptr;
-    const std::vector<Layer>* layers = nullptr;
-    const std::vector<Layer>* onion_layers = nullptr;
+
+    void paint(ImDrawList* painter, const PanePart& part) const {
+        for (const CanvasPane& pane : *panes) {
+            draw_canvas_pane(painter, pane.min, pane.max, *app, *view, *selection, pane.preview, pane.label, pane.covered, part);
+        }
+    }
 };
 
-// Makes sure the slot's picture shows the part `key` describes, painting it
-// afresh when it does not; gives how far to move the picture to draw it, or
-// nothing when no picture could be made.
-std::optional<ImVec2> ensure_picture(WindowContext& window, CanvasPictures& pictures, PictureSlot& slot, PictureKey key,
-                                     const PictureRequest& request) {
-    slot.used_frame = ImGui::GetFrameCount();
-    if (auto shift = slot.shift_to(key, *request.layers, request.onion_layers)) return shift;
-
+// The reused draw list, emptied, clipped to the canvas as the window's is.
+ImDrawList& scratch_painter(CanvasPictures& pictures, const ImDrawList* window_painter) {
     if (!pictures.painter) pictures.painter = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
     ImDrawList& painter = *pictures.painter;
     painter._ResetForNewFrame();
-    painter.Flags = request.window_painter->Flags;
+    painter.Flags = window_painter->Flags;
     painter.PushTextureID(ImGui::GetIO().Fonts->TexID);
-    painter.PushClipRect(key.clip_min, key.clip_max);
+    painter.PushClipRect(window_painter->GetClipRectMin(), window_painter->GetClipRectMax());
+    return painter;
+}
+
+// Makes sure the slot's picture shows what `key` describes, painting it
+// afresh when it does not; gives how far to move the picture to draw it, or
+// nothing when no picture could be made. Objects at positions from
+// `extents_from` on have their extents noted.
+std::optional<ImVec2> ensure_picture(WindowContext& window, CanvasPictures& pictures, PictureSlot& slot, PictureKey key,
+                                     const PaneSource& source, const std::vector<Layer>& layers,
+                                     const std::vector<Layer>* onion_layers, std::size_t extents_from) {
+    slot.used_frame = ImGui::GetFrameCount();
+    if (auto shift = slot.shift_to(key, layers, onion_layers)) return shift;
+
+    ImDrawList& painter = scratch_painter(pictures, source.window_painter);
+    std::vector<ObjectExtent> extents;
     PanePart part;
     part.shadow = false;
     part.frame = false;
-    part.background = key.background;
-    part.objects_from = key.from;
     part.objects_to = key.to;
-    for (const CanvasPane& pane : *request.panes) {
-        draw_canvas_pane(&painter, pane.min, pane.max, *request.app, *request.view, *request.selection, pane.preview, {},
+    if (!key.excluded.empty()) part.paints = [&key](std::size_t position) { return !holds(key.excluded, position); };
+    if (extents_from != kNone) {
+        part.painted = [&](std::size_t position, ImVec2 min, ImVec2 max) {
+            if (position >= extents_from) extents.push_back({position, pixels_of(min, max, key.scale)});
+        };
+    }
+    for (const CanvasPane& pane : *source.panes) {
+        draw_canvas_pane(&painter, pane.min, pane.max, *source.app, *source.view, *source.selection, pane.preview, {},
                          pane.covered, part);
     }
     painter._PopUnusedDrawCmd();
+    // The panes come one after another: an object's extents in every pane, joined.
+    std::stable_sort(extents.begin(), extents.end(),
+                     [](const ObjectExtent& a, const ObjectExtent& b) { return a.position < b.position; });
 
     // The window's own mapping, so that every vertex lands where the window
     // would put it and the picture holds the very pixels it would paint.
@@ -337,21 +368,29 @@ std::optional<ImVec2> ensure_picture(WindowContext& window, CanvasPictures& pict
     }
     slot.picture = rendered;
     slot.key = std::move(key);
-    slot.layers = *request.layers;
-    if (request.onion_layers) slot.onion_layers = *request.onion_layers;
+    slot.layers = layers;
+    if (onion_layers) slot.onion_layers = *onion_layers;
     else slot.onion_layers.clear();
+    slot.extents.clear();
+    for (const ObjectExtent& extent : extents) {
+        if (!slot.extents.empty() && slot.extents.back().position == extent.position) {
+            PixelRect& known = slot.extents.back().pixels;
+            known = {std::min(known.x0, extent.pixels.x0), std::min(known.y0, extent.pixels.y0),
+                     std::max(known.x1, extent.pixels.x1), std::max(known.y1, extent.pixels.y1)};
+        } else {
+            slot.extents.push_back(extent);
+        }
+    }
     return ImVec2(0.0f, 0.0f);
 }
 
-// Draws the picture over the canvas's clip rectangle, moved by `shift`:
-// whole pixels, one texel each.
-void draw_picture(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift) {
+// Draws the part of the picture that shows on `target` (whole pixels, one
+// texel each), moved by `shift`.
+void draw_picture(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
+                  const PixelRect& target) {
+    if (target.empty()) return;
     const PictureKey& key = slot.key;
     const RenderedPicture& picture = *slot.picture;
-    const PixelRect target = pixels_of(key.clip_min, key.clip_max, key.scale)
-                                 .intersect(PixelRect{0, 0, pixel_ceil(key.display.x * key.scale.x),
-                                                      pixel_ceil(key.display.y * key.scale.y)});
-    if (target.empty()) return;
     const float width = key.display.x * key.scale.x, height = key.display.y * key.scale.y;
     auto uv = [&](float x, float y) {
         return ImVec2(picture.uv_min.x + (picture.uv_max.x - picture.uv_min.x) * x / width,
@@ -365,6 +404,11 @@ void draw_picture(ImDrawList* painter, const WindowContext& window, const Pictur
                       uv(static_cast<float>(target.x0) - sx, static_cast<float>(target.y0) - sy),
                       uv(static_cast<float>(target.x1) - sx, static_cast<float>(target.y1) - sy));
     painter->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+}
+
+PixelRect shifted(const PixelRect& r, ImVec2 shift, ImVec2 scale) {
+    int dx = static_cast<int>(shift.x * scale.x), dy = static_cast<int>(shift.y * scale.y);
+    return {r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy};
 }
 
 }  // namespace
@@ -385,7 +429,7 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     CanvasEntry& entry = canvas_entry(pictures, ImGui::GetID("##canvas_pictures"));
     entry.used_frame = ImGui::GetFrameCount();
     const Page& page = current_page_ref(app.doc);
-    const Span live = live_span(entry, app, selection, page.layers);
+    const Positions moving = moving_objects(entry, app, selection, page.layers);
 
     PictureKey common;
     common.display = display;
@@ -422,63 +466,116 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     common.selected_points = app.selected_points;
     common.selection = selection;
 
-    PictureRequest request;
-    request.window_painter = painter;
-    request.panes = &panes;
-    request.app = &app;
-    request.view = &view;
-    request.selection = &selection;
-    request.layers = &page.layers;
+    PaneSource source{painter, &panes, &app, &view, &selection};
     // The onion skin shows in editing panes only.
+    const std::vector<Layer>* onion = nullptr;
     const bool editing_pane = std::any_of(panes.begin(), panes.end(), [](const CanvasPane& pane) { return !pane.preview; });
     if (app.onion_skin && editing_pane && page.states.size() >= 2) {
         std::size_t current = std::min(page.current_state, page.states.size() - 1);
-        if (current >= 1) request.onion_layers = &page.states[current - 1].layers;
+        if (current >= 1) onion = &page.states[current - 1].layers;
+    }
+    common.onion = onion != nullptr;
+
+    // The page without the moving objects, with the extents of the objects
+    // over them noted; and, while objects move, the page under the lowest.
+    const std::size_t total = object_count(page.layers);
+    PictureKey still = common;
+    still.to = total;
+    still.excluded = moving;
+    const std::size_t over_from = moving.empty() ? kNone : moving.back() + 1;
+    std::optional<ImVec2> still_shift = ensure_picture(window, pictures, entry.slots[0], std::move(still), source, page.layers,
+                                                       onion, over_from);
+    if (!still_shift) return false;
+    std::optional<ImVec2> under_shift;
+    if (!moving.empty()) {
+        PictureKey under = common;
+        under.to = moving.front();
+        under_shift = ensure_picture(window, pictures, entry.slots[1], std::move(under), source, page.layers, onion, kNone);
+        if (!under_shift) return false;
     }
 
-    // The parts in pictures: under the live objects with the background,
-    // and over them; at rest the one picture holds the whole page.
-    const std::size_t total = object_count(page.layers);
-    std::array<std::optional<ImVec2>, 2> shifts;
-    for (std::size_t k = 0; k < 2; ++k) {
-        PictureKey key = common;
-        key.background = k == 0;
-        key.from = k == 0 ? 0 : live.last + 1;
-        key.to = live.empty() ? total : k == 0 ? live.first : total;
-        if (k == 1 && (live.empty() || key.from >= total)) continue;
-        key.onion = key.background && request.onion_layers;
-        PictureRequest part = request;
-        if (!key.onion) part.onion_layers = nullptr;
-        shifts[k] = ensure_picture(window, pictures, entry.slots[k], std::move(key), part);
-        if (!shifts[k]) return false;
-    }
+    const PixelRect display_pixels{0, 0, pixel_ceil(display.x * scale.x), pixel_ceil(display.y * scale.y)};
+    const PixelRect canvas = pixels_of(common.clip_min, common.clip_max, scale).intersect(display_pixels);
 
     PanePart shadow;
     shadow.background = false;
     shadow.objects_to = 0;
     shadow.frame = false;
-    PanePart moving;
-    moving.shadow = false;
-    moving.background = false;
-    moving.objects_from = live.empty() ? 0 : live.first;
-    moving.objects_to = live.empty() ? 0 : live.last + 1;
-    moving.frame = false;
+    source.paint(painter, shadow);
+
+    // Where the moving objects paint: the bounds of their vertices, a pixel
+    // more. A side that comes near the canvas's edge goes past it, so that
+    // the canvas's own clip cuts there as it would without pictures.
+    PixelRect box;
+    if (!moving.empty()) {
+        ImDrawList& measure = scratch_painter(pictures, painter);
+        PanePart part;
+        part.shadow = false;
+        part.background = false;
+        part.frame = false;
+        part.objects_from = moving.front();
+        part.objects_to = moving.back() + 1;
+        part.paints = [&moving](std::size_t position) { return holds(moving, position); };
+        source.paint(&measure, part);
+        if (!measure.VtxBuffer.empty()) {
+            ImVec2 min = measure.VtxBuffer[0].pos, max = min;
+            for (const ImDrawVert& vertex : measure.VtxBuffer) {
+                min = ImVec2(std::min(min.x, vertex.pos.x), std::min(min.y, vertex.pos.y));
+                max = ImVec2(std::max(max.x, vertex.pos.x), std::max(max.y, vertex.pos.y));
+            }
+            box = pixels_of(min, max, scale);
+            box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+            if (box.x0 <= canvas.x0 + 1) box.x0 = display_pixels.x0 - 1;
+            if (box.y0 <= canvas.y0 + 1) box.y0 = display_pixels.y0 - 1;
+            if (box.x1 >= canvas.x1 - 1) box.x1 = display_pixels.x1 + 1;
+            if (box.y1 >= canvas.y1 - 1) box.y1 = display_pixels.y1 + 1;
+        }
+        measure._ResetForNewFrame();
+    }
+
+    const PixelRect inner = box.intersect(canvas);
+    if (inner.empty()) {
+        draw_picture(painter, window, entry.slots[0], *still_shift, canvas);
+    } else {
+        // The still page around the box; in it the page under the moving
+        // objects, then the objects from the lowest moving one up, those
+        // over them only where they reach into the box.
+        draw_picture(painter, window, entry.slots[0], *still_shift, {canvas.x0, canvas.y0, canvas.x1, inner.y0});
+        draw_picture(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y1, canvas.x1, canvas.y1});
+        draw_picture(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y0, inner.x0, inner.y1});
+        draw_picture(painter, window, entry.slots[0], *still_shift, {inner.x1, inner.y0, canvas.x1, inner.y1});
+        painter->PushClipRect(ImVec2(static_cast<float>(box.x0) / scale.x, static_cast<float>(box.y0) / scale.y),
+                              ImVec2(static_cast<float>(box.x1) / scale.x, static_cast<float>(box.y1) / scale.y), true);
+        draw_picture(painter, window, entry.slots[1], *under_shift, inner);
+        PanePart live;
+        live.shadow = false;
+        live.background = false;
+        live.frame = false;
+        live.objects_from = moving.front();
+        live.objects_to = moving.back() + 1;
+        source.paint(painter, live);
+        Positions reaching;
+        for (const ObjectExtent& extent : entry.slots[0].extents) {
+            if (!shifted(extent.pixels, *still_shift, scale).intersect(inner).empty()) reaching.push_back(extent.position);
+        }
+        if (!reaching.empty()) {
+            PanePart over;
+            over.shadow = false;
+            over.background = false;
+            over.frame = false;
+            over.objects_from = reaching.front();
+            over.objects_to = reaching.back() + 1;
+            over.paints = [&reaching](std::size_t position) { return holds(reaching, position); };
+            source.paint(painter, over);
+        }
+        painter->PopClipRect();
+    }
+
     PanePart frame;
     frame.shadow = false;
     frame.background = false;
     frame.objects_to = 0;
-    auto each_pane = [&](const PanePart& part) {
-        for (const CanvasPane& pane : panes) {
-            draw_canvas_pane(painter, pane.min, pane.max, app, view, selection, pane.preview, pane.label, pane.covered, part);
-        }
-    };
-    each_pane(shadow);
-    draw_picture(painter, window, entry.slots[0], *shifts[0]);
-    if (!live.empty()) {
-        each_pane(moving);
-        if (shifts[1]) draw_picture(painter, window, entry.slots[1], *shifts[1]);
-    }
-    each_pane(frame);
+    source.paint(painter, frame);
     return true;
 }
 
