@@ -3,9 +3,9 @@
 # shows. The same runs with TAVORLINE_CANVAS_CACHE=off are the reference:
 # 1. screenshots of the demo and of a 10,000-object page match byte for byte;
 # 2. in the real window on the 10,000-object page: at rest, while an object
-#    from the middle of the stack is held mid-drag (its own pixels over the
-#    picture under it, the picture over it on top), after the release, in
-#    4-Up and on the infinite canvas, the canvas captures match.
+#    from the middle of the stack is held mid-drag (the objects over it
+#    painted where they reach it), after the release, in 4-Up and on the
+#    infinite canvas, the canvas captures match.
 set -euo pipefail
 
 editor="$1"
