@@ -120,6 +120,7 @@ struct PictureKey {
     ImVec2 clip_max;
     ImVec2 origin;    // the page's corner on screen
     float zoom = 0.0f;
+    Vec2f page_size;
     std::vector<PaneKey> panes;
     bool infinite = false;
     std::size_t to = 0;   // the objects at [0, to), the background under them
@@ -147,7 +148,8 @@ struct PictureKey {
     // the same.
     std::optional<ImVec2> shift_from(const PictureKey& then) const {
         bool same = same_point(display, then.display) && same_point(scale, then.scale) && same_point(clip_min, then.clip_min) &&
-                    same_point(clip_max, then.clip_max) && zoom == then.zoom && panes.size() == then.panes.size() &&
+                    same_point(clip_max, then.clip_max) && zoom == then.zoom && page_size.x == then.page_size.x &&
+                    page_size.y == then.page_size.y && panes.size() == then.panes.size() &&
                     infinite == then.infinite && to == then.to && excluded == then.excluded &&
                     page_fill == then.page_fill && preview_fill == then.preview_fill &&
                     transparent_bg == then.transparent_bg && palette == then.palette && tool == then.tool &&
@@ -440,6 +442,7 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     common.zoom = view.zoom;
     common.infinite = app.infinite_canvas;
     const Vec2f size = view_page_size(app.doc);
+    common.page_size = size;
     const ImVec2 p = view.origin;
     const ImVec2 q(p.x + size.x * view.zoom, p.y + size.y * view.zoom);
     const PixelRect page_pixels = pixels_of(p, q, scale);
