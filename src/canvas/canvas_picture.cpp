@@ -245,9 +245,23 @@ void add_sorted(Positions& positions, std::size_t position) {
     if (at == positions.end() || *at != position) positions.insert(at, position);
 }
 
+// Whether the gesture in progress changes the selected objects.
+bool gesture_edits_selection(const EditorApp& app) {
+    if (app.pen_handle_drag) return true;
+    if (!app.drag) return false;
+    switch (app.drag->kind) {
+        case DragKind::Marquee:
+        case DragKind::DrawShape:
+        case DragKind::Pan:
+        case DragKind::Stroke:
+        case DragKind::Lasso: return false;
+        default: return true;
+    }
+}
+
 // The objects that move in this frame: during a canvas gesture, the
-// selected objects and every object the gesture has changed so far.
-// Nothing at rest.
+// selected objects when the gesture edits them, and every object the
+// gesture has changed so far. Nothing at rest.
 Positions moving_objects(CanvasEntry& entry, const EditorApp& app, const SelectionLookup& selection,
                          const std::vector<Layer>& layers) {
     const bool gesture = app.drag.has_value() || app.pen_handle_drag.has_value();
@@ -270,6 +284,7 @@ Positions moving_objects(CanvasEntry& entry, const EditorApp& app, const Selecti
         });
     }
     Positions moving = entry.changed;
+    if (!gesture_edits_selection(app)) return moving;
     std::size_t base = 0;
     for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
         const std::size_t count = layers[l].objects.size();

@@ -266,3 +266,27 @@ TEST_F(CanvasPictureCache, WithoutPicturesEveryObjectIsPainted) {
     ui.run_layout(app);
     for (Rgba colour : {kRed, kGreen, kBlue, kYellow, kMagenta}) EXPECT_GT(live(colour), 0u);
 }
+
+TEST_F(CanvasPictureCache, HandPanWithASelectionMovesTheWholePagePicture) {
+    select_only(app, 2);
+    app.tool = Tool::Hand;
+    ui.run_layout(app, 2);
+    const ImVec2 start = screen_of({300, 250});
+    ui.move_mouse(start);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.move_mouse(ImVec2(start.x + 10, start.y + 4));
+    ui.run_layout(app, 2);
+    painted.clear();
+    const Vec2f pan_before = app.doc.pan;
+    for (int step = 1; step <= 4; ++step) {
+        ui.move_mouse(ImVec2(start.x + 10 + step * 5, start.y + 4 + step * 2));
+        ui.run_layout(app);
+        EXPECT_EQ(live(kBlue), 0u) << "frame " << step << " of the pan";
+    }
+    EXPECT_NE(app.doc.pan, pan_before);
+    EXPECT_TRUE(painted.empty());
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app, 2);
+}
