@@ -19,10 +19,10 @@
 
 #include "base/numeric.h"
 #include "shell/hand_cursors.h"
+#include "shell/offscreen_canvas.h"
 #include "shell/x_errors.h"
 #include "shell/xdnd_hover.h"
 #include "ui/fonts.h"
-#include "shell/offscreen_canvas.h"
 
 namespace tavorline {
 
