@@ -31,8 +31,8 @@ measure() {
   while (($#)); do
     local name=$1 document=$2
     shift 2
-    flow_start_editor "$work/$name.log" "$editor" --size 1360x860 "$document"
-    flow_frames 3
+    flow_start_editor "$work/$name.log" "$editor" --new --size 1360x860 "$document"
+    flow_key Escape
     /usr/bin/python3 - "$window" "$flow_frame_file" "$seconds" "$name" <<'PY'
 import sys, time, math
 from Xlib import X, display

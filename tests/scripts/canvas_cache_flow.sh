@@ -56,25 +56,22 @@ mkdir -p "$APPDATA"
 export TAVORLINE_CANVAS_CACHE=$cache
 flow_start_editor "$work/editor-$cache.log" "$editor" --new --size 1360x860 "$work/big.lx.png"
 flow_key Escape
-flow_frames 3
+# Each step waits for the frames its input brings; an idle editor draws no more.
+flow_move 700 690
 flow_capture "rest-$cache"
 flow_move 299 298
 flow_input xdotool mousedown 1
 for step in 1 2 3 4; do flow_move $((299 + 15 * step)) $((298 + 10 * step)); done
-flow_frames 3
 flow_capture "held-$cache"
 flow_input xdotool mouseup 1
 flow_move 700 690
-flow_frames 3
 flow_capture "after-$cache"
 flow_click 298 90
 flow_move 700 690
-flow_frames 3
 flow_capture "fourup-$cache"
 flow_click 119 90
 flow_click 352 683
 flow_move 700 690
-flow_frames 3
 flow_capture "infinite-$cache"
 flow_stop_editor
 INNER
