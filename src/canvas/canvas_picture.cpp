@@ -136,6 +136,7 @@ struct PictureKey {
     std::vector<std::size_t> selected_points;
     SelectionLookup selection;
     bool onion = false;
+    int glyphs = 0;  // glyphs baked for the canvas's texts: more come as texts need them
 
     std::optional<std::pair<std::size_t, std::size_t>> skipped() const {
         if (!inline_edit) return std::nullopt;
@@ -155,7 +156,7 @@ struct PictureKey {
                     transparent_bg == then.transparent_bg && palette == then.palette && tool == then.tool &&
                     show_web_layers == then.show_web_layers && inline_edit == then.inline_edit &&
                     selected_points == then.selected_points && same_selection(selection, then.selection) &&
-                    onion == then.onion;
+                    onion == then.onion && glyphs == then.glyphs;
         for (std::size_t i = 0; same && i < panes.size(); ++i) same = panes[i].same_as(then.panes[i]);
         if (!same) return std::nullopt;
         const ImVec2 shift(origin.x - then.origin.x, origin.y - then.origin.y);
@@ -423,6 +424,14 @@ void draw_picture(ImDrawList* painter, const WindowContext& window, const Pictur
     painter->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
+int canvas_glyph_count(const UiFonts& fonts) {
+    int count = 0;
+    for (const ImFont* font : fonts.canvas) count += font ? font->Glyphs.Size : 0;
+    if (fonts.small) count += fonts.small->Glyphs.Size;
+    if (const ImFont* font = ImGui::GetFont()) count += font->Glyphs.Size;
+    return count;
+}
+
 PixelRect shifted(const PixelRect& r, ImVec2 shift, ImVec2 scale) {
     int dx = static_cast<int>(shift.x * scale.x), dy = static_cast<int>(shift.y * scale.y);
     return {r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy};
@@ -483,6 +492,7 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     common.inline_edit = app.inline_edit_object;
     common.selected_points = app.selected_points;
     common.selection = selection;
+    common.glyphs = canvas_glyph_count(window.fonts);
 
     PaneSource source{painter, &panes, &app, &view, &selection};
     // The onion skin shows in editing panes only.

@@ -10,6 +10,7 @@
 #include "app/edit/selection.h"
 #include "app/object/pages.h"
 #include "doc/document.h"
+#include "ui/fonts.h"
 #include "ui/painter_colors.h"
 #include "ui_harness.h"
 #include "../support/states.h"
@@ -289,4 +290,16 @@ TEST_F(CanvasPictureCache, HandPanWithASelectionMovesTheWholePagePicture) {
     EXPECT_TRUE(painted.empty());
     ui.set_mouse_button(0, false);
     ui.run_layout(app, 2);
+}
+
+TEST_F(CanvasPictureCache, GlyphsBakedForAPaintedTextPaintTheTextAgain) {
+    // Armenian letters are not baked at first: painting the text notes them
+    // and, between frames, the shell bakes them into the atlas.
+    objects().push_back(new_object(Text{{20, 250}, "\u0531\u0532\u0533", 24.0f, false, false, ""}, kRed, std::nullopt));
+    ui.run_layout(app, 2);
+    ASSERT_TRUE(glyphs_noted(ui.window.fonts));
+    painted.clear();
+    ASSERT_TRUE(add_noted_glyphs(*ui.io().Fonts, ui.window.fonts));
+    EXPECT_EQ(painted_by(1), 1u);
+    EXPECT_EQ(painted_by(2), 0u);
 }
