@@ -1,13 +1,16 @@
 #pragma once
 
 // The canvas's cached pictures of the page. Where the window can render
-// offscreen, a pane's page background and objects are painted once into a
-// picture and the picture is drawn in every frame until something it shows
-// changes. While a gesture on the canvas changes some objects (a move, a
-// resize, a node drag...), those objects and everything between them in the
-// stack are painted live each frame, between a picture of what lies under
-// them and one of what lies over them; at rest one picture holds the whole
-// page. The page shadow, the frame and the caption are always painted live.
+// offscreen, the panes' page backgrounds and objects are painted once into a
+// picture the size of the window, with the window's own mapping, so that it
+// holds the very pixels the window would paint; the picture is drawn in
+// every frame until something it shows changes. While a gesture on the
+// canvas moves some objects (a move, a resize, a node drag...), the picture
+// holds the page without them; around them it is drawn as it is, and where
+// they paint, a picture of the page under the lowest of them is drawn, then
+// the objects from that one up, and the objects over them that reach there.
+// At rest one picture holds the whole page. The page shadow, the frame and
+// the caption are always painted live.
 
 #include <imgui.h>
 
