@@ -56,23 +56,30 @@ mkdir -p "$APPDATA"
 export TAVORLINE_CANVAS_CACHE=$cache
 flow_start_editor "$work/editor-$cache.log" "$editor" --new --size 1360x860 "$work/big.lx.png"
 flow_key Escape
-# Each step waits for the frames its input brings; an idle editor draws no more.
+# Each step waits for the frames its input brings (an idle editor draws no
+# more); the canvas shows a drag's last step a frame after it takes it, so a
+# capture is taken once two in a row agree.
+steady() {
+  flow_capture "$1" && cp "$(flow_capture_path "$1")" "$(flow_capture_path "$1-before")" && flow_capture "$1" &&
+    cmp -s "$(flow_capture_path "$1-before")" "$(flow_capture_path "$1")"
+}
+capture() { flow_wait "the window to settle for capture $1" steady "$1"; }
 flow_move 700 690
-flow_capture "rest-$cache"
+capture "rest-$cache"
 flow_move 299 298
 flow_input xdotool mousedown 1
 for step in 1 2 3 4; do flow_move $((299 + 15 * step)) $((298 + 10 * step)); done
-flow_capture "held-$cache"
+capture "held-$cache"
 flow_input xdotool mouseup 1
 flow_move 700 690
-flow_capture "after-$cache"
+capture "after-$cache"
 flow_click 298 90
 flow_move 700 690
-flow_capture "fourup-$cache"
+capture "fourup-$cache"
 flow_click 119 90
 flow_click 352 683
 flow_move 700 690
-flow_capture "infinite-$cache"
+capture "infinite-$cache"
 flow_stop_editor
 INNER
 
