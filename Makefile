@@ -23,8 +23,14 @@ test: build
 run: build
 	./$(BUILD_DIR)/tavorline --demo
 
+# The OpenGL frame benchmark needs a display: a virtual one when there is none.
 bench: build
-	for b in $(BUILD_DIR)/bench/bench_*; do $$b; done
+	for b in $(BUILD_DIR)/bench/bench_*; do \
+	  case $$b in \
+	    *_gl_*) if [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then xvfb-run -a $$b; else $$b; fi ;; \
+	    *) $$b ;; \
+	  esac; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)

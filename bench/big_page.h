@@ -35,6 +35,44 @@ inline EditorApp app_with_shapes(std::size_t count) {
     return app;
 }
 
+// A 1920 × 1080 page of `count` objects of the common kinds (stroked
+// rectangles, ellipses, lines, stars, texts, closed paths), as the canvas
+// flow tests' big page has: object count / 2 is a large rectangle from
+// (200, 200) to (500, 500), and no other object covers (300, 300)..(400, 400),
+// so a press at the page point (350, 350) takes it.
+inline EditorApp app_with_mixed_objects(std::size_t count) {
+    EditorApp app = test_app_state();
+    Page& page = current_page_mut(app.doc);
+    page.width = 1920;
+    page.height = 1080;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(0.0f, 1900.0f), y(0.0f, 1060.0f), side(4.0f, 60.0f);
+    ObjectList& objects = page.layers[0].objects;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        float x0 = 0, y0 = 0, w = 0, h = 0;
+        do {
+            x0 = x(random), y0 = y(random), w = side(random), h = side(random);
+        } while (!(x0 + w < 290 || x0 > 410 || y0 + h < 290 || y0 - 20 > 410));
+        Rgba fill = opaque(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91), 200);
+        Rgba stroke = opaque(20, 20, 24);
+        switch (i % 6) {
+            case 0: objects.push_back(new_object(Rect{{x0, y0}, {x0 + w, y0 + h}, 0.0f, true}, fill, stroke)); break;
+            case 1: objects.push_back(new_object(Ellipse{{x0 + w / 2, y0 + h / 2}, {w / 2, h / 2}, true}, fill, std::nullopt)); break;
+            case 2: objects.push_back(new_object(Line{{x0, y0}, {x0 + w, y0 + h}}, std::nullopt, stroke)); break;
+            case 3: objects.push_back(new_object(Polygon{{x0 + w / 2, y0 + w / 2}, w / 2, 5, 0.5f, 0.0f}, fill, std::nullopt)); break;
+            case 4: objects.push_back(new_object(Text{{x0, y0 + 14}, "Label", 14.0f, false, false, ""}, fill, std::nullopt)); break;
+            default:
+                objects.push_back(new_object(Path{{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, true, {}}, fill,
+                                             stroke));
+        }
+    }
+    Obj grab = new_object(Rect{{200, 200}, {500, 500}, 0.0f, true}, opaque(40, 120, 230), opaque(10, 10, 10));
+    grab.width = 2.0f;
+    objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(count / 2), std::move(grab));
+    sync_current_state(page);
+    return app;
+}
+
 // A page holding one bitmap of side × side pixels.
 inline EditorApp app_with_bitmap(std::size_t side) {
     EditorApp app = test_app_state();

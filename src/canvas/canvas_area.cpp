@@ -10,6 +10,7 @@
 #include "app/canvas/state_controls.h"
 #include "app/editor_app.h"
 #include "canvas/bitmap_textures.h"
+#include "canvas/canvas_picture.h"
 #include "canvas/canvas_strips.h"
 #include "canvas/canvas_view.h"
 #include "layout/chrome/document_tabs.h"
@@ -55,6 +56,7 @@ void floated_placeholder(EditorApp& app) {
 
 void canvas_area(EditorApp& app, bool all_documents_floating, bool active_document_floating) {
     release_cached_textures(app);
+    release_unused_canvas_pictures();
     const Palette& palette = app.palette;
     ImVec2 origin = ImGui::GetCursorScreenPos();
     ImVec2 avail = ImGui::GetContentRegionAvail();

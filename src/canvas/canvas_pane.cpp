@@ -41,23 +41,83 @@ void dashed_edge(ImDrawList* painter, float from, float to, float fixed, bool ho
 }
 
 void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, bool infinite, bool preview,
-                 std::optional<std::size_t> skipped) {
+                 std::optional<std::size_t> skipped, const PanePart& part) {
     const EditorApp& app = *context.app;
-    for (std::size_t l = 0; l < layers.size(); ++l) {
+    const std::size_t from = part.objects_from, to = part.objects_to;
+    const ImVector<ImDrawVert>& vertices = context.painter->VtxBuffer;
+    std::size_t base = 0;  // the painting position of the layer's first object
+    for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
         const Layer& layer = layers[l];
+        if (base >= to) break;
+        if (base + layer.objects.size() <= from) continue;
         if (!infinite) {
             if (!layer.visible) continue;
             if (layer.is_web_layer && (!app.show_web_layers || preview)) continue;
         }
         float layer_factor = infinite ? layer.opacity * (layer.visible ? 1.0f : 0.28f) : layer.opacity;
-        for (std::size_t o = 0; o < layer.objects.size(); ++o) {
+        const std::size_t first = from > base ? from - base : 0;
+        const std::size_t last = std::min(layer.objects.size(), to - base);
+        for (std::size_t o = first; o < last; ++o) {
             const Obj& object = layer.objects[o];
             if (skipped && l == context.selection->active_layer && o == *skipped) continue;
             if (!infinite && !object.visible) continue;
+            if (part.paints && !part.paints(base + o)) continue;
             float factor = object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f);
+            const int before = vertices.Size;
             draw_object(context, object, clamp01(factor), l, o, !infinite && preview);
+            if (part.painted && vertices.Size > before) {
+                ImVec2 min = vertices[before].pos, max = min;
+                for (int v = before + 1; v < vertices.Size; ++v) {
+                    min = ImVec2(std::min(min.x, vertices[v].pos.x), std::min(min.y, vertices[v].pos.y));
+                    max = ImVec2(std::max(max.x, vertices[v].pos.x), std::max(max.y, vertices[v].pos.y));
+                }
+                part.painted(base + o, min, max);
+            }
         }
     }
+}
+
+// The page-bounds box, the mode label and the dotted frame of the infinite
+// canvas, or the page's plain border.
+void draw_page_frame(ImDrawList* painter, const Palette& palette, const Page& page, ImVec2 p, ImVec2 q, ImVec2 pane_min,
+                     ImVec2 pane_max, ImVec2 covered, ImFont* label_font, bool infinite) {
+    if (infinite) {
+        ImU32 accent = to_im_color(palette.accent);
+        dashed_edge(painter, p.x, q.x, p.y, true, pane_min.x, pane_max.x, accent);
+        dashed_edge(painter, p.x, q.x, q.y, true, pane_min.x, pane_max.x, accent);
+        dashed_edge(painter, p.y, q.y, p.x, false, pane_min.y, pane_max.y, accent);
+        dashed_edge(painter, p.y, q.y, q.x, false, pane_min.y, pane_max.y, accent);
+        if (p.y - 6.0f > pane_min.y + covered.y + 10.0f && label_font) {
+            const char* text = "PAGE BOUNDS · flat exports crop here";
+            painter->AddText(label_font, 10.0f, ImVec2(p.x + 2.0f, p.y - 6.0f - 10.0f), accent, text);
+        }
+        std::string mode = infinite_canvas_label(hidden_element_count(page.layers));
+        float characters = static_cast<float>(utf8_length(mode));
+        ImVec2 box_min(pane_min.x + covered.x + 8.0f, pane_max.y - 26.0f);
+        ImVec2 box_max(box_min.x + characters * 6.1f + 18.0f, box_min.y + 19.0f);
+        painter->AddRectFilled(box_min, box_max, to_im_color(kModeLabelBox), 3.0f);
+        painter->AddRect(box_min, box_max, to_im_color(color_at_opacity(palette.accent, 0.8f)), 3.0f, 0, 1.0f);
+        if (label_font) {
+            ImVec2 text = measure_text_block(label_font, 10.0f, mode);
+            painter->AddText(label_font, 10.0f,
+                             ImVec2((box_min.x + box_max.x - text.x) * 0.5f, (box_min.y + box_max.y - text.y) * 0.5f),
+                             to_im_color(palette.text), mode.data(), mode.data() + mode.size());
+        }
+    } else {
+        painter->PathRect(p, q);
+        painter->PathStroke(to_im_color(palette.stroke), ImDrawFlags_Closed, 1.0f);
+    }
+}
+
+// The page's checkerboard or fill over min..max; a preview pane of an
+// export without transparency shows the matte.
+void draw_page_background(ImDrawList* painter, const EditorApp& app, const Page& page, ImVec2 min, ImVec2 max, bool preview) {
+    if (page.transparent_bg) {
+        draw_checkerboard(painter, min, max);
+        return;
+    }
+    Rgba background = preview && !app.doc.optimize.transparency ? app.doc.optimize.matte : page.bg_color;
+    painter->AddRectFilled(min, max, to_im_color(background));
 }
 
 }  // namespace
@@ -86,7 +146,8 @@ void draw_checkerboard(ImDrawList* painter, ImVec2 min, ImVec2 max) {
 }
 
 void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, EditorApp& app, const CanvasMapping& view,
-                      const SelectionLookup& selection, bool preview, std::string_view label, ImVec2 covered) {
+                      const SelectionLookup& selection, bool preview, std::string_view label, ImVec2 covered,
+                      const PanePart& part) {
     const Page& page = current_page_ref(app.doc);
     const Palette& palette = app.palette;
     const WindowContext& window = window_context();
@@ -98,17 +159,12 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     painter->PushClipRect(pane_min, pane_max, true);
 
     // 1. Background.
-    if (infinite) {
-        if (page.transparent_bg) draw_checkerboard(painter, pane_min, pane_max);
-        else painter->AddRectFilled(pane_min, pane_max, to_im_color(page.bg_color));
-    } else {
+    if (!infinite && part.shadow) {
         painter->AddRectFilled(ImVec2(p.x + 4.0f, p.y + 4.0f), ImVec2(q.x + 4.0f, q.y + 4.0f), to_im_color(kPageShadow));
-        if (page.transparent_bg) {
-            draw_checkerboard(painter, p, q);
-        } else {
-            Rgba background = preview && !app.doc.optimize.transparency ? app.doc.optimize.matte : page.bg_color;
-            painter->AddRectFilled(p, q, to_im_color(background));
-        }
+    }
+    if (part.background) {
+        if (infinite) draw_page_background(painter, app, page, pane_min, pane_max, false);
+        else draw_page_background(painter, app, page, p, q, preview);
     }
 
     PaintContext context;
@@ -123,10 +179,12 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     // Objects are cut off at the page unless the canvas is infinite. Clip
     // rectangles on whole pixels, so that the page and what is cut to it
     // end on the same pixel.
-    if (!infinite) painter->PushClipRect(ImVec2(std::round(p.x), std::round(p.y)), ImVec2(std::round(q.x), std::round(q.y)), true);
+    const bool objects = part.objects_from < part.objects_to;
+    const bool page_clip = !infinite && (part.background || objects);
+    if (page_clip) painter->PushClipRect(ImVec2(std::round(p.x), std::round(p.y)), ImVec2(std::round(q.x), std::round(q.y)), true);
 
     // 2. Onion skin: the state before the current one, faintly.
-    if (app.onion_skin && !preview && page.states.size() >= 2) {
+    if (part.background && app.onion_skin && !preview && page.states.size() >= 2) {
         std::size_t current = std::min(page.current_state, page.states.size() - 1);
         if (current >= 1) {
             for (const Layer& layer : page.states[current - 1].layers) {
@@ -139,40 +197,15 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     }
 
     // 3. The working layers; the text edited in place is shown by its editor.
-    draw_layers(context, page.layers, infinite, preview, app.inline_edit_object);
+    if (objects) draw_layers(context, page.layers, infinite, preview, app.inline_edit_object, part);
 
-    if (!infinite) painter->PopClipRect();
+    if (page_clip) painter->PopClipRect();
 
     // 4 and 5. The page frame.
-    if (infinite) {
-        ImU32 accent = to_im_color(palette.accent);
-        dashed_edge(painter, p.x, q.x, p.y, true, pane_min.x, pane_max.x, accent);
-        dashed_edge(painter, p.x, q.x, q.y, true, pane_min.x, pane_max.x, accent);
-        dashed_edge(painter, p.y, q.y, p.x, false, pane_min.y, pane_max.y, accent);
-        dashed_edge(painter, p.y, q.y, q.x, false, pane_min.y, pane_max.y, accent);
-        if (p.y - 6.0f > pane_min.y + covered.y + 10.0f && context.label_font) {
-            const char* text = "PAGE BOUNDS · flat exports crop here";
-            painter->AddText(context.label_font, 10.0f, ImVec2(p.x + 2.0f, p.y - 6.0f - 10.0f), accent, text);
-        }
-        std::string mode = infinite_canvas_label(hidden_element_count(page.layers));
-        float characters = static_cast<float>(utf8_length(mode));
-        ImVec2 box_min(pane_min.x + covered.x + 8.0f, pane_max.y - 26.0f);
-        ImVec2 box_max(box_min.x + characters * 6.1f + 18.0f, box_min.y + 19.0f);
-        painter->AddRectFilled(box_min, box_max, to_im_color(kModeLabelBox), 3.0f);
-        painter->AddRect(box_min, box_max, to_im_color(color_at_opacity(palette.accent, 0.8f)), 3.0f, 0, 1.0f);
-        if (context.label_font) {
-            ImVec2 text = measure_text_block(context.label_font, 10.0f, mode);
-            painter->AddText(context.label_font, 10.0f,
-                             ImVec2((box_min.x + box_max.x - text.x) * 0.5f, (box_min.y + box_max.y - text.y) * 0.5f),
-                             to_im_color(palette.text), mode.data(), mode.data() + mode.size());
-        }
-    } else {
-        painter->PathRect(p, q);
-        painter->PathStroke(to_im_color(palette.stroke), ImDrawFlags_Closed, 1.0f);
-    }
+    if (part.frame) draw_page_frame(painter, palette, page, p, q, pane_min, pane_max, covered, context.label_font, infinite);
 
     // 6. The caption.
-    if (!label.empty() && context.label_font) {
+    if (part.frame && !label.empty() && context.label_font) {
         float pane_width = pane_max.x - pane_min.x - covered.x;
         std::string caption = elide_text_to_width(context.label_font, 11.0f, label, std::max(pane_width - 32.0f, 24.0f));
         ImVec2 text = measure_text_block(context.label_font, 11.0f, caption);

@@ -5,6 +5,10 @@
 
 #include <imgui.h>
 
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
 #include <string_view>
 
 #include "canvas/canvas_mapping.h"
@@ -14,12 +18,41 @@ namespace tavorline {
 
 struct EditorApp;
 
+// One pane of the view mode: its rectangle, caption, whether it shows the
+// page as the export would, and how much of its left and top the rulers
+// cover (the caption and the mode labels move out from under them).
+struct CanvasPane {
+    ImVec2 min;
+    ImVec2 max;
+    std::string label;
+    bool preview = false;
+    ImVec2 covered;
+};
+
+// Which part of a pane to paint, bottom to top: the page's shadow, its
+// background with the onion skin, the working layers' objects whose
+// positions in painting order (all layers' objects counted bottom up) lie in
+// [objects_from, objects_to) (and that `paints` accepts, when set), then the
+// page frame, mode label and caption. Painting the parts in turn gives the
+// same pixels as painting the whole. `painted`, when set, is told where on
+// screen each object painted lies: the bounds of its vertices.
+struct PanePart {
+    bool shadow = true;
+    bool background = true;
+    std::size_t objects_from = 0;
+    std::size_t objects_to = std::numeric_limits<std::size_t>::max();
+    std::function<bool(std::size_t position)> paints;
+    std::function<void(std::size_t position, ImVec2 min, ImVec2 max)> painted;
+    bool frame = true;
+};
+
 // Paints the pane `pane_min`..`pane_max` through `view` (the same mapping
 // for every pane). A preview pane shows the page as a flat export would.
 // `covered` is how much of the pane's left and top the rulers hide: the
 // caption and the mode labels move out from under them.
 void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, EditorApp& app, const CanvasMapping& view,
-                      const SelectionLookup& selection, bool preview, std::string_view label, ImVec2 covered);
+                      const SelectionLookup& selection, bool preview, std::string_view label, ImVec2 covered,
+                      const PanePart& part = {});
 
 // The transparency checkerboard: light grey with 12 px darker cells, the
 // first 180 rows and 240 columns of cells drawn.

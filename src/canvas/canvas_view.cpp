@@ -14,6 +14,7 @@
 #include "app/tools/tool_input.h"
 #include "app/view.h"
 #include "canvas/canvas_pane.h"
+#include "canvas/canvas_picture.h"
 #include "canvas/drag_previews.h"
 #include "canvas/inline_text_editor.h"
 #include "canvas/rulers_view.h"
@@ -32,33 +33,26 @@ float to_32nds(float v) { return std::round(v * 32.0f) / 32.0f; }
 
 Vec2f vec(ImVec2 p) { return Vec2f{p.x, p.y}; }
 
-struct Pane {
-    ImVec2 min;
-    ImVec2 max;
-    std::string label;
-    bool preview = false;
-};
-
 // The panes of the view mode; every pane maps the page through the same origin.
-std::vector<Pane> view_mode_panes(const EditorApp& app, ImVec2 lo, ImVec2 hi) {
+std::vector<CanvasPane> view_mode_panes(const EditorApp& app, ImVec2 lo, ImVec2 hi) {
     const std::string& format = app.doc.optimize.format;
     std::uint64_t estimate = estimate_export_size_kb(app, format, app.doc.optimize.quality);
     ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     ImVec2 quarter((hi.x - lo.x) * 0.5f - 1.0f, (hi.y - lo.y) * 0.5f - 1.0f);
     switch (app.view_mode) {
-        case ViewMode::Preview: return {{lo, hi, fmt::format("Preview: {} · ~{} KB", format, estimate), true}};
+        case ViewMode::Preview: return {{lo, hi, fmt::format("Preview: {} · ~{} KB", format, estimate), true, {}}};
         case ViewMode::TwoUp:
-            return {{lo, ImVec2(c.x - 1.0f, hi.y), "Original (PNG32)", false},
-                    {ImVec2(c.x + 1.0f, lo.y), hi, fmt::format("Preview ({} · ~{} KB)", format, estimate), true}};
+            return {{lo, ImVec2(c.x - 1.0f, hi.y), "Original (PNG32)", false, {}},
+                    {ImVec2(c.x + 1.0f, lo.y), hi, fmt::format("Preview ({} · ~{} KB)", format, estimate), true, {}}};
         case ViewMode::FourUp: {
             auto quadrant = [&](ImVec2 at) { return ImVec2(at.x + quarter.x, at.y + quarter.y); };
             ImVec2 tr(c.x + 1.0f, lo.y), bl(lo.x, c.y + 1.0f), br(c.x + 1.0f, c.y + 1.0f);
-            return {{lo, quadrant(lo), "Original", false},
-                    {tr, quadrant(tr), fmt::format("{} ({} KB)", format, estimate), true},
-                    {bl, quadrant(bl), fmt::format("GIF Web216 ({} KB)", estimate > 5 ? estimate / 2 : 2), true},
-                    {br, quadrant(br), fmt::format("JPEG 60% ({} KB)", std::max<std::uint64_t>(estimate / 3, 1)), true}};
+            return {{lo, quadrant(lo), "Original", false, {}},
+                    {tr, quadrant(tr), fmt::format("{} ({} KB)", format, estimate), true, {}},
+                    {bl, quadrant(bl), fmt::format("GIF Web216 ({} KB)", estimate > 5 ? estimate / 2 : 2), true, {}},
+                    {br, quadrant(br), fmt::format("JPEG 60% ({} KB)", std::max<std::uint64_t>(estimate / 3, 1)), true, {}}};
         }
-        default: return {{lo, hi, "", false}};
+        default: return {{lo, hi, "", false, {}}};
     }
 }
 
@@ -225,14 +219,18 @@ void canvas_ui(EditorApp& app) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     painter->PushClipRect(lo, hi, true);
     SelectionLookup selection = selection_lookup(app);
-    for (Pane& pane : view_mode_panes(app, lo, hi)) {
+    std::vector<CanvasPane> panes = view_mode_panes(app, lo, hi);
+    for (CanvasPane& pane : panes) {
         // Whole pixels, so that neighbouring clip rectangles meet without a seam.
         pane.min = ImVec2(std::round(pane.min.x), std::round(pane.min.y));
         pane.max = ImVec2(std::round(pane.max.x), std::round(pane.max.y));
-        ImVec2 covered(0.0f, 0.0f);
-        if (app.show_rulers && pane.min.x <= lo.x + 0.5f) covered.x = kRulerBand;
-        if (app.show_rulers && pane.min.y <= lo.y + 0.5f) covered.y = kRulerBand;
-        draw_canvas_pane(painter, pane.min, pane.max, app, view, selection, pane.preview, pane.label, covered);
+        if (app.show_rulers && pane.min.x <= lo.x + 0.5f) pane.covered.x = kRulerBand;
+        if (app.show_rulers && pane.min.y <= lo.y + 0.5f) pane.covered.y = kRulerBand;
+    }
+    if (!draw_panes_from_pictures(painter, panes, app, view, selection)) {
+        for (const CanvasPane& pane : panes) {
+            draw_canvas_pane(painter, pane.min, pane.max, app, view, selection, pane.preview, pane.label, pane.covered);
+        }
     }
     draw_dividers(painter, app, lo, hi);
     draw_grid(painter, app, view);

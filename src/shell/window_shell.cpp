@@ -19,6 +19,7 @@
 
 #include "base/numeric.h"
 #include "shell/hand_cursors.h"
+#include "shell/offscreen_canvas.h"
 #include "shell/x_errors.h"
 #include "shell/xdnd_hover.h"
 #include "ui/fonts.h"
@@ -282,6 +283,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     GLint max_texture_size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
     if (max_texture_size > 0) shell.context.max_texture_size = max_texture_size;
+    install_offscreen_pictures(shell.context);
     // The pointer shapes the toolkit lacks.
     GLFWcursor* crosshair = glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR);
     GLFWcursor* pointing_hand = glfwCreateStandardCursor(GLFW_HAND_CURSOR);
@@ -379,6 +381,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     }
 
     hooks.save();
+    release_offscreen_pictures(shell.context);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();

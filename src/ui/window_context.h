@@ -28,6 +28,16 @@ namespace tavorline {
 
 struct ScreenshotRun;
 struct GlyphAdditions;  // ui/fonts.cpp
+struct CanvasPictures;
+
+// A picture rendered offscreen: its handle, and the texture to draw it with,
+// top-left corner at `uv_min`.
+struct RenderedPicture {
+    std::uint64_t handle = 0;
+    ImTextureID texture = nullptr;
+    ImVec2 uv_min;
+    ImVec2 uv_max;
+};
 
 // Fonts baked for the user interface; the icon font is its own family.
 struct UiFonts {
@@ -87,6 +97,19 @@ struct WindowContext {
     // Frees a texture made by `upload_texture`.
     std::function<void(std::uint64_t)> release_texture;
     int max_texture_size = 8192;  // the largest side a texture can have
+
+    // Offscreen pictures; empty where the window has none, and then the
+    // canvas paints everything in every frame. `render_picture` paints the
+    // draw data (its display rectangle, in pixels) into picture `handle` (0:
+    // a new one) at once, and gives the picture back, or nothing when it
+    // cannot. A picture holds premultiplied colours: draw it after a
+    // `picture_blend` callback, then reset the render state.
+    std::function<std::optional<RenderedPicture>(std::uint64_t handle, ImDrawData& draw_data)> render_picture;
+    std::function<void(std::uint64_t)> release_picture;
+    std::function<void()> release_all_pictures;
+    ImDrawCallback picture_blend = nullptr;
+    // The canvases' cached pictures of the page (src/canvas/canvas_picture.h).
+    std::shared_ptr<CanvasPictures> canvas_pictures;
 
     // This frame's pointer shape, if not the toolkit's own; reset before each frame.
     std::optional<PointerCursor> cursor;

@@ -4,7 +4,8 @@ order), for the script tests.
 
   xwd.py pixel FILE X Y              prints "R G B"; a coordinate below 0
                                      counts from the right or bottom edge
-  xwd.py differ A B X Y W H          prints how many pixels of the region differ
+  xwd.py differ A B X Y W H [LEVELS] prints how many pixels of the region differ
+                                     (by more than LEVELS in a channel, 0 by default)
   xwd.py run FILE Y "R G B"          prints "start length" of the longest run of
                                      the colour along row Y ("0 0" for none)
   xwd.py png FILE OUT                writes the capture as a PNG, to look at
@@ -42,7 +43,13 @@ def main(args):
     elif question == "differ":
         a, b = Capture(args[1]), Capture(args[2])
         x0, y0, w, h = (int(v) for v in args[3:7])
-        print(sum(a.pixel(x, y) != b.pixel(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)))
+        levels = int(args[7]) if len(args) > 7 else 0
+
+        def differ(p, q):
+            if p is None or q is None:
+                return p != q
+            return max(abs(p[i] - q[i]) for i in range(3)) > levels
+        print(sum(differ(a.pixel(x, y), b.pixel(x, y)) for y in range(y0, y0 + h) for x in range(x0, x0 + w)))
     elif question == "run":
         capture, y = Capture(args[1]), int(args[2])
         wanted = tuple(int(v) for v in args[3].split())

@@ -1,0 +1,214 @@
+// Whole frames as the window draws them, rendering included: the main
+// layout is built and rendered with the toolkit's OpenGL 3 renderer into an
+// offscreen framebuffer of the window's size, and every frame ends with
+// glFinish, so the time is what a user waits for. The demo and a
+// 10,000-object page, at rest and while one object is dragged, each with the
+// canvas's cached pictures (cache:1) and without them (cache:0, every object
+// painted in every frame).
+//
+// Needs a display for its OpenGL context (Xvfb in CI: xvfb-run -a); without
+// one every case is skipped with a message.
+
+#include <benchmark/benchmark.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "big_page.h"
+#include "doc/demo.h"
+#include "layout/main_layout.h"
+#include "shell/offscreen_canvas.h"
+#include "ui/fonts.h"
+#include "ui/frame_events.h"
+#include "ui/window_context.h"
+
+using namespace tavorline;
+
+namespace {
+
+constexpr int kWidth = 1360;
+constexpr int kHeight = 860;
+
+GLuint upload(const RgbaImage& image) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+    return texture;
+}
+
+// A hidden window for the OpenGL context, a toolkit context with the
+// editor's fonts and the OpenGL renderer, and the framebuffer frames go to.
+class GlFrames {
+public:
+    explicit GlFrames(bool cache) {
+        if (!glfwInit()) {
+            error_ = "no display for an OpenGL context (run under xvfb-run)";
+            return;
+        }
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        window_ = glfwCreateWindow(kWidth, kHeight, "bench", nullptr, nullptr);
+        if (!window_) {
+            error_ = "no OpenGL 3 context";
+            return;
+        }
+        glfwMakeContextCurrent(window_);
+        glfwSwapInterval(0);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(static_cast<float>(kWidth), static_cast<float>(kHeight));
+        io.DeltaTime = 1.0f / 60.0f;
+        install_glfw_key_map(io);
+        set_window_context(io, &context_);
+        context_.fonts = install_fonts(*io.Fonts);
+        ImGui_ImplOpenGL3_Init("#version 130");
+        context_.upload_texture = [this](const RgbaImage& image, const std::string&) -> std::optional<std::uint64_t> {
+            if (image.width == 0 || image.height == 0) return std::nullopt;
+            textures_.push_back(upload(image));
+            return textures_.back();
+        };
+        context_.release_texture = [this](std::uint64_t handle) {
+            auto texture = static_cast<GLuint>(handle);
+            std::erase(textures_, texture);
+            glDeleteTextures(1, &texture);
+        };
+        if (cache) install_offscreen_pictures(context_);
+
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) error_ = "no offscreen framebuffer";
+    }
+
+    ~GlFrames() {
+        if (!window_) return;
+        release_offscreen_pictures(context_);
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext();
+        if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteRenderbuffers(1, &colour_);
+        glfwDestroyWindow(window_);
+    }
+
+    GlFrames(const GlFrames&) = delete;
+    GlFrames& operator=(const GlFrames&) = delete;
+
+    const std::string& error() const { return error_; }
+    ImGuiIO& io() { return ImGui::GetIO(); }
+
+    // One frame of the main layout, rendered and finished.
+    void frame(EditorApp& app) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui::NewFrame();
+        main_layout(app);
+        ImGui::Render();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glFinish();
+        context_.events.clear();
+    }
+
+private:
+    GLFWwindow* window_ = nullptr;
+    WindowContext context_;
+    std::vector<GLuint> textures_;
+    GLuint framebuffer_ = 0;
+    GLuint colour_ = 0;
+    std::string error_;
+};
+
+EditorApp document(int which) {
+    EditorApp app = which == 0 ? test_app_state() : app_with_mixed_objects(10000);
+    if (which == 0) build_demo_showcase(app);
+    app.splash_dismissed = true;
+    app.status.clear();
+    return app;
+}
+
+// Where a page point is on screen: the canvas reports the page point under
+// two pointer positions.
+std::optional<ImVec2> screen_of(GlFrames& gl, EditorApp& app, Vec2f page_point) {
+    ImVec2 a(400, 300), b(700, 500);
+    gl.io().MousePos = a;
+    gl.frame(app);
+    std::optional<Vec2f> da = app.pointer_doc_pos;
+    gl.io().MousePos = b;
+    gl.frame(app);
+    std::optional<Vec2f> db = app.pointer_doc_pos;
+    if (!da || !db || da->x == db->x || da->y == db->y) return std::nullopt;
+    const float sx = (b.x - a.x) / (db->x - da->x), sy = (b.y - a.y) / (db->y - da->y);
+    return ImVec2(a.x + (page_point.x - da->x) * sx, a.y + (page_point.y - da->y) * sy);
+}
+
+// state.range(0): 0 the demo, 1 the 10,000-object page; range(1): 0 at
+// rest, 1 dragging; range(2): 1 with cached pictures.
+void BM_GlFrame(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const bool dragging = state.range(1) != 0;
+    GlFrames gl(state.range(2) != 0);
+    if (!gl.error().empty()) return state.SkipWithError(gl.error().c_str());
+    EditorApp app = document(which);
+    gl.io().MousePos = ImVec2(-100, -100);
+    for (int i = 0; i < 3; ++i) gl.frame(app);  // fits the page, makes the textures
+
+    std::optional<ImVec2> grip;
+    const std::size_t steps_before = app.undo_stack.size();
+    if (dragging) {
+        // The demo's flame; the big page's rectangle from the middle of the stack.
+        grip = screen_of(gl, app, which == 0 ? Vec2f{274, 300} : Vec2f{350, 350});
+        if (!grip) return state.SkipWithError("the canvas was not found");
+        gl.io().MousePos = *grip;
+        gl.frame(app);
+        gl.io().MouseDown[0] = true;
+        gl.frame(app);  // the press
+        gl.io().MousePos = ImVec2(grip->x + 12, grip->y + 8);
+        gl.frame(app);  // past the drag threshold
+        gl.frame(app);
+    }
+    float step = 0;
+    for (auto _ : state) {
+        if (grip) {
+            step = step >= 30 ? 0 : step + 1;
+            gl.io().MousePos = ImVec2(grip->x + 12 + step, grip->y + 8 + step / 2);
+        }
+        gl.frame(app);
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (grip) {
+        gl.io().MouseDown[0] = false;
+        gl.frame(app);
+        if (app.undo_stack.size() != steps_before + 1) state.SkipWithError("the drag did not move an object in one undo step");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GlFrame)
+    ->ArgNames({"page", "drag", "cache"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The canvas's cached pictures show what painting everything in every frame
+# shows. The same runs with TAVORLINE_CANVAS_CACHE=off are the reference:
+# 1. screenshots of the demo and of a 10,000-object page match byte for byte;
+# 2. in the real window on the 10,000-object page: at rest, while an object
+#    from the middle of the stack is held mid-drag (the objects over it
+#    painted where they reach it), after the release, in 4-Up and on the
+#    infinite canvas, the canvas captures match.
+set -euo pipefail
+
+editor="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+export TAVORLINE_SYSTEM_THEME=dark
+mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+python3 "$here/lib/big_page.py" "$work/big.lx.png" 10000
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+flow_dir="$work"
+source "$here/lib/flow.sh"
+
+# 1. Screenshots, each run with a settings folder of its own.
+shot() {
+  local name=$1 cache=$2
+  shift 2
+  export APPDATA="$work/appdata-$name-$cache"
+  mkdir -p "$APPDATA"
+  TAVORLINE_CANVAS_CACHE=$cache flow_display 60 "$editor" "$@" --size 1360x860 --screenshot "$work/$name-$cache.bmp" >/dev/null 2>&1 &&
+    [[ -s "$work/$name-$cache.bmp" ]]
+}
+for name in demo big; do
+  document=--demo
+  [[ $name == big ]] && document="$work/big.lx.png"
+  if shot "$name" on "$document" && shot "$name" off "$document"; then
+    cmp -s "$work/$name-on.bmp" "$work/$name-off.bmp" || fail "the $name screenshot with cached pictures differs from the one without"
+  else
+    fail "the $name screenshot runs failed"
+  fi
+done
+
+# 2. The real window. The page is fitted at 47.29 % with its corner at
+# (134, 132): the page point (350, 350) of the held rectangle is at (299, 298).
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+editor="$1" work="$2" flow_dir="$2" cache="$4"
+source "$3/lib/flow.sh"
+export APPDATA="$work/appdata-flow-$cache"
+mkdir -p "$APPDATA"
+export TAVORLINE_CANVAS_CACHE=$cache
+flow_start_editor "$work/editor-$cache.log" "$editor" --new --size 1360x860 "$work/big.lx.png"
+flow_key Escape
+# Each step waits for the frames its input brings (an idle editor draws no
+# more); the canvas shows a drag's last step a frame after it takes it, so a
+# capture is taken once two in a row agree.
+steady() {
+  flow_capture "$1" && cp "$(flow_capture_path "$1")" "$(flow_capture_path "$1-before")" && flow_capture "$1" &&
+    cmp -s "$(flow_capture_path "$1-before")" "$(flow_capture_path "$1")"
+}
+capture() { flow_wait "the window to settle for capture $1" steady "$1"; }
+flow_move 700 690
+capture "rest-$cache"
+flow_move 299 298
+flow_input xdotool mousedown 1
+for step in 1 2 3 4; do flow_move $((299 + 15 * step)) $((298 + 10 * step)); done
+capture "held-$cache"
+flow_input xdotool mouseup 1
+flow_move 700 690
+capture "after-$cache"
+flow_click 298 90
+flow_move 700 690
+capture "fourup-$cache"
+flow_click 119 90
+flow_click 352 683
+flow_move 700 690
+capture "infinite-$cache"
+flow_stop_editor
+INNER
+
+# The canvas, without the rulers' pointer marks.
+region=(110 120 990 550)
+for cache in on off; do
+  flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here" "$cache" || fail "the window flow with cache $cache failed"
+done
+compare() {
+  local name=$1 levels=$2 most=$3 a b count
+  a=$(flow_capture_path "$name-on") b=$(flow_capture_path "$name-off")
+  if [[ ! -s $a || ! -s $b ]]; then
+    fail "no $name captures to compare"
+    return
+  fi
+  count=$(flow_xwd differ "$a" "$b" "${region[@]}" "$levels")
+  ((count <= most)) || fail "$name: $count canvas pixels differ by more than $levels level(s) with cached pictures"
+}
+if [[ $failures -eq 0 ]]; then
+  held=$(flow_xwd differ "$(flow_capture_path rest-off)" "$(flow_capture_path held-off)" "${region[@]}")
+  ((held > 1000)) || fail "the held rectangle did not move (only $held pixels changed)"
+fi
+compare rest 0 0
+compare held 0 0
+compare after 0 0
+compare fourup 0 0
+compare infinite 0 0
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "canvas cache checks passed"

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/canvas/view_math.h"
+#include "app/edit/history.h"
+#include "app/edit/selection.h"
+#include "app/object/pages.h"
+#include "doc/document.h"
+#include "ui/fonts.h"
+#include "ui/painter_colors.h"
+#include "ui_harness.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+
+namespace {
+
+constexpr Rgba kRed = opaque(220, 30, 30);
+constexpr Rgba kGreen = opaque(30, 200, 60);
+constexpr Rgba kBlue = opaque(40, 80, 230);
+constexpr Rgba kYellow = opaque(240, 220, 20);
+constexpr Rgba kMagenta = opaque(200, 40, 200);
+
+void no_blend(const ImDrawList*, const ImDrawCmd*) {}
+
+// A 400 × 300 page at zoom 1 in a window with (pretend) offscreen pictures:
+// each picture made is remembered with the colours its draw data paints.
+// From the bottom: red and green under the blue rectangle, yellow over it
+// where it overlaps, magenta on top far from it.
+class CanvasPictureCache : public ::testing::Test {
+protected:
+    struct Painted {
+        std::uint64_t handle = 0;
+        std::set<ImU32> colours;
+    };
+
+    void SetUp() override {
+        app = test_app_state();
+        app.splash_dismissed = true;
+        app.fit_view_requested = false;
+        app.show_rulers = false;
+        Page& page = current_page_mut(app.doc);
+        page.width = 400;
+        page.height = 300;
+        page.bg_color = opaque(90, 90, 90);
+        app.doc.zoom = 1.0f;
+        app.doc.pan = {0, 0};
+        ObjectList& objects = page.layers[0].objects;
+        objects.push_back(new_object(Rect{{10, 10}, {120, 90}, 0, true}, kRed, std::nullopt));
+        objects.push_back(new_object(Rect{{60, 60}, {180, 150}, 0, true}, kGreen, std::nullopt));
+        objects.push_back(new_object(Rect{{100, 100}, {200, 200}, 0, true}, kBlue, std::nullopt));
+        objects.push_back(new_object(Rect{{150, 150}, {260, 240}, 0, true}, kYellow, std::nullopt));
+        objects.push_back(new_object(Rect{{330, 20}, {390, 60}, 0, true}, kMagenta, std::nullopt));
+        sync_current_state(page);
+
+        ui.window.render_picture = [this](std::uint64_t handle, ImDrawData& data) -> std::optional<RenderedPicture> {
+            if (fail_pictures) return std::nullopt;
+            if (handle == 0) handle = next_handle++;
+            Painted entry{handle, {}};
+            for (int i = 0; i < data.CmdListsCount; ++i) {
+                for (const ImDrawVert& v : data.CmdLists[i]->VtxBuffer) entry.colours.insert(v.col);
+            }
+            painted.push_back(entry);
+            return RenderedPicture{handle, texture_of(handle), ImVec2(0, 0), ImVec2(1, 1)};
+        };
+        ui.window.release_picture = [this](std::uint64_t handle) { released.push_back(handle); };
+        ui.window.picture_blend = no_blend;
+        ui.move_mouse(ImVec2(-100, -100));
+    }
+
+    static ImTextureID texture_of(std::uint64_t handle) { return texture_id(7000 + handle); }
+
+    ImGuiWindow* canvas_window() {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (window->Active && std::strstr(window->Name, "/canvas_view_")) return window;
+        }
+        return nullptr;
+    }
+    ImVec2 screen_of(Vec2f d) {
+        ImRect r = canvas_window()->Rect();
+        Vec2f o = page_origin(Bounds{{r.Min.x, r.Min.y}, {r.Max.x, r.Max.y}}, app.doc.pan, view_page_size(app.doc), app.doc.zoom);
+        return ImVec2(o.x + d.x * app.doc.zoom, o.y + d.y * app.doc.zoom);
+    }
+    // Vertices of this colour the canvas painted itself in the last frame.
+    std::size_t live(Rgba colour) {
+        std::size_t n = 0;
+        for (const ImDrawVert& v : canvas_window()->DrawList->VtxBuffer) n += v.col == to_im_color(colour);
+        return n;
+    }
+    // The picture's quads drawn on the canvas in the last frame.
+    std::vector<ImRect> drawn(std::uint64_t handle) {
+        std::vector<ImRect> quads;
+        const ImDrawList* list = canvas_window()->DrawList;
+        for (const ImDrawCmd& command : list->CmdBuffer) {
+            if (command.TextureId != texture_of(handle)) continue;
+            for (unsigned i = 0; i < command.ElemCount; i += 6) {
+                ImRect quad(list->VtxBuffer[command.VtxOffset + list->IdxBuffer[command.IdxOffset + i]].pos,
+                            list->VtxBuffer[command.VtxOffset + list->IdxBuffer[command.IdxOffset + i]].pos);
+                for (unsigned k = 0; k < 6; ++k) {
+                    quad.Add(list->VtxBuffer[command.VtxOffset + list->IdxBuffer[command.IdxOffset + i + k]].pos);
+                }
+                quads.push_back(quad);
+            }
+        }
+        return quads;
+    }
+    bool shows(const Painted& picture, Rgba colour) const { return picture.colours.contains(to_im_color(colour)); }
+    // Pictures made by the next n frames.
+    std::size_t painted_by(int n = 1) {
+        std::size_t before = painted.size();
+        ui.run_layout(app, n);
+        return painted.size() - before;
+    }
+    ObjectList& objects() { return current_page_mut(app.doc).layers[0].objects; }
+
+    EditorApp app;
+    ui_test::UiHarness ui;
+    std::vector<Painted> painted;
+    std::vector<std::uint64_t> released;
+    std::uint64_t next_handle = 1;
+    bool fail_pictures = false;
+};
+
+}  // namespace
+
+TEST_F(CanvasPictureCache, PageAtRestIsPaintedOnceThenDrawnFromItsPicture) {
+    ui.run_layout(app, 3);
+    ASSERT_EQ(painted.size(), 1u);
+    for (Rgba colour : {kRed, kGreen, kBlue, kYellow, kMagenta}) {
+        EXPECT_TRUE(shows(painted[0], colour));
+        EXPECT_EQ(live(colour), 0u);
+    }
+    ASSERT_EQ(drawn(painted[0].handle).size(), 1u);
+    // The picture covers the canvas, one texel a pixel.
+    EXPECT_TRUE(drawn(painted[0].handle)[0].Contains(ImRect(screen_of({0, 0}), screen_of({400, 300}))));
+    EXPECT_TRUE(released.empty());
+}
+
+TEST_F(CanvasPictureCache, ChangingWhatThePictureShowsPaintsItAgain) {
+    struct Case {
+        const char* change;
+        std::function<void(EditorApp&)> apply;
+        std::function<void(EditorApp&)> before = [](EditorApp&) {};
+    };
+    const Case cases[] = {
+        {"an object's fill", [](EditorApp& a) { current_page_mut(a.doc).layers[0].objects.write(0).fill = kYellow; }},
+        {"a new object", [](EditorApp& a) {
+             current_page_mut(a.doc).layers[0].objects.push_back(new_object(Rect{{0, 0}, {5, 5}, 0, true}, kRed, std::nullopt));
+         }},
+        {"a hidden layer", [](EditorApp& a) { current_page_mut(a.doc).layers[0].visible = false; }},
+        {"the zoom", [](EditorApp& a) { a.doc.zoom = 2.0f; }},
+        {"a pan by part of a pixel", [](EditorApp& a) { a.doc.pan.x += 0.5f; }},
+        {"the page's background", [](EditorApp& a) { current_page_mut(a.doc).bg_color = opaque(10, 10, 10); }},
+        {"the page", [](EditorApp& a) { add_page(a); }},
+        {"the selection", [](EditorApp& a) { select_only(a, 4); }},
+        {"the tool", [](EditorApp& a) { a.tool = Tool::Hand; }, [](EditorApp& a) { select_only(a, 4); }},
+        {"the palette", [](EditorApp& a) { a.palette.selection = opaque(1, 2, 3); }},
+        {"the view mode", [](EditorApp& a) { a.view_mode = ViewMode::FourUp; }},
+        {"the infinite canvas", [](EditorApp& a) { a.infinite_canvas = true; }},
+        {"the text edited in place", [](EditorApp& a) { a.inline_edit_object = 5; },
+         [](EditorApp& a) {
+             current_page_mut(a.doc).layers[0].objects.push_back(
+                 new_object(Text{{20, 200}, "Label", 24.0f, false, false, ""}, kRed, std::nullopt));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetUp();
+        c.before(app);
+        ui.run_layout(app, 2);
+        painted.clear();
+        c.apply(app);
+        EXPECT_GE(painted_by(1), 1u);
+        EXPECT_EQ(painted_by(2), 0u);
+    }
+    // An undo puts the old objects back: the page is painted again.
+    SetUp();
+    push_history(app, "Recolour");
+    objects().write(1).fill = kMagenta;
+    ui.run_layout(app, 2);
+    undo(app);
+    EXPECT_EQ(painted_by(1), 1u);
+    EXPECT_TRUE(shows(painted.back(), kGreen));
+}
+
+TEST_F(CanvasPictureCache, WindowSizeChangePaintsThePictureAgain) {
+    ui.run_layout(app, 2);
+    ui.io().DisplaySize = ImVec2(960.0f, 640.0f);
+    EXPECT_GE(painted_by(1), 1u);
+    EXPECT_EQ(painted_by(2), 0u);
+}
+
+TEST_F(CanvasPictureCache, PanByWholePixelsMovesThePictureWithoutPaintingIt) {
+    ui.run_layout(app, 2);
+    const std::uint64_t handle = painted.back().handle;
+    const ImRect before = drawn(handle)[0];
+    app.doc.pan = app.doc.pan + Vec2f{7.0f, -3.0f};
+    EXPECT_EQ(painted_by(1), 0u);
+    // The same rectangle of the screen shows the picture's texels 7 px to the left and 3 px down.
+    ASSERT_EQ(drawn(handle).size(), 1u);
+    EXPECT_EQ(drawn(handle)[0].Min, before.Min);
+    const ImDrawList* list = canvas_window()->DrawList;
+    bool moved = false;
+    for (const ImDrawCmd& command : list->CmdBuffer) {
+        if (command.TextureId != texture_of(handle)) continue;
+        const ImDrawVert& corner = list->VtxBuffer[command.VtxOffset + list->IdxBuffer[command.IdxOffset]];
+        const ImVec2 display = ui.io().DisplaySize;
+        moved = std::abs(corner.uv.x - (corner.pos.x - 7.0f) / display.x) < 1e-6f &&
+                std::abs(corner.uv.y - (corner.pos.y + 3.0f) / display.y) < 1e-6f;
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(CanvasPictureCache, DragPaintsOnlyTheMovingObjectAndWhatReachesOverIt) {
+    ui.run_layout(app, 2);
+    const ImVec2 grip = screen_of({150, 120});  // on the blue rectangle, not under the yellow one
+    ui.move_mouse(grip);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);  // the press selects the blue rectangle
+    painted.clear();
+    ui.move_mouse(ImVec2(grip.x + 20, grip.y + 10));
+    ui.run_layout(app, 2);
+
+    // The still page without the blue one, and the page under it.
+    ASSERT_EQ(painted.size(), 2u);
+    const Painted& still = painted[0];
+    const Painted& under = painted[1];
+    EXPECT_FALSE(shows(still, kBlue));
+    for (Rgba colour : {kRed, kGreen, kYellow, kMagenta}) EXPECT_TRUE(shows(still, colour));
+    EXPECT_TRUE(shows(under, kRed) && shows(under, kGreen));
+    EXPECT_FALSE(shows(under, kBlue) || shows(under, kYellow) || shows(under, kMagenta));
+
+    for (int step = 1; step <= 5; ++step) {
+        ui.move_mouse(ImVec2(grip.x + 20 + step * 3, grip.y + 10 + step));
+        EXPECT_EQ(painted_by(1), 0u) << "frame " << step << " of the drag";
+        EXPECT_GT(live(kBlue), 0u);
+        EXPECT_GT(live(kYellow), 0u);  // it lies over the blue one where they overlap
+        EXPECT_EQ(live(kMagenta), 0u);  // far away: the still picture shows it
+        EXPECT_EQ(live(kRed), 0u);
+    }
+    const Vec2f moved = std::get<Rect>(objects()[2].kind).min;
+    EXPECT_GT(moved.x, 100.0f);
+
+    // The release: the whole page in one picture again, the one under freed.
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    painted.clear();
+    ui.run_layout(app, 2);
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_TRUE(shows(painted[0], kBlue));
+    EXPECT_EQ(live(kBlue), 0u);
+    EXPECT_NE(std::find(released.begin(), released.end(), under.handle), released.end());
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+}
+
+TEST_F(CanvasPictureCache, WithoutPicturesEveryObjectIsPainted) {
+    fail_pictures = true;
+    ui.run_layout(app, 2);
+    for (Rgba colour : {kRed, kGreen, kBlue, kYellow, kMagenta}) EXPECT_GT(live(colour), 0u);
+    fail_pictures = false;
+    ui.window.render_picture = nullptr;
+    ui.run_layout(app);
+    for (Rgba colour : {kRed, kGreen, kBlue, kYellow, kMagenta}) EXPECT_GT(live(colour), 0u);
+}
+
+TEST_F(CanvasPictureCache, HandPanWithASelectionMovesTheWholePagePicture) {
+    select_only(app, 2);
+    app.tool = Tool::Hand;
+    ui.run_layout(app, 2);
+    const ImVec2 start = screen_of({300, 250});
+    ui.move_mouse(start);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.move_mouse(ImVec2(start.x + 10, start.y + 4));
+    ui.run_layout(app, 2);
+    painted.clear();
+    const Vec2f pan_before = app.doc.pan;
+    for (int step = 1; step <= 4; ++step) {
+        ui.move_mouse(ImVec2(start.x + 10 + step * 5, start.y + 4 + step * 2));
+        ui.run_layout(app);
+        EXPECT_EQ(live(kBlue), 0u) << "frame " << step << " of the pan";
+    }
+    EXPECT_NE(app.doc.pan, pan_before);
+    EXPECT_TRUE(painted.empty());
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app, 2);
+}
+
+TEST_F(CanvasPictureCache, GlyphsBakedForAPaintedTextPaintTheTextAgain) {
+    // Armenian letters are not baked at first: painting the text notes them
+    // and, between frames, the shell bakes them into the atlas.
+    objects().push_back(new_object(Text{{20, 250}, "\u0531\u0532\u0533", 24.0f, false, false, ""}, kRed, std::nullopt));
+    ui.run_layout(app, 2);
+    ASSERT_TRUE(glyphs_noted(ui.window.fonts));
+    painted.clear();
+    ASSERT_TRUE(add_noted_glyphs(*ui.io().Fonts, ui.window.fonts));
+    EXPECT_EQ(painted_by(1), 1u);
+    EXPECT_EQ(painted_by(2), 0u);
+}
