@@ -179,6 +179,11 @@ struct EditorApp {
     ToolsZone panels_dock_zone = ToolsZone::Right;
     Vec2f panels_dock_pos{860.0f, 96.0f};
     std::optional<PanelKind> iconic_flyout_kind;
+    // A panel chosen from a menu, the command palette or a group's tab list:
+    // the dock column that shows its group scrolls it into view. Dropped once
+    // shown, or a few frames after `reveal_panel_frame` if it never is.
+    std::optional<PanelKind> reveal_panel;
+    std::uint32_t reveal_panel_frame = 0;
     bool tools_collapsed = false;
     bool right_dock_collapsed = false;
     bool bottom_collapsed = false;

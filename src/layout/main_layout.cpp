@@ -21,8 +21,10 @@
 #include "layout/regions.h"
 #include "layout/window_reach.h"
 #include "shell/screenshot.h"
+#include "app/workspace/panel_groups.h"
 #include "ui/embedded_images.h"
 #include "ui/painter_colors.h"
+#include "ui/scroll_wheel.h"
 #include "ui/window_context.h"
 #include "app/inspector/edit_gestures.h"
 #include "ui/popover.h"
@@ -98,6 +100,8 @@ float floating_tools_max_height(float usable_height) { return std::max(usable_he
 void main_layout(EditorApp& app) {
     app.gui_context = ImGui::GetCurrentContext();
     if (app.frame_counter < std::numeric_limits<std::uint32_t>::max()) ++app.frame_counter;
+    // Before any window begins: the scroll targets set here apply this frame.
+    hand_wheel_to_enclosing_area();
 
     load_logo_texture(app);
     apply_theme_visuals(app);
@@ -167,6 +171,7 @@ void main_layout(EditorApp& app) {
     if (app.show_tools && app.tools_zone == ToolsZone::Floating) draw_floating_tool_palette(app, usable);
 
     floating_panel_groups(app);
+    expire_panel_reveal(app);
     windows_by_flags(app);
     dropped_files(app);
     settle_tooltips();

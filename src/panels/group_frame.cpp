@@ -184,7 +184,10 @@ void body(EditorApp& app, const PanelGroupFrameInputs& in, float origin_x, float
     if (region_open) {
         const float scroll_height = std::max(in.body_height - 12.0f, 40.0f);
         const float scroll_width = toolkit_size(ImGui::GetContentRegionAvail().x);
-        if (ImGui::BeginChild("pg_scroll", ImVec2(scroll_width, scroll_height), false)) {
+        // Sideways too: a body wider than a narrow column (a grid of fixed
+        // cells, a row that does not wrap) is reached by scrolling, not cut.
+        if (ImGui::BeginChild("pg_scroll", ImVec2(scroll_width, scroll_height), false,
+                              ImGuiWindowFlags_HorizontalScrollbar)) {
             ImGui::PushID("panel_body");
             ImGui::BeginGroup();
             dock_panel_body(app, in.active_kind);
@@ -208,6 +211,29 @@ void resize_grip(EditorApp& app, const PanelGroupFrameInputs& in, float origin_x
         float delta = ImGui::GetIO().MouseDelta.y;
         if (delta != 0.0f) resize_panel_group_body(app, in.group_index, delta);
     }
+}
+
+// Brings a group asked for by `reveal_panel` into view: the column's scroll
+// area scrolls until the whole frame shows (its top, when it is taller than
+// the column), a floating window comes to the front. The request ends once
+// that is so; until then every frame asks for the next.
+void reveal_group(EditorApp& app, bool floating, const ImRect& frame) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (floating) {
+        ImGui::BringWindowToDisplayFront(window->RootWindow);
+        app.reveal_panel.reset();
+        return;
+    }
+    const ImRect view = window->InnerRect;
+    const bool shown = frame.Min.y >= view.Min.y - 0.5f &&
+                       (frame.Max.y <= view.Max.y + 0.5f ||
+                        (frame.GetHeight() > view.GetHeight() && frame.Min.y <= view.Min.y + 0.5f));
+    if (shown) {
+        app.reveal_panel.reset();
+        return;
+    }
+    ImGui::ScrollToRect(window, frame, ImGuiScrollFlags_KeepVisibleEdgeY);
+    request_repaint(0.0);
 }
 
 }  // namespace
@@ -344,6 +370,7 @@ void show_panel_group(EditorApp& app, std::size_t index, bool floating) {
     panel_group_ui(app, in);
 
     painter->AddRect(origin, end, to_im_color(palette.stroke), 0.0f, 0, 1.0f);
+    if (app.reveal_panel == in.active_kind && !in.collapsed) reveal_group(app, floating, ImRect(origin, end));
     if (ghosted) {
         painter->AddRectFilled(origin, end, IM_COL32(0, 0, 0, 150));
         painter->AddRect(origin, end, to_im_color(palette.accent), 0.0f, 0, 1.5f);

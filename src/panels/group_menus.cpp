@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/editor_app.h"
+#include "app/workspace/panel_groups.h"
 #include "app/workspace/dock_rules.h"
 #include "app/workspace/group_menu.h"
 #include "panels/floating_panels.h"
@@ -67,7 +68,10 @@ void panel_tabs_menu(EditorApp& app, const std::vector<PanelKind>& tabs, std::si
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         std::string label(panel_title(tabs[i]));
-        if (accent_selectable(label.c_str(), i == active_index, app.palette)) activate_panel_tab(app, group_index, i);
+        if (accent_selectable(label.c_str(), i == active_index, app.palette)) {
+            activate_panel_tab(app, group_index, i);
+            request_panel_reveal(app, tabs[i]);
+        }
         ImGui::PopID();
     }
 }

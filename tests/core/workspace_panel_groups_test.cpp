@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,41 @@ TEST(OpenOrFocusPanel, LeavesFullScreenCanvasForTheDockOnly) {
     EXPECT_FALSE(app.show_tools);
     EXPECT_FALSE(app.show_inspector);
     EXPECT_FALSE(app.show_main_toolbar);
+}
+
+// A panel shown from a menu asks the window to bring its group into view; a
+// collapsed Panels Dock opens for it (in Iconic Mode its flyout does), and a
+// request no frame carries out lapses.
+TEST(OpenOrFocusPanel, AsksToRevealTheGroupAndOpensACollapsedDock) {
+    struct Case {
+        const char* preset;
+        bool dock_collapsed_after;
+        std::optional<PanelKind> flyout;
+    };
+    for (const Case& c : {Case{"Expanded Mode", false, std::nullopt}, Case{"Iconic Mode", true, K::Url},
+                          Case{"Iconic Mode With Panel Names", false, std::nullopt}}) {
+        EditorApp app = test_app_state();
+        apply_workspace_preset(app, c.preset);
+        app.right_dock_collapsed = true;
+        app.frame_counter = 40;
+        open_or_focus_panel(app, K::Url);
+        EXPECT_EQ(app.reveal_panel, K::Url) << c.preset;
+        EXPECT_EQ(app.right_dock_collapsed, c.dock_collapsed_after) << c.preset;
+        EXPECT_EQ(app.iconic_flyout_kind, c.flyout) << c.preset;
+        app.frame_counter = 45;
+        expire_panel_reveal(app);
+        EXPECT_EQ(app.reveal_panel, K::Url) << c.preset;
+        app.frame_counter = 60;
+        expire_panel_reveal(app);
+        EXPECT_FALSE(app.reveal_panel) << c.preset;
+    }
+    // A floating group is raised, whatever the dock's state.
+    EditorApp app = test_app_state();
+    app.panel_groups = {floating_group(100, {K::Info}, {})};
+    app.right_dock_collapsed = true;
+    open_or_focus_panel(app, K::Info);
+    EXPECT_EQ(app.reveal_panel, K::Info);
+    EXPECT_TRUE(app.right_dock_collapsed);
 }
 
 TEST(PanelGroupIds, CounterNeverWrapsOrRepeatsAnId) {

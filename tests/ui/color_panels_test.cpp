@@ -392,6 +392,12 @@ TEST(ColorPanelWidths, EveryColourBodyFitsTheDockColumnsItIsDockedIn) {
             }
             ImGuiWindow* column = ui.drawn_window("column");
             ASSERT_NE(column, nullptr);
+            if (body.draw == swatch_grid) {
+                // The grid keeps its 11 px cells, 21 to a row, and is scrolled
+                // sideways in a narrower body rather than shrunk.
+                EXPECT_EQ(column->ContentSize, ImVec2(231.0f, 132.0f)) << width;
+                continue;
+            }
             EXPECT_EQ(column->ScrollMax.x, 0.0f) << body.name << " is clipped at " << width;
         }
     }

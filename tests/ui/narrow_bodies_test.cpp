@@ -64,8 +64,8 @@ ImGuiWindow* style_tiles_window() {
 
 }  // namespace
 
-// A floating window's body (220 px) and a docked one (250 px): no body
-// reaches past its content region, whatever it holds.
+// A floating window's body (220 px): no body of flowing rows reaches past
+// its content region, whatever it holds.
 TEST(NarrowBodies, NothingRunsPastTheContentRegion) {
     struct Case {
         const char* name;
@@ -73,9 +73,6 @@ TEST(NarrowBodies, NothingRunsPastTheContentRegion) {
         float width;
     };
     const Case cases[] = {
-        {"special characters, floating", PanelKind::SpecialChars, 220.0f},
-        {"special characters, docked", PanelKind::SpecialChars, 250.0f},
-        {"special characters, one column", PanelKind::SpecialChars, 30.0f},
         {"auto shape hint, floating", PanelKind::AutoShapeProps, 220.0f},
         {"behaviors, floating", PanelKind::Behaviors, 220.0f},
     };
@@ -88,22 +85,16 @@ TEST(NarrowBodies, NothingRunsPastTheContentRegion) {
     }
 }
 
-// Cells keep their size and wrap to the columns that fit: nine in a wide
-// body, seven in a floating one (28 px cells, 2 px apart).
-TEST(NarrowBodies, SpecialCharacterGridWrapsToTheColumnsThatFit) {
-    const struct {
-        float width;
-        float grid_width;
-        std::size_t columns;
-    } cases[] = {{320.0f, 9 * 30.0f - 2.0f, 9}, {250.0f, 8 * 30.0f - 2.0f, 8}, {220.0f, 7 * 30.0f - 2.0f, 7}};
-    for (const auto& c : cases) {
+// The characters keep their five rows of nine (28 × 20 cells, 2 px apart)
+// however narrow the body: a narrow one scrolls sideways instead.
+TEST(NarrowBodies, SpecialCharacterGridKeepsNineToARow) {
+    for (float width : {320.0f, 250.0f, 220.0f, 30.0f}) {
         ui_test::UiHarness ui;
         EditorApp app = test_app_state();
         app.quick_action_section = 0;
-        const Drawn drawn = draw_body(ui, app, PanelKind::SpecialChars, c.width);
-        EXPECT_EQ(drawn.used_width, c.grid_width) << c.width;
-        const std::size_t rows = (kSpecialCharacterCount + c.columns - 1) / c.columns;
-        EXPECT_EQ(drawn.used_height, rows * 22.0f - 2.0f) << c.width;
+        const Drawn drawn = draw_body(ui, app, PanelKind::SpecialChars, width);
+        EXPECT_EQ(drawn.used_width, 9 * 30.0f - 2.0f) << width;
+        EXPECT_EQ(drawn.used_height, 5 * 22.0f - 2.0f) << width;
     }
 }
 

@@ -142,12 +142,36 @@ void open_or_focus_panel(EditorApp& app, PanelKind kind) {
         group->active_tab = static_cast<std::size_t>(position - group->tabs.begin());
         group->collapsed = false;
         app.status = fmt::format("Focused {} panel", panel_title(kind));
+        request_panel_reveal(app, kind);
         return;
     }
     std::uint64_t id = take_panel_group_id(app);
     app.panel_groups.push_back(
         new_single_panel_group(id, kind, DockZone::RightOuter, kNewPanelFloatingPos, kNewPanelFloatingWidth));
     app.status = fmt::format("Opened {} panel", panel_title(kind));
+    request_panel_reveal(app, kind);
+}
+
+namespace {
+// Frames a reveal request waits for its group to be drawn and scrolled to:
+// a group expanded by the request is measured only in the frame after.
+constexpr std::uint32_t kRevealFrames = 8;
+}  // namespace
+
+void request_panel_reveal(EditorApp& app, PanelKind kind) {
+    const PanelGroup* group = find_group_with_panel(app.panel_groups, kind);
+    if (!group) return;
+    app.reveal_panel = kind;
+    app.reveal_panel_frame = app.frame_counter;
+    const bool in_panels_dock = group->zone == DockZone::RightOuter || group->zone == DockZone::RightInner;
+    if (in_panels_dock && app.right_dock_collapsed) {
+        if (app.workspace_preset == "Iconic Mode") app.iconic_flyout_kind = kind;
+        else app.right_dock_collapsed = false;
+    }
+}
+
+void expire_panel_reveal(EditorApp& app) {
+    if (app.reveal_panel && app.frame_counter - app.reveal_panel_frame > kRevealFrames) app.reveal_panel.reset();
 }
 
 void move_panel_to_group(EditorApp& app, PanelKind kind, std::uint64_t target_id) {

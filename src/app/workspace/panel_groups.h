@@ -102,8 +102,16 @@ void remove_empty_panel_groups(std::vector<PanelGroup>& groups);
 
 // Shows the panel: turns the full-screen canvas off and the dock columns on,
 // then activates and expands the kind's group ("Focused {} panel"), or
-// appends a new docked group for it with the next id ("Opened {} panel").
+// appends a new docked group for it with the next id ("Opened {} panel");
+// either way the group is brought into view (`request_panel_reveal`).
 void open_or_focus_panel(EditorApp& app, PanelKind kind);
+
+// Asks the window to bring the kind's group into view: its dock column
+// scrolls to it, a floating one comes to the front. A collapsed Panels Dock
+// opens for a docked group (in Iconic Mode the kind's flyout opens instead).
+void request_panel_reveal(EditorApp& app, PanelKind kind);
+// Drops a reveal request that no frame could carry out.
+void expire_panel_reveal(EditorApp& app);
 
 // Makes the panel a tab of the target group (activated, group expanded),
 // taking it out of every other group: "Grouped {} into tab group". Nothing

@@ -52,12 +52,9 @@ void special_characters_section(EditorApp& app, const Palette& palette) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, 2.0f));
     ImFont* font = window_context().fonts.body ? window_context().fonts.body : ImGui::GetFont();
     const auto& characters = special_characters();
-    // As many columns as fit the body, at most the table's own: a narrow
-    // body wraps the cells instead of cutting the last columns off.
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const auto fitting = static_cast<std::size_t>(
-        std::max((ImGui::GetContentRegionAvail().x + spacing) / (kCharacterCell.x + spacing), 1.0f));
-    const std::size_t columns = std::clamp<std::size_t>(fitting, 1, kSpecialCharacterColumns);
+    // The table's own rows of nine: a narrow body scrolls sideways to the
+    // last column rather than re-wrapping them.
+    constexpr std::size_t columns = kSpecialCharacterColumns;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         if (i % columns != 0) ImGui::SameLine();
         const std::string_view character = characters[i].text;

@@ -3,8 +3,6 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/colors/color_picks.h"
@@ -20,9 +18,8 @@ void swatch_grid(EditorApp& app) {
     const std::vector<Rgba> swatches = app.swatches;
     const std::size_t n = swatches.size();
     const std::size_t rows = (n + kSwatchGridColumns - 1) / kSwatchGridColumns;
-    // Cells shrink to whole pixels that fit a narrow column, so the row is never clipped.
-    const float fitted = std::floor(ImGui::GetContentRegionAvail().x / static_cast<float>(kSwatchGridColumns));
-    const float cell = std::clamp(fitted, 4.0f, kSwatchGridCell);
+    // Cells keep their size: a body narrower than the grid scrolls sideways.
+    constexpr float cell = kSwatchGridCell;
     const float width = static_cast<float>(kSwatchGridColumns) * cell;
     const float height = static_cast<float>(rows) * cell;
     const ImVec2 corner = ImGui::GetCursorScreenPos();
