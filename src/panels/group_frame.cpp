@@ -14,6 +14,7 @@
 #include "panels/group_menus.h"
 #include "panels/panel_bodies.h"
 #include "panels/panel_paint.h"
+#include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
@@ -142,7 +143,10 @@ void tab_strip(EditorApp& app, const PanelGroupFrameInputs& in, const Bounds& he
         ImGui::PopID();
         const bool active = tab == in.active_index;
         if (active) painter->AddRectFilled(im_min(rect), im_max(rect), to_im_color(in.colours.panel));
-        const std::string_view label = panel_tab_label(kind, in.tabs.size());
+        // A label wider than its tab ends in "…" (the hover text names the
+        // panel), rather than being clipped through a glyph at both ends.
+        const std::string label = fitted_text(panel_tab_label(kind, in.tabs.size()),
+                                              rect.max.x - rect.min.x - 4.0f, label_font, kSmallTabLabelSize);
         const ImVec4 clip(rect.min.x + 2.0f, rect.min.y, rect.max.x - 2.0f, rect.max.y);
         const ImU32 colour = to_im_color(active ? in.colours.text : in.colours.text_dim);
         ImVec2 extent = label_font->CalcTextSizeA(kSmallTabLabelSize, FLT_MAX, 0.0f, label.data(),

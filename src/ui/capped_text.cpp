@@ -166,4 +166,55 @@ CappedFieldResult capped_input_text(const char* id, std::string& text, const cha
     return result;
 }
 
+namespace {
+
+// Past this many bytes a text is wider than any place it is fitted to.
+constexpr std::size_t kFittedMeasuredBytes = 4096;
+constexpr float kFittedTooltipWrap = 420.0f;
+
+}  // namespace
+
+std::string fitted_text(std::string_view text, float width, ImFont* font, float size) {
+    if (!font) font = ImGui::GetFont();
+    if (!(size > 0.0f)) size = ImGui::GetFontSize();
+    auto measure = [&](std::string_view shown) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size()).x;
+    };
+    const std::string_view measured = cut_to_cap(text, kFittedMeasuredBytes);
+    if (measured.size() == text.size() && measure(text) <= width) return std::string(text);
+    // The longest prefix that fits with the ellipsis after it.
+    std::size_t fits = 0;
+    std::size_t too_many = utf8_length(measured) + 1;
+    std::string candidate;
+    while (too_many - fits > 1) {
+        const std::size_t count = fits + (too_many - fits) / 2;
+        candidate.assign(utf8_prefix(measured, count));
+        candidate += "\u2026";
+        if (measure(candidate) <= width) fits = count;
+        else too_many = count;
+    }
+    std::string result(utf8_prefix(measured, fits));
+    // A cut at a space leaves the ellipsis after the word.
+    while (!result.empty() && result.back() == ' ') result.pop_back();
+    return result + "\u2026";
+}
+
+bool fitted_label(std::string_view text, float width, std::optional<ImVec4> colour) {
+    if (!(width > 0.0f)) width = ImGui::GetContentRegionAvail().x;
+    const std::string whole = ui_text(cut_to_cap(text, kFittedMeasuredBytes));
+    const std::string shown = fitted_text(whole, width);
+    const bool cut = shown != whole || whole.size() < text.size();
+    if (colour) ImGui::PushStyleColor(ImGuiCol_Text, *colour);
+    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    if (colour) ImGui::PopStyleColor();
+    if (cut && ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kFittedTooltipWrap);
+        capped_text(text, {});
+        ImGui::PopTextWrapPos();
+        ImGui::EndTooltip();
+    }
+    return cut;
+}
+
 }  // namespace tavorline

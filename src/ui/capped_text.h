@@ -68,6 +68,17 @@ CappedFieldResult capped_input_text(const char* id, std::string& text, const cha
                                     ImGuiInputTextFlags flags = 0, std::optional<ImVec2> multiline_size = std::nullopt,
                                     std::size_t cap = kCappedFieldBytes);
 
+// `text` whole when it is at most `width` wide in `font` at `size` (the
+// current font and its size when unset), else the most whole characters
+// that fit before "…" ("…" alone when none do): a cut never falls through
+// a glyph.
+std::string fitted_text(std::string_view text, float width, ImFont* font = nullptr, float size = 0.0f);
+
+// A label of `text` cut by `fitted_text` to `width` (to the rest of the line
+// when `width` is 0 or less), in `colour` when given. A label that was cut
+// shows the whole text as its tooltip while hovered. True when cut.
+bool fitted_label(std::string_view text, float width = 0.0f, std::optional<ImVec4> colour = std::nullopt);
+
 // The text cut to at most `cap` bytes on a character boundary.
 std::string_view cut_to_cap(std::string_view text, std::size_t cap);
 

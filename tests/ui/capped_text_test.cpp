@@ -128,3 +128,53 @@ TEST(CappedField, ALongerTextHandedInIsCutOnACharacterBoundary) {
     EXPECT_EQ(text, "a");
     EXPECT_EQ(cut_to_cap("abc", 5), "abc");
 }
+
+// A text that fits is kept whole; a longer one keeps the most whole
+// characters that fit before "…", never part of one, and never a trailing
+// space before the ellipsis.
+TEST(CappedText, FittedTextCutsBeforeAnEllipsis) {
+    UiHarness ui;
+    ui.frame([] {
+        ImFont* font = ImGui::GetFont();
+        const float size = ImGui::GetFontSize();
+        auto width = [&](const std::string& text) { return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x; };
+        std::string long_text(20000, 'm');
+        long_text += "end";
+        struct Case {
+            std::string text;
+            float width;
+        };
+        const Case cases[] = {
+            {"Optimize", width("Optimize")},       // exactly fits
+            {"Optimize", width("Optimize") - 1},  // one pixel short
+            {"Pages States", width("Pages S\u2026") + 0.5f},
+            {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", width("\u00e9\u00e9\u00e9")},  // two-byte characters
+            {long_text, 200.0f},
+            {"Behaviors", 1.0f},  // not even the ellipsis fits
+        };
+        for (const Case& c : cases) {
+            const std::string fitted = fitted_text(c.text, c.width);
+            const std::string_view text = c.text;
+            if (width(c.text) <= c.width) {
+                EXPECT_EQ(fitted, c.text);
+                continue;
+            }
+            ASSERT_GE(fitted.size(), 3u) << text.substr(0, 20);
+            EXPECT_EQ(fitted.substr(fitted.size() - 3), "\u2026");
+            const std::string kept = fitted.substr(0, fitted.size() - 3);
+            EXPECT_TRUE(is_valid_utf8(kept));
+            EXPECT_EQ(text.substr(0, kept.size()), kept);
+            EXPECT_TRUE(kept.empty() || kept.back() != ' ');
+            if (!kept.empty()) {
+                EXPECT_LE(width(fitted), c.width) << kept;
+            }
+            // One character more would not have fitted.
+            const std::size_t more = utf8_length(kept) + 1;
+            if (more < utf8_length(text)) {
+                const std::string longer = std::string(utf8_prefix(text, more)) + "\u2026";
+                EXPECT_GT(width(longer), c.width) << kept;
+            }
+        }
+        EXPECT_EQ(fitted_text("Pages States", width("Pages S\u2026") + 0.5f), "Pages S\u2026");
+    });
+}

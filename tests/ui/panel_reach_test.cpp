@@ -4,7 +4,9 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,25 @@ std::vector<ImGuiWindow*> drawn_bodies() {
     return found;
 }
 
+// The active panel of the group whose header lies right above the body.
+std::optional<PanelKind> kind_of_body(const EditorApp& app, const ImGuiWindow* body) {
+    for (const TabBarRect& header : app.tab_bar_rects) {
+        if (body->Pos.y < header.max.y || body->Pos.y > header.max.y + 10.0f) continue;
+        if (body->Pos.x < header.min.x || body->Pos.x > header.max.x) continue;
+        if (const PanelGroup* group = find_panel_group(app.panel_groups, header.group_id)) {
+            return group->tabs[std::min(group->active_tab, group->tabs.size() - 1)];
+        }
+    }
+    return std::nullopt;
+}
+
+// Only rows of fixed cells and the Image Editing tool row, which do not
+// wrap, may be wider than a narrow body; texts are wrapped or cut.
+bool may_scroll_sideways(PanelKind kind) {
+    return kind == PanelKind::SpecialChars || kind == PanelKind::Swatches || kind == PanelKind::AutoShapes ||
+           kind == PanelKind::ImageEditing;
+}
+
 void expect_within_scroll_range(ImGuiWindow* body, const std::string& where) {
     Extent drawn;
     add_window(body, drawn, nullptr);
@@ -86,8 +107,9 @@ EditorApp panel_state(const char* preset, bool alone) {
     app.welcome_visible = false;
     apply_workspace_preset(app, preset);
     for (const Behavior& behavior : behavior_templates()) add_behavior(app, behavior);
-    // An object selected: CSS Properties shows its rules, the Path panel is live.
-    if (!current_page_ref(app.doc).layers.empty() && !current_page_ref(app.doc).layers[0].objects.empty()) {
+    // Alone, an object is selected: CSS Properties shows its rules, the Path
+    // panel is live. Among the others nothing is.
+    if (alone && !current_page_ref(app.doc).layers.empty() && !current_page_ref(app.doc).layers[0].objects.empty()) {
         app.active_layer = 0;
         select_only(app, 0);
     }
@@ -118,7 +140,15 @@ TEST(PanelReach, EveryBodyDrawsWithinItsScrollRange) {
                     const std::vector<ImGuiWindow*> bodies = drawn_bodies();
                     EXPECT_FALSE(bodies.empty()) << where;
                     if (alone) EXPECT_EQ(bodies.size(), 1u) << where;
-                    for (ImGuiWindow* body : bodies) expect_within_scroll_range(body, where);
+                    for (ImGuiWindow* body : bodies) {
+                        // A body whose header is scrolled out of the column is
+                        // not told by its header.
+                        const std::optional<PanelKind> shown = kind_of_body(app, body);
+                        const std::string what =
+                            fmt::format("{} (showing {})", where, shown ? panel_title(*shown) : "?");
+                        expect_within_scroll_range(body, what);
+                        if (shown && !may_scroll_sideways(*shown)) EXPECT_EQ(body->ScrollMax.x, 0.0f) << what;
+                    }
                 }
             }
         }

@@ -133,9 +133,7 @@ void css_properties_section(EditorApp& app, const Palette& palette) {
         if (ImGui::SmallButton("Copy CSS to Clipboard")) copy_css_to_clipboard(app);
         return;
     }
-    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
-    ImGui::TextUnformatted("Select an object to inspect its live CSS3 rules.");
-    ImGui::PopStyleColor();
+    fitted_label("Select an object to inspect its live CSS3 rules.", 0.0f, to_im_vec4(palette.text_dim));
     // One line per address, so that a file with a great many of them draws
     // only the lines in view.
     const std::vector<std::string>& urls = app.doc.urls;
@@ -144,9 +142,7 @@ void css_properties_section(EditorApp& app, const Palette& palette) {
     while (clipper.Step()) {
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
             const std::string& url = urls[static_cast<std::size_t>(i)];
-            const std::string_view shown = cut_to_cap(url, kUrlShownBytes);
-            std::string line = fmt::format("-> {}{}", shown, shown.size() < url.size() ? "…" : "");
-            ImGui::TextUnformatted(ui_text(line).c_str());
+            fitted_label(fmt::format("-> {}", cut_to_cap(url, kUrlShownBytes)));
         }
     }
 }
