@@ -87,12 +87,13 @@ void inline_text_editor(EditorApp& app, const CanvasMapping& view) {
     if (ImGui::Begin(id.c_str(), nullptr, kFlags)) {
         ImGui::SetWindowFontScale(scale);
         ImGui::PushID(static_cast<int>(index));
-        const ImGuiID field_id = ImGui::GetID("inline_text_edit");
+        // "##": the field shows the text alone, no label beside its frame.
+        const ImGuiID field_id = ImGui::GetID("##inline_text_edit");
         // Typing always goes into the field; asking while another item is
         // active would take that item's click away.
         if (ImGui::GetActiveID() != field_id && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
         std::string buffer = text.text;
-        if (ImGui::InputTextMultiline("inline_text_edit", &buffer, size)) {
+        if (ImGui::InputTextMultiline("##inline_text_edit", &buffer, size)) {
             // Only a real edit writes back, so an untouched text is never rewritten.
             apply_inline_text(app, buffer);
         }

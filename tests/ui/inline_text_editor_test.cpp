@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <imgui_internal.h>
+
+#include <string_view>
+
 #include "app/edit/selection.h"
 #include "app/tools/inline_text.h"
 #include "canvas/inline_text_editor.h"
@@ -58,6 +62,16 @@ TEST_F(InlineEditor, TypingGoesIntoTheObjectAndEscapeKeepsIt) {
     ui.io().AddInputCharacter('?');
     frame();
     EXPECT_EQ(app.undo_stack.size(), 1u);  // one step for the whole editing
+    // The field's frame (260 px) is all its window holds: no label drawn
+    // beside it.
+    bool drawn = false;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (window->Active && std::string_view(window->Name).rfind("inline_text_edit##", 0) == 0) {
+            EXPECT_LT(window->ContentSize.x, 270.0f);
+            drawn = true;
+        }
+    }
+    EXPECT_TRUE(drawn);
     ui.press_key(Key::Escape);
     frame();
     EXPECT_EQ(text(), "Hi!?");  // Escape finishes and keeps the typing
