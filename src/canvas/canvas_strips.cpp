@@ -18,6 +18,7 @@
 #include "ui/combo_face.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
+#include "ui/theme_spacing.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
 
@@ -179,8 +180,15 @@ void page_chooser(EditorApp& app) {
         }
     }
     if (chosen) choose_page(app, *chosen);
+    // The strip lays its row out without vertical spacing, which the list
+    // inherits: the separator needs room of its own to be seen between the
+    // highlighted current page and the last entry.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, theme_item_spacing());
+    ImGui::Dummy(ImVec2(1.0f, 1.0f));
     ImGui::Separator();
-    if (ImGui::Selectable("(+) Add Page…")) {
+    const bool add_clicked = ImGui::Selectable("(+) Add Page…");
+    ImGui::PopStyleVar();
+    if (add_clicked) {
         add_page(app);
         ImGui::CloseCurrentPopup();
     }
