@@ -79,8 +79,10 @@ std::optional<PanelKind> kind_of_body(const EditorApp& app, const ImGuiWindow* b
 }
 
 // Only rows of fixed cells and the Image Editing tool row, which do not
-// wrap, may be wider than a narrow body; texts are wrapped or cut.
-bool may_scroll_sideways(PanelKind kind) {
+// wrap, may be wider than a narrow body (the Color Palette's Blender ramp is
+// such a row); texts are wrapped or cut.
+bool may_scroll_sideways(PanelKind kind, const EditorApp& app) {
+    if (kind == PanelKind::ColorPalette) return app.color_panel_tab == 2;
     return kind == PanelKind::SpecialChars || kind == PanelKind::Swatches || kind == PanelKind::AutoShapes ||
            kind == PanelKind::ImageEditing;
 }
@@ -115,6 +117,8 @@ EditorApp panel_state(const char* preset, bool alone) {
     }
     if (alone) {
         for (PanelGroup& group : app.panel_groups) group.collapsed = true;
+    } else {
+        app.color_panel_tab = 2;  // the Blender ramp, a row of fixed cells
     }
     return app;
 }
@@ -147,7 +151,7 @@ TEST(PanelReach, EveryBodyDrawsWithinItsScrollRange) {
                         const std::string what =
                             fmt::format("{} (showing {})", where, shown ? panel_title(*shown) : "?");
                         expect_within_scroll_range(body, what);
-                        if (shown && !may_scroll_sideways(*shown)) EXPECT_EQ(body->ScrollMax.x, 0.0f) << what;
+                        if (shown && !may_scroll_sideways(*shown, app)) EXPECT_EQ(body->ScrollMax.x, 0.0f) << what;
                     }
                 }
             }

@@ -208,14 +208,11 @@ void blend_ramp(EditorApp& app, const Palette& palette) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, 2.0f));
     const Rgba stroke = app.stroke_color;
     const Rgba fill = app.fill_color;
-    const float right = ImGui::GetWindowContentRegionMax().x;
+    // One row from the stroke to the fill colour: a body narrower than the
+    // ramp scrolls sideways rather than wrapping its end onto a second row.
     for (std::size_t i = 0; i < kBlendRampCells; ++i) {
         const Rgba cell = blend_ramp_cell(stroke, fill, i);
-        // Cells that would pass the right edge go on to the next row.
-        if (i > 0) {
-            ImGui::SameLine();
-            if (ImGui::GetCursorPosX() + kRampCell.x > right) ImGui::NewLine();
-        }
+        if (i > 0) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         const bool primary = ImGui::InvisibleButton("ramp_cell", kRampCell, ImGuiButtonFlags_MouseButtonLeft);
         const bool secondary = ImGui::IsItemClicked(ImGuiMouseButton_Right);
