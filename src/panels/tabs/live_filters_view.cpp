@@ -1,4 +1,5 @@
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
 
@@ -17,6 +18,8 @@ namespace tavorline {
 namespace {
 
 constexpr float kFilterSliderWidth = 120.0f;
+// What a filter's settings need beside its row: the indent, a slider and its label.
+constexpr float kFilterSectionMinWidth = 240.0f;
 
 void small_label(std::string_view text, Rgba color) {
     ImFont* small = window_context().fonts.small;
@@ -90,11 +93,20 @@ void live_filter_list(EditorApp& app, const std::vector<LiveEffect>& effects, Rg
         ImGui::PushID("live-filter");
         ImGui::PushID(static_cast<int>(i));
         live_filter_row(app, effects[i], i, text_dim);
+        // The pieces flow left to right: the settings sit beside their
+        // filter's row when the row leaves them room, so the short strip of
+        // the inspector shows more of their controls; else they go below it.
+        const float right = ImGui::GetContentRegionMaxAbs().x;
+        if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + kFilterSectionMinWidth <= right) {
+            ImGui::SameLine();
+        }
+        ImGui::BeginGroup();
         if (ImGui::CollapsingHeader("Filter Settings")) {
             ImGui::Indent();
             live_filter_editor(app, effects[i], i);
             ImGui::Unindent();
         }
+        ImGui::EndGroup();
         ImGui::PopID();
         ImGui::PopID();
     }
