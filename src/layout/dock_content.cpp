@@ -12,8 +12,10 @@
 #include <fmt/format.h>
 
 #include "app/editor_app.h"
+#include "app/layout/dock_columns.h"
 #include "app/workspace/dock_rules.h"
 #include "app/workspace/group_menu.h"
+#include "panels/body_room.h"
 #include "panels/group_frame.h"
 #include "panels/panel_bodies.h"
 #include "panels/panel_paint.h"
@@ -24,6 +26,9 @@
 namespace tavorline {
 
 namespace {
+
+// Between the groups of a column.
+constexpr float kGroupGap = 3.0f;
 
 constexpr float kHeaderGlyphSize = 9.5f;
 constexpr float kFlyoutMargin = 6.0f;
@@ -190,13 +195,22 @@ void dock_column_groups(EditorApp& app, const std::vector<std::size_t>& group_in
     for (std::size_t index : group_indices) {
         if (index < app.panel_groups.size()) ids.push_back(app.panel_groups[index].id);
     }
+    // Room below the groups goes to the bodies that asked for it last frame.
+    float free = ImGui::GetContentRegionAvail().y;
+    std::vector<float> wanted(ids.size(), 0.0f);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const PanelGroup* group = find_panel_group(app.panel_groups, ids[k]);
+        free -= panel_group_frame_height(group->collapsed, group->body_height) + kGroupGap;
+        if (!group->collapsed) wanted[k] = body_room_wanted(ids[k]);
+    }
+    const std::vector<float> grants = column_room_grants(free, wanted);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
-    for (std::uint64_t id : ids) {
+    for (std::size_t k = 0; k < ids.size(); ++k) {
         std::size_t index = 0;
-        while (index < app.panel_groups.size() && app.panel_groups[index].id != id) ++index;
+        while (index < app.panel_groups.size() && app.panel_groups[index].id != ids[k]) ++index;
         if (index >= app.panel_groups.size()) continue;
-        show_panel_group(app, index, false);
-        ImGui::Dummy(ImVec2(1.0f, 3.0f));
+        show_panel_group(app, index, false, grants[k]);
+        ImGui::Dummy(ImVec2(1.0f, kGroupGap));
     }
     ImGui::PopStyleVar();
     // While a tab is dragged, the column's empty rest is a drop target.

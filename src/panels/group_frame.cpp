@@ -10,6 +10,7 @@
 #include "app/workspace/dock_rules.h"
 #include "app/workspace/drop_rules.h"
 #include "app/workspace/group_menu.h"
+#include "panels/body_room.h"
 #include "panels/floating_panels.h"
 #include "panels/group_menus.h"
 #include "panels/panel_bodies.h"
@@ -175,6 +176,8 @@ void tab_strip(EditorApp& app, const PanelGroupFrameInputs& in, const Bounds& he
 
 void body(EditorApp& app, const PanelGroupFrameInputs& in, float origin_x, float top, float width) {
     const float body_height = toolkit_size(in.body_height);
+    // In the column's window: what the body asks for is kept there.
+    if (!in.is_floating) begin_body_room();
     ImGui::SetCursorScreenPos(ImVec2(origin_x, top));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kBodyMarginX, kBodyMarginY));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
@@ -202,6 +205,7 @@ void body(EditorApp& app, const PanelGroupFrameInputs& in, float origin_x, float
     }
     ImGui::EndChild();
     ImGui::PopID();
+    if (!in.is_floating) end_body_room(in.group_id, in.granted_height);
 }
 
 void resize_grip(EditorApp& app, const PanelGroupFrameInputs& in, float origin_x, float top, float width,
@@ -213,6 +217,12 @@ void resize_grip(EditorApp& app, const PanelGroupFrameInputs& in, float origin_x
     if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS);
     if (ImGui::IsItemActive()) {
         float delta = ImGui::GetIO().MouseDelta.y;
+        if (ImGui::IsItemActivated() && in.granted_height > 0.0f && !in.is_floating) {
+            // From here on the group keeps the height the user gives it,
+            // starting from the one seen.
+            resize_panel_group_body(app, in.group_index, in.granted_height);
+        }
+        if (!in.is_floating) mark_group_sized_by_hand(in.group_id);
         if (delta != 0.0f) resize_panel_group_body(app, in.group_index, delta);
     }
 }
@@ -345,7 +355,7 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
     ImGui::PopStyleVar();
 }
 
-void show_panel_group(EditorApp& app, std::size_t index, bool floating) {
+void show_panel_group(EditorApp& app, std::size_t index, bool floating, float granted_height) {
     if (index >= app.panel_groups.size() || app.panel_groups[index].tabs.empty()) return;
     const PanelGroup& group = app.panel_groups[index];
     const Palette& palette = app.palette;
@@ -358,7 +368,8 @@ void show_panel_group(EditorApp& app, std::size_t index, bool floating) {
     in.active_index = active_tab_index(group);
     in.active_kind = in.tabs[in.active_index];
     in.collapsed = group.collapsed;
-    in.body_height = group.body_height;
+    in.granted_height = floating || group.collapsed ? 0.0f : std::max(granted_height, 0.0f);
+    in.body_height = group.body_height + in.granted_height;
     in.stack_parent = group.stack_parent;
     in.other_groups = panel_tab_titles(app.panel_groups, group.id);
     in.colours = PanelFrameColours{palette.panel, palette.panel_alt, palette.stroke,

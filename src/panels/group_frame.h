@@ -39,7 +39,8 @@ struct PanelGroupFrameInputs {
     std::size_t active_index = 0;
     PanelKind active_kind = PanelKind::Optimize;
     bool collapsed = false;
-    float body_height = 0.0f;
+    float body_height = 0.0f;  // with the room the column granted
+    float granted_height = 0.0f;  // that room, part of `body_height`
     std::optional<std::uint64_t> stack_parent;
     std::vector<PanelGroupTitle> other_groups;  // for "Group With..."
     PanelFrameColours colours;
@@ -57,6 +58,8 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& inputs);
 // Draws the group at `index` (nothing for an index past the end or a group
 // without tabs) inside a frame filled with `panel` and outlined in `stroke`;
 // a group being dragged, or holding the dragged tab, is shaded "Dragging…".
-void show_panel_group(EditorApp& app, std::size_t index, bool floating);
+// A docked group's body is `granted_height` taller than its own height: the
+// room its column has spare (see panels/body_room.h).
+void show_panel_group(EditorApp& app, std::size_t index, bool floating, float granted_height = 0.0f);
 
 }  // namespace tavorline

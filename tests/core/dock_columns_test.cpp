@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/editor_app.h"
 #include "app/layout/dock_columns.h"
@@ -82,3 +83,30 @@ TEST(DockColumns, FloatingPanelsDockBox) {
     EXPECT_EQ(plan_dock_columns(app, 800.0f).floating_content_width, 94.0f) << "94 whatever the mode";
     for (const DockColumnSpec& column : plan.columns) EXPECT_FALSE(column.inner_right);
 }
+
+namespace {
+
+// Spare room goes to the groups that asked, in column order and at most what
+// each asked; 24 points of it stay free, and nothing is given when the
+// groups already overflow the column or an ask is not a number.
+TEST(ColumnRoomGrants, SharesTheSpareRoomInColumnOrder) {
+    struct Case {
+        float free;
+        std::vector<float> wanted;
+        std::vector<float> grants;
+    };
+    const Case cases[] = {
+        {200.0f, {0.0f, 53.0f, 0.0f}, {0.0f, 53.0f, 0.0f}},
+        {60.0f, {50.0f, 53.0f}, {36.0f, 0.0f}},
+        {124.0f, {50.0f, 53.0f}, {50.0f, 50.0f}},
+        {24.0f, {50.0f}, {0.0f}},
+        {-300.0f, {50.0f, 10.0f}, {0.0f, 0.0f}},
+        {200.0f, {std::nanf(""), -5.0f, 12.5f}, {0.0f, 0.0f, 12.0f}},
+        {200.0f, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(column_room_grants(c.free, c.wanted), c.grants) << c.free;
+    }
+}
+
+}  // namespace

@@ -274,8 +274,15 @@ TEST_F(DockPanels, ChevronCloseDoubleClickAndGripLimits) {
     click(ImVec2(header.min.x + 9.0f, header.min.y + 11.0f));
     ASSERT_FALSE(app.panel_groups[0].collapsed);
 
-    // The grip under the body: dragged far down and far up.
-    const float grip_y = header.max.y + 140.0f + 2.5f;
+    // The grip under the body, which is taller than its 140 points while
+    // the Pages list takes the column's spare room: dragged far down and far
+    // up, after which the group keeps the height it was given.
+    float grip_y = 0.0f;
+    for (float y = header.max.y + 140.0f; y < kBottom && grip_y == 0.0f; y += 1.0f) {
+        move_to(ImVec2(header.min.x + 100.0f, y));
+        if (ImGui::GetMouseCursor() == ImGuiMouseCursor_ResizeNS) grip_y = y + 1.0f;
+    }
+    ASSERT_GT(grip_y, header.max.y + 140.0f);
     drag(ImVec2(header.min.x + 100.0f, grip_y), ImVec2(header.min.x + 100.0f, grip_y + 700.0f), 10);
     EXPECT_EQ(app.panel_groups[0].body_height, 520.0f);
     frame();
@@ -334,7 +341,8 @@ TEST_F(DockPanels, TabDroppedInEmptySpaceFloatsThere) {
 
 TEST_F(DockPanels, TabDroppedOnAnotherHeaderJoinsThatGroup) {
     app.panel_groups = expanded_panel_groups();
-    frame();
+    // The Layers list takes room the tall column has spare from the second frame.
+    frames(2);
     const TabBarRect source = header_of(1);
     const TabBarRect target = header_of(3);
     const PanelTabLayout layout = panel_tab_layout(source.max.x - source.min.x, 4, 0);

@@ -258,3 +258,33 @@ TEST(PanelReach, ChosenPanelIsScrolledIntoView) {
         }
     }
 }
+
+// The Layers list takes the room its group has: about four rows when the
+// Panels Dock is full, its largest height (128) once the groups around it
+// are collapsed and the column has room to spare.
+TEST(PanelReach, LayersListGrowsIntoTheRoomOfItsColumn) {
+    auto list_height = [] {
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if (window->Active && std::string_view(window->Name).find("##layer_list") != std::string_view::npos) {
+                return window->Size.y;
+            }
+        }
+        return 0.0f;
+    };
+    for (ImVec2 size : {ImVec2(1360.0f, 860.0f), ImVec2(960.0f, 640.0f)}) {
+        ui_test::UiHarness ui(size);
+        EditorApp app = panel_state("Expanded Mode", false);
+        open_or_focus_panel(app, PanelKind::Layers);
+        ui.run_layout(app, 3);
+        const float full = list_height();
+        EXPECT_GT(full, 40.0f) << size.x;
+        EXPECT_LT(full, 100.0f) << size.x;
+        for (PanelGroup& group : app.panel_groups) group.collapsed = group.tabs[group.active_tab] != PanelKind::Layers;
+        ui.run_layout(app, 3);
+        EXPECT_EQ(list_height(), 128.0f) << size.x;
+        // Expanded again, the others take their room back.
+        for (PanelGroup& group : app.panel_groups) group.collapsed = false;
+        ui.run_layout(app, 3);
+        EXPECT_EQ(list_height(), full) << size.x;
+    }
+}

@@ -66,4 +66,16 @@ float dock_column_width(const DockColumnSpec& column, std::optional<float> remem
     return std::clamp(width, column.min_width, column.max_width);
 }
 
+std::vector<float> column_room_grants(float free, const std::vector<float>& wanted) {
+    std::vector<float> grants(wanted.size(), 0.0f);
+    float left = free - kColumnRoomKept;
+    for (std::size_t i = 0; i < wanted.size() && left > 0.0f; ++i) {
+        // NaN or negative asks get nothing.
+        const float asked = wanted[i] > 0.0f ? std::floor(wanted[i]) : 0.0f;
+        grants[i] = std::min(asked, std::floor(left));
+        left -= grants[i];
+    }
+    return grants;
+}
+
 }  // namespace tavorline

@@ -51,4 +51,13 @@ DockPlan plan_dock_columns(const EditorApp& app, float usable_height);
 // width that is not a finite number counts as none.
 float dock_column_width(const DockColumnSpec& column, std::optional<float> remembered);
 
+// The room left below the groups of a dock column goes to the groups whose
+// bodies asked for more (a list short of the height it may take), in column
+// order, each at most what it asked; `kColumnRoomKept` of it stays free, the
+// rest of the column where a dragged tab can be dropped. `free` is the
+// column's height less its groups' own; the result has one grant per entry
+// of `wanted`.
+inline constexpr float kColumnRoomKept = 24.0f;
+std::vector<float> column_room_grants(float free, const std::vector<float>& wanted);
+
 }  // namespace tavorline

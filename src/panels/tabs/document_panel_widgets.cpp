@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "panels/body_room.h"
 #include "ui/capped_text.h"
 #include "ui/ui_text.h"
 
@@ -54,6 +55,8 @@ std::string combo_face(std::string_view text) {
 float fitted_list_height(float limit, float below, float minimum) {
     // The body's bottom padding counts in its scroll range.
     const float left = ImGui::GetContentRegionAvail().y - ImGui::GetStyle().WindowPadding.y - below;
+    // A list short of its largest height asks its group's column for room.
+    report_body_room(limit - left);
     return std::max(std::min(limit, left), minimum);
 }
 
