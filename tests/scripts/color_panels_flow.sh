@@ -104,7 +104,8 @@ rect_x=$((rect_x + 60)) rect_y=$((rect_y + 60))
 click_at 1290 12
 click_at 1225 63
 # Swatch 0 (black) with the grey of swatch 21 under it, white at row 5 and red at row 6.
-# The cells are 11 px where the column has the room and shrink in a narrower one.
+# The cells are 11 px; in this column the grid scrolls, its twelfth row
+# lying below the fold and its last columns past the right edge.
 grid_found() {
   capture grid
   for pitch in 8 9 10 11; do
@@ -126,7 +127,7 @@ grid_found() {
 wait_for 20 grid_found || { fail "no Swatches panel after choosing the Dual-Column workspace"; exit 1; }
 # The middle of swatch k.
 cell() { echo $((grid_x + $1 % 21 * pitch + pitch / 2 - 1)) $((grid_y + $1 / 21 * pitch + pitch / 2 - 1)); }
-for check in "7 0 0 255" "8 51 0 0" "23 0 51 0" "126 255 0 0" "128 153 0 0" "189 255 255 0" "231 255 0 255"; do
+for check in "7 0 0 255" "8 51 0 0" "23 0 51 0" "126 255 0 0" "128 153 0 0" "189 255 255 0" "210 0 255 255"; do
   read -r k r g b <<<"$check"
   read -r cx cy <<<"$(cell "$k")"
   got=$(probe "$work/grid.xwd" pixel "$cx" "$cy")

@@ -261,7 +261,7 @@ TEST(PanelReach, ChosenPanelIsScrolledIntoView) {
 
 // The Layers list takes the room its group has: about four rows when the
 // Panels Dock is full, its largest height (128) once the groups around it
-// are collapsed and the column has room to spare.
+// are collapsed and the column has room to spare, if its rows need it.
 TEST(PanelReach, LayersListGrowsIntoTheRoomOfItsColumn) {
     auto list_height = [] {
         for (ImGuiWindow* window : GImGui->Windows) {
@@ -274,6 +274,13 @@ TEST(PanelReach, LayersListGrowsIntoTheRoomOfItsColumn) {
     for (ImVec2 size : {ImVec2(1360.0f, 860.0f), ImVec2(960.0f, 640.0f)}) {
         ui_test::UiHarness ui(size);
         EditorApp app = panel_state("Expanded Mode", false);
+        // Rows enough for more than the list's largest height.
+        Page& page = current_page_mut(app.doc);
+        for (int i = 0; i < 12; ++i) {
+            page.layers[0].objects.push_back(
+                new_object(Rect{{10.0f, 10.0f}, {50.0f, 40.0f}, 0.0f, true}, opaque(200, 0, 0), std::nullopt));
+        }
+        sync_current_state(page);
         open_or_focus_panel(app, PanelKind::Layers);
         ui.run_layout(app, 3);
         const float full = list_height();
@@ -282,9 +289,14 @@ TEST(PanelReach, LayersListGrowsIntoTheRoomOfItsColumn) {
         for (PanelGroup& group : app.panel_groups) group.collapsed = group.tabs[group.active_tab] != PanelKind::Layers;
         ui.run_layout(app, 3);
         EXPECT_EQ(list_height(), 128.0f) << size.x;
+        // With a row or two the list asks no more than they need.
+        page.layers[0].objects.clear();
+        sync_current_state(page);
+        ui.run_layout(app, 3);
+        EXPECT_LT(list_height(), 100.0f) << size.x;
         // Expanded again, the others take their room back.
         for (PanelGroup& group : app.panel_groups) group.collapsed = false;
         ui.run_layout(app, 3);
-        EXPECT_EQ(list_height(), full) << size.x;
+        EXPECT_LT(list_height(), 100.0f) << size.x;
     }
 }

@@ -52,11 +52,12 @@ std::string combo_face(std::string_view text) {
     return face;
 }
 
-float fitted_list_height(float limit, float below, float minimum) {
+float fitted_list_height(float limit, float below, float minimum, float content) {
     // The body's bottom padding counts in its scroll range.
     const float left = ImGui::GetContentRegionAvail().y - ImGui::GetStyle().WindowPadding.y - below;
-    // A list short of its largest height asks its group's column for room.
-    report_body_room(limit - left);
+    // A list short of the height its rows need, up to its largest, asks its
+    // group's column for room.
+    report_body_room(std::min(limit, content) - left);
     return std::max(std::min(limit, left), minimum);
 }
 

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <cfloat>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ std::string combo_face(std::string_view text);
 
 // The height of a list area above `below` px of controls: at most `limit`,
 // and no more than what is left of the body, so the controls under the list
-// stay in view; never less than `minimum`.
-float fitted_list_height(float limit, float below, float minimum);
+// stay in view; never less than `minimum`. A list whose rows (`content` px,
+// when known) would take more than it is left asks its dock column for room.
+float fitted_list_height(float limit, float below, float minimum, float content = FLT_MAX);
 
 // The height of the separator and one row of framed controls under a list.
 float button_row_height();

@@ -124,7 +124,8 @@ void layer_list(EditorApp& app, const Palette& palette, ListClick& click) {
     const std::size_t count = layer_list_row_count(app);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3.0f, 1.0f));
     const float row_step = kRowHeight + 1.0f;
-    const float height = fitted_list_height(kListHeight, button_row_height(), 3.0f * row_step);
+    const float rows = static_cast<float>(std::min<std::size_t>(count, 1000)) * row_step;
+    const float height = fitted_list_height(kListHeight, button_row_height(), 3.0f * row_step, rows);
     if (ImGui::BeginChild("##layer_list", ImVec2(0.0f, height), false)) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(count), row_step);

@@ -29,9 +29,11 @@ constexpr float kDelayFieldWidth = 84.0f;
 constexpr float kRowGap = 6.0f;
 
 // A list area at most `limit` high that leaves the control row under it in view.
-bool begin_list(const char* id, float limit) {
+bool begin_list(const char* id, float limit, std::size_t rows) {
     const float row = kRowHeight + ImGui::GetStyle().ItemSpacing.y;
-    return ImGui::BeginChild(id, ImVec2(0.0f, fitted_list_height(limit, button_row_height(), 3.0f * row)), false);
+    const float content = static_cast<float>(std::min<std::size_t>(rows, 1000)) * row;
+    return ImGui::BeginChild(id, ImVec2(0.0f, fitted_list_height(limit, button_row_height(), 3.0f * row, content)),
+                             false);
 }
 
 void pages_body(EditorApp& app) {
@@ -39,7 +41,7 @@ void pages_body(EditorApp& app) {
     const std::size_t count = app.doc.pages.size();
     const std::size_t current_index = current_page_index(app.doc);
     std::optional<std::size_t> clicked;
-    if (begin_list("##page_list", kPageListHeight)) {
+    if (begin_list("##page_list", kPageListHeight, count)) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(count), kRowHeight + ImGui::GetStyle().ItemSpacing.y);
         while (clipper.Step()) {
@@ -90,7 +92,7 @@ void states_body(EditorApp& app) {
     const std::size_t current = page.current_state;
     std::optional<std::size_t> clicked;
     std::optional<std::pair<std::size_t, int>> delay_changed;
-    if (begin_list("##state_list", kStateListHeight)) {
+    if (begin_list("##state_list", kStateListHeight, count)) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(count), kRowHeight + ImGui::GetStyle().ItemSpacing.y);
         while (clipper.Step()) {
