@@ -119,6 +119,10 @@ struct WindowContext {
     // order; the layout's drop step takes them.
     bool files_hovering = false;
     std::vector<DroppedItem> dropped_items;
+
+    // The toolkit frame in which a window over all others kept the keyboard
+    // for its own field (ui/field_focus.h).
+    int keyboard_claimed_frame = -1;
 };
 
 // The current toolkit context's window context.
