@@ -40,6 +40,7 @@ struct ShellState {
     HeldInput held_input;
     std::vector<DroppedItem> pending_drops;  // files released on the window since the last frame
     ImVec2 pointer{-FLT_MAX, -FLT_MAX};     // the pointer's last reported position
+    ImVec2 pointer_told{-FLT_MAX, -FLT_MAX};  // where the toolkit has seen it, or will by the last queued click
     // Input the toolkit reads live (pointer moves, scrolling, focus, resizes) came.
     bool input_seen = true;
     // Geometry remembered in the toolkit memory file.
@@ -80,7 +81,20 @@ void on_button(GLFWwindow* window, int button, int action, int) {
         glfwGetCursorPos(window, &x, &y);
         pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
+    // Some widgets take a press only where the pointer hovered in the frame
+    // before: a press away from where the toolkit last saw the pointer
+    // comes a frame after the pointer.
+    if (action == GLFW_PRESS && (pointer.x != shell->pointer_told.x || pointer.y != shell->pointer_told.y)) {
+        shell->pending_input.push_back(queued_pointer(pointer));
+    }
     shell->pending_input.push_back(queued_button(button, action == GLFW_PRESS, pointer));
+    shell->pointer_told = pointer;
+}
+
+bool clicks_pending(const ShellState& shell) {
+    return std::any_of(shell.pending_input.begin(), shell.pending_input.end(), [](const QueuedInput& input) {
+        return input.kind == QueuedInput::Kind::MouseButton || input.kind == QueuedInput::Kind::Pointer;
+    });
 }
 
 void on_input(GLFWwindow* window) { shell_of(window)->input_seen = true; }
@@ -414,6 +428,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         context.events = feed_frame_input(io, shell.held_input, std::move(frame_input));
+        if (!clicks_pending(shell)) shell.pointer_told = io.MousePos;
         ImGui::NewFrame();
         hooks.update();
         ImGui::Render();

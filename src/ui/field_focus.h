@@ -1,10 +1,11 @@
 #pragma once
 
 // The text field that holds the keyboard in a window with one: it takes the
-// keyboard focus when its window opens, and again whenever the window is in
-// front and no widget is active (after a click that missed every field, or
-// after Enter), so that keys typed in the window reach the field and never
-// the canvas behind it (Ctrl+A and BackSpace there would clear the page).
+// keyboard focus when its window opens, and again after a click in the
+// window that hits no widget (one that just missed the field), so that keys
+// typed in the window reach the field and not the canvas behind it (Ctrl+A
+// and BackSpace there would clear the page). A click on a button of the
+// window leaves the keyboard to the shortcuts, as Enter in the field does.
 
 #include <optional>
 #include <string>

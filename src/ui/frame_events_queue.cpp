@@ -42,7 +42,9 @@ QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
     input.pressed = pressed;
     input.repeat = repeat;
     const bool chord = (mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER)) != 0;
-    input.editing = pressed && !is_modifier_key(glfw_key) && (chord || !is_printable_key(glfw_key));
+    const bool acts_on_text = !is_modifier_key(glfw_key) && (chord || !is_printable_key(glfw_key));
+    input.editing = pressed && acts_on_text;
+    input.typing_release = !pressed && !is_modifier_key(glfw_key) && !acts_on_text;
     Key key;
     if (!key_from_glfw(glfw_key, key)) return input;
     KeyEvent event{key, pressed, repeat, modifiers_of(mods)};
@@ -74,10 +76,18 @@ QueuedInput queued_button(int button, bool pressed, ImVec2 pointer) {
     return input;
 }
 
+QueuedInput queued_pointer(ImVec2 pointer) {
+    QueuedInput input;
+    input.kind = QueuedInput::Kind::Pointer;
+    input.pointer = pointer;
+    return input;
+}
+
 std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
     std::vector<QueuedInput> batch;
     std::vector<int> keys_moved, buttons_moved;
     bool button_moved = false;
+    bool pointer_moved = false;
     bool editing_pressed = false;
     auto seen = [](const std::vector<int>& codes, int code) {
         return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -87,10 +97,14 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
         if (!batch.empty()) {
             switch (next.kind) {
                 case QueuedInput::Kind::MouseButton:
-                    if (seen(buttons_moved, next.code)) return batch;
+                    if (pointer_moved || seen(buttons_moved, next.code)) return batch;
+                    break;
+                case QueuedInput::Kind::Pointer:
+                    if (button_moved || pointer_moved) return batch;
                     break;
                 case QueuedInput::Kind::Key:
-                    if (button_moved || (!next.repeat && seen(keys_moved, next.code))) return batch;
+                    if (button_moved) return batch;
+                    if (!next.repeat && !next.typing_release && seen(keys_moved, next.code)) return batch;
                     break;
                 case QueuedInput::Kind::Character:
                     if (button_moved || editing_pressed) return batch;
@@ -100,8 +114,10 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
         if (next.kind == QueuedInput::Kind::MouseButton) {
             buttons_moved.push_back(next.code);
             button_moved = true;
-        } else if (next.kind == QueuedInput::Kind::Key && !next.repeat) {
+        } else if (next.kind == QueuedInput::Kind::Key && !next.repeat && !next.typing_release) {
             keys_moved.push_back(next.code);
+        } else if (next.kind == QueuedInput::Kind::Pointer) {
+            pointer_moved = true;
         }
         editing_pressed = editing_pressed || next.editing;
         batch.push_back(std::move(pending.front()));
@@ -129,6 +145,8 @@ std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vect
                 if (input.code >= 0 && input.code < static_cast<int>(held.buttons.size())) {
                     held.buttons[static_cast<std::size_t>(input.code)] = input.pressed;
                 }
+                [[fallthrough]];
+            case QueuedInput::Kind::Pointer:
                 // The press lands where it was made, also when the pointer
                 // has moved on since (a slow frame).
                 if (io.MousePos.x != -FLT_MAX && input.pointer.x != -FLT_MAX) io.MousePos = input.pointer;

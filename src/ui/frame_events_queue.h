@@ -21,7 +21,9 @@
 namespace tavorline {
 
 struct QueuedInput {
-    enum class Kind : std::uint8_t { Key, Character, MouseButton };
+    // Pointer: the pointer comes to where a press follows, one frame ahead,
+    // for widgets that take a press only where the pointer already hovered.
+    enum class Kind : std::uint8_t { Key, Character, MouseButton, Pointer };
     Kind kind = Kind::Key;
     int code = 0;          // GLFW key or mouse button; the code point of a character
     bool pressed = false;  // down, for keys and buttons
@@ -29,7 +31,11 @@ struct QueuedInput {
     // A key press that edits or moves within a text field (not a plain
     // printable key, nor a modifier): characters typed after it wait for it.
     bool editing = false;
-    ImVec2 pointer{-FLT_MAX, -FLT_MAX};  // where the pointer was at a button transition
+    // The release of a key that only types (a printable key, no Ctrl, Alt or
+    // Super): it may share the frame of its press, so typing is not slowed
+    // to a frame for each key.
+    bool typing_release = false;
+    ImVec2 pointer{-FLT_MAX, -FLT_MAX};  // where the pointer was at a button transition or move
     std::vector<InputEvent> events;      // what the layout's handlers see with it
 };
 
@@ -40,11 +46,13 @@ QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
                        const std::function<std::string()>& clipboard_text = {});
 QueuedInput queued_character(unsigned int codepoint);
 QueuedInput queued_button(int button, bool pressed, ImVec2 pointer);
+QueuedInput queued_pointer(ImVec2 pointer);
 
 // Takes the next frame's input from the front of the queue: at least one
 // item when there is any, then more while no key or button goes through two
-// transitions, nothing follows a button transition but more buttons, and no
-// character follows an editing key press.
+// transitions (a typing key's release aside), nothing follows a button transition but more buttons, no
+// button follows a pointer move, and no character follows an editing key
+// press.
 std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending);
 
 // The keys and buttons held as the toolkit has been told so far.

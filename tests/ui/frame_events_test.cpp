@@ -79,15 +79,20 @@ TEST(FrameEventsQueue, EachFrameGetsOneTransitionOfAKeyOrButtonAndCharactersWait
         std::vector<std::size_t> frames;
     } cases[] = {
         {"a click inside one frame", {button(true), button(false)}, {1, 1}},
+        {"the pointer comes a frame before its press", {queued_pointer(ImVec2(5, 5)), button(true), button(false)},
+         {1, 1, 1}},
         {"Shift held for a click", {key(GLFW_KEY_LEFT_SHIFT, true), button(true), button(false)}, {2, 1}},
         {"keys after a click wait for it", {button(true), key(GLFW_KEY_DELETE, true)}, {1, 1}},
         {"Ctrl+A then typing",
          {key(ctrl, true), key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false, GLFW_MOD_CONTROL),
           key(ctrl, false, GLFW_MOD_CONTROL), key(GLFW_KEY_X, true), queued_character('x'), key(GLFW_KEY_X, false)},
-         {2, 4, 1}},
+         {2, 5}},
         {"a character after BackSpace", {key(GLFW_KEY_BACKSPACE, true), queued_character('a')}, {1, 1}},
-        {"plain typing keeps key and character together",
-         {key(GLFW_KEY_Q, true), queued_character('q'), key(GLFW_KEY_W, true), queued_character('w')}, {4}},
+        {"typing goes at a frame for each run of different keys",
+         {key(GLFW_KEY_Q, true), queued_character('q'), key(GLFW_KEY_Q, false), key(GLFW_KEY_W, true),
+          queued_character('w'), key(GLFW_KEY_W, false), key(GLFW_KEY_W, true), queued_character('w'),
+          key(GLFW_KEY_W, false)},
+         {6, 3}},
         {"auto-repeats ride along", {key(GLFW_KEY_LEFT, true), queued_key(GLFW_KEY_LEFT, true, true, 0),
                                      queued_key(GLFW_KEY_LEFT, true, true, 0)}, {3}},
     };
