@@ -52,6 +52,7 @@ ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
         // The status line was drawn before the save: a message the save left
         // shows in the next frame.
         std::string status_before = app->status;
+        app->input_frames = context.input_frames;
         if (auto delay = run_autosave_rule(*app, ImGui::GetTime(), saver)) request_repaint(*delay);
         if (app->status != status_before) request_repaint(0.0);
     };

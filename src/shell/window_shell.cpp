@@ -236,6 +236,7 @@ struct LoopClock {
     static constexpr double kNever = std::numeric_limits<double>::infinity();
     double frame_deadline = kNever;  // the earliest frame asked for
     double next_save = 0.0;          // the shell's periodic save
+    double layout_memory = kNever;   // the toolkit's writing of its layout memory
 
     void ask_frame_in(double now, double seconds) { frame_deadline = std::min(frame_deadline, now + std::max(seconds, 0.0)); }
 };
@@ -255,7 +256,7 @@ void wait_for_work(GLFWwindow* window, const ShellState& shell, const FramePacer
         glfwPollEvents();
         return;
     }
-    double until = std::min(clock.next_save, clock.frame_deadline);
+    double until = std::min({clock.next_save, clock.frame_deadline, clock.layout_memory});
     if (until == LoopClock::kNever) glfwWaitEvents();
     else glfwWaitEventsTimeout(std::max(until - now, 0.0));
 }
@@ -406,11 +407,16 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
             clock.next_save = now + hooks.save_interval_seconds;
             if (shell.context.repaint_after) clock.ask_frame_in(now, *shell.context.repaint_after);
         }
+        if (now >= clock.layout_memory) {
+            write_layout_memory();
+            clock.layout_memory = LoopClock::kNever;
+        }
         if (!frame_wanted(window, shell, pacer, clock, now)) continue;
 
         WindowContext& context = shell.context;
         std::vector<QueuedInput> frame_input = take_frame_input(shell.pending_input);
         const bool had_input = shell.input_seen || !frame_input.empty();
+        if (frame_follows_input(pacer, had_input)) ++shell.context.input_frames;
         shell.input_seen = false;
         context.dropped_items = std::move(shell.pending_drops);
         shell.pending_drops.clear();
@@ -459,12 +465,14 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         if (context.close_requested && !context.cancel_close) break;
 
         // What comes next: settling frames, the frame the layout asked for,
-        // the toolkit's timers.
+        // the caret's blink; and between frames, the toolkit's layout memory.
         now = glfwGetTime();
         note_frame(pacer, had_input, summarize_toolkit_frame());
         clock.frame_deadline = LoopClock::kNever;
         if (context.repaint_after) clock.ask_frame_in(now, *context.repaint_after);
-        if (auto timer = toolkit_timer_delay()) clock.ask_frame_in(now, *timer);
+        if (auto blink = caret_blink_delay()) clock.ask_frame_in(now, *blink);
+        auto memory = layout_memory_delay();
+        clock.layout_memory = memory ? now + *memory : LoopClock::kNever;
     }
 
     hooks.save();

@@ -87,14 +87,24 @@ std::optional<double> caret_blink_delay() {
     return delay + 0.01;
 }
 
-std::optional<double> toolkit_timer_delay() {
+std::optional<double> layout_memory_delay() {
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    std::optional<double> delay = caret_blink_delay();
-    if (g.SettingsDirtyTimer > 0.0f) {
-        double save = static_cast<double>(g.SettingsDirtyTimer) + 0.01;
-        delay = delay ? std::min(*delay, save) : save;
-    }
-    return delay;
+    if (g.SettingsDirtyTimer <= 0.0f) return std::nullopt;
+    return static_cast<double>(g.SettingsDirtyTimer);
+}
+
+void write_layout_memory() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.SettingsDirtyTimer <= 0.0f) return;
+    g.SettingsDirtyTimer = 0.0f;
+    if (g.IO.IniFilename) ImGui::SaveIniSettingsToDisk(g.IO.IniFilename);
+    else g.IO.WantSaveIniSettings = true;
+}
+
+bool frame_follows_input(FramePacer& pacer, bool had_input) {
+    if (had_input) pacer.settling_input = true;
+    else if (pacer.frames_owed == 0) pacer.settling_input = false;
+    return pacer.settling_input;
 }
 
 void note_frame(FramePacer& pacer, bool had_input, const ToolkitSummary& summary) {

@@ -26,10 +26,14 @@ ToolkitSummary summarize_toolkit_frame();
 // none while no field is edited or the caret does not blink.
 std::optional<double> caret_blink_delay();
 
-// Seconds until the toolkit's own timed work: the caret's blink, and
-// writing its layout memory, which it does a few seconds after a window
-// moved, in the first frame after that time.
-std::optional<double> toolkit_timer_delay();
+// Seconds until the toolkit writes its layout memory (window places and
+// sizes), which it does a few seconds after they changed, in the first frame
+// after that time; none while nothing waits to be written.
+std::optional<double> layout_memory_delay();
+
+// Writes the layout memory at once, between frames, so that its timer needs
+// no frame of its own.
+void write_layout_memory();
 
 inline constexpr int kFramesAfterInput = 1;
 // A toolkit that goes on changing by itself is followed no further than this
@@ -40,7 +44,12 @@ struct FramePacer {
     int frames_owed = 0;
     int settling_run = 0;
     std::uint64_t last_hash = 0;
+    bool settling_input = false;  // the frames owed settle after input, not after a timer's frame
 };
+
+// Before drawing a frame: whether it is drawn for input or settles after
+// input, rather than for a timer (or settling after one).
+bool frame_follows_input(FramePacer& pacer, bool had_input);
 
 // Counts one drawn frame: `had_input` when the frame was given input.
 void note_frame(FramePacer& pacer, bool had_input, const ToolkitSummary& summary);

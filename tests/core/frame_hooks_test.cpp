@@ -55,7 +55,7 @@ TEST(AutosaveRule, DirtyDocumentsAreSavedOnceAfterEachChangeNotWhileIdle) {
     FakeWorkspace workspace;
     app.documents[0].dirty = true;
     auto frame_at = [&](double now) {
-        ++app.frame_counter;  // as the main layout counts each frame drawn
+        ++app.input_frames;  // as the window counts the frames drawn for input
         return run_autosave_rule(app, now, workspace.saver());
     };
 
@@ -65,11 +65,11 @@ TEST(AutosaveRule, DirtyDocumentsAreSavedOnceAfterEachChangeNotWhileIdle) {
     EXPECT_DOUBLE_EQ(*delay, 1.5);
     EXPECT_EQ(workspace.saves, 0);
     EXPECT_TRUE(app.any_document_dirty);
-    EXPECT_EQ(frame_at(2.5), std::nullopt) << "saved; no frame drawn since, so nothing is pending";
+    EXPECT_EQ(frame_at(2.5), std::nullopt) << "saved; no input since, so nothing is pending";
     EXPECT_EQ(workspace.saves, 1);
 
-    // Idle: the rule runs again without a frame having been drawn (a
-    // periodic check) and writes nothing new.
+    // Frames drawn for timers alone (the caret's blink, the save's own
+    // message) bring nothing new to write.
     for (double now : {5.0, 7.5, 20.0}) EXPECT_EQ(run_autosave_rule(app, now, workspace.saver()), std::nullopt) << now;
     EXPECT_EQ(workspace.saves, 1);
 

@@ -27,6 +27,20 @@ TEST(FramePacing, InputOwesAFrameAndAChangingToolkitMoreUpToALimit) {
     EXPECT_EQ(pacer.frames_owed, 1);
 }
 
+// The frames that settle after input may still change documents; those
+// drawn for a timer (and settling after it) do not count as input.
+TEST(FramePacing, FramesSettlingAfterInputCountAsInputOnesAfterATimerDoNot) {
+    FramePacer pacer;
+    EXPECT_TRUE(frame_follows_input(pacer, true));
+    note_frame(pacer, true, {1, false});
+    EXPECT_TRUE(frame_follows_input(pacer, false)) << "owed by the input";
+    note_frame(pacer, false, {1, false});
+    EXPECT_FALSE(frame_follows_input(pacer, false)) << "a deadline's frame";
+    note_frame(pacer, false, {2, false});
+    ASSERT_EQ(pacer.frames_owed, 1);
+    EXPECT_FALSE(frame_follows_input(pacer, false)) << "settling after the deadline's frame";
+}
+
 // A popup opened by a click is measured in one frame and drawn in the next:
 // the frames the pacer asks for after the click end with it on screen.
 TEST(FramePacing, APopupOpenedByInputIsDrawnBeforeTheFramesStop) {
@@ -94,4 +108,19 @@ TEST(FramePacing, TheCaretBlinkIsTimedWhileAFieldIsEdited) {
     }
     ImGui::GetIO().ConfigInputTextCursorBlink = false;
     EXPECT_EQ(caret_blink_delay(), std::nullopt);
+}
+
+// The layout memory is written a few seconds after a change: the window
+// writes it at that deadline between frames instead of drawing one for it.
+TEST(FramePacing, TheLayoutMemoryIsWrittenWithoutAFrame) {
+    ui_test::UiHarness ui;
+    ui.frame([] {});
+    EXPECT_EQ(layout_memory_delay(), std::nullopt);
+    ImGui::MarkIniSettingsDirty();
+    auto delay = layout_memory_delay();
+    ASSERT_TRUE(delay.has_value());
+    EXPECT_NEAR(*delay, ImGui::GetIO().IniSavingRate, 1e-6);
+    write_layout_memory();
+    EXPECT_TRUE(ImGui::GetIO().WantSaveIniSettings) << "no file named: handed to the caller";
+    EXPECT_EQ(layout_memory_delay(), std::nullopt);
 }

@@ -14,10 +14,10 @@ bool some_document_dirty(const EditorApp& app) {
 
 namespace {
 
-// A dirty document has changes the last save may not hold: the save covers
-// everything up to the frame that made it.
+// A dirty document has changes the last save may not hold: input came
+// since the frame that made it.
 bool documents_pending(const EditorApp& app) {
-    return some_document_dirty(app) && app.frame_counter != app.autosave_frame;
+    return some_document_dirty(app) && app.input_frames != app.autosave_input_frames;
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ std::optional<double> run_autosave_rule(EditorApp& app, double now, const Worksp
     if (writes_allowed && changed && now - app.last_autosave >= kAutosaveSpacing) {
         app.last_autosave = now;
         app.last_workspace_signature = saver.signature(app);
-        app.autosave_frame = app.frame_counter;
+        app.autosave_input_frames = app.input_frames;
         saver.save(app);
     }
     if (!writes_allowed) return std::nullopt;

@@ -25,10 +25,9 @@ inline constexpr double kSaveHookInterval = 30.0;  // the shell's own periodic s
 bool some_document_dirty(const EditorApp& app);
 
 // Runs after every frame at input-clock time `now`: saves the workspace when
-// the layout changed, or a document is dirty and frames were drawn since the
-// last save (the window draws only for input, a change of state or a timer,
-// so an idle window has nothing new to write), and the last save is at least
-// 2.5 s old. Returns the delay until a save still pending is due: the frame
+// the layout changed, or a document is dirty and input came since the last
+// save (`input_frames`: an idle window has nothing new to write), and the
+// last save is at least 2.5 s old. Returns the delay until a save still pending is due: the frame
 // to ask for then, so the save happens on time without frames in between.
 // A screenshot run never writes the workspace, so it cannot overwrite the
 // user's saved one.
