@@ -261,6 +261,21 @@ void wait_for_work(GLFWwindow* window, const ShellState& shell, const FramePacer
     else glfwWaitEventsTimeout(std::max(until - now, 0.0));
 }
 
+// The timers that need no frame: the periodic save (a frame follows only
+// when it changed what the window shows) and the toolkit's layout memory.
+void run_timers_between_frames(ShellState& shell, const ShellHooks& hooks, LoopClock& clock, double now) {
+    if (now >= clock.next_save) {
+        shell.context.repaint_after.reset();
+        hooks.save();
+        clock.next_save = now + hooks.save_interval_seconds;
+        if (shell.context.repaint_after) clock.ask_frame_in(now, *shell.context.repaint_after);
+    }
+    if (now >= clock.layout_memory) {
+        write_layout_memory();
+        clock.layout_memory = LoopClock::kNever;
+    }
+}
+
 void remember_geometry(GLFWwindow* window, ShellState& shell) {
     if (!shell.keep_geometry || glfwGetWindowMonitor(window) || glfwGetWindowAttrib(window, GLFW_MAXIMIZED)) return;
     std::array<int, 4> geometry{};
@@ -399,18 +414,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         keep_x_errors_harmless();
         wait_for_work(window, shell, pacer, clock);
         double now = glfwGetTime();
-        if (now >= clock.next_save) {
-            // The periodic save needs no frame; a frame follows only when
-            // the save changed what the window shows.
-            shell.context.repaint_after.reset();
-            hooks.save();
-            clock.next_save = now + hooks.save_interval_seconds;
-            if (shell.context.repaint_after) clock.ask_frame_in(now, *shell.context.repaint_after);
-        }
-        if (now >= clock.layout_memory) {
-            write_layout_memory();
-            clock.layout_memory = LoopClock::kNever;
-        }
+        run_timers_between_frames(shell, hooks, clock, now);
         if (!frame_wanted(window, shell, pacer, clock, now)) continue;
 
         WindowContext& context = shell.context;
