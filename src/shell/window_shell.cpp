@@ -244,7 +244,7 @@ struct LoopClock {
 bool frame_wanted(GLFWwindow* window, const ShellState& shell, const FramePacer& pacer, const LoopClock& clock,
                   double now) {
     return shell.input_seen || !shell.pending_input.empty() || pacer.frames_owed > 0 ||
-           clock.frame_deadline <= now || glfwWindowShouldClose(window);
+           clock.frame_deadline <= now || glfwWindowShouldClose(window) || xdnd_messages_waiting();
 }
 
 // Takes the platform's events; sleeps until one comes or the earliest
