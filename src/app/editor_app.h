@@ -204,6 +204,12 @@ struct EditorApp {
     std::optional<std::size_t> selected_style;
     std::size_t quick_action_section = 2;
     double last_autosave = 0.0;  // seconds of the toolkit's input clock
+    // Frames the window drew for input, the frames settling after it
+    // included (set by the window before the auto-save rule runs), and their
+    // count when the last automatic save ran: frames drawn only for a timer
+    // change no document.
+    std::uint64_t input_frames = 0;
+    std::uint64_t autosave_input_frames = 0;
     std::uint64_t last_workspace_signature = 0;
     bool any_document_dirty = false;
     std::size_t panel_mode_tab = 0;  // first of the panel bodies' mode slots, set by "--tab"

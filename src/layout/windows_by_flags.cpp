@@ -22,6 +22,7 @@
 #include "layout/window_bodies.h"
 #include "mcp/ai_request.h"
 #include "ui/painter_colors.h"
+#include "ui/field_focus.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -217,6 +218,9 @@ void windows_by_flags(EditorApp& app) {
     auto plain = [&app](void (*body)(EditorApp&, const Palette&, bool&)) {
         return [&app, body](const Palette& colours, bool& finished) { body(app, colours, finished); };
     };
+    // The command palette, drawn over the others, keeps the keyboard for its
+    // query while it is open; the other windows' fields leave it alone.
+    if (app.command_palette_visible) claim_keyboard_for_frame();
 
     pattern_window(app.new_document_visible, {"New Document", {430, 0}, {}, false, {-215, -190}}, area, palette,
                    plain(new_document_body));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 
 
 #include "app/edit/guarded_edit.h"
@@ -48,9 +49,19 @@ ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
         if (requests.fullscreen) context.set_fullscreen = std::exchange(requests.fullscreen, std::nullopt);
         if (std::exchange(requests.close, false)) context.close_window = true;
         if (auto text = std::exchange(requests.copy_text, std::nullopt)) ImGui::SetClipboardText(text->c_str());
+        // The status line was drawn before the save: a message the save left
+        // shows in the next frame.
+        std::string status_before = app->status;
+        app->input_frames = context.input_frames;
         if (auto delay = run_autosave_rule(*app, ImGui::GetTime(), saver)) request_repaint(*delay);
+        if (app->status != status_before) request_repaint(0.0);
     };
-    hooks.save = [app, saver] { run_save_hook(*app, saver); };
+    // Runs between frames; a frame follows only for a new message.
+    hooks.save = [app, saver] {
+        std::string status_before = app->status;
+        run_save_hook(*app, saver);
+        if (app->status != status_before) request_repaint(0.0);
+    };
     hooks.clear_color = [app] { return clear_color(*app); };
     hooks.save_interval_seconds = kSaveHookInterval;
     return hooks;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "shell/x_errors.h"
 #include "shell/xdnd_hover.h"
 #include "ui/fonts.h"
+#include "ui/frame_events_queue.h"
+#include "ui/frame_pacing.h"
 
 namespace tavorline {
 
@@ -31,8 +35,13 @@ namespace {
 // What the window keeps between the GLFW callbacks and the frame loop.
 struct ShellState {
     WindowContext context;
-    std::vector<InputEvent> pending_events;  // arrived since the last frame began
-    std::vector<DroppedItem> pending_drops;  // files released on the window since then
+    // Keys, characters and buttons since they arrived; each frame takes its share.
+    std::deque<QueuedInput> pending_input;
+    HeldInput held_input;
+    std::vector<DroppedItem> pending_drops;  // files released on the window since the last frame
+    ImVec2 pointer{-FLT_MAX, -FLT_MAX};     // the pointer's last reported position
+    ImVec2 pointer_told{-FLT_MAX, -FLT_MAX};  // where the toolkit has seen it, or will by the last queued click
+    // Input the toolkit reads live (pointer moves, scrolling, focus, resizes) came.
     bool input_seen = true;
     // Geometry remembered in the toolkit memory file.
     std::optional<std::array<int, 4>> saved_geometry;  // x, y, width, height
@@ -43,47 +52,49 @@ struct ShellState {
 
 ShellState* shell_of(GLFWwindow* window) { return static_cast<ShellState*>(glfwGetWindowUserPointer(window)); }
 
-template <class Event>
-void push_event(ShellState& shell, Event event) {
-    InputEvent entry;
-    entry.event.emplace<Event>(std::move(event));
-    shell.pending_events.push_back(std::move(entry));
-}
-
 std::string last_glfw_error(const char* fallback) {
     const char* description = nullptr;
     if (glfwGetError(&description) != GLFW_NO_ERROR && description) return description;
     return fallback;
 }
 
-Modifiers modifiers_of(int mods) {
-    return Modifiers{(mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0};
-}
-
-// Ours, installed before the toolkit backend's, which calls it first.
+// Keys, characters and buttons are ours alone: they are queued for the frames
+// and told to the toolkit from there (the backend's own callbacks would tell
+// it at once, where a quick press and release cancel out).
 void on_key(GLFWwindow* window, int glfw_key, int, int action, int mods) {
-    ShellState* shell = shell_of(window);
-    shell->input_seen = true;
-    Key key;
-    if (!key_from_glfw(glfw_key, key)) return;
-    KeyEvent event{key, action != GLFW_RELEASE, action == GLFW_REPEAT, modifiers_of(mods)};
-    push_event(*shell, event);
-    if (!event.pressed || !event.modifiers.ctrl || event.modifiers.alt) return;
-    // The platform's copy, cut and paste commands.
-    if (key == Key::C) push_event(*shell, ClipboardEvent{ClipboardCommand::Copy, {}});
-    if (key == Key::X) push_event(*shell, ClipboardEvent{ClipboardCommand::Cut, {}});
-    if (key == Key::V) {
-        const char* text = glfwGetClipboardString(window);
-        push_event(*shell, ClipboardEvent{ClipboardCommand::Paste, text ? text : ""});
-    }
+    shell_of(window)->pending_input.push_back(
+        queued_key(glfw_key, action != GLFW_RELEASE, action == GLFW_REPEAT, mods, [window] {
+            const char* text = glfwGetClipboardString(window);
+            return std::string(text ? text : "");
+        }));
 }
 
 void on_char(GLFWwindow* window, unsigned int codepoint) {
+    shell_of(window)->pending_input.push_back(queued_character(codepoint));
+}
+
+void on_button(GLFWwindow* window, int button, int action, int) {
     ShellState* shell = shell_of(window);
-    shell->input_seen = true;
-    char utf8[5] = {};
-    ImTextCharToUtf8(utf8, codepoint);
-    push_event(*shell, TextEvent{utf8});
+    ImVec2 pointer = shell->pointer;
+    if (pointer.x == -FLT_MAX) {
+        double x = 0.0, y = 0.0;
+        glfwGetCursorPos(window, &x, &y);
+        pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    }
+    // Some widgets take a press only where the pointer hovered in the frame
+    // before: a press away from where the toolkit last saw the pointer
+    // comes a frame after the pointer.
+    if (action == GLFW_PRESS && (pointer.x != shell->pointer_told.x || pointer.y != shell->pointer_told.y)) {
+        shell->pending_input.push_back(queued_pointer(pointer));
+    }
+    shell->pending_input.push_back(queued_button(button, action == GLFW_PRESS, pointer));
+    shell->pointer_told = pointer;
+}
+
+bool clicks_pending(const ShellState& shell) {
+    return std::any_of(shell.pending_input.begin(), shell.pending_input.end(), [](const QueuedInput& input) {
+        return input.kind == QueuedInput::Kind::MouseButton || input.kind == QueuedInput::Kind::Pointer;
+    });
 }
 
 void on_input(GLFWwindow* window) { shell_of(window)->input_seen = true; }
@@ -96,13 +107,16 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
         if (paths[i]) shell->pending_drops.push_back(DroppedItem{std::string(paths[i]), std::nullopt});
     }
 }
-void on_cursor(GLFWwindow* window, double, double) { on_input(window); }
-void on_button(GLFWwindow* window, int, int, int) { on_input(window); }
+void on_cursor(GLFWwindow* window, double x, double y) {
+    shell_of(window)->pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    on_input(window);
+}
 void on_scroll(GLFWwindow* window, double, double) { on_input(window); }
 void on_focus(GLFWwindow* window, int) { on_input(window); }
 void on_enter(GLFWwindow* window, int) { on_input(window); }
 void on_size(GLFWwindow* window, int, int) { on_input(window); }
 void on_refresh(GLFWwindow* window) { on_input(window); }
+void on_close(GLFWwindow* window) { on_input(window); }
 
 // The main window's geometry as a section of the toolkit memory file.
 void* geometry_open(ImGuiContext*, ImGuiSettingsHandler* handler, const char* name) {
@@ -194,6 +208,119 @@ void set_fullscreen(GLFWwindow* window, bool fullscreen, ShellState& shell) {
     }
 }
 
+void install_callbacks(GLFWwindow* window) {
+    glfwSetKeyCallback(window, on_key);
+    glfwSetCharCallback(window, on_char);
+    glfwSetCursorPosCallback(window, on_cursor);
+    glfwSetMouseButtonCallback(window, on_button);
+    glfwSetScrollCallback(window, on_scroll);
+    glfwSetWindowFocusCallback(window, on_focus);
+    glfwSetCursorEnterCallback(window, on_enter);
+    glfwSetWindowSizeCallback(window, on_size);
+    glfwSetWindowRefreshCallback(window, on_refresh);
+    glfwSetWindowCloseCallback(window, on_close);
+    glfwSetDropCallback(window, on_drop);
+}
+
+// The toolkit backend chains the callbacks it finds (ours above, called
+// first); for keys, characters and buttons ours replace its own again, as
+// the frames feed those to the toolkit (src/ui/frame_events_queue.h).
+void take_back_input_callbacks(GLFWwindow* window) {
+    glfwSetKeyCallback(window, on_key);
+    glfwSetCharCallback(window, on_char);
+    glfwSetMouseButtonCallback(window, on_button);
+}
+
+// The deadlines the loop waits for between frames, in seconds of glfwGetTime.
+struct LoopClock {
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    double frame_deadline = kNever;  // the earliest frame asked for
+    double next_save = 0.0;          // the shell's periodic save
+    double layout_memory = kNever;   // the toolkit's writing of its layout memory
+
+    void ask_frame_in(double now, double seconds) { frame_deadline = std::min(frame_deadline, now + std::max(seconds, 0.0)); }
+};
+
+bool frame_wanted(GLFWwindow* window, const ShellState& shell, const FramePacer& pacer, const LoopClock& clock,
+                  double now) {
+    return shell.input_seen || !shell.pending_input.empty() || pacer.frames_owed > 0 ||
+           clock.frame_deadline <= now || glfwWindowShouldClose(window) || xdnd_messages_waiting();
+}
+
+// Takes the platform's events; sleeps until one comes or the earliest
+// deadline is reached while no frame is wanted at once. An idle window
+// draws nothing.
+void wait_for_work(GLFWwindow* window, const ShellState& shell, const FramePacer& pacer, const LoopClock& clock) {
+    double now = glfwGetTime();
+    if (frame_wanted(window, shell, pacer, clock, now)) {
+        glfwPollEvents();
+        return;
+    }
+    double until = std::min({clock.next_save, clock.frame_deadline, clock.layout_memory});
+    if (until == LoopClock::kNever) glfwWaitEvents();
+    else glfwWaitEventsTimeout(std::max(until - now, 0.0));
+}
+
+// The timers that need no frame: the periodic save (a frame follows only
+// when it changed what the window shows) and the toolkit's layout memory.
+void run_timers_between_frames(ShellState& shell, const ShellHooks& hooks, LoopClock& clock, double now) {
+    if (now >= clock.next_save) {
+        shell.context.repaint_after.reset();
+        hooks.save();
+        clock.next_save = now + hooks.save_interval_seconds;
+        if (shell.context.repaint_after) clock.ask_frame_in(now, *shell.context.repaint_after);
+    }
+    if (now >= clock.layout_memory) {
+        write_layout_memory();
+        clock.layout_memory = LoopClock::kNever;
+    }
+}
+
+void remember_geometry(GLFWwindow* window, ShellState& shell) {
+    if (!shell.keep_geometry || glfwGetWindowMonitor(window) || glfwGetWindowAttrib(window, GLFW_MAXIMIZED)) return;
+    std::array<int, 4> geometry{};
+    glfwGetWindowPos(window, &geometry[0], &geometry[1]);
+    glfwGetWindowSize(window, &geometry[2], &geometry[3]);
+    if (geometry != shell.current_geometry) {
+        shell.current_geometry = geometry;
+        ImGui::MarkIniSettingsDirty();
+    }
+}
+
+// The pointer shapes the toolkit lacks.
+struct PointerShapes {
+    GLFWcursor* crosshair = nullptr;
+    GLFWcursor* pointing_hand = nullptr;
+    GLFWcursor* open_hand = nullptr;
+    GLFWcursor* closed_hand = nullptr;
+};
+
+PointerShapes create_pointer_shapes() {
+    return PointerShapes{glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR), glfwCreateStandardCursor(GLFW_HAND_CURSOR),
+                         create_open_hand_cursor(), create_closed_hand_cursor()};
+}
+
+void destroy_pointer_shapes(PointerShapes& shapes) {
+    for (GLFWcursor* shape : {shapes.crosshair, shapes.pointing_hand, shapes.open_hand, shapes.closed_hand}) {
+        if (shape) glfwDestroyCursor(shape);
+    }
+}
+
+// The canvas's pointer shape; while one is set the toolkit backend leaves
+// the pointer alone, and it takes over again once none is.
+void apply_pointer_shape(GLFWwindow* window, const WindowContext& context, std::optional<PointerCursor> previous,
+                         const PointerShapes& shapes) {
+    if (context.cursor == previous && !context.cursor) return;
+    GLFWcursor* shape = nullptr;
+    if (context.cursor == PointerCursor::Crosshair) shape = shapes.crosshair;
+    if (context.cursor == PointerCursor::PointingHand) shape = shapes.pointing_hand;
+    if (context.cursor == PointerCursor::OpenHand) shape = shapes.open_hand ? shapes.open_hand : shapes.pointing_hand;
+    if (context.cursor == PointerCursor::ClosedHand) {
+        shape = shapes.closed_hand ? shapes.closed_hand : shapes.pointing_hand;
+    }
+    if (shape) glfwSetCursor(window, shape);
+}
+
 }  // namespace
 
 Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& creator) {
@@ -253,17 +380,9 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
-    glfwSetKeyCallback(window, on_key);
-    glfwSetCharCallback(window, on_char);
-    glfwSetCursorPosCallback(window, on_cursor);
-    glfwSetMouseButtonCallback(window, on_button);
-    glfwSetScrollCallback(window, on_scroll);
-    glfwSetWindowFocusCallback(window, on_focus);
-    glfwSetCursorEnterCallback(window, on_enter);
-    glfwSetWindowSizeCallback(window, on_size);
-    glfwSetWindowRefreshCallback(window, on_refresh);
-    glfwSetDropCallback(window, on_drop);
+    install_callbacks(window);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
+    take_back_input_callbacks(window);
     ImGui_ImplOpenGL3_Init("#version 130");
 
     std::vector<GLuint> textures;
@@ -284,31 +403,25 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
     if (max_texture_size > 0) shell.context.max_texture_size = max_texture_size;
     install_offscreen_pictures(shell.context);
-    // The pointer shapes the toolkit lacks.
-    GLFWcursor* crosshair = glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR);
-    GLFWcursor* pointing_hand = glfwCreateStandardCursor(GLFW_HAND_CURSOR);
-    GLFWcursor* open_hand = create_open_hand_cursor();
-    GLFWcursor* closed_hand = create_closed_hand_cursor();
+    PointerShapes cursors = create_pointer_shapes();
 
     ShellHooks hooks = creator(shell.context);
 
-    double last_save = glfwGetTime();
-    std::optional<double> repaint_after;
+    FramePacer pacer;
+    LoopClock clock;
+    clock.next_save = glfwGetTime() + hooks.save_interval_seconds;
     while (true) {
         keep_x_errors_harmless();
-        if (shell.input_seen || (repaint_after && *repaint_after <= 0.0)) {
-            glfwPollEvents();
-        } else if (repaint_after) {
-            glfwWaitEventsTimeout(*repaint_after);
-        } else {
-            glfwWaitEvents();
-        }
-        bool had_input = shell.input_seen;
-        shell.input_seen = false;
+        wait_for_work(window, shell, pacer, clock);
+        double now = glfwGetTime();
+        run_timers_between_frames(shell, hooks, clock, now);
+        if (!frame_wanted(window, shell, pacer, clock, now)) continue;
 
         WindowContext& context = shell.context;
-        context.events = std::move(shell.pending_events);
-        shell.pending_events.clear();
+        std::vector<QueuedInput> frame_input = take_frame_input(shell.pending_input);
+        const bool had_input = shell.input_seen || !frame_input.empty();
+        if (frame_follows_input(pacer, had_input)) ++shell.context.input_frames;
+        shell.input_seen = false;
         context.dropped_items = std::move(shell.pending_drops);
         shell.pending_drops.clear();
         context.close_requested = glfwWindowShouldClose(window) != 0;
@@ -324,6 +437,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        context.events = feed_frame_input(io, shell.held_input, std::move(frame_input));
+        if (!clicks_pending(shell)) shell.pointer_told = io.MousePos;
         ImGui::NewFrame();
         hooks.update();
         ImGui::Render();
@@ -341,26 +456,8 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         }
         glfwSwapBuffers(window);
 
-        if (shell.keep_geometry && !glfwGetWindowMonitor(window) && !glfwGetWindowAttrib(window, GLFW_MAXIMIZED)) {
-            std::array<int, 4> geometry{};
-            glfwGetWindowPos(window, &geometry[0], &geometry[1]);
-            glfwGetWindowSize(window, &geometry[2], &geometry[3]);
-            if (geometry != shell.current_geometry) {
-                shell.current_geometry = geometry;
-                ImGui::MarkIniSettingsDirty();
-            }
-        }
-
-        // The canvas's pointer shape; while one is set the toolkit backend
-        // leaves the pointer alone, and it takes over again once none is.
-        if (context.cursor != previous_cursor || context.cursor) {
-            GLFWcursor* shape = nullptr;
-            if (context.cursor == PointerCursor::Crosshair) shape = crosshair;
-            if (context.cursor == PointerCursor::PointingHand) shape = pointing_hand;
-            if (context.cursor == PointerCursor::OpenHand) shape = open_hand ? open_hand : pointing_hand;
-            if (context.cursor == PointerCursor::ClosedHand) shape = closed_hand ? closed_hand : pointing_hand;
-            if (shape) glfwSetCursor(window, shape);
-        }
+        remember_geometry(window, shell);
+        apply_pointer_shape(window, context, previous_cursor, cursors);
         if (context.cursor) io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
         else io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
 
@@ -370,14 +467,16 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         }
         if (context.close_window) break;
         if (context.close_requested && !context.cancel_close) break;
-        double now = glfwGetTime();
-        if (now - last_save >= hooks.save_interval_seconds) {
-            last_save = now;
-            hooks.save();
-        }
-        repaint_after = context.repaint_after;
-        // One more frame after input lets hover and release states settle.
-        if (had_input) repaint_after = 0.0;
+
+        // What comes next: settling frames, the frame the layout asked for,
+        // the caret's blink; and between frames, the toolkit's layout memory.
+        now = glfwGetTime();
+        note_frame(pacer, had_input, summarize_toolkit_frame());
+        clock.frame_deadline = LoopClock::kNever;
+        if (context.repaint_after) clock.ask_frame_in(now, *context.repaint_after);
+        if (auto blink = caret_blink_delay()) clock.ask_frame_in(now, *blink);
+        auto memory = layout_memory_delay();
+        clock.layout_memory = memory ? now + *memory : LoopClock::kNever;
     }
 
     hooks.save();
@@ -387,10 +486,7 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     ImGui::DestroyContext();
     if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glfwDestroyWindow(window);
-    if (crosshair) glfwDestroyCursor(crosshair);
-    if (pointing_hand) glfwDestroyCursor(pointing_hand);
-    if (open_hand) glfwDestroyCursor(open_hand);
-    if (closed_hand) glfwDestroyCursor(closed_hand);
+    destroy_pointer_shapes(cursors);
     glfwTerminate();
     return {};
 }

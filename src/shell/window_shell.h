@@ -3,7 +3,10 @@
 // The native window and its event loop: GLFW with OpenGL 3 and the toolkit's
 // backends. It opens the window, calls a creator once with the window
 // context, then runs the frame, save and clear-colour hooks until the window
-// closes.
+// closes. Frames are drawn for input (keys and buttons fed to the toolkit a
+// transition a frame), until the toolkit has settled after it, and when a
+// repaint asked for is due; in between the loop sleeps in the event wait,
+// whose timeout is the earliest deadline (src/ui/frame_pacing.h).
 
 #include <array>
 #include <filesystem>
@@ -33,7 +36,7 @@ struct WindowOptions {
 
 struct ShellHooks {
     std::function<void()> update;                     // draws one frame
-    std::function<void()> save;                       // periodic and final save
+    std::function<void()> save;                       // periodic (between frames) and final save
     std::function<std::array<float, 4>()> clear_color;
     double save_interval_seconds = 30.0;
 };

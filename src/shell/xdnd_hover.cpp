@@ -96,6 +96,8 @@ void start_watching(GLFWwindow* window) {
 
 }  // namespace
 
+bool xdnd_messages_waiting() { return watch.messages != watch.stamped; }
+
 bool watch_file_hover(GLFWwindow* window, double now, std::optional<double>& wake_after) {
     if (!watch.started) start_watching(window);
     if (!watch.display) return false;

@@ -43,4 +43,9 @@ double seconds_until_hover_ends(const FileHover& hover, double now);
 // program (the X library's default handler would, over the missing window).
 bool watch_file_hover(GLFWwindow* window, double now, std::optional<double>& wake_after);
 
+// XDND messages came that no frame has taken note of yet: they reach the
+// window with no GLFW callback (the source holds the pointer), so the loop
+// draws a frame for them.
+bool xdnd_messages_waiting();
+
 }  // namespace tavorline

@@ -26,11 +26,11 @@ EditorApp make_app() {
 
 }  // namespace
 
-TEST(AutosaveRule, LayoutChangeIsSavedAtMostEvery2500Milliseconds) {
+TEST(AutosaveRule, LayoutChangeIsSavedAtMostEvery2500MillisecondsAndAsksForThatFrame) {
     EditorApp app = make_app();
     FakeWorkspace workspace;
 
-    // Nothing changed: no save and no repaints.
+    // Nothing changed: no save and no frame asked for.
     EXPECT_EQ(run_autosave_rule(app, 10.0, workspace.saver()), std::nullopt);
     EXPECT_EQ(workspace.saves, 0);
 
@@ -39,33 +39,55 @@ TEST(AutosaveRule, LayoutChangeIsSavedAtMostEvery2500Milliseconds) {
     EXPECT_EQ(workspace.saves, 1);
     EXPECT_EQ(app.last_autosave, 10.0);
 
-    workspace.layout = 2;  // one second later: wait, keep frames coming at 250 ms
-    EXPECT_EQ(run_autosave_rule(app, 11.0, workspace.saver()), kAutosaveRepaintDelay);
-    EXPECT_EQ(run_autosave_rule(app, 12.49, workspace.saver()), kAutosaveRepaintDelay);
+    // One second later: no save yet, and the one frame asked for is the one
+    // at which the save is due, not a steady pace until then.
+    workspace.layout = 2;
+    auto delay = run_autosave_rule(app, 11.0, workspace.saver());
+    ASSERT_TRUE(delay.has_value());
+    EXPECT_DOUBLE_EQ(*delay, 1.5);
     EXPECT_EQ(workspace.saves, 1);
-    EXPECT_EQ(run_autosave_rule(app, 12.5, workspace.saver()), std::nullopt);
+    EXPECT_EQ(run_autosave_rule(app, 11.0 + *delay, workspace.saver()), std::nullopt);
     EXPECT_EQ(workspace.saves, 2);
 }
 
-TEST(AutosaveRule, FirstSaveWaitsForTheClockAndDirtyDocumentsKeepSaving) {
+TEST(AutosaveRule, DirtyDocumentsAreSavedOnceAfterEachChangeNotWhileIdle) {
     EditorApp app = make_app();
     FakeWorkspace workspace;
     app.documents[0].dirty = true;
+    auto frame_at = [&](double now) {
+        ++app.input_frames;  // as the window counts the frames drawn for input
+        return run_autosave_rule(app, now, workspace.saver());
+    };
 
-    EXPECT_EQ(run_autosave_rule(app, 1.0, workspace.saver()), kAutosaveRepaintDelay);
+    // The first save waits for the clock to reach 2.5 s.
+    auto delay = frame_at(1.0);
+    ASSERT_TRUE(delay.has_value());
+    EXPECT_DOUBLE_EQ(*delay, 1.5);
     EXPECT_EQ(workspace.saves, 0);
     EXPECT_TRUE(app.any_document_dirty);
+    EXPECT_EQ(frame_at(2.5), std::nullopt) << "saved; no input since, so nothing is pending";
+    EXPECT_EQ(workspace.saves, 1);
 
-    int expected = 0;
-    for (double now = 2.5; now < 20.0; now += 2.5) {
-        run_autosave_rule(app, now, workspace.saver());
-        EXPECT_EQ(workspace.saves, ++expected) << now;
-    }
-    // Saving the documents ends the rewriting and the repaints.
+    // Frames drawn for timers alone (the caret's blink, the save's own
+    // message) bring nothing new to write.
+    for (double now : {5.0, 7.5, 20.0}) EXPECT_EQ(run_autosave_rule(app, now, workspace.saver()), std::nullopt) << now;
+    EXPECT_EQ(workspace.saves, 1);
+
+    // An edit 1 s after a save is written 2.5 s after that save; one long
+    // after the last save is written at once.
+    EXPECT_EQ(frame_at(21.0), std::nullopt);
+    EXPECT_EQ(workspace.saves, 2);
+    delay = frame_at(22.0);
+    ASSERT_TRUE(delay.has_value());
+    EXPECT_DOUBLE_EQ(*delay, 1.5);
+    EXPECT_EQ(frame_at(23.5), std::nullopt);
+    EXPECT_EQ(workspace.saves, 3);
+
+    // Saving the documents ends it.
     app.documents[0].dirty = false;
-    EXPECT_EQ(run_autosave_rule(app, 30.0, workspace.saver()), std::nullopt);
+    EXPECT_EQ(frame_at(30.0), std::nullopt);
     EXPECT_FALSE(app.any_document_dirty);
-    EXPECT_EQ(workspace.saves, expected);
+    EXPECT_EQ(workspace.saves, 3);
 }
 
 TEST(AutosaveRule, ScreenshotRunsNeverWriteTheWorkspace) {

@@ -83,7 +83,10 @@ flow_key ctrl+c
 flow_wait "the clipboard to be ours" clipboard_holds "TAVORLINE_CLIPBOARD:1"
 "$flow_xlib_python" "$work/vanishing_requestor.py"
 take_clipboard "taken"
-flow_frames 4
+# The editor answers between frames (an idle window draws none): wait for
+# the error its answer met.
+x_error_logged() { grep -q 'X error ignored' "$work/editor.log"; }
+flow_wait "the editor to meet the vanished requestor's X error" x_error_logged
 alive "when a program vanished before its clipboard answer"
 
 stamp=$(flow_stamp "$work/shapes.lx.png")

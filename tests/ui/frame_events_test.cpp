@@ -2,7 +2,13 @@
 
 #include <GLFW/glfw3.h>
 
+#include <deque>
+#include <functional>
+#include <utility>
+
+#include "ui/capped_text.h"
 #include "ui/frame_events.h"
+#include "ui/frame_events_queue.h"
 #include "ui_harness.h"
 
 using namespace tavorline;
@@ -36,4 +42,106 @@ TEST(FrameEvents, AConsumedKeyIsHiddenFromTheWidgets) {
         EXPECT_EQ(ui.window.events[0].consumed, consume);
         ui.frame([] {});
     }
+}
+
+namespace {
+
+QueuedInput key(int code, bool pressed, int mods = 0) { return queued_key(code, pressed, false, mods); }
+QueuedInput button(bool pressed) { return queued_button(0, pressed, ImVec2(10, 10)); }
+
+// The sizes of the frames the queue is handed out in.
+std::vector<std::size_t> frame_sizes(std::vector<QueuedInput> inputs) {
+    std::deque<QueuedInput> pending(inputs.begin(), inputs.end());
+    std::vector<std::size_t> sizes;
+    while (!pending.empty()) sizes.push_back(take_frame_input(pending).size());
+    return sizes;
+}
+
+// Runs the queued input frame by frame, as the window shell does, with
+// `body` drawing each frame; then one frame more.
+void run_queued(ui_test::UiHarness& ui, std::deque<QueuedInput> pending, const std::function<void()>& body) {
+    HeldInput held;
+    do {
+        std::vector<InputEvent> events = feed_frame_input(ui.io(), held, take_frame_input(pending));
+        for (InputEvent& event : events) ui.queue_event(std::move(event));
+        ui.frame(body);
+    } while (!pending.empty());
+    ui.frame(body);
+}
+
+}  // namespace
+
+TEST(FrameEventsQueue, EachFrameGetsOneTransitionOfAKeyOrButtonAndCharactersWaitForEditingKeys) {
+    const int ctrl = GLFW_KEY_LEFT_CONTROL;
+    struct Case {
+        const char* what;
+        std::vector<QueuedInput> inputs;
+        std::vector<std::size_t> frames;
+    } cases[] = {
+        {"a click inside one frame", {button(true), button(false)}, {1, 1}},
+        {"the pointer comes a frame before its press", {queued_pointer(ImVec2(5, 5)), button(true), button(false)},
+         {1, 1, 1}},
+        {"Shift held for a click", {key(GLFW_KEY_LEFT_SHIFT, true), button(true), button(false)}, {2, 1}},
+        {"keys after a click wait for it", {button(true), key(GLFW_KEY_DELETE, true)}, {1, 1}},
+        {"Ctrl+A then typing",
+         {key(ctrl, true), key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false, GLFW_MOD_CONTROL),
+          key(ctrl, false, GLFW_MOD_CONTROL), key(GLFW_KEY_X, true), queued_character('x'), key(GLFW_KEY_X, false)},
+         {2, 5}},
+        {"a character after BackSpace", {key(GLFW_KEY_BACKSPACE, true), queued_character('a')}, {1, 1}},
+        {"typing goes at a frame for each run of different keys",
+         {key(GLFW_KEY_Q, true), queued_character('q'), key(GLFW_KEY_Q, false), key(GLFW_KEY_W, true),
+          queued_character('w'), key(GLFW_KEY_W, false), key(GLFW_KEY_W, true), queued_character('w'),
+          key(GLFW_KEY_W, false)},
+         {6, 3}},
+        {"auto-repeats ride along", {key(GLFW_KEY_LEFT, true), queued_key(GLFW_KEY_LEFT, true, true, 0),
+                                     queued_key(GLFW_KEY_LEFT, true, true, 0)}, {3}},
+    };
+    for (Case& c : cases) EXPECT_EQ(frame_sizes(std::move(c.inputs)), c.frames) << c.what;
+}
+
+TEST(FrameEventsQueue, KeysCarryTheLayoutsEventsAndCtrlVThePastedText) {
+    QueuedInput paste = queued_key(GLFW_KEY_V, true, false, GLFW_MOD_CONTROL, [] { return std::string("pasted"); });
+    ASSERT_EQ(paste.events.size(), 2u);
+    const auto& pressed = std::get<KeyEvent>(paste.events[0].event);
+    EXPECT_EQ(pressed.key, Key::V);
+    EXPECT_TRUE(pressed.modifiers.ctrl);
+    EXPECT_EQ(std::get<ClipboardEvent>(paste.events[1].event).text, "pasted");
+    EXPECT_TRUE(queued_key(GLFW_KEY_LEFT_CONTROL, true, false, 0).events.empty()) << "the toolkit's alone";
+    EXPECT_EQ(std::get<TextEvent>(queued_character(0xE9).events[0].event).text, "\xC3\xA9");
+}
+
+// Press and release between two frames, as a quick click or tap gives:
+// the button still sees its click, and a quick Ctrl+A in a field selects
+// its text, so the typing after it replaces it.
+TEST(FrameEventsQueue, QuickInputReachesTheWidgets) {
+    ui_test::UiHarness ui;
+    ui.move_mouse(ImVec2(30, 20));
+    int clicks = 0;
+    std::string text = "old text";
+    bool activate = false;
+    auto body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 200));
+        ImGui::Begin("quick", nullptr, ImGuiWindowFlags_NoDecoration);
+        if (ImGui::Button("Press", ImVec2(100, 30))) ++clicks;
+        if (std::exchange(activate, false)) GImGui->NavActivateInputId = ImGui::GetID("##field");
+        capped_input_text("##field", text);
+        ImGui::End();
+    };
+    ui.frame(body);
+    run_queued(ui, {button(true), button(false)}, body);
+    EXPECT_EQ(clicks, 1);
+
+    activate = true;
+    ui.frame(body);
+    ASSERT_NE(ImGui::GetActiveID(), 0u) << "the field is being edited";
+    const int ctrl = GLFW_KEY_LEFT_CONTROL;
+    run_queued(ui,
+               {key(ctrl, true), key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false, GLFW_MOD_CONTROL),
+                key(ctrl, false, GLFW_MOD_CONTROL), key(GLFW_KEY_N, true), queued_character('n'),
+                key(GLFW_KEY_N, false), key(GLFW_KEY_E, true), queued_character('e'), key(GLFW_KEY_E, false),
+                key(GLFW_KEY_W, true), queued_character('w'), key(GLFW_KEY_W, false)},
+               body);
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
 }

@@ -19,6 +19,7 @@
 #include "ui/text_frame.h"
 #include "ui/window_context.h"
 #include "ui/accent_selection.h"
+#include "ui/field_focus.h"
 
 namespace tavorline {
 
@@ -89,7 +90,7 @@ void question_field(EditorApp& app) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float height = ImGui::GetTextLineHeight() * 2.0f + style.FramePadding.y * 2.0f;
     CappedFieldResult field =
-        capped_input_text("##ai_prompt", app.ai_prompt, nullptr, 0, ImVec2(-1.0f, height));
+        window_text_field("##ai_prompt", app.ai_prompt, nullptr, 0, ImVec2(-1.0f, height));
     if (field.cut) app.status = "The question was cut to 64 KiB";
     if (app.ai_prompt.empty() && !field.active) {
         ImVec2 at = ImGui::GetItemRectMin();

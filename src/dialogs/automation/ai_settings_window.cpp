@@ -13,6 +13,7 @@
 #include "mcp/ai_request.h"
 #include "ui/capped_text.h"
 #include "ui/window_context.h"
+#include "ui/field_focus.h"
 
 namespace tavorline {
 
@@ -53,7 +54,11 @@ void ai_settings_body(EditorApp& app, const Palette& palette, bool& finished) {
         dialog_small_label(palette.text_dim, row.label);
         ImGui::SameLine(left + label_width + kColumnGap);
         ImGui::SetNextItemWidth(-1.0f);
-        if (capped_input_text(row.id, *row.text, nullptr, row.flags).cut) app.status = row.cut_message;
+        // The endpoint, first, holds the window's keyboard.
+        CappedFieldResult field = row.text == &app.ai_base_url
+                                      ? window_text_field(row.id, *row.text, nullptr, row.flags)
+                                      : capped_input_text(row.id, *row.text, nullptr, row.flags);
+        if (field.cut) app.status = row.cut_message;
         if (row.text == &app.ai_api_key && ImGui::IsItemDeactivated()) ai_key_field_left(app);
     }
     ImGui::PopStyleVar();

@@ -87,7 +87,10 @@ void more_menu(EditorApp& app, const Palette& palette) {
 
 void intelligence_tab(EditorApp& app) {
     // 1. The only place where a request's result is received.
-    if (poll_ai_reply(app) == AiPoll::Waiting) request_repaint(kWaitingRepaintSeconds);
+    // A reply that came in changes the status line, drawn earlier in the frame.
+    AiPoll poll = poll_ai_reply(app);
+    if (poll == AiPoll::Waiting) request_repaint(kWaitingRepaintSeconds);
+    if (poll == AiPoll::Received) request_repaint(0.0);
 
     // 2.
     const bool configured = ai_configured(app);

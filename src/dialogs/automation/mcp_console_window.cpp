@@ -16,6 +16,7 @@
 #include "ui/fitted_scroll_area.h"
 #include "ui/monospace_text.h"
 #include "ui/painter_colors.h"
+#include "ui/field_focus.h"
 
 namespace tavorline {
 
@@ -51,7 +52,7 @@ void mcp_console_body(EditorApp& app, const Palette& palette, bool& finished) {
     }
 
     ImGui::SetNextItemWidth(-1.0f);
-    if (capped_input_text("##mcp_request", app.mcp_request).cut) app.status = "The request was cut to 64 KiB";
+    if (window_text_field("##mcp_request", app.mcp_request).cut) app.status = "The request was cut to 64 KiB";
 
     if (ImGui::Button("Dispatch JSON-RPC Request")) dispatch_mcp_console(app);
     ImGui::SameLine();

@@ -14,6 +14,7 @@
 #include "layout/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/fitted_scroll_area.h"
+#include "ui/field_focus.h"
 
 namespace tavorline {
 
@@ -52,7 +53,7 @@ void saved_commands_body(EditorApp& app, const Palette& palette, bool& finished)
     dialog_label(palette.text, "New command:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-1.0f);
-    if (capped_input_text("##saved_command_name", app.saved_command_name, "Name this command").cut) {
+    if (window_text_field("##saved_command_name", app.saved_command_name, "Name this command").cut) {
         app.status = "The command name was cut to 64 KiB";
     }
 

@@ -19,6 +19,7 @@
 #include "ui/accent_selection.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
+#include "ui/field_focus.h"
 #include "ui/number_fields.h"
 
 namespace tavorline {
@@ -152,7 +153,7 @@ bool file_name_row(EditorApp& app) {
     ImGui::TextUnformatted("File name:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    CappedFieldResult field = capped_input_text("##browser_file_name", app.browser_file_name);
+    CappedFieldResult field = window_text_field("##browser_file_name", app.browser_file_name);
     if (field.cut) app.status = "The file name was cut to 64 KiB";
     return field.entered;
 }

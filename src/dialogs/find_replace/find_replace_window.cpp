@@ -14,6 +14,7 @@
 #include "ui/color_edit.h"
 #include "ui/painter_colors.h"
 #include "ui/accent_selection.h"
+#include "ui/field_focus.h"
 
 namespace tavorline {
 
@@ -98,7 +99,7 @@ void find_replace_fields(EditorApp& app) {
     if (!begin_grid("find_texts", 7.0f)) return;
     grid_label("Find:");
     ImGui::SetNextItemWidth(360.0f);
-    capped_input_text("##find_text", app.find_text, "Text or object name");
+    window_text_field("##find_text", app.find_text, "Text or object name");
     grid_label("Replace with:");
     ImGui::SetNextItemWidth(360.0f);
     capped_input_text("##replace_text", app.replace_text, "Replacement text");

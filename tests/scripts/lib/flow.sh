@@ -10,6 +10,8 @@
 #   flow_type TEXT                    type text into the focused field
 #   flow_move X Y / flow_click X Y [BUTTON] / flow_drag X0 Y0 X1 Y1 [STEPS [BUTTON]]
 #   flow_frames [N]                   wait until the editor has drawn N frames
+#   flow_paused CMD...                run CMD while the editor is stopped, so
+#                                     that all its input lands between two frames
 #   flow_wait WHAT CMD...             poll CMD until it succeeds
 #   flow_wait_window PID              print the window id once it maps
 #   flow_wait_file PATH               until PATH exists, is non-empty and steady
@@ -157,6 +159,19 @@ flow_input() {
   flow_trace "frames $start to $(flow_frame_count) after $*"
 }
 flow_trace() { [[ -z "${FLOW_TRACE:-}" ]] || echo "$(date +%T.%N) $*" >>"$FLOW_TRACE/trace.txt"; }
+
+# Runs the command (xdotool input, say) with the editor stopped, then lets
+# it go on: everything the command sends reaches the editor at once, as a
+# quick click, a touchpad tap or a slow frame gives. Nothing waits for
+# frames afterwards; the caller waits for what the input should show.
+flow_paused() {
+  local status=0
+  kill -STOP "$pid"
+  "$@" || status=$?
+  kill -CONT "$pid"
+  flow_trace "paused for $*"
+  return "$status"
+}
 
 # Presses keys such as "ctrl+shift+s": each goes down in turn, they are held
 # while the editor draws, then come up in the reverse order.

@@ -1,0 +1,94 @@
+#include "ui/field_focus.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "ui/window_context.h"
+
+namespace tavorline {
+
+namespace {
+
+bool any_mouse_button_down() {
+    for (bool down : ImGui::GetIO().MouseDown) {
+        if (down) return true;
+    }
+    return false;
+}
+
+enum class Take { No, SelectAll, KeepCaret, CaretAtEnd };
+
+// Whether the field takes the keyboard in this frame, and how.
+Take field_takes_focus(ImGuiWindow* window, ImGuiID field_id, bool multiline, ImGuiID opening_key,
+                       ImGuiID missed_key) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    if (window->RootWindow->Appearing) storage->SetBool(opening_key, true);
+    // A press in the window on no widget (the pointer hovered none in the
+    // frame before either: a press comes a frame after its pointer); it ends
+    // the field's editing, if it was on.
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        const bool missed = g.HoveredId == 0 && g.HoveredIdPreviousFrame == 0 &&
+                            ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows);
+        storage->SetBool(missed_key, missed);
+    }
+    if (g.ActiveId == field_id) {
+        storage->SetBool(opening_key, false);
+        return Take::No;
+    }
+    // A focus request while another item is active would take its active id
+    // and spoil that click or edit; a held button may be a click under way.
+    if (ImGui::IsAnyItemActive() || any_mouse_button_down()) return Take::No;
+    // Only the window in front takes the keyboard (of windows opened
+    // together, the one drawn last), and only when no field drawn before in
+    // this frame has asked for it (the command palette, over everything).
+    if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) || g.NavActivateInputId != 0 ||
+        window_context().keyboard_claimed_frame == g.FrameCount) {
+        return Take::No;
+    }
+    if (storage->GetBool(opening_key)) return multiline ? Take::CaretAtEnd : Take::SelectAll;
+    if (!storage->GetBool(missed_key)) return Take::No;
+    // The toolkit keeps the caret of the field it edited last.
+    if (ImGui::GetInputTextState(field_id)) return Take::KeepCaret;
+    // Otherwise the field starts with all its text selected, and characters
+    // of this frame would replace it before the caret is moved: wait for a
+    // frame without any.
+    if (g.IO.InputQueueCharacters.Size > 0) return Take::No;
+    return Take::CaretAtEnd;
+}
+
+}  // namespace
+
+void claim_keyboard_for_frame() { window_context().keyboard_claimed_frame = ImGui::GetFrameCount(); }
+
+CappedFieldResult window_text_field(const char* id, std::string& text, const char* hint, ImGuiInputTextFlags flags,
+                                    std::optional<ImVec2> multiline_size) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID field_id = window->GetID(id);
+    ImGui::PushID(id);
+    const ImGuiID opening_key = ImGui::GetID("##opening");
+    const ImGuiID missed_key = ImGui::GetID("##missed_click");
+    ImGui::PopID();
+
+    Take take = field_takes_focus(window, field_id, multiline_size.has_value(), opening_key, missed_key);
+    if (take != Take::No) {
+        // The field starts editing as when it is reached from the keyboard.
+        g.NavActivateInputId = field_id;
+        if (take == Take::KeepCaret) g.NavActivateFlags |= ImGuiActivateFlags_TryToPreserveState;
+    }
+    CappedFieldResult result = capped_input_text(id, text, hint, flags, multiline_size);
+    if (take != Take::No && g.ActiveId == field_id) {
+        ImGui::GetStateStorage()->SetBool(opening_key, false);
+        ImGui::GetStateStorage()->SetBool(missed_key, false);
+    }
+    if (take == Take::CaretAtEnd && g.ActiveId == field_id) {
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(field_id)) {
+            state->Stb.cursor = state->CurLenW;
+            state->ClearSelection();
+        }
+    }
+    return result;
+}
+
+}  // namespace tavorline

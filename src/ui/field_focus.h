@@ -1,0 +1,30 @@
+#pragma once
+
+// The text field that holds the keyboard in a window with one: it takes the
+// keyboard focus when its window opens, and again after a click in the
+// window that hits no widget (one that just missed the field), so that keys
+// typed in the window reach the field and not the canvas behind it (Ctrl+A
+// and BackSpace there would clear the page). A click on a button of the
+// window leaves the keyboard to the shortcuts, as Enter in the field does.
+
+#include <optional>
+#include <string>
+
+#include "ui/capped_text.h"
+
+namespace tavorline {
+
+// `capped_input_text` for the window's keyboard field. Opening the window
+// selects a single-line field's text, so typing replaces it (a multi-line
+// field keeps its draft, the caret at its end); taken back later, the field
+// keeps its caret, or puts it at the end.
+CappedFieldResult window_text_field(const char* id, std::string& text, const char* hint = nullptr,
+                                    ImGuiInputTextFlags flags = 0,
+                                    std::optional<ImVec2> multiline_size = std::nullopt);
+
+// For a window over all others that keeps the keyboard for its own field
+// (the command palette): while it is drawn, no other window's field takes
+// the keyboard. Call every frame before the other windows are drawn.
+void claim_keyboard_for_frame();
+
+}  // namespace tavorline

@@ -1,0 +1,165 @@
+#include "ui/frame_events_queue.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace tavorline {
+
+namespace {
+
+bool is_modifier_key(int key) { return key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER; }
+
+// Keys that type a character of their own when no Ctrl, Alt or Super is held.
+bool is_printable_key(int key) {
+    if (key >= GLFW_KEY_SPACE && key <= GLFW_KEY_GRAVE_ACCENT) return true;
+    if (key == GLFW_KEY_WORLD_1 || key == GLFW_KEY_WORLD_2) return true;
+    return key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_EQUAL && key != GLFW_KEY_KP_ENTER;
+}
+
+Modifiers modifiers_of(int mods) {
+    return Modifiers{(mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0};
+}
+
+template <class Event>
+void add_event(QueuedInput& input, Event event) {
+    InputEvent entry;
+    entry.event.emplace<Event>(std::move(event));
+    input.events.push_back(std::move(entry));
+}
+
+bool held_either(const HeldInput& held, int left, int right) { return held.keys[left] || held.keys[right]; }
+
+}  // namespace
+
+QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
+                       const std::function<std::string()>& clipboard_text) {
+    QueuedInput input;
+    input.kind = QueuedInput::Kind::Key;
+    input.code = glfw_key;
+    input.pressed = pressed;
+    input.repeat = repeat;
+    const bool chord = (mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER)) != 0;
+    const bool acts_on_text = !is_modifier_key(glfw_key) && (chord || !is_printable_key(glfw_key));
+    input.editing = pressed && acts_on_text;
+    input.typing_release = !pressed && !is_modifier_key(glfw_key) && !acts_on_text;
+    Key key;
+    if (!key_from_glfw(glfw_key, key)) return input;
+    KeyEvent event{key, pressed, repeat, modifiers_of(mods)};
+    add_event(input, event);
+    if (!pressed || !event.modifiers.ctrl || event.modifiers.alt) return input;
+    // The platform's copy, cut and paste commands.
+    if (key == Key::C) add_event(input, ClipboardEvent{ClipboardCommand::Copy, {}});
+    if (key == Key::X) add_event(input, ClipboardEvent{ClipboardCommand::Cut, {}});
+    if (key == Key::V) add_event(input, ClipboardEvent{ClipboardCommand::Paste, clipboard_text ? clipboard_text() : ""});
+    return input;
+}
+
+QueuedInput queued_character(unsigned int codepoint) {
+    QueuedInput input;
+    input.kind = QueuedInput::Kind::Character;
+    input.code = static_cast<int>(codepoint);
+    char utf8[5] = {};
+    ImTextCharToUtf8(utf8, codepoint);
+    add_event(input, TextEvent{utf8});
+    return input;
+}
+
+QueuedInput queued_button(int button, bool pressed, ImVec2 pointer) {
+    QueuedInput input;
+    input.kind = QueuedInput::Kind::MouseButton;
+    input.code = button;
+    input.pressed = pressed;
+    input.pointer = pointer;
+    return input;
+}
+
+QueuedInput queued_pointer(ImVec2 pointer) {
+    QueuedInput input;
+    input.kind = QueuedInput::Kind::Pointer;
+    input.pointer = pointer;
+    return input;
+}
+
+std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
+    std::vector<QueuedInput> batch;
+    std::vector<int> keys_moved, buttons_moved;
+    bool button_moved = false;
+    bool pointer_moved = false;
+    bool editing_pressed = false;
+    auto seen = [](const std::vector<int>& codes, int code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    while (!pending.empty()) {
+        const QueuedInput& next = pending.front();
+        if (!batch.empty()) {
+            switch (next.kind) {
+                case QueuedInput::Kind::MouseButton:
+                    if (pointer_moved || seen(buttons_moved, next.code)) return batch;
+                    break;
+                case QueuedInput::Kind::Pointer:
+                    if (button_moved || pointer_moved) return batch;
+                    break;
+                case QueuedInput::Kind::Key:
+                    if (button_moved) return batch;
+                    if (!next.repeat && !next.typing_release && seen(keys_moved, next.code)) return batch;
+                    break;
+                case QueuedInput::Kind::Character:
+                    if (button_moved || editing_pressed) return batch;
+                    break;
+            }
+        }
+        if (next.kind == QueuedInput::Kind::MouseButton) {
+            buttons_moved.push_back(next.code);
+            button_moved = true;
+        } else if (next.kind == QueuedInput::Kind::Key && !next.repeat && !next.typing_release) {
+            keys_moved.push_back(next.code);
+        } else if (next.kind == QueuedInput::Kind::Pointer) {
+            pointer_moved = true;
+        }
+        editing_pressed = editing_pressed || next.editing;
+        batch.push_back(std::move(pending.front()));
+        pending.pop_front();
+    }
+    return batch;
+}
+
+std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vector<QueuedInput> batch) {
+    std::vector<InputEvent> events;
+    for (QueuedInput& input : batch) {
+        switch (input.kind) {
+            case QueuedInput::Kind::Key:
+                // Written only when a key moves: a press that a shortcut took
+                // stays hidden from the widgets until the key goes down again.
+                if (!input.repeat && input.code >= 0 && input.code < static_cast<int>(held.keys.size())) {
+                    held.keys[static_cast<std::size_t>(input.code)] = input.pressed;
+                    if (input.code < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[input.code] = input.pressed;
+                }
+                break;
+            case QueuedInput::Kind::Character:
+                io.AddInputCharacter(static_cast<unsigned int>(input.code));
+                break;
+            case QueuedInput::Kind::MouseButton:
+                if (input.code >= 0 && input.code < static_cast<int>(held.buttons.size())) {
+                    held.buttons[static_cast<std::size_t>(input.code)] = input.pressed;
+                }
+                [[fallthrough]];
+            case QueuedInput::Kind::Pointer:
+                // The press lands where it was made, also when the pointer
+                // has moved on since (a slow frame).
+                if (io.MousePos.x != -FLT_MAX && input.pointer.x != -FLT_MAX) io.MousePos = input.pointer;
+                break;
+        }
+        for (InputEvent& event : input.events) events.push_back(std::move(event));
+    }
+    for (std::size_t i = 0; i < held.buttons.size(); ++i) io.MouseDown[i] = held.buttons[i];
+    io.KeyCtrl = held_either(held, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL);
+    io.KeyShift = held_either(held, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT);
+    io.KeyAlt = held_either(held, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT);
+    io.KeySuper = held_either(held, GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER);
+    return events;
+}
+
+}  // namespace tavorline

@@ -1,0 +1,70 @@
+#pragma once
+
+// Input as the window shell's GLFW callbacks receive it, queued in arrival
+// order and handed to the toolkit one frame's worth at a time. The toolkit
+// samples keys and mouse buttons once a frame, so a press and its release
+// that fall between two frames would reach a widget only as a press: a
+// quick click would never complete and a quick Ctrl+A would be dropped.
+// Each frame therefore gets at most one transition of any key or button,
+// and typed characters wait for the key or click before them to act.
+
+#include <imgui.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/frame_events.h"
+
+namespace tavorline {
+
+struct QueuedInput {
+    // Pointer: the pointer comes to where a press follows, one frame ahead,
+    // for widgets that take a press only where the pointer already hovered.
+    enum class Kind : std::uint8_t { Key, Character, MouseButton, Pointer };
+    Kind kind = Kind::Key;
+    int code = 0;          // GLFW key or mouse button; the code point of a character
+    bool pressed = false;  // down, for keys and buttons
+    bool repeat = false;   // an auto-repeated key press
+    // A key press that edits or moves within a text field (not a plain
+    // printable key, nor a modifier): characters typed after it wait for it.
+    bool editing = false;
+    // The release of a key that only types (a printable key, no Ctrl, Alt or
+    // Super): it may share the frame of its press, so typing is not slowed
+    // to a frame for each key.
+    bool typing_release = false;
+    ImVec2 pointer{-FLT_MAX, -FLT_MAX};  // where the pointer was at a button transition or move
+    std::vector<InputEvent> events;      // what the layout's handlers see with it
+};
+
+// A key transition from a GLFW key callback; `mods` are GLFW's modifier bits.
+// A Ctrl+V press carries the platform's paste command with the text that
+// `clipboard_text` reads.
+QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
+                       const std::function<std::string()>& clipboard_text = {});
+QueuedInput queued_character(unsigned int codepoint);
+QueuedInput queued_button(int button, bool pressed, ImVec2 pointer);
+QueuedInput queued_pointer(ImVec2 pointer);
+
+// Takes the next frame's input from the front of the queue: at least one
+// item when there is any, then more while no key or button goes through two
+// transitions (a typing key's release aside), nothing follows a button transition but more buttons, no
+// button follows a pointer move, and no character follows an editing key
+// press.
+std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending);
+
+// The keys and buttons held as the toolkit has been told so far.
+struct HeldInput {
+    std::array<bool, 512> keys{};
+    std::array<bool, 5> buttons{};
+};
+
+// Tells the toolkit one frame's input: key and button states, modifiers and
+// characters, and the pointer position of a button transition. Returns the
+// layout's events of the frame in order. Call after the platform backend's
+// NewFrame, which samples the live buttons: the held ones replace them.
+std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vector<QueuedInput> batch);
+
+}  // namespace tavorline
