@@ -2,7 +2,8 @@
 // layout is built and rendered with the toolkit's OpenGL 3 renderer into an
 // offscreen framebuffer of the window's size, and every frame ends with
 // glFinish, so the time is what a user waits for. The demo and a
-// 10,000-object page, at rest and while one object is dragged, each with the
+// 10,000-object page, at rest and while one object is dragged, then with
+// every object selected (Select All) at rest and dragged, each with the
 // canvas's cached pictures (cache:1) and without them (cache:0, every object
 // painted in every frame).
 //
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/edit/selection.h"
 #include "big_page.h"
 #include "doc/demo.h"
 #include "layout/main_layout.h"
@@ -116,6 +118,8 @@ public:
 
     const std::string& error() const { return error_; }
     ImGuiIO& io() { return ImGui::GetIO(); }
+    // The vertices the last frame sent to OpenGL, the pictures' not counted.
+    int vertices() const { return vertices_; }
 
     // One frame of the main layout, rendered and finished.
     void frame(EditorApp& app) {
@@ -129,6 +133,7 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glFinish();
+        vertices_ = ImGui::GetDrawData()->TotalVtxCount;
         context_.events.clear();
     }
 
@@ -139,6 +144,7 @@ private:
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;
     std::string error_;
+    int vertices_ = 0;
 };
 
 EditorApp document(int which) {
@@ -165,14 +171,20 @@ std::optional<ImVec2> screen_of(GlFrames& gl, EditorApp& app, Vec2f page_point) 
 }
 
 // state.range(0): 0 the demo, 1 the 10,000-object page; range(1): 0 at
-// rest, 1 dragging; range(2): 1 with cached pictures.
+// rest, 1 dragging one object, 2 at rest with every object selected, 3
+// dragging every object; range(2): 1 with cached pictures.
 void BM_GlFrame(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    const bool dragging = state.range(1) != 0;
+    const bool dragging = state.range(1) == 1 || state.range(1) == 3;
+    const bool everything = state.range(1) >= 2;
     GlFrames gl(state.range(2) != 0);
     if (!gl.error().empty()) return state.SkipWithError(gl.error().c_str());
     EditorApp app = document(which);
     gl.io().MousePos = ImVec2(-100, -100);
+    if (everything) {
+        select_all(app);
+        if (app.selection.size() < (which == 0 ? 2u : 10000u)) return state.SkipWithError("Select All left objects out");
+    }
     for (int i = 0; i < 3; ++i) gl.frame(app);  // fits the page, makes the textures
 
     std::optional<ImVec2> grip;
@@ -198,6 +210,7 @@ void BM_GlFrame(benchmark::State& state) {
         gl.frame(app);
     }
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["vertices"] = gl.vertices();
     if (grip) {
         gl.io().MouseDown[0] = false;
         gl.frame(app);
@@ -209,6 +222,6 @@ void BM_GlFrame(benchmark::State& state) {
 
 BENCHMARK(BM_GlFrame)
     ->ArgNames({"page", "drag", "cache"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

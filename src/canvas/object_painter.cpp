@@ -301,6 +301,15 @@ void paint_symbol(const PaintContext& c, const SymbolInstance& shape, const Obje
 
 void handle_square(ImDrawList* painter, ImVec2 at, ImU32 fill, ImU32 outline, float thickness, float rounding = 0.0f) {
     ImVec2 lo(at.x - kHandleHalf, at.y - kHandleHalf), hi(at.x + kHandleHalf, at.y + kHandleHalf);
+    if (rounding <= 0.0f && (outline & IM_COL32_A_MASK) == IM_COL32_A_MASK) {
+        // A square outline is the outline's square with the fill's inside it:
+        // 8 vertices instead of 20, which counts when every object of a big
+        // page shows its eight handles.
+        const float half = thickness * 0.5f;
+        painter->AddRectFilled(ImVec2(lo.x - half, lo.y - half), ImVec2(hi.x + half, hi.y + half), outline);
+        painter->AddRectFilled(ImVec2(lo.x + half, lo.y + half), ImVec2(hi.x - half, hi.y - half), fill);
+        return;
+    }
     painter->AddRectFilled(lo, hi, fill, rounding);
     stroke_rect(painter, lo, hi, outline, rounding, thickness);
 }
