@@ -81,14 +81,7 @@ void on_button(GLFWwindow* window, int button, int action, int) {
         glfwGetCursorPos(window, &x, &y);
         pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
-    // Some widgets take a press only where the pointer hovered in the frame
-    // before: a press away from where the toolkit last saw the pointer
-    // comes a frame after the pointer.
-    if (action == GLFW_PRESS && (pointer.x != shell->pointer_told.x || pointer.y != shell->pointer_told.y)) {
-        shell->pending_input.push_back(queued_pointer(pointer));
-    }
-    shell->pending_input.push_back(queued_button(button, action == GLFW_PRESS, pointer));
-    shell->pointer_told = pointer;
+    queue_button(shell->pending_input, shell->pointer_told, button, action == GLFW_PRESS, pointer);
 }
 
 bool clicks_pending(const ShellState& shell) {

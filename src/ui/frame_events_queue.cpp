@@ -83,6 +83,12 @@ QueuedInput queued_pointer(ImVec2 pointer) {
     return input;
 }
 
+void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int button, bool pressed, ImVec2 pointer) {
+    if (pointer.x != pointer_told.x || pointer.y != pointer_told.y) pending.push_back(queued_pointer(pointer));
+    pending.push_back(queued_button(button, pressed, pointer));
+    pointer_told = pointer;
+}
+
 std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
     std::vector<QueuedInput> batch;
     std::vector<int> keys_moved, buttons_moved;

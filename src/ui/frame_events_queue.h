@@ -48,6 +48,14 @@ QueuedInput queued_character(unsigned int codepoint);
 QueuedInput queued_button(int button, bool pressed, ImVec2 pointer);
 QueuedInput queued_pointer(ImVec2 pointer);
 
+// Queues a button transition made at `pointer`. A transition away from
+// where the toolkit was last told the pointer is comes a frame after the
+// pointer: a widget that takes a press only where the pointer hovered sees
+// it there, and a release after moves that no frame showed ends a drag
+// where it was let go, its button still held in the frame before.
+// `pointer_told` is where the toolkit will have seen the pointer last.
+void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int button, bool pressed, ImVec2 pointer);
+
 // Takes the next frame's input from the front of the queue: at least one
 // item when there is any, then more while no key or button goes through two
 // transitions (a typing key's release aside), nothing follows a button transition but more buttons, no

@@ -3,8 +3,10 @@
 # touchpad tap or a slow frame gives, in the real editor: the editor is
 # stopped while xdotool presses and releases, so both reach it at once, and
 # nothing moves afterwards. A panel group's "»" button and the Styles picker
-# show their popups, Custom Theme's Apply shows the light chrome, and a
-# quick Ctrl+A then typing replaces the Find field's text.
+# show their popups, Custom Theme's Apply shows the light chrome, a quick
+# Ctrl+A then typing replaces the Find field's text, and a drag made in one
+# go (press, move, release) leaves a rectangle where it was let go, in one
+# undo step (the saved file read back).
 set -euo pipefail
 
 editor="$1"
@@ -15,6 +17,19 @@ trap 'rm -rf "$work"' EXIT
 export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
 export TAVORLINE_SYSTEM_THEME=dark
 mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+
+# A 160 × 80 rectangle at (20, 60) on a 400 × 300 page.
+cat >"$work/box.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
+  <rect x="20" y="60" width="160" height="80" fill="#e8a33d"/>
+</svg>
+SVG
+"$editor" convert "$work/box.svg" "$work/box.lx.png" >/dev/null
+# "x y" of the saved file's rectangle, read back through its SVG export.
+rect_at() {
+  "$editor" export "$work/box.lx.png" "$work/$1.svg" >/dev/null
+  sed -n 's/.*<rect x="\([^"]*\)" y="\([^"]*\)".*/\1 \2/p' "$work/$1.svg" | head -n 1
+}
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
@@ -82,13 +97,47 @@ flow_paused bash -c 'xdotool key --window "$1" ctrl+a && xdotool type --window "
 shows "the matches of the replaced Find text" no-match matches 445 420 260 16
 
 flow_stop_editor
+
+# The rectangle dragged 100 px right and 60 px down with the editor
+# stopped: press, move and release reach it at once. Its left edge on the
+# canvas (row 300 crosses it) and its width give the zoom; Ctrl+S saves the
+# moved rectangle, Ctrl+Z and Ctrl+S again the one before the drag.
+flow_start_editor "$work/editor.log" "$editor" --new "$work/box.lx.png" || exit 1
+flow_key Escape
+flow_move 700 500
+edge() { flow_capture "$1" && read -r left width <<<"$(flow_xwd run "$(flow_capture_path "$1")" "$2" "232 163 61")"; }
+edge at-rest 300
+echo "$left $width" >"$work/before-drag.txt"
+flow_paused xdotool mousemove --window "$window" $((left + 40)) 300 mousedown 1 \
+  mousemove --window "$window" $((left + 140)) 360 mouseup 1
+flow_pointer="$((left + 140)) 360"
+moved() { edge dragged 360 && ((left >= $(cut -d' ' -f1 "$work/before-drag.txt") + 99)); }
+flow_wait "the quickly dragged rectangle to move" moved || fail "a drag made in one go did not move the rectangle"
+stamp=$(flow_stamp "$work/box.lx.png")
+flow_key ctrl+s
+flow_wait_file_change "$work/box.lx.png" "$stamp" "Ctrl+S to save the dragged rectangle"
+cp "$work/box.lx.png" "$work/dragged.lx.png"
+stamp=$(flow_stamp "$work/box.lx.png")
+flow_key ctrl+z
+flow_key ctrl+s
+flow_wait_file_change "$work/box.lx.png" "$stamp" "Ctrl+S to save after one undo"
+flow_stop_editor
 exit $((failures != 0))
 INNER
 
 source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "quick input checks passed"
-else
-  echo "quick input checks failed" >&2
+flow_display 100 bash "$work/inner.sh" "$editor" "$work" "$here" || { echo "quick input checks failed" >&2; exit 1; }
+
+# The drag moved the rectangle by the pointer's 100 × 60 px at the canvas's
+# zoom (its width on screen over its 160 units), snapping aside; one undo
+# put it back exactly.
+read -r _ width <"$work/before-drag.txt"
+undone=$(rect_at undone)
+cp "$work/dragged.lx.png" "$work/box.lx.png"
+read -r x y <<<"$(rect_at dragged)"
+if ! awk -v x="$x" -v y="$y" -v w="$width" 'BEGIN { z = w / 160; exit !(x - 20 > 100 / z - 3 && x - 20 < 100 / z + 3 && y - 60 > 60 / z - 3 && y - 60 < 60 / z + 3) }'; then
+  echo "FAIL: the quick drag left the rectangle at ($x, $y), not about 100 × 60 px (at $width px for 160 units) from (20, 60)" >&2
   exit 1
 fi
+[[ "$undone" == "20 60" ]] || { echo "FAIL: one undo after the quick drag left the rectangle at ($undone), not (20, 60)" >&2; exit 1; }
+echo "quick input checks passed"

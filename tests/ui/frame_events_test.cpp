@@ -145,3 +145,43 @@ TEST(FrameEventsQueue, QuickInputReachesTheWidgets) {
     EXPECT_EQ(text, "new");
     EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
 }
+
+// Press, moves and release between two frames (a slow frame, a quick flick):
+// the pointer reaches the release's position while the button is still
+// held, so a drag ends where it was let go instead of where it began.
+TEST(FrameEventsQueue, ADragBetweenTwoFramesEndsWhereItWasLetGo) {
+    ui_test::UiHarness ui;
+    ui.move_mouse(ImVec2(50, 50));
+    ImVec2 dragged(0, 0);
+    int releases = 0;
+    auto body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 300));
+        ImGui::Begin("drag", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::InvisibleButton("##area", ImVec2(380, 280));
+        if (ImGui::IsItemActive()) dragged = ImGui::GetMouseDragDelta(ImGuiMouseButton_Left, 0.0f);
+        if (ImGui::IsItemDeactivated()) ++releases;
+        ImGui::End();
+    };
+    ui.frame(body);
+    const struct {
+        const char* what;
+        ImVec2 press;
+    } cases[] = {{"pressed where the toolkit saw the pointer", ImVec2(50, 50)},
+                 {"pressed after a move no frame showed", ImVec2(70, 40)}};
+    for (const auto& c : cases) {
+        ui.move_mouse(ImVec2(50, 50));
+        ui.frame(body);
+        dragged = ImVec2(0, 0);
+        releases = 0;
+        std::deque<QueuedInput> pending;
+        ImVec2 told(50, 50);
+        queue_button(pending, told, 0, true, c.press);
+        queue_button(pending, told, 0, false, ImVec2(c.press.x + 120, c.press.y + 90));
+        EXPECT_EQ(told.x, c.press.x + 120) << c.what;
+        run_queued(ui, std::move(pending), body);
+        EXPECT_EQ(releases, 1) << c.what;
+        EXPECT_EQ(dragged.x, 120.0f) << c.what;
+        EXPECT_EQ(dragged.y, 90.0f) << c.what;
+    }
+}
