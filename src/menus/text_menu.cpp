@@ -4,6 +4,7 @@
 #include "app/menus/menu_actions.h"
 #include "app/menus/menu_rows.h"
 #include "app/menus/text_menu.h"
+#include "app/panels/object_kind_row.h"
 #include "app/properties.h"
 #include "menus/menu_contents.h"
 #include "menus/submenu_button.h"
@@ -16,7 +17,7 @@ void font_family_submenu(EditorApp& app, const TextChoices& choices, const std::
     for (std::size_t i = 0; i < choices.families.size(); ++i) {
         const std::string& family = choices.families[i];
         if (submenu_row(i, family, current && current->family == family)) {
-            set_font_family(app, family);
+            set_primary_font_family(app, family);
             close_submenu();
         }
     }

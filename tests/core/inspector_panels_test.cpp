@@ -113,7 +113,7 @@ TEST(AlignPanel, SpacingChoiceMovesNothingUntilASpacingButton) {
 
 // ---- Auto Shape Properties ----
 
-TEST(AutoShapePanel, CornerRadiusIsHeldToItsRangeWithoutUndo) {
+TEST(AutoShapePanel, CornerRadiusIsHeldToItsRange) {
     EditorApp app = app_with_rects(2);
     select(app, {0, 1});
     mark_saved(app);
@@ -129,7 +129,7 @@ TEST(AutoShapePanel, CornerRadiusIsHeldToItsRangeWithoutUndo) {
     EXPECT_EQ(std::get<Rect>(object_at(app, 0).kind).corner_radius, 0.0f);  // the primary only
     EXPECT_TRUE(app.doc.dirty);
     EXPECT_TRUE(state_in_sync(app));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 3u);  // one for each value that changed the radius
     EXPECT_EQ(auto_shape_title("R1"), "Shape: R1");
 }
 
@@ -162,7 +162,7 @@ TEST(AutoShapePanel, SidesAndRatioAlsoSetThePolygonTool) {
     set_auto_shape_polygon(app, kInf, 0.7f);
     EXPECT_EQ(std::get<Polygon>(object_at(app, 1).kind).sides, 36u);
     EXPECT_EQ(app.polygon_sides, 36u);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 4u);  // one for each value that changed the polygon
 }
 
 TEST(AutoShapePanel, StrokeWidthReachesTheWholeSelection) {
@@ -206,7 +206,8 @@ TEST(UrlPanel, PlusLinksThePrimarySliceAndKeepsTheField) {
     EXPECT_EQ(std::get<Slice>(object_at(app, 0).kind).url, "");  // only the primary
     EXPECT_EQ(app.status, "Assigned URL: about.html");
     EXPECT_EQ(app.url_input, "  about.html ");
-    EXPECT_TRUE(app.undo_stack.empty());
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack.back().label, "Assign URL");
 
     // A blank field: nothing, not even a status.
     app.status = "Before";

@@ -245,7 +245,7 @@ TEST(MenuTextRows, SizesAreAppliedWithinTheLimitsToThePrimaryOnly) {
     EXPECT_EQ(std::get<Text>(layer_objects(app)[1].kind).size, 10.0f);
     EXPECT_TRUE(app.doc.dirty);
     EXPECT_TRUE(state_in_sync(app));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 2u);
 
     click(app, kText, "Bold");
     EXPECT_TRUE(std::get<Text>(layer_objects(app)[0].kind).bold);

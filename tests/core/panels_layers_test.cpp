@@ -177,7 +177,7 @@ TEST(LayersPanel, ClicksOnAnotherLayerMakeItActiveAndStartANewList) {
     EXPECT_EQ(app.cross_layer_selection, (std::vector<Place>{{0, 0}}));
 }
 
-TEST(LayersPanel, TogglesChangeTheWorkingLayersWithoutAStepButMarkTheDocument) {
+TEST(LayersPanel, EachToggleIsAStepAndMarksTheDocument) {
     EditorApp app = three_layer_app();
     push_history(app, "Earlier");
     toggle_layer_visibility(app, 1);
@@ -189,9 +189,11 @@ TEST(LayersPanel, TogglesChangeTheWorkingLayersWithoutAStepButMarkTheDocument) {
     EXPECT_FALSE(page.layers[1].objects[0].visible);
     EXPECT_TRUE(app.doc.dirty);
     EXPECT_TRUE(panel_state_in_sync(app));
-    ASSERT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.undo_stack.back().label, "Earlier");
-    // The step recorded before the toggles still holds the old flags.
+    ASSERT_EQ(app.undo_stack.size(), 4u);
+    EXPECT_EQ(app.undo_stack[1].label, "Layer Visibility");
+    EXPECT_EQ(app.undo_stack[2].label, "Lock Layer");
+    EXPECT_EQ(app.undo_stack[3].label, "Object Visibility");
+    // The object's eye step holds the flag as it was.
     EXPECT_TRUE(app.undo_stack.back().layers[1].objects[0].visible);
 
     // Stale indices change nothing.
@@ -223,7 +225,8 @@ TEST(LayersPanel, BlendAndOpacityOfTheActiveLayer) {
     EXPECT_EQ(page_of(app).layers[0].blend_mode, BlendMode::Multiply);
     EXPECT_EQ(active_layer_blend_mode(app), BlendMode::Multiply);
     EXPECT_TRUE(panel_state_in_sync(app));
-    EXPECT_TRUE(app.undo_stack.empty());
+    // Three typed opacities and the blend mode; the values that are no number none.
+    EXPECT_EQ(app.undo_stack.size(), 4u);
 
     EditorApp missing = three_layer_app();
     missing.active_layer = 7;

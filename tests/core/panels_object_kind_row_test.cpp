@@ -30,7 +30,7 @@ TEST(ObjectKindRow, RoundnessOfARectangle) {
     EXPECT_EQ(std::get<Rect>(primary_shape(app)).corner_radius, 24.0f);
     EXPECT_TRUE(app.doc.dirty);
     EXPECT_TRUE(panel_state_in_sync(app));
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 1u);
     set_primary_corner_radius(app, -8.0f);
     EXPECT_EQ(std::get<Rect>(primary_shape(app)).corner_radius, 0.0f);
     set_primary_corner_radius(app, std::nanf(""));
@@ -103,5 +103,6 @@ TEST(ObjectKindRow, BlendReachesTheCrossLayerSelection) {
     EXPECT_EQ(page.layers[1].objects[0].blend_mode, BlendMode::Normal);
     EXPECT_TRUE(app.doc.dirty);
     EXPECT_TRUE(panel_state_in_sync(app));
-    EXPECT_TRUE(app.undo_stack.empty());
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack.back().label, "Blend Mode");
 }

@@ -157,7 +157,7 @@ TEST(StatesPanel, DelaysAreHeldToTheirRangeAndMarkTheDocument) {
         EXPECT_EQ(page_of(app).states[0].delay_cs, c.stored) << c.typed;
     }
     EXPECT_TRUE(app.doc.dirty);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 3u);  // one for each value that changed the delay
     app.doc.dirty = false;
     set_state_delay(app, 0, 250);
     set_state_delay(app, 5, 30);

@@ -121,7 +121,7 @@ TEST(QuickActionTables, ImageEditingAndCommonLibraryLists) {
                                                       "Modal Card", "Progress Bar", "Navigation Bar", "Badge Pill"}));
 }
 
-TEST(SpecialCharacter, AppendsToTheSelectedTextWithoutAStep) {
+TEST(SpecialCharacter, AppendsToTheSelectedTextInAStep) {
     EditorApp app = app_with_selected(text_object("Hello"));
     push_history(app, "Earlier");
     app.doc.dirty = false;
@@ -129,8 +129,8 @@ TEST(SpecialCharacter, AppendsToTheSelectedTextWithoutAStep) {
     const Obj& object = layer_objects(app)[0];
     EXPECT_EQ(std::get<Text>(object.kind).text, "Hello©");
     EXPECT_EQ(object.name, "Hello©");
-    ASSERT_EQ(app.undo_stack.size(), 1u);
-    EXPECT_EQ(app.undo_stack.back().label, "Earlier");
+    ASSERT_EQ(app.undo_stack.size(), 2u);
+    EXPECT_EQ(app.undo_stack.back().label, "Insert Character");
     EXPECT_EQ(layer_objects(app).size(), 1u);
     EXPECT_EQ(app.status, "Appended '©' to selected text");
     EXPECT_TRUE(app.doc.dirty);

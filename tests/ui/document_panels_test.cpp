@@ -162,7 +162,7 @@ TEST_F(DocumentPanels, LayersTogglesAndNamesThatLookLikeFormats) {
     ASSERT_TRUE(click_item(list, item_id(list, {4, "##object_eye"})));
     EXPECT_FALSE(page().layers[0].objects[0].visible);
     EXPECT_TRUE(app.doc.dirty);
-    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.undo_stack.size(), 3u);  // a step for each click
     // The odd name's row is still its own item.
     ASSERT_TRUE(click_item(list, item_id(list, {4, "##object_label"})));
     EXPECT_EQ(app.primary_selection, 0u);

@@ -136,12 +136,12 @@ TEST(QuickPanels, SpecialCharacterCellsInsertAndAppendWhateverSectionWasLeft) {
     EXPECT_EQ(app.status, "Inserted special character '«'");
     EXPECT_EQ(app.undo_stack.size(), 1u);
 
-    // The new text is selected: © and ◊ are appended to it, without steps.
+    // The new text is selected: © and ◊ are appended to it, a step each.
     click(ui, draw, character_cell(0, 6));
     click(ui, draw, character_cell(4, 8));
     EXPECT_EQ(std::get<Text>(current_page_ref(app.doc).layers[0].objects[1].kind).text, "«©◊");
     EXPECT_EQ(app.status, "Appended '◊' to selected text");
-    EXPECT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack.size(), 3u);
 
     // The 2 px between two cells is no cell.
     ui.move_mouse(ImVec2(kPadding + 29.0f, kPadding + 10.0f));

@@ -100,6 +100,11 @@ void restore_step(EditorApp& app, UndoSnapshot step, std::vector<UndoSnapshot>& 
         reverse.matte = app.doc.optimize.matte;
         app.doc.optimize.matte = *step.matte;
     }
+    if (step.state_delay && step.state_delay->state < page.states.size()) {
+        std::uint32_t& delay = page.states[step.state_delay->state].delay_cs;
+        reverse.state_delay = StateDelay{step.state_delay->state, delay};
+        delay = step.state_delay->delay_cs;
+    }
     other_stack.push_back(std::move(reverse));
     page.layers = std::move(step.layers);
     page.width = step.page_size.x;

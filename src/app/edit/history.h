@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +26,18 @@ struct PageBackground {
     friend bool operator==(const PageBackground&, const PageBackground&) = default;
 };
 
+// How long one animation state of the page is shown, as a step restores it.
+struct StateDelay {
+    std::size_t state = 0;
+    std::uint32_t delay_cs = 0;
+};
+
 // One undo or redo step: the working layers of one page with its size and
 // the animation state they belong to (so that a step never lands in another
 // page or state), and those of any other pages the edit changed (Replace All
 // reaches every page). A step of an edit that changed the page's background
-// or the document's matte colour holds that as it was, too; other steps
-// leave them alone.
+// or the document's matte colour, or a state's delay, holds that as it was,
+// too; other steps leave them alone.
 struct UndoSnapshot {
     std::string label;
     std::vector<Layer> layers;
@@ -40,6 +47,7 @@ struct UndoSnapshot {
     std::vector<PageLayers> other_pages;
     std::optional<PageBackground> background;
     std::optional<Rgba> matte;
+    std::optional<StateDelay> state_delay;
 };
 
 UndoSnapshot make_undo_snapshot(const Document& doc, std::string label);

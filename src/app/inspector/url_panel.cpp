@@ -56,13 +56,13 @@ void assign_typed_url(EditorApp& app) {
         app.status = "Select a web slice or hotspot first";
         return;
     }
-    set_slice_url(app, url, std::string(kLinkedSliceAlt));
+    edit_page_layers(app, "Assign URL", [&] { set_slice_url(app, url, std::string(kLinkedSliceAlt)); });
     app.status = fmt::format("Assigned URL: {}", url);
 }
 
 void pick_url_suggestion(EditorApp& app, std::string_view url) {
     app.url_input = std::string(url);
-    set_slice_url(app, app.url_input, std::string(kLinkedSliceAlt));
+    edit_page_layers(app, "Assign URL", [&] { set_slice_url(app, app.url_input, std::string(kLinkedSliceAlt)); });
 }
 
 }  // namespace tavorline

@@ -21,6 +21,7 @@
 #include "app/object/combine_paths.h"
 #include "app/object/live_filters.h"
 #include "app/object/pages.h"
+#include "app/panels/object_kind_row.h"
 #include "app/pen.h"
 #include "app/properties.h"
 #include "app/tools/inline_text.h"
@@ -164,8 +165,8 @@ bool run_shortcut_action(EditorApp& app, const ShortcutAction& action, bool from
             [&](const SelectAll&) { select_all(app); },
             [&](const Deselect&) { deselect_all(app); },
             [&](const InvertSelection&) { invert_selection(app); },
-            [&](const ToggleBold&) { toggle_text_bold(app); },
-            [&](const ToggleItalic&) { toggle_text_italic(app); },
+            [&](const ToggleBold&) { toggle_primary_text_bold(app); },
+            [&](const ToggleItalic&) { toggle_primary_text_italic(app); },
             [&](const Copy&) { copy_selection(app); },
             [&](const Cut&) { cut_selection(app); },
             [&](const Paste& a) {

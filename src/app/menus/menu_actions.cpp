@@ -111,7 +111,7 @@ void center_selection_on_canvas(EditorApp& app) {
 }
 
 void apply_menu_text_size(EditorApp& app, float size) {
-    set_text_size(app, std::clamp(size, kMinMenuTextSize, kMaxMenuTextSize));
+    edit_page_layers(app, "Text Size", [&] { set_text_size(app, std::clamp(size, kMinMenuTextSize, kMaxMenuTextSize)); });
 }
 
 void check_spelling(EditorApp& app) {

@@ -10,6 +10,7 @@
 #include "app/edit/selection.h"
 #include "app/edit/targets.h"
 #include "app/editor_app.h"
+#include "app/inspector/edit_gestures.h"
 #include "base/numeric.h"
 #include "base/utf8.h"
 #include "doc/document.h"
@@ -131,23 +132,22 @@ void make_layer_active(EditorApp& app, std::size_t layer) {
 void toggle_layer_visibility(EditorApp& app, std::size_t index) {
     Layer* layer = layer_at(app, index);
     if (!layer) return;
-    layer->visible = !layer->visible;
-    mark_page_edited(app);
+    edit_page_layers(app, "Layer Visibility", [&] { layer->visible = !layer->visible; });
 }
 
 void toggle_layer_lock(EditorApp& app, std::size_t index) {
     Layer* layer = layer_at(app, index);
     if (!layer) return;
-    layer->locked = !layer->locked;
-    mark_page_edited(app);
+    edit_page_layers(app, layer->locked ? "Unlock Layer" : "Lock Layer", [&] { layer->locked = !layer->locked; });
 }
 
 void toggle_object_visibility(EditorApp& app, std::size_t index, std::size_t object) {
     Layer* layer = layer_at(app, index);
     if (!layer || object >= layer->objects.size()) return;
-    Obj& target = layer->objects.write(object);
-    target.visible = !target.visible;
-    mark_page_edited(app);
+    edit_page_layers(app, "Object Visibility", [&] {
+        Obj& target = layer->objects.write(object);
+        target.visible = !target.visible;
+    });
 }
 
 void click_layer_row(EditorApp& app, std::size_t layer) {
@@ -179,17 +179,18 @@ float active_layer_opacity_percent(const EditorApp& app) {
 void set_active_layer_blend_mode(EditorApp& app, BlendMode mode) {
     Layer* layer = exact_active_layer(app);
     if (!layer || layer->blend_mode == mode) return;
-    layer->blend_mode = mode;
-    mark_page_edited(app);
+    edit_page_layers(app, "Layer Blend Mode", [&] { layer->blend_mode = mode; });
 }
 
-void set_active_layer_opacity_percent(EditorApp& app, float percent) {
+void set_active_layer_opacity_percent(EditorApp& app, float percent, EditGesture gesture) {
     if (!std::isfinite(percent)) return;
-    Layer* layer = exact_active_layer(app);
     const float opacity = clamp_value(percent, 0.0f, 100.0f) / 100.0f;
-    if (!layer || layer->opacity == opacity) return;
-    layer->opacity = opacity;
-    mark_page_edited(app);
+    edit_in_gesture(app, gesture, "Layer Opacity", [&] {
+        Layer* layer = exact_active_layer(app);
+        if (!layer || layer->opacity == opacity) return false;
+        layer->opacity = opacity;
+        return true;
+    });
 }
 
 void delete_selection_or_layer(EditorApp& app) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/inspector/edit_gestures.h"
 #include "doc/model.h"
 
 namespace tavorline {
@@ -55,8 +56,8 @@ std::vector<LayerListRow> layer_list_rows(const EditorApp& app, std::size_t firs
 // path points (which name objects of the old layer) are emptied.
 void make_layer_active(EditorApp& app, std::size_t layer);
 
-// The eye and lock toggles, and the eye of an object row. Direct edits: no
-// undo step, but the document is modified.
+// The eye and lock toggles, and the eye of an object row: each click is an
+// undo step.
 void toggle_layer_visibility(EditorApp& app, std::size_t layer);
 void toggle_layer_lock(EditorApp& app, std::size_t layer);
 void toggle_object_visibility(EditorApp& app, std::size_t layer, std::size_t object);
@@ -70,9 +71,11 @@ void click_object_row(EditorApp& app, std::size_t layer, std::size_t object, boo
 // The blend and opacity row, on the active layer (Normal and 100 when it does not exist).
 BlendMode active_layer_blend_mode(const EditorApp& app);
 float active_layer_opacity_percent(const EditorApp& app);
+// Each an undo step when it changes the layer; the opacity one per gesture
+// (a drag over many frames is one), held to 0..100, a value that is not
+// finite changes nothing.
 void set_active_layer_blend_mode(EditorApp& app, BlendMode mode);
-// Held to 0..100; a value that is not finite changes nothing.
-void set_active_layer_opacity_percent(EditorApp& app, float percent);
+void set_active_layer_opacity_percent(EditorApp& app, float percent, EditGesture gesture = {});
 
 // The delete button: deletes the selection when anything is selected (any
 // of the three lists), otherwise the active layer ("Delete Layer", one undo

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "app/edit/selection.h"
+#include "app/edit/history.h"
 #include "app/editor_app.h"
+#include "app/inspector/edit_gestures.h"
 #include "app/object/pages.h"
 #include "app/panels/layers_panel.h"
 #include "base/numeric.h"
@@ -60,12 +62,15 @@ void click_state_row(EditorApp& app, std::size_t index) {
     if (state_changes) clear_selection(app);
 }
 
-void set_state_delay(EditorApp& app, std::size_t index, std::int64_t delay_cs) {
+void set_state_delay(EditorApp& app, std::size_t index, std::int64_t delay_cs, EditGesture gesture) {
     Page& page = current_page_mut(app.doc);
     if (index >= page.states.size()) return;
     const auto delay = static_cast<std::uint32_t>(
         clamp_value<std::int64_t>(delay_cs, kMinStateDelay, kMaxStateDelay));
     if (page.states[index].delay_cs == delay) return;
+    record_setting_in_gesture(app, gesture, "State Delay", [&](UndoSnapshot& step) {
+        step.state_delay = StateDelay{index, page.states[index].delay_cs};
+    });
     page.states[index].delay_cs = delay;
     app.doc.dirty = true;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/inspector/edit_gestures.h"
+
 namespace tavorline {
 
 struct EditorApp;
@@ -34,7 +36,8 @@ void click_state_row(EditorApp& app, std::size_t index);
 
 inline constexpr std::uint32_t kMinStateDelay = 1;
 inline constexpr std::uint32_t kMaxStateDelay = 1000;
-// Writes the delay (held to 1..1000 hundredths of a second) into state `index`.
-void set_state_delay(EditorApp& app, std::size_t index, std::int64_t delay_cs);
+// Writes the delay (held to 1..1000 hundredths of a second) into state
+// `index`: one undo step per gesture (a drag over many frames is one).
+void set_state_delay(EditorApp& app, std::size_t index, std::int64_t delay_cs, EditGesture gesture = {});
 
 }  // namespace tavorline

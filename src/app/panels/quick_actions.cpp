@@ -102,7 +102,8 @@ const std::array<SpecialCharacter, kSpecialCharacterCount>& special_characters()
 void insert_special_character(EditorApp& app, std::string_view character) {
     if (const Obj* object = primary_object(app)) {
         if (const Text* text = std::get_if<Text>(&object->kind)) {
-            set_object_text(app, text->text + std::string(character));
+            const std::string appended = text->text + std::string(character);
+            edit_page_layers(app, "Insert Character", [&] { set_object_text(app, appended); });
             app.status = fmt::format("Appended '{}' to selected text", character);
             return;
         }

@@ -6,6 +6,7 @@
 #include "app/editor_app.h"
 #include "app/inspector/auto_shape.h"
 #include "app/inspector/properties_view.h"
+#include "colors/color_controls.h"
 #include "panels/panel_bodies.h"
 #include "panels/tabs/inspector_controls.h"
 #include "ui/capped_text.h"
@@ -27,7 +28,7 @@ void field_label(const char* text) {
 void corner_radius_field(EditorApp& app, float radius) {
     field_label("Corner Radius:");
     if (checked_drag_float("##auto_corner_radius", radius, 1.0f, 0.0f, kMaxAutoShapeCornerRadius, "%.1f px")) {
-        set_auto_shape_corner_radius(app, radius);
+        set_auto_shape_corner_radius(app, radius, held_gesture());
     }
 }
 
@@ -50,7 +51,7 @@ void inner_ratio_field(float& inner, bool& changed) {
 void shape_stroke_width_field(EditorApp& app, float width) {
     field_label("Stroke Width:");
     if (checked_drag_float("##auto_stroke_width", width, 1.0f, 0.0f, kMaxStrokeWidth, "%.1f px")) {
-        set_auto_shape_stroke_width(app, width);
+        set_auto_shape_stroke_width(app, width, held_gesture());
     }
 }
 
@@ -81,7 +82,7 @@ void auto_shape_panel(EditorApp& app) {
         bool changed = false;
         polygon_sides_field(sides, changed);
         inner_ratio_field(inner, changed);
-        if (changed) set_auto_shape_polygon(app, sides, inner);
+        if (changed) set_auto_shape_polygon(app, sides, inner, held_gesture());
     } else {
         shape_stroke_width_field(app, snapshot->width);
     }

@@ -17,6 +17,7 @@
 #include "ui/accent_selection.h"
 #include "ui/painter_colors.h"
 #include "ui/number_fields.h"
+#include "colors/color_controls.h"
 
 namespace tavorline {
 
@@ -69,7 +70,7 @@ void blend_opacity_row(EditorApp& app, const Palette& palette) {
         drag_number("##layer_opacity", percent, 1.0f, 0.0f, 100.0f, "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Layer Opacity");
     if (chosen) set_active_layer_blend_mode(app, *chosen);
-    if (changed) set_active_layer_opacity_percent(app, percent);
+    if (changed) set_active_layer_opacity_percent(app, percent, held_gesture());
 }
 
 void layer_row(const LayerListRow& row, const Palette& palette, ListClick& click) {

@@ -14,6 +14,7 @@
 #include "app/panels/layers_panel.h"
 #include "app/panels/object_kind_row.h"
 #include "app/properties.h"
+#include "colors/color_controls.h"
 #include "panels/panel_bodies.h"
 #include "panels/tabs/document_panel_widgets.h"
 #include "ui/capped_text.h"
@@ -36,7 +37,7 @@ void rect_row(EditorApp& app, const Rect& rect, ImU32 label) {
     ImGui::SetNextItemWidth(140.0f);
     if (slider_number("##kind_roundness", radius, 0.0f, kMaxCornerRadius, "%.1f px",
                            ImGuiSliderFlags_AlwaysClamp)) {
-        set_primary_corner_radius(app, radius);
+        set_primary_corner_radius(app, radius, held_gesture());
     }
 }
 
@@ -52,7 +53,7 @@ void polygon_row(EditorApp& app, const Polygon& polygon, ImU32 label) {
     ImGui::SetNextItemWidth(120.0f);
     changed |= slider_number("##kind_star_ratio", ratio, kMinStarRatioSlider, kMaxStarRatio, "%.2f",
                                   ImGuiSliderFlags_AlwaysClamp);
-    if (changed) set_primary_polygon_shape(app, sides, ratio);
+    if (changed) set_primary_polygon_shape(app, sides, ratio, held_gesture());
 }
 
 void text_row(EditorApp& app, const Text& text, ImU32 label) {
@@ -89,11 +90,11 @@ void text_row(EditorApp& app, const Text& text, ImU32 label) {
     ImGui::SameLine();
     const bool italic_clicked = accent_selectable("I##kind_italic", italic, app.palette, 0, ImVec2(letter - 6.0f, 0.0f));
 
-    if (text_changed) set_object_text(app, content);
-    if (size_changed) set_primary_text_size(app, size);
-    if (chosen_family) set_font_family(app, std::string(*chosen_family));
-    if (bold_clicked) toggle_text_bold(app);
-    if (italic_clicked) toggle_text_italic(app);
+    if (text_changed) set_primary_text_content(app, content, held_gesture());
+    if (size_changed) set_primary_text_size(app, size, held_gesture());
+    if (chosen_family) set_primary_font_family(app, std::string(*chosen_family));
+    if (bold_clicked) toggle_primary_text_bold(app);
+    if (italic_clicked) toggle_primary_text_italic(app);
 }
 
 void slice_row(EditorApp& app, const Slice& slice, ImU32 label) {
@@ -106,7 +107,7 @@ void slice_row(EditorApp& app, const Slice& slice, ImU32 label) {
     row_label("Alt:", label);
     ImGui::SetNextItemWidth(100.0f);
     changed |= capped_input_text("##kind_slice_alt", alt).edited;
-    if (changed) set_slice_url(app, url, alt);
+    if (changed) set_primary_slice_link(app, url, alt, held_gesture());
 }
 
 void group_row(EditorApp& app, const Group& group, ImU32 label) {

@@ -16,6 +16,7 @@
 #include "panels/tabs/layers_panel.h"
 #include "ui/painter_colors.h"
 #include "ui/number_fields.h"
+#include "colors/color_controls.h"
 
 namespace tavorline {
 
@@ -134,7 +135,7 @@ void states_body(EditorApp& app) {
     const bool duplicate_clicked =
         panel_icon_button("##duplicate_state", 8, to_im_color(palette.text), well, "Duplicate State");
 
-    if (delay_changed) set_state_delay(app, delay_changed->first, delay_changed->second);
+    if (delay_changed) set_state_delay(app, delay_changed->first, delay_changed->second, held_gesture());
     if (clicked) click_state_row(app, *clicked);
     if (tween_clicked) tween_three_states(app);
     if (add_clicked) add_state(app);
