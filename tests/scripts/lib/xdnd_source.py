@@ -80,6 +80,9 @@ def main():
     send("XdndEnter", [source.id, 5 << 24, xdnd["text/uri-list"], 0, 0])
     position()
     if vanish:
+        # The server takes both messages before the connection goes: a
+        # client that closes at once can have its last requests dropped.
+        d.sync()
         d.close()
         return 0
     status = wait_for(["XdndStatus"])
