@@ -11,6 +11,7 @@
 #include "app/automation/mcp_console.h"
 #include "app/automation/saved_commands.h"
 #include "app/automation/update_window.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/object/live_filters.h"
 #include "doc/document.h"

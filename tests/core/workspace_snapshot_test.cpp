@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/workspace/presets.h"
-#include "doc/demo.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "persistence/workspace_hooks.h"
