@@ -23,6 +23,7 @@
 #include "app/workspace/panel_groups.h"
 #include "doc/model.h"
 #include "formats/file_service.h"
+#include "formats/html_setup.h"
 #include "platform/clipboard.h"
 #include "platform/jump_list.h"
 
