@@ -20,7 +20,7 @@
 #include "layout/region_hooks.h"
 #include "layout/regions.h"
 #include "layout/window_bodies.h"
-#include "mcp/ai_request.h"
+#include "net/ai_request.h"
 #include "ui/painter_colors.h"
 #include "ui/field_focus.h"
 #include "ui/window_context.h"

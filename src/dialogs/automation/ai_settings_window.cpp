@@ -10,7 +10,7 @@
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
 #include "layout/window_bodies.h"
-#include "mcp/ai_request.h"
+#include "net/ai_request.h"
 #include "ui/capped_text.h"
 #include "ui/window_context.h"
 #include "ui/field_focus.h"
