@@ -20,7 +20,7 @@
 #include "canvas/inline_text_editor.h"
 #include "canvas/rulers_view.h"
 #include "doc/document.h"
-#include "menus/context_menu.h"
+#include "regions/region_hooks.h"
 #include "ui/frame_events.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"

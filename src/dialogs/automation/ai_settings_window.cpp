@@ -9,7 +9,7 @@
 #include "app/editor_app.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
-#include "layout/window_bodies.h"
+#include "regions/window_bodies.h"
 #include "net/ai_request.h"
 #include "ui/capped_text.h"
 #include "ui/window_context.h"

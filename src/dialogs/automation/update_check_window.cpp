@@ -10,7 +10,7 @@
 #include "base/version.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
-#include "layout/window_bodies.h"
+#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
