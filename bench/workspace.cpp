@@ -15,8 +15,8 @@
 
 #include "app/demo.h"
 #include "app/editor_app.h"
+#include "app/workspace/workspace_hooks.h"
 #include "doc/document.h"
-#include "persistence/workspace_hooks.h"
 #include "platform/atomic_file.h"
 
 #include "../tests/support/states.h"

@@ -16,8 +16,8 @@
 #include "app/files/document_tabs.h"
 #include "app/shell/frame_hooks.h"
 #include "app/shell/launch.h"
+#include "app/workspace/workspace_hooks.h"
 #include "doc/document.h"
-#include "persistence/workspace_hooks.h"
 #include "platform/theme_probe.h"
 
 #include "../support/states.h"
