@@ -10,7 +10,7 @@
 #include <png.h>
 
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "doc/document.h"
 #include "formats/export.h"
 #include "platform/theme_probe.h"

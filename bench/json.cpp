@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/demo.h"
 #include "app/editor_app.h"
-#include "doc/demo.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "platform/theme_probe.h"

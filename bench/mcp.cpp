@@ -2,7 +2,7 @@
 
 #include "app/commands.h"
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "mcp/mcp_handler.h"
 #include "platform/theme_probe.h"
 #include "../tests/support/states.h"

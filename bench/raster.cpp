@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "doc/document.h"
 #include "formats/export.h"
 #include "formats/rasterize.h"

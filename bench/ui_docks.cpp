@@ -9,7 +9,7 @@
 
 #include "../tests/ui/ui_harness.h"
 #include "app/workspace/presets.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "../tests/support/states.h"
 
 using namespace tavorline;

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "app/demo.h"
 #include "app/edit/selection.h"
 #include "big_page.h"
-#include "doc/demo.h"
 #include "layout/main_layout.h"
 #include "shell/offscreen_canvas.h"
 #include "ui/fonts.h"

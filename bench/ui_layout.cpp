@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/ui/ui_harness.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "platform/theme_probe.h"
 #include "../tests/support/states.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/demo.h"
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/workspace/workspace_hooks.h"
 #include "doc/document.h"
-#include "persistence/workspace_hooks.h"
 #include "platform/atomic_file.h"
 
 #include "../tests/support/states.h"

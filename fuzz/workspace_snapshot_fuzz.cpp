@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "persistence/workspace_snapshot.h"
+#include "app/workspace/workspace_snapshot.h"
 
 using namespace tavorline;
 

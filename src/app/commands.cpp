@@ -7,6 +7,7 @@
 
 #include "app/arrange/align.h"
 #include "app/arrange/arrange.h"
+#include "app/demo.h"
 #include "app/edit/clipboard.h"
 #include "app/edit/guarded_edit.h"
 #include "app/edit/history.h"
@@ -19,7 +20,6 @@
 #include "app/object/pages.h"
 #include "app/theme.h"
 #include "app/view.h"
-#include "doc/demo.h"
 #include "doc/document.h"
 
 namespace tavorline {

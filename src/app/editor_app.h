@@ -23,6 +23,8 @@
 #include "app/workspace/panel_groups.h"
 #include "doc/model.h"
 #include "formats/file_service.h"
+#include "formats/html_setup.h"
+#include "net/ai_request.h"
 #include "platform/clipboard.h"
 #include "platform/jump_list.h"
 
@@ -36,12 +38,6 @@ struct WindowRequests {
     // Text for the toolkit's copy-text output: the shell puts it on the system
     // clipboard at the end of the frame and clears it; headless roles drop it.
     std::optional<std::string> copy_text;
-};
-
-// Outcome of one AI request, sent once by its worker thread.
-struct AiReply {
-    bool ok = false;
-    std::string text;  // the answer, or the error text
 };
 
 // A control of the inspector held by the pointer or the keyboard (its

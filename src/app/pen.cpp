@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
 #include "doc/document.h"

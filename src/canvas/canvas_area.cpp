@@ -13,9 +13,8 @@
 #include "canvas/canvas_picture.h"
 #include "canvas/canvas_strips.h"
 #include "canvas/canvas_view.h"
-#include "layout/chrome/document_tabs.h"
-#include "layout/main_layout.h"
-#include "layout/region_hooks.h"
+#include "canvas/document_tabs.h"
+#include "regions/region_hooks.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <fmt/format.h>
 
-#include "app/editor_app.h"
 #include "base/numeric.h"
 
 namespace tavorline {
@@ -133,25 +132,6 @@ Obj new_object(Shape shape, std::optional<Rgba> fill, std::optional<Rgba> stroke
     object.fill = fill;
     object.stroke = stroke;
     return object;
-}
-
-std::size_t add_object(EditorApp& app, Obj object) {
-    Page& page = current_page_mut(app.doc);
-    std::size_t target = app.active_layer;
-    if (std::holds_alternative<Slice>(object.kind)) {
-        auto web = std::find_if(page.layers.begin(), page.layers.end(),
-                                [](const Layer& layer) { return layer.is_web_layer; });
-        if (web != page.layers.end()) target = static_cast<std::size_t>(web - page.layers.begin());
-    }
-    if (page.layers.empty()) return 0;
-    target = std::min(target, page.layers.size() - 1);
-    Layer& layer = page.layers[target];
-    std::size_t index = layer.objects.size();
-    layer.objects.push_back(std::move(object));
-    sync_current_state(page);
-    app.active_layer = target;
-    app.doc.dirty = true;
-    return index;
 }
 
 Document clone_document(const Document& doc) { return doc; }

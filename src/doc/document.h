@@ -8,8 +8,6 @@
 
 namespace tavorline {
 
-struct EditorApp;
-
 // Web addresses of the project, used as defaults in documents and the state.
 inline constexpr const char* kRepositoryUrl = "https://github.com/tavorline/tavorline";
 inline constexpr const char* kWikiUrl = "https://github.com/tavorline/tavorline/wiki";
@@ -35,10 +33,6 @@ void select_state(Page& page, std::size_t index);
 
 Obj new_object(Shape shape, std::optional<Rgba> fill, std::optional<Rgba> stroke);
 std::string default_object_name(const Shape& shape);
-
-// Places the object on the current page of app.doc (a slice on the first web
-// layer) and returns its index in that layer. Records no step, sets no status.
-std::size_t add_object(EditorApp& app, Obj object);
 
 Document clone_document(const Document& doc);
 Page clone_page(const Page& page);

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
 #include "base/result.h"
 #include "doc/model.h"
 #include "formats/file_kinds.h"
+#include "formats/html_setup.h"
 #include "formats/image_encode.h"
 
 namespace tavorline {

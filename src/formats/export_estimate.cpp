@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "app/editor_app.h"
 #include "base/numeric.h"
-#include "doc/document.h"
 
 namespace tavorline {
 
-std::uint64_t estimate_export_size_kb(const EditorApp& app, std::string_view preset, std::uint8_t quality) {
-    const Page& page = current_page_ref(app.doc);
-    const float scale = static_cast<float>(app.export_scale) / 100.0f;
+std::uint64_t estimate_export_size_kb(const Page& page, std::uint16_t export_scale, std::string_view preset,
+                                      std::uint8_t quality) {
+    const float scale = static_cast<float>(export_scale) / 100.0f;
     const float product = (page.width * scale) * (page.height * scale);
     const std::uint64_t pixels = product > 0.0f ? saturate_cast<std::uint64_t>(product) : 0;
     std::uint64_t objects = 0;

@@ -18,23 +18,7 @@ constexpr std::array<std::pair<std::string_view, FileKind>, 20> kExtensions{{
     {"heif", FileKind::Heic}, {"psd", FileKind::Psd},    {"psb", FileKind::Psd},  {"ai", FileKind::Ai},
 }};
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
 }  // namespace
-
-std::optional<std::string> path_file_name(std::string_view path) {
-    std::vector<std::string_view> components;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || is_separator(path[i])) {
-            std::string_view part = path.substr(start, i - start);
-            if (!part.empty() && part != ".") components.push_back(part);
-            start = i + 1;
-        }
-    }
-    if (components.empty() || components.back() == "..") return std::nullopt;
-    return std::string(components.back());
-}
 
 std::optional<std::string> path_extension(std::string_view path) {
     auto name = path_file_name(path);

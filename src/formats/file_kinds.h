@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/path_name.h"
+
 namespace tavorline {
 
 // The kind of a file, from the lower-cased extension of its name.
 enum class FileKind : std::uint8_t { Png, Jpeg, Gif, WebP, Tiff, Bmp, Ico, Svg, Html, Avif, Heic, Psd, Ai };
-
-// The last component of the path ("/" and "\" both separate), trailing
-// separators and "." components ignored; nothing for a root or "..".
-std::optional<std::string> path_file_name(std::string_view path);
 
 // The file name's extension after its last dot, ASCII letters lower-cased;
 // nothing when there is no dot, the dot starts the name or the extension is

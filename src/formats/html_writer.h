@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
 #include "doc/model.h"
+#include "formats/html_setup.h"
 
 namespace tavorline {
 

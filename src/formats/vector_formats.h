@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
 #include "base/result.h"
 #include "doc/model.h"
+#include "formats/html_setup.h"
 
 namespace tavorline {
 

@@ -11,9 +11,9 @@
 #include "app/layout/dock_columns.h"
 #include "app/workspace/dock_rules.h"
 #include "layout/dock_content.h"
-#include "layout/region_hooks.h"
-#include "layout/regions.h"
-#include "layout/window_reach.h"
+#include "regions/region_hooks.h"
+#include "regions/regions.h"
+#include "regions/window_reach.h"
 #include "ui/painter_colors.h"
 
 namespace tavorline {

@@ -9,8 +9,8 @@
 
 #include "app/editor_app.h"
 #include "app/files/dropped_files.h"
-#include "layout/region_hooks.h"
-#include "layout/regions.h"
+#include "regions/region_hooks.h"
+#include "regions/regions.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 

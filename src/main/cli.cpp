@@ -8,7 +8,7 @@
 #include "app/commands.h"
 #include "app/edit/guarded_edit.h"
 #include "base/utf8.h"
-#include "mcp/version.h"
+#include "base/version.h"
 
 namespace tavorline {
 

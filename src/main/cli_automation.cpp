@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 
 #include "app/commands.h"
+#include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "base/utf8.h"
-#include "doc/demo.h"
 #include "formats/file_service.h"
 #include "main/cli.h"
 #include "mcp/mcp_handler.h"

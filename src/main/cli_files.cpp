@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "app/demo.h"
 #include "app/edit/guarded_edit.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "base/utf8.h"
-#include "doc/demo.h"
 #include "formats/file_service.h"
 #include "formats/layered_png.h"
 #include "main/cli.h"

@@ -8,10 +8,11 @@
 #include "app/editor_app.h"
 #include "doc/document.h"
 #include "base/utf8.h"
-#include "mcp/json_text.h"
+#include "net/json_text.h"
 #include "mcp/mcp_request.h"
 #include "mcp/mcp_tools.h"
-#include "mcp/version.h"
+#include "base/version.h"
+#include "mcp/protocol_version.h"
 
 namespace tavorline {
 

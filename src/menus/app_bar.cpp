@@ -15,7 +15,7 @@
 #include "app/tools.h"
 #include "app/view.h"
 #include "base/utf8.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "platform/desktop_open.h"
 #include "ui/accent_selection.h"
 #include "ui/combo_face.h"

@@ -15,9 +15,8 @@ namespace tavorline {
 
 struct EditorApp;
 
-// Called by the canvas in every frame: draws the menu while `context_menu_at`
-// is set, and otherwise closes the submenus it may have left open.
-void canvas_context_menu_window(EditorApp& app);
+// `canvas_context_menu_window`, which the canvas calls in every frame, is
+// declared with the other region hooks (src/regions/region_hooks.h).
 
 // The name of the menu's window.
 inline constexpr const char* kContextMenuWindowName = "##rv8_canvas_context_menu";

@@ -9,11 +9,11 @@
 #include "app/editor_app.h"
 #include "app/menus/app_bar.h"
 #include "app/menus/menu_rows.h"
-#include "layout/region_hooks.h"
 #include "menus/app_bar.h"
 #include "menus/menu_contents.h"
 #include "menus/menu_rows.h"
 #include "menus/submenu_button.h"
+#include "regions/region_hooks.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 

@@ -12,11 +12,11 @@
 #include "app/editor_app.h"
 #include "app/layout/dock_columns.h"
 #include "app/workspace/drop_rules.h"
-#include "layout/region_hooks.h"
-#include "layout/window_reach.h"
 #include "panels/group_frame.h"
 #include "panels/panel_drag.h"
 #include "panels/panel_paint.h"
+#include "regions/region_hooks.h"
+#include "regions/window_reach.h"
 #include "ui/window_context.h"
 
 namespace tavorline {

@@ -57,6 +57,6 @@ void auto_shape_panel(EditorApp& app);    // Auto Shape Properties
 void url_panel(EditorApp& app);
 void behaviors_panel(EditorApp& app);
 // The Properties tab is drawn by the inspector, not by a panel group
-// (layout/chrome/inspector_body.h).
+// (panels/tabs/inspector_tabs.h).
 
 }  // namespace tavorline

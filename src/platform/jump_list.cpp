@@ -5,8 +5,8 @@
 
 #include <climits>
 
+#include "base/path_name.h"
 #include "base/utf8.h"
-#include "formats/file_kinds.h"
 
 namespace tavorline {
 

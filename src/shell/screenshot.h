@@ -14,8 +14,6 @@
 
 namespace tavorline {
 
-struct EditorApp;
-
 inline constexpr std::uint32_t kScreenshotFrame = 10;
 
 enum class ScreenshotFormat { Png, Jpeg, Gif, WebP, Tiff, Bmp, Ico };
@@ -48,8 +46,5 @@ inline constexpr int kScreenshotWriteWaitMs = 60000;
 // Ends the process once the run is done: 0 when the file was saved, else 1
 // (saying why when the capture never came).
 [[noreturn]] void exit_watchdog(std::shared_ptr<ScreenshotRun> run);
-
-// The layout's last step in every frame.
-void screenshot_step(EditorApp& app);
 
 }  // namespace tavorline

@@ -8,8 +8,10 @@
 
 #include "../support/fake_program.h"
 #include "../support/local_http_server.h"
+#include "app/automation/assistant.h"
+#include "app/editor_app.h"
 #include "doc/document.h"
-#include "mcp/ai_request.h"
+#include "net/ai_request.h"
 #include "platform/theme_probe.h"
 
 using namespace tavorline;

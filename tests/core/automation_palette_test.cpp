@@ -7,6 +7,7 @@
 #include "app/automation/command_palette.h"
 #include "app/commands.h"
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/find_replace/find_replace.h"
 #include "doc/document.h"

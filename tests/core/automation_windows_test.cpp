@@ -8,12 +8,13 @@
 
 #include "../support/fake_program.h"
 #include "app/automation/assistant.h"
-#include "app/automation/mcp_console.h"
 #include "app/automation/saved_commands.h"
 #include "app/automation/update_window.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/object/live_filters.h"
 #include "doc/document.h"
+#include "mcp/mcp_console.h"
 #include "test_support.h"
 
 using namespace tavorline;

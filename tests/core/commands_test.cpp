@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/commands.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "test_support.h"
 
 using namespace tavorline;

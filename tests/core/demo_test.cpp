@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/demo.h"
 #include "app/edit/history.h"
-#include "doc/demo.h"
 #include "geometry/geometry.h"
 #include "test_support.h"
 

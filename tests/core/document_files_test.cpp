@@ -15,6 +15,7 @@
 #include "formats/image_encode.h"
 #include "platform/theme_probe.h"
 #include "../support/states.h"
+#include "app/edit/object_ops.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;

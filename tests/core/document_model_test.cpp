@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/edit/object_ops.h"
 #include "base/numeric.h"
 #include "doc/colors.h"
 #include "doc/document.h"

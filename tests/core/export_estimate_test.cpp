@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/editor_app.h"
+#include "app/inspector/optimize.h"
 #include "doc/document.h"
-#include "formats/export_estimate.h"
 #include "platform/theme_probe.h"
 #include "../support/states.h"
 

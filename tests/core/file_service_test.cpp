@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "files_fixture.h"

@@ -11,6 +11,7 @@
 #include "app/files/tab_strip.h"
 #include "doc/document.h"
 #include "../support/states.h"
+#include "app/edit/object_ops.h"
 
 using namespace tavorline;
 

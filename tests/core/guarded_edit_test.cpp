@@ -11,7 +11,7 @@
 #include "app/edit/guarded_edit.h"
 #include "app/edit/history.h"
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "doc/document.h"
 #include "mcp/mcp_handler.h"
 #include "../support/states.h"

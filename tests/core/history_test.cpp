@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "test_support.h"
 

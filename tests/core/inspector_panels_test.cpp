@@ -8,7 +8,6 @@
 #include "app/inspector/optimize.h"
 #include "app/inspector/url_panel.h"
 #include "doc/colors.h"
-#include "formats/export_estimate.h"
 
 #include <fmt/format.h>
 #include "inspector_fixture.h"

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "doc/json_record.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "json_document_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "mcp/json_text.h"
+#include "net/json_text.h"
 
 using namespace tavorline;
 

@@ -10,7 +10,7 @@
 #include "../support/fake_program.h"
 #include "app/commands.h"
 #include "app/editor_app.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "doc/document.h"
 #include "mcp/mcp_handler.h"
 #include "platform/theme_probe.h"

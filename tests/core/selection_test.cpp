@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include "../support/fake_program.h"
 #include "app/editor_app.h"
-#include "mcp/update_check.h"
+#include "app/automation/update_window.h"
 #include "platform/theme_probe.h"
 #include "../support/states.h"
 

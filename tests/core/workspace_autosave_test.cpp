@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
 #include "app/shell/frame_hooks.h"
 #include "app/shell/launch.h"
-#include "doc/demo.h"
+#include "app/workspace/workspace_hooks.h"
 #include "doc/document.h"
-#include "persistence/workspace_hooks.h"
 #include "platform/theme_probe.h"
 
 #include "../support/states.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/workspace/presets.h"
-#include "doc/demo.h"
+#include "app/workspace/workspace_hooks.h"
+#include "app/workspace/workspace_snapshot.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
-#include "persistence/workspace_hooks.h"
-#include "persistence/workspace_snapshot.h"
 
 #include "../support/states.h"
 #include "json_document_fixture.h"

@@ -9,9 +9,10 @@
 
 #include "../support/fake_program.h"
 #include "../support/states.h"
-#include "app/automation/mcp_console.h"
+#include "app/automation/assistant.h"
 #include "doc/document.h"
-#include "mcp/ai_request.h"
+#include "mcp/mcp_console.h"
+#include "net/ai_request.h"
 #include "ui/capped_text.h"
 #include "ui_harness.h"
 

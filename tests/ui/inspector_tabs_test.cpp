@@ -10,6 +10,7 @@
 #include "panels/panel_bodies.h"
 #include "ui_harness.h"
 #include "../support/states.h"
+#include "panels/tabs/inspector_tabs.h"
 
 using namespace tavorline;
 using ui_test::UiHarness;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/frame_hooks.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "layout/main_layout.h"
 #include "platform/theme_probe.h"
 #include "shell/screenshot.h"

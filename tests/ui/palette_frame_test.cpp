@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "platform/theme_probe.h"
 #include "ui_harness.h"
 #include "../support/states.h"

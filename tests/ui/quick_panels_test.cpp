@@ -18,6 +18,7 @@
 #include "ui/ui_text.h"
 #include "ui_harness.h"
 #include "../support/states.h"
+#include "panels/tabs/inspector_tabs.h"
 
 using namespace tavorline;
 using tavorline::ui_test::UiHarness;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/layout/window_flags.h"
-#include "layout/region_hooks.h"
+#include "regions/region_hooks.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 

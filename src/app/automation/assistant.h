@@ -1,7 +1,8 @@
 #pragma once
 
 // What the AI Chat window, the Intelligence tab and the endpoint window do
-// besides drawing. The requests themselves are in src/mcp/ai_request.h.
+// besides drawing, and the request's validation and poll. The request
+// itself is src/net/ai_request.h.
 
 #include <string_view>
 
@@ -19,6 +20,23 @@ inline constexpr std::string_view kMcpClientConfig =
 
 inline constexpr Vec2f kAiChatSize{470.0f, 560.0f};
 inline constexpr Vec2f kAiChatOffset{140.0f, -40.0f};
+
+inline constexpr std::size_t kAiTranscriptLimit = 40;
+
+// Validates, appends the question to the transcript and starts the worker;
+// every refusal and the start are reported in `ai_status`.
+void send_ai_request(EditorApp& app);
+
+void clear_ai_transcript(EditorApp& app);
+
+// The text summary of the editor state for the chosen scope.
+std::string ai_editor_context(const EditorApp& app, AiContextScope scope);
+
+enum class AiPoll { Idle, Waiting, Received };
+
+// Takes a finished result into the transcript without ever blocking. While it
+// answers Waiting the caller asks for a repaint in 120 ms.
+AiPoll poll_ai_reply(EditorApp& app);
 
 // "Selection", "Page", "Document".
 std::string_view ai_scope_label(AiContextScope scope);

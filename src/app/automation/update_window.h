@@ -1,9 +1,11 @@
 #pragma once
 
-// The Check for Updates window's buttons besides "Check Now"
-// (`check_for_updates`, src/mcp/update_check.h).
+// The Check for Updates window's buttons.
 
 #include <string>
+#include <string_view>
+
+#include "net/update_check.h"
 
 namespace tavorline {
 
@@ -14,6 +16,11 @@ inline constexpr const char* kOperatingSystemShortName = "linux";
 
 // "Tavorline v0.3.14 (linux)".
 std::string version_info_text();
+
+// "Check Now": runs one check to its end (src/net/update_check.h) and
+// reports through `update_status` and `status`; a release found is kept in
+// `latest_release_tag` and `latest_release_url`.
+void check_for_updates(EditorApp& app, std::string_view feed_url = kReleaseFeedUrl);
 
 // "Copy Version Info": the version line on the clipboard; the status stays.
 void copy_version_info(EditorApp& app);

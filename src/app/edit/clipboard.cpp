@@ -8,6 +8,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/edit/targets.h"
 #include "app/files/document_files.h"

@@ -5,10 +5,31 @@
 
 #include "app/edit/selection.h"
 #include "app/edit/targets.h"
+#include "app/editor_app.h"
+#include "doc/document.h"
 #include "formats/css_rules.h"
 #include "geometry/geometry.h"
 
 namespace tavorline {
+
+std::size_t add_object(EditorApp& app, Obj object) {
+    Page& page = current_page_mut(app.doc);
+    std::size_t target = app.active_layer;
+    if (std::holds_alternative<Slice>(object.kind)) {
+        auto web = std::find_if(page.layers.begin(), page.layers.end(),
+                                [](const Layer& layer) { return layer.is_web_layer; });
+        if (web != page.layers.end()) target = static_cast<std::size_t>(web - page.layers.begin());
+    }
+    if (page.layers.empty()) return 0;
+    target = std::min(target, page.layers.size() - 1);
+    Layer& layer = page.layers[target];
+    std::size_t index = layer.objects.size();
+    layer.objects.push_back(std::move(object));
+    sync_current_state(page);
+    app.active_layer = target;
+    app.doc.dirty = true;
+    return index;
+}
 
 void group_selection(EditorApp& app) {
     const char* refusal = "Select 2 or more objects (Shift-click or Marquee) to Group";

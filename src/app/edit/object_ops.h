@@ -1,8 +1,16 @@
 #pragma once
 
+#include <cstddef>
+
+#include "doc/model.h"
+
 namespace tavorline {
 
 struct EditorApp;
+
+// Places the object on the current page of app.doc (a slice on the first web
+// layer) and returns its index in that layer. Records no step, sets no status.
+std::size_t add_object(EditorApp& app, Obj object);
 
 void group_selection(EditorApp& app);
 void ungroup_selection(EditorApp& app);

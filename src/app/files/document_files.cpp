@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser_request.h"

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"

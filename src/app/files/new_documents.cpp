@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
 #include "app/object/pages.h"
-#include "doc/demo.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"
 

@@ -4,7 +4,7 @@
 // and how wide the tabs are, the labels, the wheel and the pointer rules,
 // the tab context menu and the overflow list, and the requests the strip
 // collects while it draws and carries out after its last widget, in a fixed
-// order. The drawing is in src/layout/chrome/document_tabs.cpp.
+// order. The drawing is in src/canvas/document_tabs.cpp.
 
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "app/inspector/edit_gestures.h"
 #include "base/numeric.h"
 #include "doc/colors.h"
+#include "doc/document.h"
 #include "formats/export_estimate.h"
 
 namespace tavorline {
@@ -35,6 +36,10 @@ std::optional<std::uint8_t> byte_value(float value) {
 }
 
 }  // namespace
+
+std::uint64_t estimate_export_size_kb(const EditorApp& app, std::string_view preset, std::uint8_t quality) {
+    return estimate_export_size_kb(current_page_ref(app.doc), app.export_scale, preset, quality);
+}
 
 const std::array<std::string_view, 12>& export_presets() { return kExportPresets; }
 const std::array<std::string_view, 5>& optimize_palettes() { return kPalettes; }

@@ -16,6 +16,10 @@ namespace tavorline {
 
 struct EditorApp;
 
+// The export estimate (src/formats/export_estimate.h) of the current page at
+// the state's export scale.
+std::uint64_t estimate_export_size_kb(const EditorApp& app, std::string_view preset, std::uint8_t quality);
+
 // The 12 export presets and 5 palettes the choices list, in order.
 const std::array<std::string_view, 12>& export_presets();
 const std::array<std::string_view, 5>& optimize_palettes();

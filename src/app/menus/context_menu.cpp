@@ -5,6 +5,7 @@
 
 #include "app/arrange/align.h"
 #include "app/arrange/arrange.h"
+#include "app/demo.h"
 #include "app/dialogs/canvas_size_dialog.h"
 #include "app/edit/clipboard.h"
 #include "app/edit/history.h"
@@ -24,7 +25,6 @@
 #include "app/tools/retouch.h"
 #include "app/view.h"
 #include "app/workspace/panel_groups.h"
-#include "doc/demo.h"
 #include "doc/document.h"
 
 namespace tavorline {

@@ -19,7 +19,7 @@
 #include "app/tools/retouch.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"
-#include "mcp/update_check.h"
+#include "app/automation/update_window.h"
 
 namespace tavorline {
 

@@ -5,6 +5,7 @@
 
 #include "app/arrange/align.h"
 #include "app/arrange/arrange.h"
+#include "app/demo.h"
 #include "app/dialogs/canvas_size_dialog.h"
 #include "app/edit/clipboard.h"
 #include "app/edit/history.h"
@@ -26,7 +27,6 @@
 #include "app/properties.h"
 #include "app/theme.h"
 #include "app/view.h"
-#include "doc/demo.h"
 #include "doc/document.h"
 
 namespace tavorline {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
 #include "doc/document.h"

@@ -4,6 +4,7 @@
 
 #include "app/arrange/arrange.h"
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/edit/targets.h"
 #include "app/editor_app.h"

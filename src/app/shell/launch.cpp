@@ -9,7 +9,7 @@
 
 #include "base/numeric.h"
 #include "app/theme.h"
-#include "doc/demo.h"
+#include "app/demo.h"
 #include "platform/theme_probe.h"
 
 namespace tavorline {

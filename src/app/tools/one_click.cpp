@@ -7,6 +7,7 @@
 
 #include "app/edit/clipboard.h"
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/edit/targets.h"
 #include "app/editor_app.h"

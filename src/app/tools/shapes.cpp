@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
 #include "app/object/pages.h"

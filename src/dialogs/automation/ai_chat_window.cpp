@@ -12,7 +12,7 @@
 #include "app/editor_app.h"
 #include "dialogs/automation/assistant_rows.h"
 #include "dialogs/dialog_rows.h"
-#include "layout/window_bodies.h"
+#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/spinner.h"

@@ -10,7 +10,7 @@
 #include "app/automation/command_palette.h"
 #include "app/editor_app.h"
 #include "dialogs/dialog_rows.h"
-#include "layout/window_bodies.h"
+#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/fitted_scroll_area.h"
 #include "ui/painter_colors.h"

@@ -6,17 +6,17 @@
 
 #include <fmt/format.h>
 
-#include "app/automation/mcp_console.h"
+#include "mcp/mcp_console.h"
 #include "app/editor_app.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
-#include "layout/window_bodies.h"
-#include "mcp/version.h"
+#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/fitted_scroll_area.h"
 #include "ui/monospace_text.h"
 #include "ui/painter_colors.h"
 #include "ui/field_focus.h"
+#include "mcp/protocol_version.h"
 
 namespace tavorline {
 

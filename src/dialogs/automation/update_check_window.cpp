@@ -7,11 +7,10 @@
 
 #include "app/automation/update_window.h"
 #include "app/editor_app.h"
+#include "base/version.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
-#include "layout/window_bodies.h"
-#include "mcp/update_check.h"
-#include "mcp/version.h"
+#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"

@@ -15,12 +15,12 @@
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/setup/setup_combos.h"
 #include "doc/document.h"
-#include "formats/export_estimate.h"
 #include "ui/accent_selection.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/field_focus.h"
 #include "ui/number_fields.h"
+#include "app/inspector/optimize.h"
 
 namespace tavorline {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/editor_app.h"
+#include "base/version.h"
 #include "dialogs/dialog_chrome.h"
 #include "doc/document.h"
-#include "mcp/version.h"
 #include "platform/desktop_open.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "dialogs/automation/intelligence_tab.h"
+#include "panels/tabs/inspector_tabs.h"
 
 namespace tavorline {
 

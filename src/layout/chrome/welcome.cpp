@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/layout/chrome/welcome.h"
-#include "doc/demo.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"

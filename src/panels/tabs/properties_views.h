@@ -3,7 +3,7 @@
 // The views of the inspector's Properties tab, each drawn into the current
 // window as one row of blocks read from left to right (the multi-selection
 // view: three blocks one below the other). `properties_tab_body`
-// (layout/chrome/inspector_body.h) chooses one every frame.
+// (panels/tabs/inspector_tabs.h) chooses one every frame.
 
 #include <optional>
 #include <vector>

@@ -7,11 +7,10 @@
 
 #include "app/editor_app.h"
 #include "app/tools/palette_frame.h"
-#include "layout/main_layout.h"
-#include "layout/region_hooks.h"
-#include "layout/regions.h"
 #include "panels/tools/actions.h"
 #include "panels/tools/palette.h"
+#include "regions/region_hooks.h"
+#include "regions/regions.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 

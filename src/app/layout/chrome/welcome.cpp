@@ -1,9 +1,9 @@
 #include "app/layout/chrome/welcome.h"
 
+#include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/files/file_browser_request.h"
 #include "app/files/new_documents.h"
-#include "doc/demo.h"
 
 namespace tavorline {
 

@@ -1,13 +1,12 @@
 #pragma once
 
-// The bodies that the main layout calls for parts of the window that are
-// built elsewhere: menus, toolbar, status line, inspector, tool palette,
-// docks, canvas, windows and dropped files. Each one lives here as an empty
-// body until its part is written; that work gives it a file of its own and
-// deletes the empty one here. The layout already gives each its region.
+// The bodies that the main layout calls for parts of the window that the
+// areas build: menus, tool palette, docks, canvas, windows and dropped files.
+// Each area defines its own and the layout calls them, so an area never
+// includes the layout. The layout gives each its region.
 
 #include "app/workspace/panel_groups.h"
-#include "layout/regions.h"
+#include "regions/regions.h"
 
 namespace tavorline {
 
@@ -33,6 +32,11 @@ void dock_columns(EditorApp& app, LayoutArea& remaining);
 // Inside the central canvas region.
 void canvas_area(EditorApp& app, bool all_documents_floating, bool active_document_floating);
 
+// Called by the canvas in every frame: draws the canvas context menu
+// (src/menus/context_menu.h) while `context_menu_at` is set, and otherwise
+// closes the submenus it may have left open.
+void canvas_context_menu_window(EditorApp& app);
+
 // Floating panel groups, then the end of a group or tab drag.
 void floating_panel_groups(EditorApp& app);
 
@@ -41,5 +45,9 @@ void windows_by_flags(EditorApp& app);
 
 // Files dragged over or dropped on the window.
 void dropped_files(EditorApp& app);
+
+// The layout's last step in every frame: screenshot mode's capture
+// (src/shell/screenshot.h).
+void screenshot_step(EditorApp& app);
 
 }  // namespace tavorline

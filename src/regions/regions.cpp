@@ -1,4 +1,4 @@
-#include "layout/regions.h"
+#include "regions/regions.h"
 
 #include <algorithm>
 #include <cmath>

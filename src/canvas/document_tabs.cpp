@@ -2,7 +2,7 @@
 // the widgets ask for is collected while they draw and carried out after the
 // last one (src/app/files/tab_strip.h); only "+" and "Dock All" act at once.
 
-#include "layout/chrome/document_tabs.h"
+#include "canvas/document_tabs.h"
 
 #include <imgui.h>
 

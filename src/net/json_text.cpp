@@ -1,4 +1,4 @@
-#include "mcp/json_text.h"
+#include "net/json_text.h"
 
 #include "base/utf8.h"
 

@@ -13,6 +13,18 @@
 
 namespace tavorline {
 
+// Region sizes of the main window.
+inline constexpr float kMenuBarHeight = 26.0f;
+inline constexpr float kMainToolbarHeight = 28.0f;
+inline constexpr float kStatusLineHeight = 22.0f;
+inline constexpr float kInspectorCollapsedHeight = 30.0f;
+inline constexpr float kInspectorMinHeight = 118.0f;
+inline constexpr float kInspectorMaxHeight = 340.0f;
+inline constexpr float kToolPaletteWidth = 76.0f;
+inline constexpr float kToolPaletteCollapsedWidth = 40.0f;
+// The document tab row at the top of the canvas area: 21 for the tabs, 4 of margin.
+inline constexpr float kDocumentTabRowHeight = 25.0f;
+
 struct LayoutArea {
     ImVec2 min;
     ImVec2 max;

@@ -1,11 +1,10 @@
-#include "layout/window_reach.h"
+#include "regions/window_reach.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include "app/editor_app.h"
-#include "layout/main_layout.h"
-#include "layout/regions.h"
+#include "regions/regions.h"
 
 namespace tavorline {
 

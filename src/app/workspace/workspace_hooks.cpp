@@ -1,4 +1,4 @@
-#include "persistence/workspace_hooks.h"
+#include "app/workspace/workspace_hooks.h"
 
 #include <algorithm>
 #include <cmath>

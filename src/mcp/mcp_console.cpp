@@ -1,4 +1,4 @@
-#include "app/automation/mcp_console.h"
+#include "mcp/mcp_console.h"
 
 #include "app/editor_app.h"
 #include "mcp/mcp_handler.h"

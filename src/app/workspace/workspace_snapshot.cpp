@@ -1,4 +1,4 @@
-#include "persistence/workspace_snapshot.h"
+#include "app/workspace/workspace_snapshot.h"
 
 #include <algorithm>
 

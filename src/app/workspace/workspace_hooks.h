@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/workspace/presets.h"
-#include "persistence/workspace_snapshot.h"
+#include "app/workspace/workspace_snapshot.h"
 
 namespace tavorline {
 

@@ -1,10 +1,11 @@
-#include "doc/demo.h"
+#include "app/demo.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "app/edit/history.h"
+#include "app/edit/object_ops.h"
 #include "app/editor_app.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"
