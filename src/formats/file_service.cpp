@@ -33,10 +33,6 @@ public:
     }
 };
 
-std::span<const std::uint8_t> as_bytes(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 }  // namespace
 
 Result<OpenedFile> FormatFileService::open_reporting(const std::string& path) const {

@@ -143,7 +143,9 @@ TEST(PanelReach, EveryBodyDrawsWithinItsScrollRange) {
                     ui.run_layout(app, 5);
                     const std::vector<ImGuiWindow*> bodies = drawn_bodies();
                     EXPECT_FALSE(bodies.empty()) << where;
-                    if (alone) EXPECT_EQ(bodies.size(), 1u) << where;
+                    if (alone) {
+                        EXPECT_EQ(bodies.size(), 1u) << where;
+                    }
                     for (ImGuiWindow* body : bodies) {
                         // A body whose header is scrolled out of the column is
                         // not told by its header.
@@ -151,7 +153,9 @@ TEST(PanelReach, EveryBodyDrawsWithinItsScrollRange) {
                         const std::string what =
                             fmt::format("{} (showing {})", where, shown ? panel_title(*shown) : "?");
                         expect_within_scroll_range(body, what);
-                        if (shown && !may_scroll_sideways(*shown, app)) EXPECT_EQ(body->ScrollMax.x, 0.0f) << what;
+                        if (shown && !may_scroll_sideways(*shown, app)) {
+                            EXPECT_EQ(body->ScrollMax.x, 0.0f) << what;
+                        }
                     }
                 }
             }
