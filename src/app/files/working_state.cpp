@@ -7,7 +7,11 @@
 
 namespace tavorline {
 
-void swap_working_state(EditorApp& app, DocumentWorkingState& state) {
+namespace {
+
+// What belongs to the document alone: a docked document shares the main
+// canvas (its view requests, pointer and gesture) with every other one.
+void swap_document_state(EditorApp& app, DocumentWorkingState& state) {
     using std::swap;
     swap(app.undo_stack, state.undo_stack);
     swap(app.redo_stack, state.redo_stack);
@@ -16,6 +20,13 @@ void swap_working_state(EditorApp& app, DocumentWorkingState& state) {
     swap(app.selected_points, state.selected_points);
     swap(app.cross_layer_selection, state.cross_layer_selection);
     swap(app.active_layer, state.active_layer);
+}
+
+}  // namespace
+
+void swap_working_state(EditorApp& app, DocumentWorkingState& state) {
+    using std::swap;
+    swap_document_state(app, state);
     swap(app.drag, state.drag);
     swap(app.pen_points, state.pen_points);
     swap(app.pen_handles, state.pen_handles);
@@ -46,23 +57,6 @@ void park_working_state(EditorApp& app, std::uint64_t document_id) {
     *parked = DocumentWorkingState{};
     swap_working_state(app, *parked);
 }
-
-namespace {
-
-// What belongs to the document alone: a docked document shares the main
-// canvas (its view requests, pointer and gesture) with every other one.
-void swap_document_state(EditorApp& app, DocumentWorkingState& state) {
-    using std::swap;
-    swap(app.undo_stack, state.undo_stack);
-    swap(app.redo_stack, state.redo_stack);
-    swap(app.primary_selection, state.primary_selection);
-    swap(app.selection, state.selection);
-    swap(app.selected_points, state.selected_points);
-    swap(app.cross_layer_selection, state.cross_layer_selection);
-    swap(app.active_layer, state.active_layer);
-}
-
-}  // namespace
 
 void park_active_working_state(EditorApp& app) {
     if (app.active_document >= app.documents.size()) return;
