@@ -10,6 +10,7 @@
 #   flow_type TEXT                    type text into the focused field
 #   flow_move X Y / flow_click X Y [BUTTON] / flow_drag X0 Y0 X1 Y1 [STEPS [BUTTON]]
 #   flow_frames [N]                   wait until the editor has drawn N frames
+#   flow_idle                         true while the editor waits for events
 #   flow_paused CMD...                run CMD while the editor is stopped, so
 #                                     that all its input lands between two frames
 #   flow_wait WHAT CMD...             poll CMD until it succeeds
@@ -241,6 +242,24 @@ flow_wait_file_change() { flow_wait "${3:-a change of $1}" flow_file_changed "$1
 
 # A child that has exited stays a zombie until waited for, which kill -0
 # does not tell from a live one.
+# True when the editor is waiting for events: its main thread sleeps in
+# poll at three looks 0.1 s apart and no frame came meanwhile. An idle
+# editor draws nothing, so two captures that agree can still both predate
+# a frame a loaded machine has not finished; this tells the two apart.
+# Where the kernel does not say where a thread sleeps, the frame count alone
+# decides.
+flow_idle() {
+  local count look where
+  count=$(flow_frame_count)
+  for look in 1 2 3; do
+    where=$(cat "/proc/$pid/wchan" 2>/dev/null) || where=""
+    # "0" is a thread that runs; any other wait (the renderer's threads) is a frame in progress.
+    [[ -z $where || $where == *poll* ]] || return 1
+    sleep 0.1
+  done
+  [[ $(flow_frame_count) == "$count" ]]
+}
+
 flow_alive() {
   local stat
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
