@@ -48,11 +48,9 @@ def layers(objects):
             dict(base, name="Web Layer", is_web_layer=True, objects=[])]
 
 
-def main():
-    out = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
-    rng = random.Random(12)
-    objects = [shape(rng, i) for i in range(count)]
+def write_layered(out, objects):
+    """Writes OBJECTS as the one layer of a 1920 x 1080 page, in a layered
+    file whose picture part is a blank PNG of the page size."""
     page = {"name": "Page 1", "width": float(WIDTH), "height": float(HEIGHT), "bg_color": [255, 255, 255, 255],
             "transparent_bg": False, "layers": layers(objects),
             "states": [{"name": "State 1", "delay_cs": 7, "layers": layers(objects)}],
@@ -68,6 +66,13 @@ def main():
     document_chunk = chunk(b"iTXt", b"Tavorline\x00\x00\x00\x00\x00" + text)
     with open(out, "wb") as f:
         f.write(png[:iend] + document_chunk + png[iend:])
+
+
+def main():
+    out = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
+    rng = random.Random(12)
+    write_layered(out, [shape(rng, i) for i in range(count)])
 
 
 if __name__ == "__main__":

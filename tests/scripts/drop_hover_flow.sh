@@ -8,21 +8,8 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
-python3 - "$work/picture.png" <<'PY'
-import struct, sys, zlib
-w, h = 6, 4
-raw = b''.join(b'\x00' + bytes([200, 40, 40, 255]) * w for _ in range(h))
-chunk = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) + \
-      chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')
-open(sys.argv[1], 'wb').write(png)
-PY
+source "$here/lib/scratch.sh"
+python3 "$here/lib/png.py" solid "$work/picture.png" 6 4 200 40 40 255
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail

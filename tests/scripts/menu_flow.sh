@@ -7,11 +7,7 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+source "$here/lib/scratch.sh"
 
 if ! command -v xdotool >/dev/null; then
   echo "xdotool is missing (scripts/install-deps.sh installs it)" >&2

@@ -16,22 +16,10 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+source "$here/lib/scratch.sh"
 
 # A 40 × 30 bitmap, red in its left quarter and blue elsewhere.
-python3 - "$work/halves.png" <<'PY'
-import struct, sys, zlib
-w, h = 40, 30
-rows = b"".join(b"\x00" + b"".join(bytes((255, 0, 0) if x < 10 else (0, 0, 255)) for x in range(w)) for _ in range(h))
-chunk = lambda k, b: struct.pack(">I", len(b)) + k + b + struct.pack(">I", zlib.crc32(k + b) & 0xFFFFFFFF)
-open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                              chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-PY
+python3 "$here/lib/png.py" halves "$work/halves.png" 40 30 10
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail

@@ -11,12 +11,7 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+source "$here/lib/scratch.sh"
 
 # A 160 × 80 rectangle at (20, 60) on a 400 × 300 page.
 cat >"$work/box.svg" <<'SVG'

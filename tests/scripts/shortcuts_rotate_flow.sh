@@ -7,12 +7,7 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+source "$here/lib/scratch.sh"
 
 # A 360 × 180 rectangle around the middle of a 400 × 300 page, so that a
 # click in the middle of the canvas lands on it.

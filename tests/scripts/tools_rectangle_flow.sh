@@ -7,12 +7,7 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME"
+source "$here/lib/scratch.sh"
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/drawing.lx.png"
 
 cat >"$work/inner.sh" <<'INNER'

@@ -10,27 +10,15 @@ no other object covers the square from (300, 300) to (400, 400), so a press
 at the page point (350, 350) takes that rectangle, with half of the page
 under it and half over it.
 """
-import json
+import os
 import random
-import struct
 import sys
-import zlib
 
-WIDTH, HEIGHT = 1920, 1080
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "bench", "scripts"))
+from big_document import HEIGHT, WIDTH, write_layered  # noqa: E402
+
 GRAB = (200.0, 200.0, 500.0, 500.0)
 CLEAR = (290.0, 290.0, 410.0, 410.0)  # kept free of other objects (with a margin)
-
-
-def chunk(kind, data):
-    return (struct.pack(">I", len(data)) + kind + data +
-            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-
-def blank_png(width, height):
-    row = b"\x00" + b"\xff" * (width * 4)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(row * height, 9)) + chunk(b"IEND", b""))
 
 
 def point(x, y):
@@ -69,12 +57,6 @@ def shape(rng, i):
     return obj("Path", {"Path": {"points": corners, "closed": True, "handles": []}}, fill, stroke)
 
 
-def layers(objects):
-    base = {"visible": True, "locked": False, "opacity": 1.0, "blend_mode": "Normal"}
-    return [dict(base, name="Layer 1", is_web_layer=False, objects=objects),
-            dict(base, name="Web Layer", is_web_layer=True, objects=[])]
-
-
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
@@ -83,21 +65,7 @@ def main():
     grab = obj("Grab", {"Rect": {"min": point(GRAB[0], GRAB[1]), "max": point(GRAB[2], GRAB[3]),
                                  "corner_radius": 0.0, "filled": True}}, [40, 120, 230, 255], [10, 10, 10, 255], 2.0)
     objects.insert(count // 2, grab)
-    page = {"name": "Page 1", "width": float(WIDTH), "height": float(HEIGHT), "bg_color": [255, 255, 255, 255],
-            "transparent_bg": False, "layers": layers(objects),
-            "states": [{"name": "State 1", "delay_cs": 7, "layers": layers(objects)}],
-            "current_state": 0, "guides_h": [], "guides_v": []}
-    doc = {"name": "big.lx.png", "width": float(WIDTH), "height": float(HEIGHT), "dpi": 144, "pages": [page],
-           "current_page": 0, "zoom": 1.0, "pan": {"x": 0.0, "y": 0.0}, "dirty": False, "symbols": [],
-           "styles": [], "urls": [], "file_path": None,
-           "optimize": {"format": "PNG32", "palette": "Adaptive", "quality": 90, "dither": 0,
-                        "transparency": True, "matte": [255, 255, 255, 255]}}
-    text = json.dumps(doc, separators=(",", ":")).encode()
-    png = blank_png(WIDTH, HEIGHT)
-    iend = png.rindex(b"IEND") - 4
-    document_chunk = chunk(b"iTXt", b"Tavorline\x00\x00\x00\x00\x00" + text)
-    with open(out, "wb") as f:
-        f.write(png[:iend] + document_chunk + png[iend:])
+    write_layered(out, objects)
 
 
 if __name__ == "__main__":

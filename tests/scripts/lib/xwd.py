@@ -10,9 +10,12 @@ order), for the script tests.
                                      the colour along row Y ("0 0" for none)
   xwd.py png FILE OUT                writes the capture as a PNG, to look at
 """
+import os
 import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png import write_png  # noqa: E402
 
 
 class Capture:
@@ -68,11 +71,7 @@ def main(args):
         capture = Capture(args[1])
         rows = b"".join(b"\x00" + bytes(c for x in range(capture.width) for c in capture.pixel(x, y))
                         for y in range(capture.height))
-        chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body +
-                                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-        with open(args[2], "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", capture.width, capture.height, 8, 2, 0, 0, 0)) +
-                      chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        write_png(args[2], capture.width, capture.height, rows, 3)
     else:
         print("unknown question " + question, file=sys.stderr)
         return 2
