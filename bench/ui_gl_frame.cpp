@@ -41,18 +41,6 @@ namespace {
 constexpr int kWidth = 1360;
 constexpr int kHeight = 860;
 
-GLuint upload(const RgbaImage& image) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.pixels.data());
-    return texture;
-}
-
 // A hidden window for the OpenGL context, a toolkit context with the
 // editor's fonts and the OpenGL renderer, and the framebuffer frames go to.
 class GlFrames {
@@ -83,7 +71,7 @@ public:
         ImGui_ImplOpenGL3_Init("#version 130");
         context_.upload_texture = [this](const RgbaImage& image, const std::string&) -> std::optional<std::uint64_t> {
             if (image.width == 0 || image.height == 0) return std::nullopt;
-            textures_.push_back(upload(image));
+            textures_.push_back(upload_rgba_texture(image));
             return textures_.back();
         };
         context_.release_texture = [this](std::uint64_t handle) {

@@ -18,6 +18,10 @@ void install_offscreen_pictures(WindowContext& context);
 // goes.
 void release_offscreen_pictures(WindowContext& context);
 
+// An OpenGL texture of the picture, sampled as the window samples every
+// bitmap (linear, clamped at the edges); returns its name.
+unsigned int upload_rgba_texture(const RgbaImage& image);
+
 // Whether TAVORLINE_CANVAS_CACHE asks for the canvas to be painted without pictures.
 bool canvas_cache_disabled();
 
