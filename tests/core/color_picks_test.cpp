@@ -13,6 +13,7 @@
 #include "doc/document.h"
 #include "app/edit/history.h"
 #include "edit_fixture.h"
+#include "gesture_fixture.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
@@ -252,22 +253,12 @@ TEST(ColorUndo, EveryColourChangeIsOneStepThatRestoresTheExactColour) {
         sync_current_state(current_page_mut(app.doc));
         app.selection = {0};
         app.doc.dirty = false;
-        const std::string original = c.read(app);
 
         // A drag through one control over many frames.
-        constexpr std::uint32_t kHeld = 41;
-        for (std::uint64_t frame = 10; frame < 20; ++frame) {
-            release_edit_gesture(app, kHeld, frame);
-            c.change(app, opaque(static_cast<std::uint8_t>(frame * 10), 200, 0), EditGesture{kHeld, frame});
-        }
-        EXPECT_EQ(app.undo_stack.size(), 1u);
-        EXPECT_TRUE(app.doc.dirty);
-        const std::string changed = c.read(app);
-        EXPECT_NE(changed, original);
-        undo(app);
-        EXPECT_EQ(c.read(app), original);
-        redo(app);
-        EXPECT_EQ(c.read(app), changed);
+        const std::string changed = expect_held_gesture_is_one_step(
+            app, 41, 10,
+            [&c](EditorApp& a, int i, EditGesture g) { c.change(a, opaque(static_cast<std::uint8_t>((10 + i) * 10), 200, 0), g); },
+            c.read);
 
         // A click after the drag is a step of its own (none when it changes nothing).
         release_edit_gesture(app, 0, 30);

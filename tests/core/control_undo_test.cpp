@@ -11,6 +11,7 @@
 #include "app/panels/layers_panel.h"
 #include "app/panels/object_kind_row.h"
 #include "app/panels/pages_states.h"
+#include "gesture_fixture.h"
 #include "panels_fixture.h"
 
 using namespace tavorline;
@@ -97,22 +98,7 @@ TEST(ControlUndo, AGestureThroughAPanelControlIsOneStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorApp app = app_with_primary(c.shape);
-        const std::string original = c.read(app);
-
-        constexpr std::uint32_t kHeld = 77;
-        for (int i = 0; i < 8; ++i) {
-            const auto frame = static_cast<std::uint64_t>(10 + i);
-            release_edit_gesture(app, kHeld, frame);
-            c.change(app, i, EditGesture{kHeld, frame});
-        }
-        EXPECT_EQ(app.undo_stack.size(), 1u);
-        EXPECT_TRUE(app.doc.dirty);
-        const std::string changed = c.read(app);
-        EXPECT_NE(changed, original);
-        undo(app);
-        EXPECT_EQ(c.read(app), original);
-        redo(app);
-        EXPECT_EQ(c.read(app), changed);
+        expect_held_gesture_is_one_step(app, 77, 8, c.change, c.read);
 
         // The same value again, once the drag has ended, is no step.
         release_edit_gesture(app, 0, 30);
