@@ -13,13 +13,7 @@ namespace sc = tavorline::shortcut;
 
 namespace {
 
-constexpr Modifiers kNone{};
-constexpr Modifiers kShift{.shift = true};
-constexpr Modifiers kCtrl{.ctrl = true};
-constexpr Modifiers kAlt{.alt = true};
-constexpr Modifiers kCtrlShift{.ctrl = true, .shift = true};
-constexpr Modifiers kCtrlAlt{.alt = true, .ctrl = true};
-constexpr Modifiers kAltShift{.alt = true, .shift = true};
+using namespace modifier_sets;
 
 InputEvent key_event(Key key, Modifiers modifiers = {}, bool pressed = true) {
     InputEvent event;

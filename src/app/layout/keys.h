@@ -25,6 +25,18 @@ struct Modifiers {
     friend bool operator==(const Modifiers&, const Modifiers&) = default;
 };
 
+// The modifier sets the key table binds.
+namespace modifier_sets {
+inline constexpr Modifiers kNone{};
+inline constexpr Modifiers kShift{.shift = true};
+inline constexpr Modifiers kCtrl{.ctrl = true};
+inline constexpr Modifiers kAlt{.alt = true};
+inline constexpr Modifiers kCtrlShift{.ctrl = true, .shift = true};
+inline constexpr Modifiers kCtrlAlt{.alt = true, .ctrl = true};
+inline constexpr Modifiers kAltShift{.alt = true, .shift = true};
+inline constexpr Modifiers kCtrlAltShift{.alt = true, .ctrl = true, .shift = true};
+}  // namespace modifier_sets
+
 // A key with its modifiers, as a row of the table or a text names it.
 struct KeyChord {
     Key key = Key::A;
@@ -34,13 +46,13 @@ struct KeyChord {
 };
 
 namespace chord {
-constexpr KeyChord plain(Key key) { return {key, {}}; }
-constexpr KeyChord shift(Key key) { return {key, {.shift = true}}; }
-constexpr KeyChord ctrl(Key key) { return {key, {.ctrl = true}}; }
-constexpr KeyChord ctrl_shift(Key key) { return {key, {.ctrl = true, .shift = true}}; }
-constexpr KeyChord ctrl_alt(Key key) { return {key, {.alt = true, .ctrl = true}}; }
-constexpr KeyChord alt_shift(Key key) { return {key, {.alt = true, .shift = true}}; }
-constexpr KeyChord ctrl_alt_shift(Key key) { return {key, {.alt = true, .ctrl = true, .shift = true}}; }
+constexpr KeyChord plain(Key key) { return {key, modifier_sets::kNone}; }
+constexpr KeyChord shift(Key key) { return {key, modifier_sets::kShift}; }
+constexpr KeyChord ctrl(Key key) { return {key, modifier_sets::kCtrl}; }
+constexpr KeyChord ctrl_shift(Key key) { return {key, modifier_sets::kCtrlShift}; }
+constexpr KeyChord ctrl_alt(Key key) { return {key, modifier_sets::kCtrlAlt}; }
+constexpr KeyChord alt_shift(Key key) { return {key, modifier_sets::kAltShift}; }
+constexpr KeyChord ctrl_alt_shift(Key key) { return {key, modifier_sets::kCtrlAltShift}; }
 }  // namespace chord
 
 // The keys a row shows, at most three ("Insert / Ctrl+0"); none shows no text.

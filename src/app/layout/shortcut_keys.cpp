@@ -9,15 +9,7 @@ namespace tavorline {
 namespace {
 
 using namespace shortcut;
-
-constexpr Modifiers kNone{};
-constexpr Modifiers kShift{.shift = true};
-constexpr Modifiers kCtrl{.ctrl = true};
-constexpr Modifiers kAlt{.alt = true};
-constexpr Modifiers kCtrlShift{.ctrl = true, .shift = true};
-constexpr Modifiers kCtrlAlt{.alt = true, .ctrl = true};
-constexpr Modifiers kAltShift{.alt = true, .shift = true};
-constexpr Modifiers kCtrlAltShift{.alt = true, .ctrl = true, .shift = true};
+using namespace modifier_sets;
 
 std::vector<ShortcutRow> build_table() {
     std::vector<ShortcutRow> rows;
