@@ -80,8 +80,6 @@ editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
 # Not named `key`: the flow library's key presses use that name.
 secret=$(cat)
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 [[ -n "$secret" ]] || { fail "no key on standard input"; exit 1; }
 
 # Places in the default 1360 × 860 window: the Intelligence tab's chat
@@ -141,8 +139,6 @@ flow_dir="$work"
 source "$here/lib/flow.sh"
 flow_display 90 bash "$work/drive.sh" "$editor" "$work" "$here" <<<"$secret" || status=1
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 [[ $status -eq 0 ]] || fail "the assistant flow did not finish: $(tail -5 "$work/editor.log" 2>/dev/null)"
 [[ "$(wc -l <"$work/endpoint/count" 2>/dev/null || echo 0)" -eq 1 ]] || fail "the endpoint did not get exactly one request"
 meta=$(cat "$work/endpoint/meta" 2>/dev/null || true)

@@ -23,8 +23,6 @@ set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 layers_then="$4" objects_then="$5"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
 # Places in the default 1360 × 860 window: the Commands menu and its rows,

@@ -10,11 +10,7 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+source "$here/lib/scratch.sh"
 python3 "$here/lib/big_page.py" "$work/big.lx.png" 10000
 
 failures=0

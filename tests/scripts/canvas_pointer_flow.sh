@@ -14,8 +14,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" fixture="$3" flow_dir="$2"
 source "$4/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The longest run of the rectangle's colour along row y of a capture: "start length".
 rectangle_run() { flow_xwd run "$1" "$2" "255 205 180"; }

@@ -15,8 +15,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" here="$3" flow_dir="$2"
 source "$here/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The blank white page on the canvas's dark background (40, 40, 40), on the
 # row through the page's middle: "whole" when the background shows on both

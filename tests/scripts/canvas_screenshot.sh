@@ -11,11 +11,6 @@ source "$here/lib/scratch.sh"
 flow_dir="$work"
 source "$here/lib/flow.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 run_editor() {
   flow_display 60 "$editor" "$@" >/dev/null 2>&1

@@ -20,8 +20,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Questions about a capture: "pixel x y" prints "r g b"; "find x0 y0 x1 y1
 # dx dy r g b [dx dy r g b ...]" prints the first point (row by row) of the

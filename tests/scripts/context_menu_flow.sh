@@ -19,8 +19,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Questions about a capture: "pixel x y" prints "r g b"; "first_x y x0 x1 r g b"
 # and "first_y x y0 y1 r g b" print the first coordinate of that colour along a

@@ -8,12 +8,8 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME" "$work/files"
+source "$here/lib/scratch.sh"
+mkdir -p "$work/files"
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
@@ -21,8 +17,6 @@ editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
 files="$work/files"
 cd "$files"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Places in the default 1360 × 860 window: the browser's file-name field in
 # Save mode and in the taller Export mode, and the prompts' buttons.

@@ -17,8 +17,6 @@ editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
 snapshot="$APPDATA/Tavorline/workspace.json"
 memory="$APPDATA/Tavorline/imgui.ini"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Counts the pixels of row y of capture NAME, from x0 to x1, whose channels
 # all lie within lo..hi.

@@ -20,8 +20,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The first point of the box (x0, y0)-(x1, y1) of a capture with colour
 # "r g b" at it and at (dx, dy) from it, "-1 -1" when there is none.

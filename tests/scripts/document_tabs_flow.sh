@@ -19,8 +19,6 @@ set -euo pipefail
 editor="$1" work="$2" here="$3" flow_dir="$2"
 source "$here/lib/flow.sh"
 snapshot="$APPDATA/Tavorline/workspace.json"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The names of the open documents and the active index, "name,name|index",
 # from the auto-saved workspace.

@@ -15,8 +15,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" here="$3" flow_dir="$2"
 source "$here/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 source_of() { "$flow_xlib_python" "$here/lib/xdnd_source.py" "$@"; }
 
 # The overlay's frame crosses the tool palette at (4, 430).

@@ -7,14 +7,10 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/lib/scratch.sh"
+mkdir -p "$HOME/Documents"
 flow_dir="$work"
 source "$here/lib/flow.sh"
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME/Documents"
 fixture="$work/fixture"
 mkdir -p "$fixture"
 box_name=$(printf '\xcd\xb8\xcd\xb8.png')  # U+0378 twice: no font has it
@@ -22,11 +18,6 @@ for name in "画像.png" "$box_name"; do
   head -c 300 /dev/zero >"$fixture/$name"
 done
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 (cd "$fixture" && flow_display 60 "$editor" --state file-dialog --new --screenshot "$work/browser.bmp") \
   2>"$work/err.txt" || fail "the screenshot run exited with $?: $(cat "$work/err.txt")"

@@ -6,25 +6,16 @@ set -euo pipefail
 
 editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/lib/scratch.sh"
+mkdir -p "$HOME/Documents"
 flow_dir="$work"
 source "$here/lib/flow.sh"
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME/Documents"
 fixture="$work/fixture"
 mkdir -p "$fixture/assets" "$fixture/exports"
 for name in logo.png "Banner Final.lx.png" photo.JPEG notes.txt SETUP.EXE setup.exe; do
   head -c 3000 /dev/zero >"$fixture/$name"
 done
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
 bmp_pixel() {

@@ -20,8 +20,6 @@ set -euo pipefail
 editor="$1" work="$2" here="$3" flow_dir="$2"
 source "$here/lib/flow.sh"
 snapshot="$APPDATA/Tavorline/workspace.json"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The tab row: 21 px tabs from (80, 56), 210 px wide with 2 px between them,
 # each with its 1 px frame in the stroke colour (85, 85, 85) at both ends of

@@ -15,8 +15,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The frames drawn over 10 s once 3 s have passed without input: the time
 # itself is what is measured here.

@@ -16,8 +16,6 @@ set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
 snapshot="$APPDATA/Tavorline/workspace.json"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 pixel_is_not() { flow_capture "$4" && [[ "$(flow_xwd pixel "$(flow_capture_path "$4")" "$1" "$2")" != "$3" ]]; }
 

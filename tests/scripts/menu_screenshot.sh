@@ -10,11 +10,6 @@ source "$here/lib/scratch.sh"
 flow_dir="$work"
 source "$here/lib/flow.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
 bmp_pixel() {

@@ -25,8 +25,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # "R G B" of pixel (x, y) of an uncompressed bottom-up 24- or 32-bit BMP.
 bmp_pixel() {

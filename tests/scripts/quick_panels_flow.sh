@@ -16,8 +16,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The longest run of the fixture's half-opaque rectangle (255, 205, 180) on
 # row 600 of a new capture is wider than 100 px: the page is on the canvas.

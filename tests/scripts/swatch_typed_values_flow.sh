@@ -23,8 +23,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Questions about captures and the saved file:
 #   box REF NOW            bounding box "x0 y0 x1 y1" of the pixels that differ

@@ -8,12 +8,8 @@ editor="$1"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/scratch.sh"
 
-cat >"$work/shapes.svg" <<'SVG'
-<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
-  <rect x="20" y="20" width="80" height="60" fill="#e8a33d"/>
-</svg>
-SVG
-"$editor" convert "$work/shapes.svg" "$work/shapes.lx.png" >/dev/null
+# One 80 × 60 orange rectangle at (20, 20) on a 400 × 300 page.
+"$editor" convert "$here/../data/scripts/one_rectangle.svg" "$work/shapes.lx.png" >/dev/null
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail

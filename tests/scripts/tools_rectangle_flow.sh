@@ -14,8 +14,6 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # "start length" of the longest run of colour "r g b" along row y of a new capture.
 run_in() { flow_capture "$1" && read -r run_start run_width <<<"$(flow_xwd run "$(flow_capture_path "$1")" "$2" "$3")"; }

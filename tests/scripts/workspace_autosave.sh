@@ -15,8 +15,6 @@ set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
 snapshot="$APPDATA/Tavorline/workspace.json"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The status line's left margin: the window's bottom row, 3 pixels in.
 status_line_at="3 -1"

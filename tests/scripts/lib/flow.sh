@@ -39,6 +39,12 @@ flow_xlib_python=/usr/bin/python3
 
 flow_say() { echo "FAIL: $*" >&2; }
 
+# A script's own checks: `fail WHY` says why and counts it in `failures`,
+# which the script turns into its exit status at the end. A count kept
+# before this file was sourced goes on.
+failures=${failures:-0}
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
 # Runs the command under a virtual display of its own (FLOW_SCREEN, 1600 ×
 # 1000 by default) for at most SECONDS. The server picks a free display
 # number itself and says which once it is ready, so tests run in parallel
