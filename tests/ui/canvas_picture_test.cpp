@@ -39,16 +39,8 @@ protected:
     };
 
     void SetUp() override {
-        app = test_app_state();
-        app.splash_dismissed = true;
-        app.fit_view_requested = false;
-        app.show_rulers = false;
+        app = ui_test::grey_page_state();
         Page& page = current_page_mut(app.doc);
-        page.width = 400;
-        page.height = 300;
-        page.bg_color = opaque(90, 90, 90);
-        app.doc.zoom = 1.0f;
-        app.doc.pan = {0, 0};
         ObjectList& objects = page.layers[0].objects;
         objects.push_back(new_object(Rect{{10, 10}, {120, 90}, 0, true}, kRed, std::nullopt));
         objects.push_back(new_object(Rect{{60, 60}, {180, 150}, 0, true}, kGreen, std::nullopt));

@@ -22,16 +22,7 @@ namespace {
 class CanvasView : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = test_app_state();
-        app.splash_dismissed = true;
-        app.fit_view_requested = false;
-        app.show_rulers = false;
-        Page& page = current_page_mut(app.doc);
-        page.width = 400;
-        page.height = 300;
-        page.bg_color = opaque(90, 90, 90);
-        app.doc.zoom = 1.0f;
-        app.doc.pan = {0, 0};
+        app = ui_test::grey_page_state();
         ui.move_mouse(ImVec2(-100, -100));
     }
     void TearDown() override { set_theme_probe_answer_for_testing(std::nullopt); }

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "app/editor_app.h"
+#include "doc/document.h"
 #include "layout/main_layout.h"
 #include "ui/fonts.h"
 #include "ui/frame_events.h"
 #include "shell/screenshot.h"
 #include "ui/window_context.h"
+#include "../support/states.h"
 
 // Comparisons and printing for the toolkit's geometry in assertions.
 inline bool operator==(const ImVec2& a, const ImVec2& b) { return a.x == b.x && a.y == b.y; }
@@ -44,6 +46,22 @@ inline SharedFonts& shared_fonts() {
         return built;
     }();
     return *shared;
+}
+
+// A state whose 400 × 300 grey page is shown at zoom 1, centred, with the
+// splash gone, no rulers and nothing fitted on start.
+inline EditorApp grey_page_state() {
+    EditorApp app = test_app_state();
+    app.splash_dismissed = true;
+    app.fit_view_requested = false;
+    app.show_rulers = false;
+    Page& page = current_page_mut(app.doc);
+    page.width = 400;
+    page.height = 300;
+    page.bg_color = opaque(90, 90, 90);
+    app.doc.zoom = 1.0f;
+    app.doc.pan = {0, 0};
+    return app;
 }
 
 class UiHarness {
