@@ -21,19 +21,6 @@ png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
-# "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
-bmp_pixel() {
-  local file=$1 x=$2 y=$3
-  local data width height bits
-  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
-  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
-  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
-  local bytes=$((bits / 8))
-  local row=$(((width * bytes + 3) / 4 * 4))
-  local offset=$((data + (height - 1 - y) * row + x * bytes))
-  od -An -tu1 -j"$offset" -N3 "$file" | awk '{ print $3, $2, $1 }'
-}
 
 # Default size, the message, the exit code.
 if run_editor --demo --screenshot "$work/out.png" 2>"$work/err.txt"; then
@@ -64,8 +51,8 @@ done
 # The margins of the menu bar and the status line show the dark palette.
 run_editor --demo --screenshot "$work/colours.bmp" 2>/dev/null || fail "BMP run exited with $?"
 if [[ -f "$work/colours.bmp" ]]; then
-  menu=$(bmp_pixel "$work/colours.bmp" 3 1)
-  status=$(bmp_pixel "$work/colours.bmp" 3 859)
+  menu=$(flow_bmp_pixel "$work/colours.bmp" 3 1)
+  status=$(flow_bmp_pixel "$work/colours.bmp" 3 859)
   [[ "$menu" == "60 60 60" ]] || fail "menu bar margin is ($menu), not the dark panel (60 60 60)"
   [[ "$status" == "50 50 50" ]] || fail "status line margin is ($status), not the dark panel_alt (50 50 50)"
 else
@@ -79,15 +66,15 @@ check_frame() {
   local file=$1 name=$2 left=$3 top=$4 width=$5 height=$6
   local right=$((left + width - 1)) middle=$((top + 60))
   local border
-  border=$(bmp_pixel "$file" "$left" "$middle")
-  [[ "$(bmp_pixel "$file" $((left - 1)) "$middle")" != "$border" ]] || fail "$name: no left edge at x=$left"
-  [[ "$(bmp_pixel "$file" "$right" "$middle")" == "$border" ]] || fail "$name: no right edge at x=$right"
-  [[ "$(bmp_pixel "$file" $((right + 1)) "$middle")" != "$border" ]] || fail "$name: wider than $width"
-  [[ "$(bmp_pixel "$file" $((left + 40)) "$top")" == "$border" ]] || fail "$name: no top edge at y=$top"
+  border=$(flow_bmp_pixel "$file" "$left" "$middle")
+  [[ "$(flow_bmp_pixel "$file" $((left - 1)) "$middle")" != "$border" ]] || fail "$name: no left edge at x=$left"
+  [[ "$(flow_bmp_pixel "$file" "$right" "$middle")" == "$border" ]] || fail "$name: no right edge at x=$right"
+  [[ "$(flow_bmp_pixel "$file" $((right + 1)) "$middle")" != "$border" ]] || fail "$name: wider than $width"
+  [[ "$(flow_bmp_pixel "$file" $((left + 40)) "$top")" == "$border" ]] || fail "$name: no top edge at y=$top"
   if [[ $height -gt 0 ]]; then
     local bottom=$((top + height - 1))
-    [[ "$(bmp_pixel "$file" $((left + 40)) "$bottom")" == "$border" ]] || fail "$name: no bottom edge at y=$bottom"
-    [[ "$(bmp_pixel "$file" $((left + 40)) $((bottom + 1)))" != "$border" ]] || fail "$name: taller than $height"
+    [[ "$(flow_bmp_pixel "$file" $((left + 40)) "$bottom")" == "$border" ]] || fail "$name: no bottom edge at y=$bottom"
+    [[ "$(flow_bmp_pixel "$file" $((left + 40)) $((bottom + 1)))" != "$border" ]] || fail "$name: taller than $height"
   fi
 }
 while read -r name left top width height options; do

@@ -117,17 +117,7 @@ fi
 # The saved rectangle, exported: the preset's dark grey gradient at the
 # rectangle's opacity over the white page, no longer the peach fill.
 "$editor" export "$work/page.lx.png" "$work/page.bmp" >/dev/null
-bmp_pixel() {
-  local file=$1 x=$2 y=$3 data width height bits
-  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
-  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
-  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
-  local bytes=$((bits / 8))
-  local row=$(((width * bytes + 3) / 4 * 4))
-  od -An -tu1 -j"$((data + (height - 1 - y) * row + x * bytes))" -N3 "$file" | awk '{ print $3, $2, $1 }'
-}
-read -r r g b <<<"$(bmp_pixel "$work/page.bmp" 200 150)"
+read -r r g b <<<"$(flow_bmp_pixel "$work/page.bmp" 200 150)"
 if ! (( r < 200 && b >= r && b - r < 20 )); then
   echo "FAIL: the styled rectangle exports as $r $g $b, not a dark grey over white" >&2
   exit 1

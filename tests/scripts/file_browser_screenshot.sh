@@ -17,27 +17,14 @@ for name in logo.png "Banner Final.lx.png" photo.JPEG notes.txt SETUP.EXE setup.
 done
 
 
-# "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
-bmp_pixel() {
-  local file=$1 x=$2 y=$3
-  local data width height bits
-  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
-  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
-  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
-  local bytes=$((bits / 8))
-  local row=$(((width * bytes + 3) / 4 * 4))
-  local offset=$((data + (height - 1 - y) * row + x * bytes))
-  od -An -tu1 -j"$offset" -N3 "$file" | awk '{ print $3, $2, $1 }'
-}
 
 (cd "$fixture" && flow_display 60 "$editor" --state file-dialog --new --screenshot "$work/browser.bmp") \
   2>"$work/err.txt" || fail "the screenshot run exited with $?: $(cat "$work/err.txt")"
 if [[ -f "$work/browser.bmp" ]]; then
   # The default 1360 × 860 window centres the 780 × 500 browser; its list
   # takes the height the rows below it leave, so Open sits at its foot.
-  header=$(bmp_pixel "$work/browser.bmp" 700 293)
-  button=$(bmp_pixel "$work/browser.bmp" 306 652)
+  header=$(flow_bmp_pixel "$work/browser.bmp" 700 293)
+  button=$(flow_bmp_pixel "$work/browser.bmp" 306 652)
   [[ "$header" == "50 50 50" ]] || fail "the table header strip is ($header), not panel_alt (50 50 50)"
   [[ "$button" == "58 114 168" ]] || fail "the Open button is ($button), not the accent (58 114 168)"
 else

@@ -11,24 +11,11 @@ flow_dir="$work"
 source "$here/lib/flow.sh"
 
 
-# "R G B" of pixel (x, y) of an uncompressed bottom-up BMP.
-bmp_pixel() {
-  local file=$1 x=$2 y=$3
-  local data width height bits
-  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
-  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
-  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
-  local bytes=$((bits / 8))
-  local row=$(((width * bytes + 3) / 4 * 4))
-  local offset=$((data + (height - 1 - y) * row + x * bytes))
-  od -An -tu1 -j"$offset" -N3 "$file" | awk '{ print $3, $2, $1 }'
-}
 
 # Pixel (x, y) is within 6 of "R G B" in every channel.
 expect_pixel() {
   local x=$1 y=$2 expected=$3 what=$4 actual
-  actual=$(bmp_pixel "$shot" "$x" "$y")
+  actual=$(flow_bmp_pixel "$shot" "$x" "$y")
   if ! awk -v a="$actual" -v e="$expected" 'BEGIN { split(a, p); split(e, q);
         for (i = 1; i <= 3; i++) { d = p[i] - q[i]; if (d < -6 || d > 6) exit 1 } }'; then
     fail "$what at ($x, $y) is ($actual), not ($expected)"

@@ -26,17 +26,6 @@ set -euo pipefail
 editor="$1" work="$2" flow_dir="$2"
 source "$3/lib/flow.sh"
 
-# "R G B" of pixel (x, y) of an uncompressed bottom-up 24- or 32-bit BMP.
-bmp_pixel() {
-  local file=$1 x=$2 y=$3 data width height bits
-  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
-  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
-  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
-  local bytes=$((bits / 8))
-  local row=$(((width * bytes + 3) / 4 * 4))
-  od -An -tu1 -j"$((data + (height - 1 - y) * row + x * bytes))" -N3 "$file" | awk '{ print $3, $2, $1 }'
-}
 clipboard_holds() { xclip -selection clipboard -o 2>/dev/null | grep -qF "$1"; }
 # Window > the panel of kind number $1 (rows 21 points apart from Optimize).
 window_menu_panel() {
@@ -119,8 +108,8 @@ for size in 1360x860 960x640; do
   flow_wait_file_change "$work/halves.lx.png" "$stamp" || fail "Ctrl+S wrote nothing at $size"
   flow_stop_editor
   "$editor" export "$work/halves.lx.png" "$work/halves.bmp" >/dev/null
-  [[ "$(bmp_pixel "$work/halves.bmp" 2 15)" == "0 0 255" && "$(bmp_pixel "$work/halves.bmp" 37 15)" == "255 0 0" ]] ||
-    fail "at $size Flip H left the bitmap as it was: left $(bmp_pixel "$work/halves.bmp" 2 15), right $(bmp_pixel "$work/halves.bmp" 37 15)"
+  [[ "$(flow_bmp_pixel "$work/halves.bmp" 2 15)" == "0 0 255" && "$(flow_bmp_pixel "$work/halves.bmp" 37 15)" == "255 0 0" ]] ||
+    fail "at $size Flip H left the bitmap as it was: left $(flow_bmp_pixel "$work/halves.bmp" 2 15), right $(flow_bmp_pixel "$work/halves.bmp" 37 15)"
 done
 if [[ -n "${PANELS_IN_REACH_CAPTURES:-}" ]]; then cp "$work"/*.xwd "$PANELS_IN_REACH_CAPTURES"/; fi
 exit $((failures != 0))

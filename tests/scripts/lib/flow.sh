@@ -284,6 +284,19 @@ flow_capture_path() { echo "$flow_dir/$1.xwd"; }
 # Runs lib/xwd.py on captures (see there).
 flow_xwd() { python3 "$flow_lib/xwd.py" "$@"; }
 
+# "R G B" of pixel (x, y) of an uncompressed bottom-up 24- or 32-bit BMP,
+# as `export` writes one.
+flow_bmp_pixel() {
+  local file=$1 x=$2 y=$3 data width height bits
+  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
+  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
+  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
+  local bytes=$((bits / 8))
+  local row=$(((width * bytes + 3) / 4 * 4))
+  od -An -tu1 -j"$((data + (height - 1 - y) * row + x * bytes))" -N3 "$file" | awk '{ print $3, $2, $1 }'
+}
+
 flow_region_changed() {
   flow_capture "$2" && (($(flow_xwd differ "$flow_dir/$1.xwd" "$flow_dir/$2.xwd" "$3" "$4" "$5" "$6") > 0))
 }
