@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "app/editor_app.h"
 #include "app/demo.h"
+#include "base/version.h"
 #include "doc/document.h"
 #include "mcp/mcp_handler.h"
 #include "platform/theme_probe.h"
@@ -53,7 +54,8 @@ TEST(McpHandler, AnswersTheProtocolMethodsFromTemplates) {
     EXPECT_EQ(call(app, R"({"jsonrpc":"2.0","id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
     EXPECT_EQ(call(app, R"(  {"jsonrpc":"2.0","id":2,"method":"initialize","params":{"protocolVersion":"1999"}} )"),
               R"({"jsonrpc":"2.0","id":2,"result":{"protocolVersion":"2025-06-18","capabilities":{"tools":{},)"
-              R"("resources":{}},"serverInfo":{"name":"tavorline","version":"0.3.14"}}})");
+              R"("resources":{}},"serverInfo":{"name":"tavorline","version":")" + std::string(kProgramVersion) +
+                  R"("}}})");
     // A revision the server speaks is answered with that revision.
     for (const char* version : {"2024-11-05", "2025-03-26", "2025-06-18"}) {
         json reply = json::parse(call(app, fmt::format(R"({{"id":2,"method":"initialize","params":{{"protocolVersion":"{}"}}}})", version)));
