@@ -8,23 +8,14 @@
 #include "app/workspace/presets.h"
 
 #include "../support/states.h"
+#include "workspace_fixture.h"
 
 namespace tavorline {
 namespace {
 
 using K = PanelKind;
 
-PanelGroup floating_group(std::uint64_t id, std::vector<PanelKind> tabs, Vec2f pos, float body_height = 148,
-                          float width = 260) {
-    PanelGroup group;
-    group.id = id;
-    group.tabs = std::move(tabs);
-    group.zone = DockZone::Floating;
-    group.floating_pos = pos;
-    group.body_height = body_height;
-    group.floating_width = width;
-    return group;
-}
+using testing::floating_group;
 
 const Bounds kContent{{0, 0}, {1600, 900}};
 
@@ -58,7 +49,7 @@ TEST(PanelTabLayout, WidthsFitAndOverflow) {
         {2000, 2, 1, 1926, 45, false, 130, {0, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.header << " wide, " << c.tabs << " tabs");
+        SCOPED_TRACE(::testing::Message() << c.header << " wide, " << c.tabs << " tabs");
         PanelTabLayout layout = panel_tab_layout(c.header, c.tabs, c.active);
         EXPECT_FLOAT_EQ(layout.usable, c.usable);
         EXPECT_EQ(layout.fit, c.fit);
