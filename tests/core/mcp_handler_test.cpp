@@ -102,7 +102,7 @@ TEST(McpHandler, NotificationsAreRequestsWithoutAnId) {
     auto [text, failed] = tool_result(call(app, R"({"id":1,"method":"tools/call","params":{"name":"tavorline.runScript",)"
                                                 R"("arguments":{"script":"\"notifications/x"}}})"));
     EXPECT_TRUE(failed);
-    EXPECT_EQ(text, "Script failed at step 1: Unknown command at step 1");
+    EXPECT_EQ(text, "Script failed at step 1: Unknown command");
     EXPECT_EQ(json::parse(call(app, R"({"id":2,"method":"notifications/initialized"})"))["error"]["code"], -32601);
 }
 
@@ -383,7 +383,7 @@ TEST(McpHandler, ScriptFilesAreRegularFilesWithinTheLimit) {
         write_file(folder.file("secret.txt"), secret.text);
         auto [text, failed] = run(folder.file("secret.txt"));
         EXPECT_TRUE(failed) << secret.text;
-        EXPECT_EQ(text, fmt::format("Script failed at step {0}: Unknown command at step {0}", secret.step)) << secret.text;
+        EXPECT_EQ(text, fmt::format("Script failed at step {}: Unknown command", secret.step)) << secret.text;
     }
     // A step typed in the request itself is the client's own text: echoed.
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"view.toggleGrid;view.toggle_Grid-2"})"))),
