@@ -118,7 +118,8 @@ void remove_stale_temporaries(int folder_fd, const std::string& prefix) {
 
 // Makes the save's temporary file and takes its lock. Between the two a
 // cleaner may find the file free and remove it; the writer then sees its name
-// gone once it holds the lock, and makes another.
+// gone once it holds the lock, and makes another. On a file system without
+// locks no cleaner can take one either, so the file is written unlocked.
 Result<int> create_temporary(int folder, const std::string& prefix, std::string& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = temporary_name(prefix);
@@ -127,7 +128,7 @@ Result<int> create_temporary(int folder, const std::string& prefix, std::string&
             if (errno == EEXIST) continue;
             return system_error(errno);
         }
-        if (::flock(fd, LOCK_EX) == 0 && still_named(folder, temporary, fd)) return fd;
+        if (::flock(fd, LOCK_EX) != 0 || still_named(folder, temporary, fd)) return fd;
         ::close(fd);
     }
     return system_error(EEXIST);
