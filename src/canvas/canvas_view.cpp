@@ -36,21 +36,28 @@ Vec2f vec(ImVec2 p) { return Vec2f{p.x, p.y}; }
 // The panes of the view mode; every pane maps the page through the same origin.
 std::vector<CanvasPane> view_mode_panes(const EditorApp& app, ImVec2 lo, ImVec2 hi) {
     const std::string& format = app.doc.optimize.format;
-    std::uint64_t estimate = estimate_export_size_kb(app, format, app.doc.optimize.quality);
+    const std::optional<std::uint64_t> estimate = estimate_export_size_kb(app, format, app.doc.optimize.quality);
+    // The other kinds of the four-up view, as a share of the chosen one's.
+    auto share = [&](std::uint64_t divisor, std::uint64_t least) -> std::string {
+        if (!estimate) return "—";
+        return fmt::format("{} KB", std::max<std::uint64_t>(*estimate / divisor, least));
+    };
     ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     ImVec2 quarter((hi.x - lo.x) * 0.5f - 1.0f, (hi.y - lo.y) * 0.5f - 1.0f);
     switch (app.view_mode) {
-        case ViewMode::Preview: return {{lo, hi, fmt::format("Preview: {} · ~{} KB", format, estimate), true, {}}};
+        case ViewMode::Preview:
+            return {{lo, hi, fmt::format("Preview: {} · {}", format, estimate_text(estimate)), true, {}}};
         case ViewMode::TwoUp:
             return {{lo, ImVec2(c.x - 1.0f, hi.y), "Original (PNG32)", false, {}},
-                    {ImVec2(c.x + 1.0f, lo.y), hi, fmt::format("Preview ({} · ~{} KB)", format, estimate), true, {}}};
+                    {ImVec2(c.x + 1.0f, lo.y), hi, fmt::format("Preview ({} · {})", format, estimate_text(estimate)),
+                     true, {}}};
         case ViewMode::FourUp: {
             auto quadrant = [&](ImVec2 at) { return ImVec2(at.x + quarter.x, at.y + quarter.y); };
             ImVec2 tr(c.x + 1.0f, lo.y), bl(lo.x, c.y + 1.0f), br(c.x + 1.0f, c.y + 1.0f);
             return {{lo, quadrant(lo), "Original", false, {}},
-                    {tr, quadrant(tr), fmt::format("{} ({} KB)", format, estimate), true, {}},
-                    {bl, quadrant(bl), fmt::format("GIF Web216 ({} KB)", estimate > 5 ? estimate / 2 : 2), true, {}},
-                    {br, quadrant(br), fmt::format("JPEG 60% ({} KB)", std::max<std::uint64_t>(estimate / 3, 1)), true, {}}};
+                    {tr, quadrant(tr), fmt::format("{} ({})", format, share(1, 0)), true, {}},
+                    {bl, quadrant(bl), fmt::format("GIF Web216 ({})", share(2, 2)), true, {}},
+                    {br, quadrant(br), fmt::format("JPEG 60% ({})", share(3, 1)), true, {}}};
         }
         default: return {{lo, hi, "", false, {}}};
     }

@@ -66,6 +66,15 @@ FileBytes text_bytes(const std::string& text) { return FileBytes(text.begin(), t
 
 }  // namespace
 
+Result<void> check_page_size(float width, float height) {
+    if (!std::isfinite(width) || !std::isfinite(height)) return make_error("The page size is not a finite number of pixels");
+    if (width > kMaxPageSide || height > kMaxPageSide) {
+        return make_error(fmt::format("The page of {:.0f}×{:.0f} pixels exceeds the limit of {:.0f} pixels per side",
+                                      width, height, kMaxPageSide));
+    }
+    return {};
+}
+
 std::string image_encode_error(std::string_view codec_error) {
     return fmt::format("Could not encode the file: {}", codec_error);
 }
@@ -73,6 +82,7 @@ std::string image_encode_error(std::string_view codec_error) {
 Result<RgbaImage> flatten_current_page(const Document& doc) {
     if (doc.pages.empty()) return make_error("The document has no page to export");
     const Page& page = current_page_ref(doc);
+    if (auto checked = check_page_size(page.width, page.height); !checked.ok()) return make_error(checked.error());
     std::uint32_t width = canvas_side(page.width);
     std::uint32_t height = canvas_side(page.height);
     if (auto checked = check_canvas(width, height); !checked.ok()) return make_error(checked.error());

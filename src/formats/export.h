@@ -18,6 +18,16 @@ namespace tavorline {
 // Largest canvas the export draws: 16384 × 16384 pixels.
 inline constexpr std::uint64_t kMaxCanvasPixels = 16384ull * 16384ull;
 
+// Longest page side converted to whole pixels (for a picture, a summary or
+// a vector page): that of the largest picture opened.
+inline constexpr float kMaxPageSide = 1048576.0f;
+
+// Nothing when a page of that size converts to whole pixels, else why not:
+// "The page size is not a finite number of pixels" or "The page of {}×{}
+// pixels exceeds the limit of 1048576 pixels per side". Sizes come from
+// files unchecked; every conversion of one asks here first.
+Result<void> check_page_size(float width, float height);
+
 // "Could not encode the file: {}".
 std::string image_encode_error(std::string_view codec_error);
 

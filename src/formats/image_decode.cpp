@@ -34,7 +34,11 @@ Result<RgbaImage> allocate_image(std::uint64_t width, std::uint64_t height) {
 
 Result<void> check_decoded_size(std::uint64_t width, std::uint64_t height) {
     if (width == 0 || height == 0) return make_error("the image has no pixels");
-    if (width > kMaxDecodedSide || height > kMaxDecodedSide || width * height > kMaxDecodedPixels) {
+    if (width > kMaxDecodedSide || height > kMaxDecodedSide) {
+        return make_error(fmt::format("Image of {}×{} pixels exceeds the limit of {} pixels per side", width, height,
+                                      kMaxDecodedSide));
+    }
+    if (width * height > kMaxDecodedPixels) {
         return make_error(fmt::format("Image of {}×{} pixels exceeds the limit of {} pixels", width, height,
                                       kMaxDecodedPixels));
     }

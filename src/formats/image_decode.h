@@ -17,7 +17,8 @@ inline constexpr std::uint64_t kMaxDecodedPixels = 16384ull * 16384ull;
 inline constexpr std::uint32_t kMaxDecodedSide = 1u << 20;
 
 // Nothing when an image of that size may be allocated, else the refusal text
-// ("Image of {}×{} pixels exceeds the limit of 268435456 pixels").
+// ("Image of {}×{} pixels exceeds the limit of 1048576 pixels per side", or
+// "… of 268435456 pixels").
 Result<void> check_decoded_size(std::uint64_t width, std::uint64_t height);
 
 // Decodes PNG, JPEG, GIF (first frame), WebP, TIFF, BMP or ICO (the largest

@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -45,6 +48,27 @@ int apply_role(const Arguments& args) {
     return 0;
 }
 
+namespace {
+
+// All of the text on standard output, unbuffered: false with errno set when
+// it could not be written.
+bool write_out(std::string_view rest) {
+    while (!rest.empty()) {
+        ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool write_reply_line(const std::string& text) { return write_out(text) && write_out("\n"); }
+
+}  // namespace
+
 int mcp_role(const Arguments& args) {
     // A client that hangs up must not kill us mid-reply; the write just fails.
     std::signal(SIGPIPE, SIG_IGN);
@@ -58,13 +82,14 @@ int mcp_role(const Arguments& args) {
         (void)open_document_path(app, input);
     }
 
+    // A reply that cannot be written means the client has gone: the server
+    // stops at once rather than run further requests for no one.
+    std::optional<std::string> reply_failure;
+    auto reply = [&reply_failure](const std::string& text) {
+        if (!write_reply_line(text)) reply_failure = std::strerror(errno);
+    };
     // Lines are read in pieces, so an endless line costs no more than the
     // request limit: its rest is skipped and it gets one error.
-    auto reply = [](const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    };
     std::string line;
     bool oversized = false;
     auto finish_line = [&] {
@@ -77,6 +102,11 @@ int mcp_role(const Arguments& args) {
         }
         line.clear();
         oversized = false;
+        return !reply_failure;
+    };
+    auto stopped = [&] {
+        print_error(fmt::format("tavorline mcp: could not write a reply: {}", *reply_failure));
+        return 1;
     };
     // read(), not fread(): a request is handled as soon as its line is in,
     // not when a whole buffer has filled.
@@ -96,12 +126,12 @@ int mcp_role(const Arguments& args) {
             }
             if (!oversized) line.append(piece);
             if (end == std::string_view::npos) break;
-            finish_line();
+            if (!finish_line()) return stopped();
             chunk.remove_prefix(end + 1);
         }
     }
     // A last line without a line feed is still a request.
-    if (!line.empty() || oversized) finish_line();
+    if ((!line.empty() || oversized) && !finish_line()) return stopped();
     return 0;
 }
 

@@ -91,7 +91,12 @@ int info_role(const Arguments& args) {
         return 1;
     }
     report_damage("info", input, loaded->fidelity, loaded->damage);
-    print_line(document_info_json(app.doc));
+    Result<std::string> summary = document_info_json(app.doc);
+    if (!summary) {
+        print_error(fmt::format("tavorline info: {}", summary.error()));
+        return 1;
+    }
+    print_line(*summary);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/editor_app.h"
 #include "doc/document.h"
+#include "formats/export.h"
 #include "base/utf8.h"
 #include "net/json_text.h"
 #include "mcp/mcp_request.h"
@@ -53,12 +54,9 @@ std::string tools_list_entries() {
     return out;
 }
 
-// A page side for the summary: whole pixels, and 0 for a value that JSON
-// cannot carry.
-std::string whole_pixels(float value) {
-    if (!std::isfinite(value)) return "0";
-    return fmt::format("{:.0f}", value);
-}
+// A page side for the summary, in whole pixels (checked finite and in
+// range first).
+std::string whole_pixels(float value) { return fmt::format("{:.0f}", value); }
 
 }  // namespace
 
@@ -77,7 +75,7 @@ std::string mcp_tool_error(std::string_view id, std::string_view text) {
                        id, escaped(text));
 }
 
-std::string document_info_json(const Document& doc) {
+Result<std::string> document_info_json(const Document& doc) {
     std::size_t pages = doc.pages.size();
     std::size_t states = 0, layers = 0, objects = 0, slices = 0;
     float width = doc.width, height = doc.height;
@@ -92,6 +90,7 @@ std::string document_info_json(const Document& doc) {
             for (const Obj& object : layer.objects) slices += std::holds_alternative<Slice>(object.kind) ? 1 : 0;
         }
     }
+    if (auto checked = check_page_size(width, height); !checked.ok()) return make_error(checked.error());
     return fmt::format(
         R"({{"name":"{}","width":{},"height":{},"dpi":{},"pages":{},"states":{},"layers":{},"objects":{},"slices":{},"symbols":{},"exportFormat":"{}"}})",
         escaped(doc.name), whole_pixels(width), whole_pixels(height), doc.dpi, pages, states, layers, objects,
@@ -135,9 +134,11 @@ std::string answer(EditorApp& app, const McpRequest& request, std::string_view i
         if (*request.uri != kCurrentDocumentUri) {
             return error_reply(id, -32002, fmt::format("Resource not found: {}", *request.uri));
         }
+        Result<std::string> summary = document_info_json(app.doc);
+        if (!summary) return error_reply(id, -32603, summary.error());
         return fmt::format(
             R"({{"jsonrpc":"2.0","id":{},"result":{{"contents":[{{"uri":"{}","mimeType":"application/json","text":"{}"}}]}}}})",
-            id, kCurrentDocumentUri, escaped(document_info_json(app.doc)));
+            id, kCurrentDocumentUri, escaped(*summary));
     }
     if (method == "tools/call") {
         std::string name = request.tool_name.value_or("");

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "doc/model.h"
 
 namespace tavorline {
@@ -21,8 +22,10 @@ struct EditorApp;
 // notification (a request without an id, which still runs).
 std::optional<std::string> handle_mcp_request(EditorApp& app, std::string_view request);
 
-// One-line JSON summary of a document (its current page's counts).
-std::string document_info_json(const Document& doc);
+// One-line JSON summary of a document (its current page's counts); refused
+// when the page's size is not a whole number of pixels it can give
+// (check_page_size).
+Result<std::string> document_info_json(const Document& doc);
 
 // A JSON-RPC error reply; `id` is inserted as it stands, the message escaped.
 std::string mcp_error_reply(std::string_view id, int code, std::string_view message);

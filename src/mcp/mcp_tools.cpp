@@ -191,7 +191,11 @@ bool on_pseudo_filesystem(int descriptor) {
 }
 
 std::optional<ToolText> run_mcp_tool(EditorApp& app, std::string_view name, const McpRequest& request) {
-    if (name == "tavorline.info") return ToolText{true, document_info_json(app.doc)};
+    if (name == "tavorline.info") {
+        Result<std::string> summary = document_info_json(app.doc);
+        if (!summary) return ToolText{false, summary.error()};
+        return ToolText{true, std::move(*summary)};
+    }
     if (name == "tavorline.apply") {
         Result<std::string> outcome = run_command(app, request.argument("command").value_or(""));
         if (!outcome) return ToolText{false, outcome.error()};

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -13,11 +12,11 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <filesystem>
-#include <utility>
 
 #include <fmt/format.h>
+
+#include "platform/path_walk.h"
 
 namespace tavorline {
 
@@ -45,133 +44,6 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// The kernel's protected-symlinks rule for the links we follow ourselves: a
-// link inside a world-writable sticky folder (such as /tmp) is followed only
-// when this user or root owns it, or the folder's owner does, so another user
-// cannot plant one there that turns our save onto a file of their choosing.
-bool may_follow(const struct stat& folder_info, const struct stat& link_info) {
-    bool shared = (folder_info.st_mode & S_ISVTX) && (folder_info.st_mode & S_IWOTH);
-    return !shared || link_info.st_uid == ::geteuid() || link_info.st_uid == 0 || link_info.st_uid == folder_info.st_uid;
-}
-
-std::deque<std::string> path_parts(const std::string& path) {
-    std::deque<std::string> parts;
-    std::size_t begin = 0;
-    while (begin <= path.size()) {
-        std::size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(begin, end - begin);
-        if (!part.empty() && part != ".") parts.push_back(std::move(part));
-        begin = end + 1;
-    }
-    return parts;
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-struct FolderHandle {
-    int fd = -1;
-    FolderHandle() = default;
-    explicit FolderHandle(int descriptor) : fd(descriptor) {}
-    FolderHandle(FolderHandle&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    FolderHandle& operator=(FolderHandle&& other) noexcept {
-        if (this != &other) {
-            if (fd >= 0) ::close(fd);
-            fd = std::exchange(other.fd, -1);
-        }
-        return *this;
-    }
-    ~FolderHandle() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-FolderHandle open_start(bool absolute) {
-    return FolderHandle(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-}
-
-// Where a save lands: an open folder and a name in it that is no link (or not
-// there yet). The folder is walked one component at a time without letting
-// the system follow any link, and each link met, in the folder path as at
-// its end, is followed here only under the rule above, so a link planted
-// anywhere along the path in a shared folder cannot redirect the save, nor
-// can a folder swapped for a link after it was looked at.
-struct SaveTarget {
-    FolderHandle folder;
-    std::string name;
-};
-
-Result<SaveTarget> resolve_save_target(const std::string& path) {
-    std::deque<std::string> rest = path_parts(path);
-    if (path.back() == '/' || rest.empty() || rest.back() == "..") return system_error(EISDIR);
-    FolderHandle folder = open_start(path.front() == '/');
-    if (folder.fd < 0) return system_error(errno);
-    std::string walked = path.front() == '/' ? "/" : "";
-    int links = 0;
-    while (!rest.empty()) {
-        std::string part = std::move(rest.front());
-        rest.pop_front();
-        const bool last = rest.empty();
-        if (part == "..") {
-            if (last) return system_error(EISDIR);
-            FolderHandle up(::openat(folder.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (up.fd < 0) return system_error(errno);
-            folder = std::move(up);
-            walked = joined(walked, part);
-            continue;
-        }
-        struct stat info {};
-        if (::fstatat(folder.fd, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (last && errno == ENOENT) return SaveTarget{std::move(folder), std::move(part)};
-            return system_error(errno);
-        }
-        if (S_ISLNK(info.st_mode)) {
-            if (++links > 40) return system_error(ELOOP);
-            struct stat folder_info {};
-            if (::fstat(folder.fd, &folder_info) != 0) return system_error(errno);
-            if (!may_follow(folder_info, info)) {
-                return make_error(fmt::format("{} is a link in a shared folder that belongs to another user",
-                                              joined(walked, part)));
-            }
-            std::string destination(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
-            ssize_t length = ::readlinkat(folder.fd, part.c_str(), destination.data(), destination.size());
-            if (length < 0) return system_error(errno);
-            destination.resize(static_cast<std::size_t>(length));
-            if (destination.empty()) return system_error(ENOENT);
-            std::deque<std::string> inner = path_parts(destination);
-            // A link ending in a folder name or "/" names a folder, not a file.
-            if (last && (destination.back() == '/' || inner.empty() || inner.back() == "..")) {
-                return system_error(EISDIR);
-            }
-            rest.insert(rest.begin(), inner.begin(), inner.end());
-            if (destination.front() == '/') {
-                folder = open_start(true);
-                if (folder.fd < 0) return system_error(errno);
-                walked.assign(1, '/');
-            }
-            continue;
-        }
-        if (last) return SaveTarget{std::move(folder), std::move(part)};
-        if (!S_ISDIR(info.st_mode)) return system_error(ENOTDIR);
-        FolderHandle next(::openat(folder.fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (next.fd < 0) {
-            // Swapped for a link since it was looked at: look again.
-            if ((errno == ELOOP || errno == ENOTDIR) && links < 40) {
-                ++links;
-                rest.push_front(std::move(part));
-                continue;
-            }
-            return system_error(errno);
-        }
-        folder = std::move(next);
-        walked = joined(walked, part);
-    }
-    return system_error(EISDIR);
-}
-
 // The temporary file's name: the target's prefix, the writer's process id and
 // a random tail.
 std::string temporary_name(const std::string& prefix) {
@@ -186,26 +58,32 @@ std::string temporary_name(const std::string& prefix) {
     return fmt::format("{}{}.{}", prefix, ::getpid(), tail);
 }
 
-// The process id a temporary file's name carries, or 0 for a name of another
-// form.
-pid_t writer_of(const std::string& name, const std::string& prefix) {
+// Whether a temporary file's name carries its writer's process id (the
+// current form) rather than only a random tail (an older one).
+bool names_its_writer(const std::string& name, const std::string& prefix) {
     std::size_t dot = name.find('.', prefix.size());
-    if (dot == std::string::npos || dot == prefix.size() || dot - prefix.size() > 9) return 0;
-    pid_t pid = 0;
+    if (dot == std::string::npos || dot == prefix.size() || dot - prefix.size() > 9) return false;
     for (std::size_t i = prefix.size(); i < dot; ++i) {
-        if (name[i] < '0' || name[i] > '9') return 0;
-        pid = pid * 10 + (name[i] - '0');
+        if (name[i] < '0' || name[i] > '9') return false;
     }
-    return pid;
+    return true;
 }
 
-bool process_alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the name in the folder still is the open file.
+bool still_named(int folder_fd, const std::string& name, int fd) {
+    struct stat named {}, held {};
+    return ::fstatat(folder_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0 &&
+           same_file(named, held);
+}
 
 // Removes what an interrupted save of the same target left behind: this
-// user's temporary files of the target that no live writer holds. A writer
-// keeps a lock on its temporary file while it writes; a file nobody holds
-// is still left while the process named in it lives, since it may not have
-// taken its lock yet. Files named in an older form carry no process id and
+// user's temporary files of the target that no writer holds. A writer holds
+// a lock on its temporary file from before it counts as made until it is in
+// place (see create_temporary), so a file whose lock is free is stale,
+// whatever process now has the id its name carries: ids are soon reused.
+// Files named in an older form may come from a writer that held no lock and
 // are left until they are a few minutes old.
 void remove_stale_temporaries(int folder_fd, const std::string& prefix) {
     int listing_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -224,17 +102,36 @@ void remove_stale_temporaries(int folder_fd, const std::string& prefix) {
             info.st_uid != ::geteuid()) {
             continue;
         }
-        pid_t writer = writer_of(name, prefix);
-        if (writer == 0) {
+        if (!names_its_writer(name, prefix)) {
             if (now - info.st_mtime >= kStaleTemporarySeconds) ::unlinkat(folder_fd, name.c_str(), 0);
             continue;
         }
         int fd = ::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !process_alive(writer)) ::unlinkat(folder_fd, name.c_str(), 0);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(folder_fd, name, fd)) {
+            ::unlinkat(folder_fd, name.c_str(), 0);
+        }
         ::close(fd);
     }
     ::closedir(listing);
+}
+
+// Makes the save's temporary file and takes its lock. Between the two a
+// cleaner may find the file free and remove it; the writer then sees its name
+// gone once it holds the lock, and makes another. On a file system without
+// locks no cleaner can take one either, so the file is written unlocked.
+Result<int> create_temporary(int folder, const std::string& prefix, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporary_name(prefix);
+        int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return system_error(errno);
+        }
+        if (::flock(fd, LOCK_EX) != 0 || still_named(folder, temporary, fd)) return fd;
+        ::close(fd);
+    }
+    return system_error(EEXIST);
 }
 
 void sync_folder(int folder_fd) {
@@ -284,16 +181,9 @@ Result<void> write_file(const std::string& path, std::span<const std::uint8_t> b
     const std::string prefix = save_temporary_prefix(target);
     remove_stale_temporaries(folder, prefix);
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporary_name(prefix);
-        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) return system_error(errno);
-    }
-    if (fd < 0) return system_error(EEXIST);
-    // Held until the file is renamed or removed, so that a save of the same
-    // target elsewhere knows it is no stale leftover.
-    (void)::flock(fd, LOCK_EX);
+    Result<int> created = create_temporary(folder, prefix, temporary);
+    if (!created) return make_error(created.error());
+    const int fd = *created;
     auto abandon = [&](int code) -> Result<void> {
         ::unlinkat(folder, temporary.c_str(), 0);
         ::close(fd);
@@ -308,17 +198,19 @@ Result<void> write_file(const std::string& path, std::span<const std::uint8_t> b
     }
     if (::fchmod(fd, mode) != 0) return abandon(errno);
     if (flush_to_disk && ::fsync(fd) != 0) return abandon(errno);
-    // A write error some file systems report only on close. The lock goes
-    // with it; the process id in the name still marks the file as live.
-    if (::close(fd) != 0) {
-        int code = errno;
+    // A write error some file systems report only on close. A second
+    // descriptor keeps the lock until the file is in place, so that no
+    // cleaner takes it for a leftover meanwhile.
+    const int lock_holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock_holder < 0) return abandon(errno);
+    auto give_up = [&](int code) -> Result<void> {
         ::unlinkat(folder, temporary.c_str(), 0);
+        ::close(lock_holder);
         return system_error(code);
-    }
-    if (int code = place(folder, temporary, target, replace); code != 0) {
-        ::unlinkat(folder, temporary.c_str(), 0);
-        return system_error(code);
-    }
+    };
+    if (::close(fd) != 0) return give_up(errno);
+    if (int code = place(folder, temporary, target, replace); code != 0) return give_up(code);
+    ::close(lock_holder);
     // The rename itself reaches the disk only with its folder.
     if (flush_to_disk) sync_folder(folder);
     return {};

@@ -11,16 +11,14 @@ namespace tavorline {
 // Writes the bytes to a new temporary file in the target's folder, flushes it
 // to disk and renames it over the target (then flushes the folder), so a
 // failure at any step leaves the old file as it was and no temporary file
-// behind. A target that is a symbolic link is replaced where the link points,
-// except for a link in a world-writable sticky folder that neither this user,
-// root nor the folder's owner owns (the kernel's protected-symlinks rule,
-// applied to every link of the path, folders included, whatever the
-// kernel's own setting). A target that is no
+// behind. The target's path goes through the checked walk
+// (platform/path_walk.h): a link is followed where it points unless another
+// user may have planted it in or below a shared folder. A target that is no
 // regular file (a device, a pipe, a socket) is refused with "not a regular
 // file". A replaced file keeps its permissions, and its owner and group where
 // the process may set them; one this user may not write is refused. Stale
 // temporary files an interrupted save of the same target left (this user's,
-// held by no live writer) are removed first. Errors carry the
+// whose writer's lock is free) are removed first. Errors carry the
 // system's text alone. Without `flush_to_disk` the bytes are not forced to
 // the disk before the rename: a crash of the program still leaves the old or
 // the new file whole; for files rewritten every few seconds, where waiting
@@ -40,7 +38,7 @@ inline constexpr long kStaleTemporarySeconds = 10 * 60;
 // ".tavorline-save." and a short hash of the target's file name, so the stale
 // ones of one target can be told from others'. The name goes on with the
 // writing process's id, a full stop and a random tail; the writer holds a
-// lock (flock) on the file while it writes.
+// lock (flock) on the file from its making until it is in place.
 std::string save_temporary_prefix(const std::string& target);
 
 // Largest file read whole: 4 GiB.

@@ -21,6 +21,7 @@
 
 #include "base/numeric.h"
 #include "shell/hand_cursors.h"
+#include "shell/layout_memory.h"
 #include "shell/offscreen_canvas.h"
 #include "shell/x_errors.h"
 #include "shell/xdnd_hover.h"
@@ -47,6 +48,7 @@ struct ShellState {
     std::optional<std::array<int, 4>> saved_geometry;  // x, y, width, height
     std::array<int, 4> current_geometry{};
     bool keep_geometry = false;
+    std::string layout_memory_file;  // none keeps no layout memory
     std::array<int, 4> windowed_geometry{0, 0, 1360, 860};  // to return to from full screen
 };
 
@@ -253,6 +255,7 @@ void run_timers_between_frames(ShellState& shell, const ShellHooks& hooks, LoopC
         write_layout_memory();
         clock.layout_memory = LoopClock::kNever;
     }
+    save_layout_memory(shell.layout_memory_file);
 }
 
 void remember_geometry(GLFWwindow* window, ShellState& shell) {
@@ -312,15 +315,11 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     set_window_context(io, &shell.context);
-    std::string memory_file;
-    if (options.toolkit_memory_file) {
-        std::error_code error;
-        std::filesystem::create_directories(options.toolkit_memory_file->parent_path(), error);
-        if (!error) memory_file = options.toolkit_memory_file->string();
-    }
-    io.IniFilename = memory_file.empty() ? nullptr : memory_file.c_str();
+    // The toolkit gets no file name: the layout memory is read and written
+    // by us, through the checked walk.
+    io.IniFilename = nullptr;
     register_geometry_handler(shell);
-    if (io.IniFilename) ImGui::LoadIniSettingsFromDisk(io.IniFilename);
+    if (options.toolkit_memory_file) shell.layout_memory_file = open_layout_memory(*options.toolkit_memory_file);
 
     int width = window_side(options.inner_size.width);
     int height = window_side(options.inner_size.height);
@@ -456,9 +455,12 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         if (auto blink = caret_blink_delay()) clock.ask_frame_in(now, *blink);
         auto memory = layout_memory_delay();
         clock.layout_memory = memory ? now + *memory : LoopClock::kNever;
+        // Asked for by the frame when its timer ran out during it.
+        save_layout_memory(shell.layout_memory_file);
     }
 
     hooks.save();
+    save_layout_memory(shell.layout_memory_file, true);
     release_offscreen_pictures(shell.context);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();

@@ -32,7 +32,8 @@ std::optional<double> caret_blink_delay();
 std::optional<double> layout_memory_delay();
 
 // Writes the layout memory at once, between frames, so that its timer needs
-// no frame of its own.
+// no frame of its own; with no file named (the window's shell names none and
+// writes the file itself), raises io.WantSaveIniSettings instead.
 void write_layout_memory();
 
 inline constexpr int kFramesAfterInput = 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/canvas/canvas_strip.h"
 #include "app/object/pages.h"
 #include "test_support.h"
@@ -48,6 +50,9 @@ TEST(CanvasStrip, ChooserLabelsAndSelections) {
     page.width = 1920.4f;
     page.height = 1079.6f;
     EXPECT_EQ(page_size_label(page), "1920 × 1080");
+    Page unmeasured = page;
+    unmeasured.width = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(page_size_label(unmeasured), "—");
     EXPECT_TRUE(canvas_size_preset_selected(page, kCanvasSizePresets[0]));
     page.width = 1920.5f;
     page.height = 1080;

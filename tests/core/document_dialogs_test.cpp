@@ -33,6 +33,7 @@ EditorApp dialog_app(float width = 1920, float height = 1080, std::uint32_t dpi 
 TEST(NewDocumentDialog, LabelsPresetsAndColour) {
     EXPECT_EQ(new_document_memory_line({1920, 1080}, 144), "Canvas Size: 7.91M (1920×1080 @ 144 ppi)");
     EXPECT_EQ(size_box_text({1920.3f, 1079.8f}), "1920×1080 px");
+    EXPECT_EQ(size_box_text({std::nanf(""), 1080}), "—");
     const CanvasSizePreset& hd = kCanvasSizePresets[0];
     EXPECT_TRUE(preset_matches({1920.3f, 1079.8f}, hd));
     EXPECT_FALSE(preset_matches({1920.5f, 1080}, hd));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "app/editor_app.h"
 #include "app/inspector/optimize.h"
 #include "doc/document.h"
@@ -29,7 +32,7 @@ TEST(ExportEstimate, FormulaByPreset) {
         std::uint16_t scale;
         const char* preset;
         std::uint8_t quality;
-        std::uint64_t kilobytes;
+        std::optional<std::uint64_t> kilobytes;  // none for a page the export refuses
     };
     const Case cases[] = {
         {1920, 1080, 0, 100, "PNG32", 90, 651},
@@ -47,7 +50,9 @@ TEST(ExportEstimate, FormulaByPreset) {
         {5000, 5000, 40, 100, "HTML5 + Images", 90, 120},
         {10, 10, 0, 100, "JPEG - Smaller File", 90, 2},
         {-50, 100, 3, 100, "PNG32", 90, 9},
-        {1e30f, 1e30f, 0, 400, "PNG32", 90, 3 + UINT64_MAX / 3200},
+        {1048576, 1048576, 0, 400, "PNG32", 90, 3 + 17592186044416 / 3200},
+        {1e30f, 1e30f, 0, 400, "PNG32", 90, std::nullopt},
+        {std::nanf(""), 10, 0, 100, "PNG32", 90, std::nullopt},
     };
     for (const Case& c : cases) {
         EditorApp app = app_with_page(c.width, c.height, c.objects);

@@ -191,7 +191,9 @@ TEST(Export, RefusalTexts) {
     Document doc = sample_document(40, 30);
     Document huge = new_default_document(20000, 20000);
     Document wide_jpeg = new_default_document(70000, 1);
-    Document endless = new_default_document(1e30f, INFINITY);  // sides saturate; the product is checked
+    Document endless = new_default_document(1e30f, INFINITY);
+    Document unmeasured = new_default_document(std::nanf(""), 3);
+    Document too_wide = new_default_document(2e6f, 1);
     struct Case {
         const Document* doc;
         const char* path;
@@ -208,8 +210,13 @@ TEST(Export, RefusalTexts) {
         {&doc, "out.heif", "Tavorline cannot write HEIC" + choose},
         {&doc, "logo.ai", "Tavorline cannot write AI" + choose},
         {&huge, "big.png", "The picture would be 20000×20000 pixels, more than the limit of 268435456 pixels"},
-        {&endless, "endless.png",
-         "The picture would be 4294967295×4294967295 pixels, more than the limit of 268435456 pixels"},
+        // Page sizes from a file that no whole number of pixels can give,
+        // for pictures and vector pages alike.
+        {&endless, "endless.png", "The page size is not a finite number of pixels"},
+        {&unmeasured, "nan.svg", "The page size is not a finite number of pixels"},
+        {&unmeasured, "nan.html", "The page size is not a finite number of pixels"},
+        {&too_wide, "wide.svg", "The page of 2000000×1 pixels exceeds the limit of 1048576 pixels per side"},
+        {&too_wide, "wide.lx.png", "The page of 2000000×1 pixels exceeds the limit of 1048576 pixels per side"},
         {&wide_jpeg, "wide.jpg", "Could not encode the file: JPEG images are at most 65500 × 65500 pixels"},
     };
     for (const Case& c : cases) {
@@ -284,7 +291,7 @@ TEST(Export, PictureSizes) {
         {200, 100, "icon.ico", 100, 200, 100},   {1000, 500, "icon.ico", 10, 100, 50},
         {101, 51, "half.png", 50, 51, 26},       {20, 20, "tiny.png", 1, 1, 1},
         {640.9f, 10, "cut.png", 100, 640, 10},   {0, -4, "empty.png", 100, 1, 1},
-        {10, 10, "zero.png", 0, 10, 10},         {std::nanf(""), 3, "nan.png", 100, 1, 3},
+        {10, 10, "zero.png", 0, 10, 10},         {1048576, 1, "widest.png", 100, 1048576, 1},
         {30, 20, "double.webp", 200, 60, 40},    {450, 10, "exact-half.png", 13, 59, 1},
     };
     for (const Case& c : cases) {

@@ -64,11 +64,12 @@ inline void write_bytes_to(const std::filesystem::path& path, const std::vector<
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A fresh folder under the system temporary folder, removed with the object.
+// A fresh folder under the system temporary folder (or another), removed
+// with the object.
 struct ScratchFolder {
     std::filesystem::path path;
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavorline-test-XXXXXX").string();
+    explicit ScratchFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "tavorline-test-XXXXXX").string();
         path = mkdtemp(pattern.data());
     }
     ~ScratchFolder() {

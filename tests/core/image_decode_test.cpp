@@ -142,35 +142,47 @@ TEST(ImageDecode, TiffWithAssociatedAlphaComesBackStraight) {
     EXPECT_EQ(decoded->pixels, (std::vector<std::uint8_t>{199, 100, 0, 128, 10, 20, 30, 255}));
 }
 
-// Headers that promise more pixels than the bound are refused before any
-// pixel memory is taken.
+// Headers that promise more pixels than the bound, or a side longer than
+// its own bound, are refused before any pixel memory is taken, saying which
+// bound they pass.
 TEST(ImageDecode, OversizedHeadersAreRefused) {
-    std::vector<std::uint8_t> png = png_signature();
-    auto ihdr = png_chunk("IHDR", be32(20000) + be32(20000) + std::string("\x08\x06\0\0\0", 5));
-    png.insert(png.end(), ihdr.begin(), ihdr.end());
-    auto idat = png_chunk("IDAT", std::string("\x78\x9c\x03\0\0\0\0\x01", 8));
-    png.insert(png.end(), idat.begin(), idat.end());
-    auto iend = png_chunk("IEND", "");
-    png.insert(png.end(), iend.begin(), iend.end());
-
-    std::string bmp_text = "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(30000) + le32(30000) + le16(1) +
+    auto png_of = [](std::uint32_t width, std::uint32_t height) {
+        std::vector<std::uint8_t> png = png_signature();
+        auto ihdr = png_chunk("IHDR", be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5));
+        png.insert(png.end(), ihdr.begin(), ihdr.end());
+        auto idat = png_chunk("IDAT", std::string("\x78\x9c\x03\0\0\0\0\x01", 8));
+        png.insert(png.end(), idat.begin(), idat.end());
+        auto iend = png_chunk("IEND", "");
+        png.insert(png.end(), iend.begin(), iend.end());
+        return png;
+    };
+    auto bmp_of = [](std::uint32_t width, std::uint32_t height) {
+        std::string text = "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(width) + le32(height) + le16(1) +
                            le16(24) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
     std::string gif_text = std::string("GIF89a") + le16(65535) + le16(65535) + std::string("\0\0\0", 3) + ";";
 
+    const std::string count = "exceeds the limit of 268435456 pixels";
+    const std::string side = "exceeds the limit of 1048576 pixels per side";
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
+        std::string message;
     };
-    for (const Case& c : {Case{"png", png}, Case{"bmp", {bmp_text.begin(), bmp_text.end()}},
-                          Case{"gif", {gif_text.begin(), gif_text.end()}}}) {
+    for (const Case& c : {Case{"png", png_of(20000, 20000), "Image of 20000×20000 pixels " + count},
+                          Case{"bmp", bmp_of(30000, 30000), "Image of 30000×30000 pixels " + count},
+                          Case{"gif", {gif_text.begin(), gif_text.end()}, "Image of 65535×65535 pixels " + count},
+                          Case{"wide png", png_of(1048577, 1), "Image of 1048577×1 pixels " + side},
+                          Case{"tall bmp", bmp_of(1, 1048577), "Image of 1×1048577 pixels " + side}}) {
         SCOPED_TRACE(c.name);
         auto decoded = decode_image(view(c.bytes));
         ASSERT_FALSE(decoded.ok());
-        EXPECT_NE(decoded.error().find("exceeds the limit of 268435456 pixels"), std::string::npos) << decoded.error();
+        EXPECT_NE(decoded.error().find(c.message), std::string::npos) << decoded.error();
     }
     EXPECT_TRUE(check_decoded_size(16384, 16384).ok());
+    EXPECT_TRUE(check_decoded_size(kMaxDecodedSide, 1).ok());
     EXPECT_FALSE(check_decoded_size(16385, 16384).ok());
-    EXPECT_FALSE(check_decoded_size(kMaxDecodedSide + 1, 1).ok());
 }
 
 TEST(ImageDecode, DamagedOrForeignDataGivesAnError) {

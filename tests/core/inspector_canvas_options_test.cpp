@@ -25,7 +25,7 @@ TEST(CanvasOptions, DimensionsLine) {
     EXPECT_TRUE(canvas_size_preset_selected(page, kCanvasSizePresets[0]));
 }
 
-TEST(CanvasOptions, DimensionsLineShowsTheSizeTheViewUses) {
+TEST(CanvasOptions, DimensionsLineShowsTheSizeTheViewUsesOrWhyItIsRefused) {
     EditorApp app = app_with_rects(0);
     Page& page = current_page_mut(app.doc);
     page.states = {new_state("A")};
@@ -34,10 +34,16 @@ TEST(CanvasOptions, DimensionsLineShowsTheSizeTheViewUses) {
     app.doc.optimize.format = "PNG 32";
     page.width = std::numeric_limits<float>::quiet_NaN();
     page.height = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(canvas_dimensions_line(app.doc), "Dimensions: 0×0 px @ 72 dpi · Export: PNG 32 · State 1 of 1");
+    EXPECT_EQ(canvas_dimensions_line(app.doc),
+              "Dimensions: The page size is not a finite number of pixels · 72 dpi · Export: PNG 32 · State 1 of 1");
     page.width = 3e9f;
+    page.height = 10.0f;
+    EXPECT_EQ(canvas_dimensions_line(app.doc),
+              "Dimensions: The page of 3000000000×10 pixels exceeds the limit of 1048576 pixels per side · 72 dpi · "
+              "Export: PNG 32 · State 1 of 1");
+    page.width = 1000.0f;
     page.height = -5.0f;
-    EXPECT_EQ(canvas_dimensions_line(app.doc), "Dimensions: 10000000×0 px @ 72 dpi · Export: PNG 32 · State 1 of 1");
+    EXPECT_EQ(canvas_dimensions_line(app.doc), "Dimensions: 1000×0 px @ 72 dpi · Export: PNG 32 · State 1 of 1");
 }
 
 TEST(CanvasOptions, ToolOptionsShownByTool) {

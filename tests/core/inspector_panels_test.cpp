@@ -288,7 +288,7 @@ TEST(OptimizePanel, ChoicesChangeTheirFieldAloneAndMarkTheDocumentModified) {
     set_optimize_transparency(app, false);
     EXPECT_TRUE(app.doc.dirty);
     EXPECT_EQ(estimated_size_label(app),
-              fmt::format("Estimated size: ~{} KB", estimate_export_size_kb(app, "JPEG - Smaller File", 90)));
+              fmt::format("Estimated size: ~{} KB", estimate_export_size_kb(app, "JPEG - Smaller File", 90).value()));
 }
 
 TEST(OptimizePanel, QualityAndDitherAreStoredAsBytes) {

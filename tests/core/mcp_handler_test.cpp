@@ -218,7 +218,7 @@ TEST(McpHandler, ReadsOnlyTheCurrentDocumentResource) {
     EditorApp app = demo_state();
     json read = json::parse(call(app, R"({"id":1,"method":"resources/read","params":{"uri":"document://current"}})"));
     EXPECT_EQ(read["result"]["contents"][0]["uri"], "document://current");
-    EXPECT_EQ(read["result"]["contents"][0]["text"], document_info_json(app.doc));
+    EXPECT_EQ(read["result"]["contents"][0]["text"], document_info_json(app.doc).value());
     json other = json::parse(call(app, R"({"id":2,"method":"resources/read","params":{"uri":"file:///etc/passwd"}})"));
     EXPECT_EQ(other["error"]["code"], -32002);
     EXPECT_EQ(other["error"]["message"], "Resource not found: file:///etc/passwd");
@@ -230,7 +230,7 @@ TEST(McpHandler, ReadsOnlyTheCurrentDocumentResource) {
 TEST(McpHandler, SummarisesTheCurrentPage) {
     EditorApp app = demo_state();
     Document& doc = app.doc;
-    std::string summary = document_info_json(doc);
+    std::string summary = document_info_json(doc).value();
     json parsed = json::parse(summary);
     EXPECT_EQ(parsed["name"], doc.name);
     EXPECT_EQ(parsed["width"], 1920);
@@ -247,7 +247,7 @@ TEST(McpHandler, SummarisesTheCurrentPage) {
     doc.pages.push_back(new_page("Page 2", 800.4f, 600.6f));
     doc.pages.push_back(new_page("Page 3", 800.0f, 300.0f));
     doc.current_page = 7;
-    parsed = json::parse(document_info_json(doc));
+    parsed = json::parse(document_info_json(doc).value());
     EXPECT_EQ(parsed["pages"], 3);
     EXPECT_EQ(parsed["width"], 800);
     EXPECT_EQ(parsed["height"], 300);
@@ -258,7 +258,7 @@ TEST(McpHandler, RepliesStayValidJsonWhateverTheTextsHold) {
     const std::string hostile = "Q\"uote\\back\nline\ttab\x01\x1F end";
     app.doc.name = hostile;
     app.doc.optimize.format = hostile;
-    json summary = json::parse(document_info_json(app.doc));
+    json summary = json::parse(document_info_json(app.doc).value());
     EXPECT_EQ(summary["name"], hostile);
     EXPECT_EQ(summary["exportFormat"], hostile);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/edit/history.h"
 #include "app/panels/history_panel.h"
 #include "app/panels/info_panel.h"
@@ -99,9 +101,13 @@ TEST(InfoPanel, ChannelsPositionAndSize) {
     EXPECT_EQ(readout.w, "100");
     EXPECT_EQ(readout.h, "51");
 
-    // A stale primary falls back to the page.
+    // A stale primary falls back to the page; a page size no whole number
+    // of pixels gives is not shown as one.
     app.primary_selection = 5;
     EXPECT_EQ(info_readout(app).w, "1920");
+    current_page_mut(app.doc).width = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(info_readout(app).w, "—");
+    EXPECT_EQ(info_readout(app).h, "—");
 }
 
 TEST(InfoPanel, NumbersRoundTiesToEven) {

@@ -17,9 +17,13 @@
 #include <ctime>
 #include <filesystem>
 
+#include "../support/states.h"
+#include "app/editor_app.h"
+#include "app/workspace/workspace_hooks.h"
 #include "files_fixture.h"
 #include "formats/file_service.h"
 #include "platform/atomic_file.h"
+#include "platform/path_walk.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
@@ -30,6 +34,15 @@ namespace {
 const std::vector<std::uint8_t> kBytes = {'n', 'e', 'w'};
 
 Result<void> save(const std::string& path) { return write_file_bytes(path, kBytes); }
+
+// Whether the folder or one above it is world-writable and sticky.
+bool below_shared_folder(const fs::path& folder) {
+    for (fs::path at = fs::absolute(folder);; at = at.parent_path()) {
+        struct stat info {};
+        if (::stat(at.c_str(), &info) == 0 && (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH)) return true;
+        if (at == at.parent_path()) return false;
+    }
+}
 
 }  // namespace
 
@@ -88,12 +101,15 @@ TEST(SaveTargets, LinksPlantedInSharedFoldersAreNotFollowed) {
     EXPECT_TRUE(fs::is_symlink(planted));
 
     // The user's own link there, and another user's link in a folder that is
-    // not shared, are followed as ever.
+    // neither shared nor below a shared folder (as the system's temporary
+    // folder is), are followed as ever.
     fs::path own = shared / "own.png";
     fs::create_symlink(victim, own);
     ASSERT_TRUE(save(own.string()).ok());
     EXPECT_EQ(read_bytes(victim), kBytes);
-    fs::path private_link = folder.path / "private.png";
+    if (below_shared_folder(fs::current_path())) return;
+    ScratchFolder unshared(fs::current_path());
+    fs::path private_link = unshared.path / "private.png";
     fs::create_symlink(victim, private_link);
     ASSERT_EQ(::lchown(private_link.c_str(), 12345, 12345), 0);
     write_bytes_to(victim, {'v'});
@@ -152,6 +168,74 @@ TEST(SaveTargets, FolderLinksPlantedInSharedFoldersAreNotWalked) {
     EXPECT_EQ(read_bytes((home / "docs" / "secret.png").string()), kBytes);
 }
 
+// Below a shared folder, whoever made a folder may have been anyone: a link
+// there is followed only when this user or root owns it, however deep it
+// stands, whether the walk starts above the shared folder or below it, and
+// for the folders the window makes for its own files too.
+TEST(SaveTargets, LinksBelowASharedFolderAreNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+    ScratchFolder folder;
+    const uid_t other = 12345;
+    fs::path shared = folder.path / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    fs::path real = shared / "real";
+    fs::create_directory(real);
+    ASSERT_EQ(::chown(real.c_str(), other, other), 0);
+    fs::path victim = folder.path / "victim";
+    fs::create_directory(victim);
+    ASSERT_EQ(::chown(victim.c_str(), 23456, 23456), 0);
+    const fs::path secret = victim / "secret.png";
+    write_bytes_to(secret, {'v'});
+    auto plant = [&](const fs::path& to, const fs::path& link) {
+        fs::create_symlink(to, link);
+        ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+    };
+    plant(victim, real / "l2");
+    plant(secret, real / "flink.png");
+
+    const std::string refusal = " is a link in a shared folder that belongs to another user";
+    for (const fs::path& link : {real / "l2", real / "flink.png"}) {
+        fs::path target = link.filename() == "l2" ? link / "secret.png" : link;
+        auto refused = save(target.string());
+        ASSERT_FALSE(refused.ok()) << target;
+        EXPECT_EQ(refused.error(), "Could not write the file: " + link.string() + refusal);
+    }
+    // Started inside the folder another user made: the walk has passed the
+    // shared folder all the same.
+    const fs::path start = fs::current_path();
+    fs::current_path(real);
+    auto relative = save("l2/secret.png");
+    fs::current_path(start);
+    ASSERT_FALSE(relative.ok());
+    EXPECT_EQ(relative.error(), "Could not write the file: l2" + refusal);
+
+    // The folders the window makes for its own files, under such a link.
+    const char* appdata = std::getenv("APPDATA");
+    const std::optional<std::string> saved_appdata = appdata ? std::optional<std::string>(appdata) : std::nullopt;
+    ::setenv("APPDATA", (real / "l2").c_str(), 1);
+    EditorApp app = test_app_state();
+    autosave_workspace(app);
+    if (saved_appdata) ::setenv("APPDATA", saved_appdata->c_str(), 1);
+    else ::unsetenv("APPDATA");
+    EXPECT_EQ(app.status, "Auto-save failed: Could not create config directory: " + (real / "l2").string() + refusal);
+    auto made = make_folders((real / "l2" / "Tavorline").string());
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.error(), (real / "l2").string() + refusal);
+    EXPECT_EQ(read_bytes(secret), (std::vector<std::uint8_t>{'v'}));
+    EXPECT_FALSE(fs::exists(victim / "Tavorline"));
+    for (const auto& entry : fs::directory_iterator(victim)) {
+        EXPECT_EQ(entry.path().filename(), "secret.png") << "nothing new in the victim's folder";
+    }
+
+    // Root's own link there is followed as ever.
+    fs::create_symlink(victim, real / "roots");
+    ASSERT_TRUE(save((real / "roots" / "secret.png").string()).ok());
+    EXPECT_EQ(read_bytes(secret), kBytes);
+    ASSERT_TRUE(make_folders((real / "roots" / "made" / "deeper").string()).ok());
+    EXPECT_TRUE(fs::is_directory(victim / "made" / "deeper"));
+}
+
 TEST(SaveTargets, ReplacedFilesKeepOwnerGroupAndPermissions) {
     ScratchFolder folder;
     std::string target = folder.file("theirs.png");
@@ -170,7 +254,8 @@ TEST(SaveTargets, ReplacedFilesKeepOwnerGroupAndPermissions) {
 }
 
 // What an interrupted save left: removed at the next save of the same target
-// once no live writer holds it; a file being written, others' files and
+// once no writer holds its lock, also when the process id in its name now
+// belongs to another live process; a file being written, others' files and
 // those of other targets stay. Names of the older form, without the writer's
 // process id, go by age.
 TEST(SaveTargets, StaleTemporaryFilesOfTheTargetAreRemoved) {
@@ -194,7 +279,7 @@ TEST(SaveTargets, StaleTemporaryFilesOfTheTargetAreRemoved) {
     fs::path held = temporary(target, dead + ".BBBBBBBB");
     int held_fd = ::open(held.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held_fd, LOCK_EX), 0);
-    fs::path not_yet_locked = temporary(target, alive + ".CCCCCCCC");
+    fs::path reused_id = temporary(target, alive + ".CCCCCCCC");
     fs::path other_target = temporary(folder.file("other.png"), dead + ".DDDDDDDD");
     fs::path old_stale = temporary(target, "EEEEEE", kStaleTemporarySeconds + 60);
     fs::path old_fresh = temporary(target, "FFFFFF", 5);
@@ -206,7 +291,8 @@ TEST(SaveTargets, StaleTemporaryFilesOfTheTargetAreRemoved) {
     ASSERT_TRUE(save(target).ok());
     EXPECT_FALSE(fs::exists(killed_writer));
     EXPECT_FALSE(fs::exists(old_stale));
-    for (const fs::path& kept : {held, not_yet_locked, other_target, old_fresh}) {
+    EXPECT_FALSE(fs::exists(reused_id));
+    for (const fs::path& kept : {held, other_target, old_fresh}) {
         EXPECT_TRUE(fs::exists(kept)) << kept;
     }
     if (someone_elses) {
@@ -219,7 +305,7 @@ TEST(SaveTargets, StaleTemporaryFilesOfTheTargetAreRemoved) {
     for (const auto& entry : fs::directory_iterator(folder.path)) {
         temporaries += entry.path().filename().string().starts_with(save_temporary_prefix(target));
     }
-    EXPECT_EQ(temporaries, 3u + (someone_elses ? 1u : 0u));
+    EXPECT_EQ(temporaries, 2u + (someone_elses ? 1u : 0u));
 }
 
 TEST(SaveTargets, NewFilesAreNeverWrittenOver) {

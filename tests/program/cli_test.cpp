@@ -13,6 +13,10 @@
 #include "../support/fake_program.h"
 #include "../support/run_program.h"
 #include "app/commands.h"
+#include "doc/document.h"
+#include "doc/document_json.h"
+#include "formats/image_encode.h"
+#include "formats/layered_png.h"
 #include "platform/process.h"
 
 using nlohmann::json;
@@ -280,6 +284,46 @@ TEST(CommandLine, ExportAndConvert) {
     ProcessOutput unwritable = run({"export", "--demo", "/no/such/folder/x.png"});
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(unwritable.standard_error.starts_with("tavorline export failed: ")) << unwritable.standard_error;
+}
+
+// A page size from a file that no whole number of pixels gives (beyond the
+// 32-bit float range, or past the side limit) is refused by every role that
+// turns it into pixels, with the same message, and nothing is written.
+TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
+    TemporaryFolder folder;
+    auto layered_with_page_width = [&](const std::string& name, const std::string& width) {
+        std::string text = tavorline::serialize_document(tavorline::new_default_document(100, 80)).value();
+        const std::string page_width = R"("pages":[{"name":"Page 1","width":100.0)";
+        std::size_t at = text.find(page_width);
+        EXPECT_NE(at, std::string::npos) << text.substr(0, 200);
+        text.replace(at, page_width.size(), R"("pages":[{"name":"Page 1","width":)" + width);
+        tavorline::RgbaImage picture{1, 1, {255, 255, 255, 255}};
+        auto png = tavorline::encode_png(picture).value();
+        auto bytes = tavorline::embed_document_chunk(png, text).value();
+        std::string path = folder.file(name);
+        write_file(path, std::string(bytes.begin(), bytes.end()));
+        return path;
+    };
+    const std::string not_finite = "The page size is not a finite number of pixels";
+    const std::string too_wide = "The page of 2000000×80 pixels exceeds the limit of 1048576 pixels per side";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "1e308"), not_finite},
+                          Case{layered_with_page_width("wide.lx.png", "2000000"), too_wide}}) {
+        SCOPED_TRACE(c.file);
+        expect_failure(run({"info", c.file}), "tavorline info: " + c.message);
+        for (const char* extension : {"png", "svg"}) {
+            std::string out = folder.file(std::string("out.") + extension);
+            expect_failure(run({"export", c.file, out}), "tavorline export failed: " + c.message);
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+        ProcessOutput served = run({"mcp", c.file}, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tavorline.info","arguments":{}}})" "\n");
+        json reply = json::parse(served.standard_output);
+        EXPECT_EQ(reply["result"]["isError"], true);
+        EXPECT_EQ(reply["result"]["content"][0]["text"], c.message);
+    }
 }
 
 TEST(CommandLine, BatchConvertsAFolder) {

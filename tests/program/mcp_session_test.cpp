@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -150,4 +157,63 @@ TEST(McpSession, OversizedLinesAreRefused) {
     EXPECT_EQ(output.standard_output,
               "{\"jsonrpc\":\"2.0\",\"id\":null,\"error\":{\"code\":-32600,\"message\":\"Request too large\"}}\n"
               "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{}}\n");
+}
+
+// A server whose reader has gone (its standard output closed, or a pipe no
+// one reads) stops at the first reply it cannot write, with its input still
+// open: the export asked for after that request never runs.
+TEST(McpSession, AReplyThatCannotBeWrittenEndsTheServer) {
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const bool output_closed : {true, false}) {
+        SCOPED_TRACE(output_closed ? "standard output closed" : "no reader on the pipe");
+        TemporaryFolder folder;
+        const std::string exported = folder.file("late.svg");
+        int input[2], output[2], errors[2];
+        ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            if (output_closed) ::close(STDOUT_FILENO);
+            else ::dup2(output[1], STDOUT_FILENO);
+            ::dup2(errors[1], STDERR_FILENO);
+            ::execl(TAVORLINE_EXECUTABLE, TAVORLINE_EXECUTABLE, "mcp", "--demo", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        ::close(output[1]);
+        ::close(errors[1]);
+        ::close(output[0]);
+        const std::string requests =
+            R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n"
+            R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"tavorline.export","arguments":{"path":")" +
+            json_escaped(exported) + R"("}}})" "\n";
+        ASSERT_EQ(::write(input[1], requests.data(), requests.size()), static_cast<ssize_t>(requests.size()));
+
+        // Its input stays open: only the failed reply can end it.
+        int status = 0;
+        pid_t ended = 0;
+        for (int wait = 0; wait < 6000 && ended == 0; ++wait) {
+            ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == 0) ::usleep(10'000);
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the server went on with its reader gone";
+        }
+        ::close(input[1]);
+        std::string error_text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) error_text.append(buffer, n);
+        ::close(errors[0]);
+
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(error_text, fmt::format("tavorline mcp: could not write a reply: {}\n",
+                                          output_closed ? "Bad file descriptor" : "Broken pipe"));
+        EXPECT_FALSE(std::filesystem::exists(exported)) << "a request after the failed reply ran";
+    }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the four libFuzzer targets with clang (coverage, AddressSanitizer and
+# Builds the libFuzzer targets with clang (coverage, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in a build folder of their own beside the
 # program's, then runs each for a few seconds over its seed inputs, so that
 # the targets keep building and the readers they cover keep standing up to
@@ -12,7 +12,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir="$(cd "$(dirname "$editor")" && pwd)/fuzz-targets"
 seconds="${TAVORLINE_FUZZ_SECONDS:-5}"
 jobs="${TAVORLINE_FUZZ_JOBS:-4}"
-targets=(document_json_fuzz picture_file_fuzz svg_reader_fuzz workspace_snapshot_fuzz)
+targets=(document_json_fuzz picture_file_fuzz picture_stream_fuzz svg_reader_fuzz workspace_snapshot_fuzz)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -48,6 +48,8 @@ seeds() {
   case "$1" in
     document_json_fuzz) echo "$source_dir/tests/data/default_document.json $source_dir/tests/data/demo_document.json" ;;
     picture_file_fuzz) echo "$source_dir/tests/data/fuzz/picture/* $source_dir/tests/data/canvas/*.lx.png" ;;
+    picture_stream_fuzz)
+      echo "$source_dir/tests/data/fuzz/stream/* $source_dir/tests/data/fuzz/picture/* $source_dir/tests/data/canvas/*.lx.png" ;;
     svg_reader_fuzz) echo "$source_dir/tests/data/markup/fixture.svg" ;;
     workspace_snapshot_fuzz) echo "$source_dir/tests/data/workspace_default.json" ;;
   esac

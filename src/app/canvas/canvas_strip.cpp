@@ -10,6 +10,7 @@
 #include "app/view.h"
 #include "base/numeric.h"
 #include "doc/document.h"
+#include "formats/export.h"
 
 namespace tavorline {
 
@@ -41,7 +42,10 @@ ChooserWidths chooser_widths(bool compact) {
 
 std::string resolution_label(std::uint32_t dpi) { return fmt::format("{} ppi", dpi); }
 
-std::string page_size_label(const Page& page) { return fmt::format("{} × {}", whole(page.width), whole(page.height)); }
+std::string page_size_label(const Page& page) {
+    if (!check_page_size(page.width, page.height).ok()) return "—";
+    return fmt::format("{} × {}", whole(page.width), whole(page.height));
+}
 
 int zoom_percent(float zoom) { return saturate_cast<int>(std::round(zoom * 100.0f)); }
 

@@ -73,6 +73,8 @@ inline constexpr std::array<CanvasSizePreset, 8> kCanvasSizePresets = {{
 }};
 
 std::string resolution_label(std::uint32_t dpi);
+// "{} × {}" in whole pixels, or "—" for a size that no whole number of
+// pixels gives (check_page_size).
 std::string page_size_label(const Page& page);
 // round(zoom × 100) as a whole percentage: 0.125 shows "13%".
 std::string zoom_label(float zoom);

@@ -8,6 +8,7 @@
 #include "app/editor_app.h"
 #include "app/files/new_documents.h"
 #include "base/numeric.h"
+#include "formats/export.h"
 
 namespace tavorline {
 
@@ -20,7 +21,10 @@ bool preset_matches(Vec2f size, const CanvasSizePreset& preset) {
     return std::fabs(size.x - preset.width) < 0.5f && std::fabs(size.y - preset.height) < 0.5f;
 }
 
-std::string size_box_text(Vec2f size) { return fmt::format("{:.0f}×{:.0f} px", size.x, size.y); }
+std::string size_box_text(Vec2f size) {
+    if (!check_page_size(size.x, size.y).ok()) return "—";
+    return fmt::format("{:.0f}×{:.0f} px", size.x, size.y);
+}
 
 std::string new_document_memory_line(Vec2f size, std::uint32_t dpi) {
     double megabytes = static_cast<double>(size.x) * static_cast<double>(size.y) * 4.0 / 1048576.0;

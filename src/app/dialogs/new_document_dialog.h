@@ -25,7 +25,8 @@ const std::array<std::uint32_t, 7>& dpi_presets();
 // Both sides within 0.5 px of the preset's.
 bool preset_matches(Vec2f size, const CanvasSizePreset& preset);
 
-// "{:.0}×{:.0} px", the preset box's closed text.
+// "{:.0}×{:.0} px", the preset box's closed text; "—" for a size that no
+// whole number of pixels gives (check_page_size).
 std::string size_box_text(Vec2f size);
 
 // "Canvas Size: {:.2}M ({:.0}×{:.0} @ {} ppi)", megabytes of RGBA pixels.

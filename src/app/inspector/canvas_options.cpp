@@ -9,12 +9,18 @@
 #include "app/editor_app.h"
 #include "app/inspector/edit_gestures.h"
 #include "doc/document.h"
+#include "formats/export.h"
 
 namespace tavorline {
 
 std::string canvas_dimensions_line(const Document& doc) {
     const Page& page = current_page_ref(doc);
-    // The size the view draws: a side read from a file as NaN or infinity shows as the view uses it.
+    // A size read from a file that no whole number of pixels gives says so;
+    // else the size the view draws.
+    if (Result<void> checked = check_page_size(page.width, page.height); !checked.ok()) {
+        return fmt::format("Dimensions: {} · {} dpi · Export: {} · State {} of {}", checked.error(), doc.dpi,
+                           doc.optimize.format, page.current_state + 1, page.states.size());
+    }
     Vec2f size = view_page_size(doc);
     return fmt::format("Dimensions: {:.0f}×{:.0f} px @ {} dpi · Export: {} · State {} of {}", size.x, size.y,
                        doc.dpi, doc.optimize.format, page.current_state + 1, page.states.size());

@@ -16,7 +16,9 @@ namespace tavorline {
 
 struct EditorApp;
 
-// "Dimensions: {}×{} px @ {} dpi · Export: {} · State {} of {}".
+// "Dimensions: {}×{} px @ {} dpi · Export: {} · State {} of {}"; for a size
+// that no whole number of pixels gives, "Dimensions: {why it is refused} ·
+// {} dpi · …".
 std::string canvas_dimensions_line(const Document& doc);
 
 // The background swatch: no colour means a transparent background. A change

@@ -8,6 +8,7 @@
 #include "base/numeric.h"
 #include "doc/colors.h"
 #include "doc/document.h"
+#include "formats/export.h"
 #include "formats/export_estimate.h"
 
 namespace tavorline {
@@ -37,8 +38,15 @@ std::optional<std::uint8_t> byte_value(float value) {
 
 }  // namespace
 
-std::uint64_t estimate_export_size_kb(const EditorApp& app, std::string_view preset, std::uint8_t quality) {
-    return estimate_export_size_kb(current_page_ref(app.doc), app.export_scale, preset, quality);
+std::optional<std::uint64_t> estimate_export_size_kb(const EditorApp& app, std::string_view preset,
+                                                     std::uint8_t quality) {
+    const Page& page = current_page_ref(app.doc);
+    if (!check_page_size(page.width, page.height).ok()) return std::nullopt;
+    return estimate_export_size_kb(page, app.export_scale, preset, quality);
+}
+
+std::string estimate_text(std::optional<std::uint64_t> kilobytes) {
+    return kilobytes ? fmt::format("~{} KB", *kilobytes) : std::string("—");
 }
 
 const std::array<std::string_view, 12>& export_presets() { return kExportPresets; }
@@ -78,8 +86,8 @@ void set_optimize_matte(EditorApp& app, const std::array<float, 3>& rgb, EditGes
 }
 
 std::string estimated_size_label(const EditorApp& app) {
-    return fmt::format("Estimated size: ~{} KB",
-                       estimate_export_size_kb(app, app.doc.optimize.format, app.doc.optimize.quality));
+    return "Estimated size: " + estimate_text(estimate_export_size_kb(app, app.doc.optimize.format,
+                                                                       app.doc.optimize.quality));
 }
 
 }  // namespace tavorline

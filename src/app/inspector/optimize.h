@@ -5,6 +5,7 @@
 // colour, a colour change like any other, is an undo step.
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +18,13 @@ namespace tavorline {
 struct EditorApp;
 
 // The export estimate (src/formats/export_estimate.h) of the current page at
-// the state's export scale.
-std::uint64_t estimate_export_size_kb(const EditorApp& app, std::string_view preset, std::uint8_t quality);
+// the state's export scale; none for a page the export refuses
+// (check_page_size).
+std::optional<std::uint64_t> estimate_export_size_kb(const EditorApp& app, std::string_view preset,
+                                                     std::uint8_t quality);
+
+// "~{} KB", or "—" without an estimate.
+std::string estimate_text(std::optional<std::uint64_t> kilobytes);
 
 // The 12 export presets and 5 palettes the choices list, in order.
 const std::array<std::string_view, 12>& export_presets();
@@ -41,7 +47,7 @@ std::array<float, 3> matte_shown_rgb(Rgba matte);
 // "Matte Color" step per gesture.
 void set_optimize_matte(EditorApp& app, const std::array<float, 3>& rgb, EditGesture gesture = {});
 
-// "Estimated size: ~{} KB".
+// "Estimated size: ~{} KB" (or "—").
 std::string estimated_size_label(const EditorApp& app);
 
 }  // namespace tavorline

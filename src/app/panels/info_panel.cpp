@@ -5,6 +5,7 @@
 #include "app/edit/targets.h"
 #include "app/editor_app.h"
 #include "doc/document.h"
+#include "formats/export.h"
 #include "geometry/geometry.h"
 
 namespace tavorline {
@@ -30,6 +31,10 @@ InfoReadout info_readout(const EditorApp& app) {
             width = box->max.x - box->min.x;
             height = box->max.y - box->min.y;
         }
+    } else if (!check_page_size(width, height).ok()) {
+        // A page size from a file that no whole number of pixels gives.
+        readout.w = readout.h = "—";
+        return readout;
     }
     readout.w = info_number(width);
     readout.h = info_number(height);

@@ -20,6 +20,7 @@
 #include "formats/file_kinds.h"
 #include "platform/atomic_file.h"
 #include "platform/config_folder.h"
+#include "platform/path_walk.h"
 
 namespace tavorline {
 
@@ -59,12 +60,11 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 Result<void> write_workspace_file(const std::string& text) {
     std::optional<std::filesystem::path> path = workspace_config_path();
     if (!path) return make_error(kNoConfigFolderError);
-    std::error_code error;
-    std::filesystem::create_directories(path->parent_path(), error);
-    if (!error && !std::filesystem::is_directory(path->parent_path(), error)) {
-        error = std::make_error_code(std::errc::not_a_directory);
+    // Through the same checked walk as the file itself: a link planted on
+    // the way must not make the folder elsewhere.
+    if (Result<FolderHandle> folder = make_folders(path->parent_path().string()); !folder) {
+        return make_error(fmt::format("Could not create config directory: {}", folder.error()));
     }
-    if (error) return make_error(fmt::format("Could not create config directory: {}", error.message()));
     // Replaced by rename, so a crash or a full disk keeps the old file; not
     // forced to the disk, which would stall the frame every 2.5 s.
     if (Result<void> written = write_file_atomically(path->string(), bytes_of(text), false); !written) {

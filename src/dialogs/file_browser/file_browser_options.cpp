@@ -34,8 +34,8 @@ void colored_label(Rgba color, const std::string& text) {
 
 void vertical_separator() { ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical); }
 
-std::uint64_t size_estimate(const EditorApp& app, FileKind kind) {
-    return estimate_export_size_kb(app, export_estimate_preset(kind), app.export_quality);
+std::string size_estimate(const EditorApp& app, FileKind kind) {
+    return estimate_text(estimate_export_size_kb(app, export_estimate_preset(kind), app.export_quality));
 }
 
 void format_row(EditorApp& app, const Palette& palette, FileKind kind) {
@@ -52,7 +52,7 @@ void format_row(EditorApp& app, const Palette& palette, FileKind kind) {
         ImGui::EndCombo();
     }
     ImGui::SameLine();
-    colored_label(palette.accent, fmt::format("· ~{} KB", size_estimate(app, kind)));
+    colored_label(palette.accent, fmt::format("· {}", size_estimate(app, kind)));
 }
 
 void scale_row(EditorApp& app, const Palette& palette) {
@@ -169,7 +169,7 @@ void export_option_rows(EditorApp& app, const Palette& palette) {
     } else {
         colored_label(palette.text_dim, "Vector: scales losslessly to any size");
     }
-    colored_label(palette.accent, fmt::format("Estimated size: ~{} KB", size_estimate(app, kind)));
+    colored_label(palette.accent, fmt::format("Estimated size: {}", size_estimate(app, kind)));
 }
 
 BrowserLastRow browser_last_row(const EditorApp& app, const Palette& palette) {

@@ -80,7 +80,9 @@ bool run_png_read(PngJob& job) {
         return false;
     }
     png_set_read_fn(png, &job, png_read_bytes);
-    png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
+    // The sides are checked below, before any row is read, with a message
+    // that names the limit; libpng's own would only say "Invalid IHDR data".
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_cache_max(png, 1000);
     png_set_chunk_malloc_max(png, 16u << 20);
     // Text chunks (the document chunk among them) are not needed for pixels.

@@ -1,0 +1,49 @@
+#pragma once
+
+// The checked walk every file the program writes goes through: the path is
+// walked one component at a time without letting the system follow any
+// link, and each link met, in the folder path as at its end, is followed here
+// only when it may be. A link in a world-writable sticky folder (such as
+// /tmp) is followed only when this user, root or the folder's owner owns it
+// (the kernel's protected-symlinks rule, whatever the kernel's own setting);
+// once the walk has passed such a folder, whoever made the folders below it
+// may have been anyone, so a later link is followed only when this user or
+// root owns it. Each folder passed is held by descriptor, so a folder swapped
+// for a link after it was looked at changes nothing. A refused link gives
+// "{path} is a link in a shared folder that belongs to another user".
+
+#include <string>
+#include <utility>
+
+#include "base/result.h"
+
+namespace tavorline {
+
+// An open folder descriptor (O_PATH), closed with the object.
+struct FolderHandle {
+    int fd = -1;
+    FolderHandle() = default;
+    explicit FolderHandle(int descriptor) : fd(descriptor) {}
+    FolderHandle(FolderHandle&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    FolderHandle& operator=(FolderHandle&& other) noexcept;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    ~FolderHandle();
+};
+
+// Where a file write lands: an open folder and a name in it that is no link
+// (or not there yet). A path ending in "/" or ".." names a folder (EISDIR).
+// Errors carry the system's text alone, or the refusal above.
+struct SaveTarget {
+    FolderHandle folder;
+    std::string name;
+};
+Result<SaveTarget> resolve_save_target(const std::string& path);
+
+// Walks the path as a folder, making the folders that are missing (with the
+// default permissions less the umask), and returns the last one. Refuses the
+// same links as resolve_save_target, and anything on the way that is no
+// folder (ENOTDIR).
+Result<FolderHandle> make_folders(const std::string& path);
+
+}  // namespace tavorline
