@@ -8,7 +8,7 @@
 // painted in every frame).
 //
 // Needs a display for its OpenGL context (Xvfb in CI: xvfb-run -a); without
-// one every case is skipped with a message.
+// one it says so in one line and runs nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -213,3 +214,16 @@ BENCHMARK(BM_GlFrame)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+int main(int argc, char** argv) {
+    if (!glfwInit()) {
+        std::puts("bench_ui_gl_frame: skipped: no display for an OpenGL context (run it under xvfb-run -a)");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    glfwTerminate();
+    return 0;
+}

@@ -57,7 +57,6 @@ EditorApp new_app_state(std::optional<std::string> screenshot_path) {
                      {"onClick", "Set Nav Bar Image", "Target: _blank"}};
     app.url_input = kRepositoryUrl;
     app.spacing_mode = "Evenly";
-    app.update_status = "Current version: v0.3.14";
     app.releases_url = kReleasesUrl;
     app.latest_release_url = kReleasesUrl;
     app.saved_commands = {"Add Drop Shadow Card", "Add Picture Frame", "Distribute 3×3 Guides",

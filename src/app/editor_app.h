@@ -21,6 +21,7 @@
 #include "app/theme.h"
 #include "app/tools.h"
 #include "app/workspace/panel_groups.h"
+#include "base/version.h"
 #include "doc/model.h"
 #include "formats/file_service.h"
 #include "formats/html_setup.h"
@@ -262,7 +263,7 @@ struct EditorApp {
     std::string mcp_reply;
     std::vector<std::string> saved_commands;
     std::string saved_command_name;
-    std::string update_status = "Current version: v0.3.14";
+    std::string update_status = std::string("Current version: v") + kProgramVersion;
     std::optional<std::string> latest_release_tag;
     std::optional<std::string> latest_release_url;
     std::string releases_url;

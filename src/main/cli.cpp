@@ -4,8 +4,10 @@
 #include <new>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/commands.h"
+#include "app/shell/launch.h"
 #include "app/edit/guarded_edit.h"
 #include "base/utf8.h"
 #include "base/version.h"
@@ -26,19 +28,58 @@ void print_error(const std::string& text) {
     std::fputc('\n', stderr);
 }
 
+namespace {
+
+// The headless roles as --help lists them; a role's usage error prints its line.
+struct RoleUsage {
+    std::string_view role;
+    std::string_view usage;
+    std::string_view summary;
+};
+
+constexpr RoleUsage kRoleUsages[] = {
+    {"info", "tavorline info <file|--demo>", "Print document JSON summary"},
+    {"export", "tavorline export <in|--demo> <out.ext>", "Export the document, its kind by extension"},
+    {"convert", "tavorline convert <in|--demo> <out.ext>", "Convert between formats"},
+    {"batch", "tavorline batch <dir> [--format <ext>] [--out <dir>]", "Convert a folder's files (png by default)"},
+    {"apply", "tavorline apply <command-id> [--out <out.ext>]", "Run a catalogue command on the demo"},
+    {"list-commands", "tavorline list-commands", "List all {} catalogue commands"},
+    {"mcp", "tavorline mcp [file|--demo]", "Start MCP JSON-RPC 2.0 stdio server"},
+    {"--help", "tavorline --help", "Print this help"},
+    {"--version", "tavorline --version", "Print version"},
+};
+
+// The summaries start in this column; a longer usage puts its summary on the next line.
+constexpr std::size_t kSummaryColumn = 50;
+
+void print_row(std::string_view usage, const std::string& summary) {
+    if (usage.size() + 2 < kSummaryColumn) {
+        print_line(fmt::format("  {:<{}}{}", usage, kSummaryColumn - 2, summary));
+    } else {
+        print_line(fmt::format("  {}", usage));
+        print_line(fmt::format("{:<{}}{}", "", kSummaryColumn, summary));
+    }
+}
+
+}  // namespace
+
+std::string role_usage(std::string_view role) {
+    for (const RoleUsage& entry : kRoleUsages) {
+        if (entry.role == role) return fmt::format("usage: {}", entry.usage);
+    }
+    return launch_usage_line();
+}
+
 int print_usage() {
     print_line(fmt::format("Tavorline v{} — Desktop GUI, Headless CLI & MCP Server", kProgramVersion));
     print_line("Usage:");
-    print_line("  tavorline [--demo] [--screenshot <out.png>]     Launch Desktop GUI");
-    print_line("  tavorline info <file>                           Print document JSON summary");
-    print_line("  tavorline export <in> <out.(png|jpg|gif|webp|tiff|bmp|ico|svg|html)>");
-    print_line("  tavorline convert <in> <out>                    Convert between formats");
-    print_line("  tavorline batch <dir> --format <ext> [--out <dir>]");
-    print_line("  tavorline apply <command-id> [--out <out-file>] Run a catalog command headless");
-    print_line(fmt::format("  tavorline list-commands                         List all {} catalog commands",
-                           COMMAND_CATALOG.size()));
-    print_line("  tavorline mcp [file]                            Start MCP JSON-RPC 2.0 stdio server");
-    print_line("  tavorline --version                             Print version");
+    print_row("tavorline [options] [file]", "Launch Desktop GUI (options below)");
+    for (const RoleUsage& entry : kRoleUsages) {
+        print_row(entry.usage, fmt::format(fmt::runtime(entry.summary), COMMAND_CATALOG.size()));
+    }
+    print_line(fmt::format("Output kinds, by extension: {}", fmt::join(kOutputKinds, ", ")));
+    print_line("Desktop GUI options:");
+    for (const std::string& row : launch_option_help()) print_line(row);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavorline {
@@ -17,6 +18,11 @@ using Arguments = std::vector<std::string>;
 std::optional<int> run_headless_role(const Arguments& args);
 
 int print_usage();
+// "usage: tavorline batch <dir> …" for a role word, as --help shows it.
+std::string role_usage(std::string_view role);
+// What export, convert and batch write, named by their extensions.
+inline constexpr std::string_view kOutputKinds[] = {"png", "jpg", "gif", "webp", "tiff", "bmp",
+                                                    "ico", "svg", "html", "lx.png"};
 int print_version();
 int list_commands();
 int info_role(const Arguments& args);

@@ -24,7 +24,7 @@ namespace tavorline {
 
 int apply_role(const Arguments& args) {
     if (args.size() < 3) {
-        print_error("usage: tavorline apply <command-id> [--out <out-file>]");
+        print_error(role_usage("apply"));
         return 1;
     }
     EditorApp app = new_app_state(std::nullopt);

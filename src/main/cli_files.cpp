@@ -103,7 +103,7 @@ int info_role(const Arguments& args) {
 int convert_role(const Arguments& args) {
     const std::string& role = args[1];
     if (args.size() < 4) {
-        print_error(fmt::format("usage: tavorline {} <input|--demo> <output>", role));
+        print_error(role_usage(role));
         return 1;
     }
     const std::string& input = args[2];
@@ -130,7 +130,7 @@ int convert_role(const Arguments& args) {
 
 int batch_role(const Arguments& args) {
     if (args.size() < 3) {
-        print_error("usage: tavorline batch <dir> [--format <png|jpg|webp|svg|html>] [--out <out-dir>]");
+        print_error(role_usage("batch"));
         return 1;
     }
     const std::string& folder = args[2];

@@ -111,10 +111,11 @@ ToolText run_script(EditorApp& app, const McpRequest& request) {
             ++steps;
             Result<std::string> outcome = run_command(app, std::string(piece));
             if (!outcome) {
+                // A step read from a file may be a secret's line: it is not echoed.
                 const bool unknown = outcome.error().starts_with("Unknown command: ");
                 std::string reason = !unknown                                   ? outcome.error()
                                      : !from_file && looks_like_command_id(piece) ? outcome.error()
-                                                                                  : fmt::format("Unknown command at step {}", steps);
+                                                                                  : std::string("Unknown command");
                 return {false, fmt::format("Script failed at step {}: {}", steps, reason)};
             }
         }

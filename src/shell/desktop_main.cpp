@@ -85,7 +85,12 @@ WindowOptions desktop_window_options(const LaunchOptions& options) {
 }
 
 int run_desktop(const std::vector<std::string>& args) {
-    LaunchOptions options = parse_launch_options(args);
+    Result<LaunchOptions> parsed = parse_launch_options(args);
+    if (!parsed) {
+        std::fprintf(stderr, "tavorline: %s\n%s\n", terminal_safe(parsed.error()).c_str(), launch_usage_line().c_str());
+        return 1;
+    }
+    const LaunchOptions& options = *parsed;
     // The taskbar identity on this platform is the window's X11 class,
     // given with the window options; the jump list starts empty.
     update_jump_list({});

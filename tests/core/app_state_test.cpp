@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "app/theme.h"
 #include "app/view.h"
+#include "base/version.h"
 #include "platform/theme_probe.h"
 #include "test_support.h"
 
@@ -42,7 +45,7 @@ TEST(NewAppState, StartValues) {
     EXPECT_EQ(app.fill_color, opaque(232, 163, 61));
     EXPECT_EQ(app.stroke_color, opaque(24, 24, 28));
     EXPECT_TRUE(app.fit_view_requested);
-    EXPECT_EQ(app.update_status, "Current version: v0.3.14");
+    EXPECT_EQ(app.update_status, fmt::format("Current version: v{}", kProgramVersion));
     EXPECT_TRUE(app.ai_api_key.empty());
     EXPECT_FALSE(app.screenshot_path);
     EXPECT_TRUE(app.file_service);

@@ -396,44 +396,73 @@ TEST(HistoryAcrossStates, UndoAfterSwitchingStatesRestoresTheEditedState) {
     EXPECT_TRUE(page.states[0].layers[0].objects.empty());
 }
 
-// Documents from outside may hold no page, or pages without layers.
-TEST(DegenerateDocuments, OperationsNeverCrash) {
-    std::vector<std::pair<const char*, std::function<void(EditorApp&)>>> operations = {
-        {"rotate", rotate_selection_cw},
-        {"rotate ccw", rotate_selection_ccw},
-        {"scale", [](EditorApp& app) { scale_selection(app, 1.25f); }},
-        {"flip", [](EditorApp& app) { flip_selection(app, true); }},
-        {"front", [](EditorApp& app) { reorder_to_front_or_back(app, true); }},
-        {"forward", [](EditorApp& app) { reorder_one_level(app, true); }},
-        {"align", [](EditorApp& app) { align_selection(app, "left"); }},
-        {"distribute", [](EditorApp& app) { distribute_selection(app, "top"); }},
-        {"match", [](EditorApp& app) { match_size(app, true, true); }},
-        {"space", [](EditorApp& app) { space_objects(app, true); }},
-        {"switch page", [](EditorApp& app) { switch_page(app, 1); }},
-        {"switch state", [](EditorApp& app) { switch_state(app, 1); }},
-        {"add page", add_page},
-        {"delete page", delete_current_page},
-        {"duplicate page", duplicate_current_page},
-        {"add layer", add_layer},
-        {"add state", add_state},
-        {"duplicate state", duplicate_state},
-        {"tween", tween_three_states},
-        {"resize", [](EditorApp& app) { resize_canvas(app, 100, 100, 0.5f, 0.5f); }},
-        {"rotate canvas", rotate_canvas_90},
-        {"crop", [](EditorApp& app) { crop_canvas(app, 0, 0, 50, 50); }},
-        {"fit", fit_canvas},
-        {"guides", add_thirds_guides},
-        {"auto shape", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::Star); }},
-        {"card", add_shadow_card},
-        {"frame", add_picture_frame},
-        {"widget", [](EditorApp& app) { insert_common_widget(app, "Modal Card"); }},
-        {"slice", [](EditorApp& app) { add_web_slice(app, false); }},
-        {"undo", undo},
-        {"redo", redo},
+namespace {
+
+// Every index into the document points at something: the current page, each
+// page's current state, the active layer.
+::testing::AssertionResult holds_together(const EditorApp& app) {
+    const Document& doc = app.doc;
+    if (doc.pages.empty()) return ::testing::AssertionSuccess();
+    if (doc.current_page >= doc.pages.size()) return ::testing::AssertionFailure() << "current page past the pages";
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        const Page& page = doc.pages[i];
+        if (!page.states.empty() && page.current_state >= page.states.size()) {
+            return ::testing::AssertionFailure() << "page " << i << ": current state past the states";
+        }
+    }
+    const Page& page = current_page_ref(doc);
+    if (!page.layers.empty() && app.active_layer >= page.layers.size()) {
+        return ::testing::AssertionFailure() << "active layer past the layers";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Documents from outside may hold no page, or pages without layers. An
+// operation with nothing to act on leaves the document and the history as
+// they were; one that applies leaves a document whose indices hold.
+TEST(DegenerateDocuments, OperationsLeaveThemWholeAndRecordOnlyWhatApplied) {
+    struct Operation {
+        const char* name;
+        std::function<void(EditorApp&)> run;
+        bool applies_without_layers;  // on a page without layers (nothing applies without a page)
+        bool records_anyway = false;  // records its step before it looks for a layer
+    };
+    const std::vector<Operation> operations = {
+        {"rotate", rotate_selection_cw, false},
+        {"rotate ccw", rotate_selection_ccw, false},
+        {"scale", [](EditorApp& app) { scale_selection(app, 1.25f); }, false},
+        {"flip", [](EditorApp& app) { flip_selection(app, true); }, false},
+        {"front", [](EditorApp& app) { reorder_to_front_or_back(app, true); }, false, true},
+        {"forward", [](EditorApp& app) { reorder_one_level(app, true); }, false},
+        {"align", [](EditorApp& app) { align_selection(app, "left"); }, false},
+        {"distribute", [](EditorApp& app) { distribute_selection(app, "top"); }, false},
+        {"match", [](EditorApp& app) { match_size(app, true, true); }, false},
+        {"space", [](EditorApp& app) { space_objects(app, true); }, false},
+        {"switch page", [](EditorApp& app) { switch_page(app, 1); }, false},
+        {"switch state", [](EditorApp& app) { switch_state(app, 1); }, false},
+        {"add page", add_page, true},
+        {"delete page", delete_current_page, false},
+        {"duplicate page", duplicate_current_page, true},
+        {"add layer", add_layer, true},
+        {"add state", add_state, true},
+        {"duplicate state", duplicate_state, true},
+        {"tween", tween_three_states, false},
+        {"resize", [](EditorApp& app) { resize_canvas(app, 100, 100, 0.5f, 0.5f); }, true},
+        {"rotate canvas", rotate_canvas_90, true},
+        {"crop", [](EditorApp& app) { crop_canvas(app, 0, 0, 50, 50); }, true},
+        {"fit", fit_canvas, false},
+        {"guides", add_thirds_guides, true},
+        {"auto shape", [](EditorApp& app) { insert_auto_shape(app, AutoShapeKind::Star); }, false},
+        {"card", add_shadow_card, false},
+        {"frame", add_picture_frame, false},
+        {"widget", [](EditorApp& app) { insert_common_widget(app, "Modal Card"); }, false},
+        {"slice", [](EditorApp& app) { add_web_slice(app, false); }, false},
     };
     for (bool keep_page : {false, true}) {
-        for (auto& [name, operation] : operations) {
-            SCOPED_TRACE(fmt::format("{} ({})", name, keep_page ? "page without layers" : "no page"));
+        for (const Operation& operation : operations) {
+            SCOPED_TRACE(fmt::format("{} ({})", operation.name, keep_page ? "page without layers" : "no page"));
             EditorApp app = page_app();
             app.primary_selection = 0;
             app.selection = {0, 1};
@@ -450,7 +479,49 @@ TEST(DegenerateDocuments, OperationsNeverCrash) {
             } else {
                 app.doc.pages.clear();
             }
-            operation(app);
+            const Document before = app.doc;
+            operation.run(app);
+            EXPECT_TRUE(holds_together(app));
+            if (keep_page && operation.applies_without_layers) {
+                EXPECT_NE(app.doc, before);
+                EXPECT_FALSE(app.doc.pages.empty());
+            } else if (keep_page && operation.records_anyway) {
+                EXPECT_EQ(app.doc, before);
+                EXPECT_EQ(app.undo_stack.size(), 2u);
+            } else {
+                EXPECT_EQ(app.doc, before) << app.status;
+                EXPECT_EQ(app.undo_stack.size(), 1u) << "no step for nothing done";
+                EXPECT_EQ(app.redo_stack.size(), 1u) << "the redo step is kept";
+            }
+        }
+    }
+}
+
+// Undo and redo move their step whether or not the document has a page to
+// restore, and leave one whose indices hold.
+TEST(DegenerateDocuments, UndoAndRedoStepOverThem) {
+    for (bool keep_page : {false, true}) {
+        for (bool undoing : {true, false}) {
+            SCOPED_TRACE(fmt::format("{} ({})", undoing ? "undo" : "redo", keep_page ? "page without layers" : "no page"));
+            EditorApp app = page_app();
+            UndoSnapshot step;
+            step.label = "Edit";
+            step.page_index = 3;
+            step.state_index = 2;
+            app.undo_stack = {step};
+            app.redo_stack = app.undo_stack;
+            if (keep_page) {
+                current_page_mut(app.doc).layers.clear();
+                current_page_mut(app.doc).states.clear();
+            } else {
+                app.doc.pages.clear();
+            }
+            undoing ? undo(app) : redo(app);
+            EXPECT_EQ(app.status, undoing ? "Undo: Edit" : "Redo: Edit");
+            EXPECT_EQ(app.undo_stack.size(), undoing ? 0u : 2u);
+            EXPECT_EQ(app.redo_stack.size(), undoing ? 2u : 0u);
+            EXPECT_EQ(app.doc.pages.empty(), !keep_page) << "no page is made up";
+            EXPECT_TRUE(holds_together(app));
         }
     }
 }

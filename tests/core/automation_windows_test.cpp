@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "../support/fake_program.h"
@@ -13,6 +14,7 @@
 #include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/object/live_filters.h"
+#include "base/version.h"
 #include "doc/document.h"
 #include "mcp/mcp_console.h"
 #include "test_support.h"
@@ -253,7 +255,7 @@ TEST(UpdateWindow, VersionLineAndReleasesPage) {
     EditorApp app = fresh_state();
     app.status = "kept";
     copy_version_info(app);
-    EXPECT_EQ(app.window_requests.copy_text, "Tavorline v0.3.14 (linux)");
+    EXPECT_EQ(app.window_requests.copy_text, fmt::format("Tavorline v{} (linux)", kProgramVersion));
     EXPECT_EQ(app.status, "kept");
 
     EXPECT_EQ(releases_page_target(app), app.releases_url);

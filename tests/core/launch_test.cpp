@@ -43,31 +43,56 @@ TEST(LaunchOptions, ParsesTheDesktopOptions) {
         {{"--demo", "--splash", "--about", "--new"}, with([](auto& o) { o.demo = o.splash = o.about = o.new_document = true; })},
         {{"--tab", "2"}, with([](auto& o) { o.tab = 2; })},
         {{"--tab", "+7"}, with([](auto& o) { o.tab = 7; })},
-        // A value option consumes the next word, whatever it is.
-        {{"--tab", "--new"}, {}},
-        {{"--tab", "-1"}, {}},
-        {{"--tab", "+"}, {}},
-        {{"--tab", ""}, {}},
-        {{"--tab", "3", "--tab", "x"}, {}},
-        {{"--tab", "99999999999999999999999"}, {}},
-        {{"--state", "--demo"}, with([](auto& o) { o.state = "--demo"; })},
+        {{"--state", "ai-chat"}, with([](auto& o) { o.state = "ai-chat"; })},
         {{"--screenshot", "out.png", "--screenshot", "b.png"}, with([](auto& o) { o.screenshot = "b.png"; })},
-        // A value option with nothing after it is an ignored unknown word.
-        {{"--tab"}, {}},
-        {{"--size"}, {}},
-        {{"--unknown", "-x", "a.lx.png", "b.lx.png"}, with([](auto& o) { o.file = "a.lx.png"; })},
+        // A value option consumes the next word, whatever it is.
+        {{"--screenshot", "--demo"}, with([](auto& o) { o.screenshot = "--demo"; })},
+        {{"a.lx.png", "b.lx.png"}, with([](auto& o) { o.file = "a.lx.png"; })},
         {{"", "b.lx.png"}, with([](auto& o) { o.file = ""; })},
-        {{"--DEMO"}, {}},
         {{"--size", "1600x900"}, with([](auto& o) { o.inner_size = {1600, 900}; })},
         {{"--size", "800x500"}, with([](auto& o) { o.inner_size = {960, 640}; })},
-        {{"--size", "1600X900"}, {}},
-        {{"--size", "1600"}, {}},
-        {{"--size", "1600x900", "--size", "bad"}, with([](auto& o) { o.inner_size = {1600, 900}; })},
     };
     for (const ParseCase& test : cases) {
         std::string label;
         for (const auto& arg : test.args) label += "[" + arg + "]";
-        expect_same(parse_launch_options(test.args), test.expected, label);
+        Result<LaunchOptions> parsed = parse_launch_options(test.args);
+        ASSERT_TRUE(parsed) << label << ": " << parsed.error();
+        expect_same(*parsed, test.expected, label);
+    }
+}
+
+// An option the editor does not know, or a value it cannot read, stops the
+// start with a message naming it instead of opening a window that ignores it.
+TEST(LaunchOptions, RefusesUnknownOptionsAndUnreadableValues) {
+    struct RefusedCase {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<RefusedCase> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"a.lx.png", "-x"}, "unknown option '-x'"},
+        {{"--DEMO"}, "unknown option '--DEMO'"},
+        {{"--tab"}, "--tab needs a value"},
+        {{"--demo", "--size"}, "--size needs a value"},
+        {{"--tab", "--new"}, "--tab takes a whole number, not '--new'"},
+        {{"--tab", "-1"}, "--tab takes a whole number, not '-1'"},
+        {{"--tab", "+"}, "--tab takes a whole number, not '+'"},
+        {{"--tab", "3", "--tab", "x"}, "--tab takes a whole number, not 'x'"},
+        {{"--tab", "99999999999999999999999"}, "--tab takes a whole number, not '99999999999999999999999'"},
+        {{"--size", "abc"}, "--size takes <W>x<H> such as 1360x860, not 'abc'"},
+        {{"--size", "1600X900"}, "--size takes <W>x<H> such as 1360x860, not '1600X900'"},
+        {{"--size", "1600x900", "--size", "1600"}, "--size takes <W>x<H> such as 1360x860, not '1600'"},
+        {{"--state", "nosuch"},
+         "unknown --state 'nosuch' (one of menu, flyout, find-replace, tools-floating, file-dialog, command-palette, "
+         "mcp-console, saved-commands, ai-chat, ai-settings, updates)"},
+        {{"--state", "--demo"},
+         "unknown --state '--demo' (one of menu, flyout, find-replace, tools-floating, file-dialog, command-palette, "
+         "mcp-console, saved-commands, ai-chat, ai-settings, updates)"},
+    };
+    for (const RefusedCase& test : cases) {
+        Result<LaunchOptions> parsed = parse_launch_options(test.args);
+        ASSERT_FALSE(parsed) << test.error;
+        EXPECT_EQ(parsed.error(), test.error);
     }
 }
 
@@ -160,7 +185,7 @@ TEST_F(LaunchState, AppliesOptionsInOrder) {
     fake.restore_brings_documents = false;
     auto state = [&](std::vector<std::string> args) {
         fake.calls.clear();
-        return create_editor_state(parse_launch_options(args), fake.services());
+        return create_editor_state(*parse_launch_options(args), fake.services());
     };
 
     EditorApp app = state({"--tab", "7", "--new", "--about"});
@@ -193,23 +218,18 @@ TEST_F(LaunchState, AppliesOptionsInOrder) {
     EXPECT_EQ(fake.calls, std::vector<std::string>{"preset Iconic Mode"});
     EXPECT_EQ(flyout.iconic_flyout_kind, PanelKind::Layers);
     EXPECT_FALSE(flyout.welcome_visible) << "a recognised state closes the welcome screen";
-
-    EditorApp unknown = state({"--state", "bogus", "--splash", "--screenshot", "s.png"});
-    EXPECT_EQ(unknown.status, "Unknown --state 'bogus' (menu|flyout|find-replace|tools-floating|file-dialog|command-palette|"
-              "mcp-console|saved-commands|ai-chat|ai-settings|updates)");
-    EXPECT_TRUE(unknown.welcome_visible);
 }
 
 TEST_F(LaunchState, RestoredWorkspaceOverridesStateButNotInScreenshotOrNewRuns) {
     FakeServices fake;
-    EditorApp restored = create_editor_state(parse_launch_options({"--state", "tools-floating"}), fake.services());
+    EditorApp restored = create_editor_state(*parse_launch_options({"--state", "tools-floating"}), fake.services());
     EXPECT_EQ(restored.tools_zone, ToolsZone::Right);
     EXPECT_EQ(restored.status, kRestoredSessionStatus);
 
     for (std::vector<std::string> args : {std::vector<std::string>{"--state", "tools-floating", "--new"},
                                           std::vector<std::string>{"--state", "tools-floating", "--screenshot", "a.png"}}) {
         fake.calls.clear();
-        EditorApp app = create_editor_state(parse_launch_options(args), fake.services());
+        EditorApp app = create_editor_state(*parse_launch_options(args), fake.services());
         EXPECT_EQ(app.tools_zone, ToolsZone::Floating);
         EXPECT_TRUE(fake.calls.empty()) << "a screenshot run must never read or replace the user's workspace";
     }
@@ -217,7 +237,7 @@ TEST_F(LaunchState, RestoredWorkspaceOverridesStateButNotInScreenshotOrNewRuns) 
 
 TEST_F(LaunchState, FileFromCommandLineStaysOpenAfterRestore) {
     FakeServices fake;
-    EditorApp app = create_editor_state(parse_launch_options({"art.lx.png", "other.lx.png"}), fake.services());
+    EditorApp app = create_editor_state(*parse_launch_options({"art.lx.png", "other.lx.png"}), fake.services());
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"restore", "open art.lx.png"}));
     ASSERT_EQ(app.documents.size(), 2u);
     EXPECT_EQ(app.documents[0].name, "saved.lx.png");
@@ -231,15 +251,13 @@ TEST_F(LaunchState, StatusAfterStartFollowsPrecedence) {
     fake.open_fails = true;
     fake.restore_brings_documents = false;
 
-    EditorApp failed = create_editor_state(parse_launch_options({"missing.lx.png", "--new"}), fake.services());
+    EditorApp failed = create_editor_state(*parse_launch_options({"missing.lx.png", "--new"}), fake.services());
     EXPECT_EQ(failed.status, "No such file: missing.lx.png") << "the open error itself, not the open's own message";
 
-    EditorApp unknown =
-        create_editor_state(parse_launch_options({"missing.lx.png", "--new", "--state", "zz"}), fake.services());
-    EXPECT_EQ(unknown.status, "Unknown --state 'zz' (menu|flyout|find-replace|tools-floating|file-dialog|command-palette|"
-              "mcp-console|saved-commands|ai-chat|ai-settings|updates)");
+    EditorApp after_restore = create_editor_state(*parse_launch_options({"missing.lx.png"}), fake.services());
+    EXPECT_EQ(after_restore.status, "No such file: missing.lx.png") << "the failure outranks the restored session";
 
     fake.open_fails = false;
-    EditorApp opened = create_editor_state(parse_launch_options({"a.lx.png", "--new"}), fake.services());
+    EditorApp opened = create_editor_state(*parse_launch_options({"a.lx.png", "--new"}), fake.services());
     EXPECT_EQ(opened.status, "Opened a.lx.png");
 }

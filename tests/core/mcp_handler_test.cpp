@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "app/editor_app.h"
 #include "app/demo.h"
+#include "base/version.h"
 #include "doc/document.h"
 #include "mcp/mcp_handler.h"
 #include "platform/theme_probe.h"
@@ -53,7 +54,8 @@ TEST(McpHandler, AnswersTheProtocolMethodsFromTemplates) {
     EXPECT_EQ(call(app, R"({"jsonrpc":"2.0","id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
     EXPECT_EQ(call(app, R"(  {"jsonrpc":"2.0","id":2,"method":"initialize","params":{"protocolVersion":"1999"}} )"),
               R"({"jsonrpc":"2.0","id":2,"result":{"protocolVersion":"2025-06-18","capabilities":{"tools":{},)"
-              R"("resources":{}},"serverInfo":{"name":"tavorline","version":"0.3.14"}}})");
+              R"("resources":{}},"serverInfo":{"name":"tavorline","version":")" + std::string(kProgramVersion) +
+                  R"("}}})");
     // A revision the server speaks is answered with that revision.
     for (const char* version : {"2024-11-05", "2025-03-26", "2025-06-18"}) {
         json reply = json::parse(call(app, fmt::format(R"({{"id":2,"method":"initialize","params":{{"protocolVersion":"{}"}}}})", version)));
@@ -100,7 +102,7 @@ TEST(McpHandler, NotificationsAreRequestsWithoutAnId) {
     auto [text, failed] = tool_result(call(app, R"({"id":1,"method":"tools/call","params":{"name":"tavorline.runScript",)"
                                                 R"("arguments":{"script":"\"notifications/x"}}})"));
     EXPECT_TRUE(failed);
-    EXPECT_EQ(text, "Script failed at step 1: Unknown command at step 1");
+    EXPECT_EQ(text, "Script failed at step 1: Unknown command");
     EXPECT_EQ(json::parse(call(app, R"({"id":2,"method":"notifications/initialized"})"))["error"]["code"], -32601);
 }
 
@@ -381,7 +383,7 @@ TEST(McpHandler, ScriptFilesAreRegularFilesWithinTheLimit) {
         write_file(folder.file("secret.txt"), secret.text);
         auto [text, failed] = run(folder.file("secret.txt"));
         EXPECT_TRUE(failed) << secret.text;
-        EXPECT_EQ(text, fmt::format("Script failed at step {0}: Unknown command at step {0}", secret.step)) << secret.text;
+        EXPECT_EQ(text, fmt::format("Script failed at step {}: Unknown command", secret.step)) << secret.text;
     }
     // A step typed in the request itself is the client's own text: echoed.
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"script":"view.toggleGrid;view.toggle_Grid-2"})"))),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "app/edit/history.h"
 #include "app/object/path_edit.h"
 #include "edit_fixture.h"
@@ -170,19 +172,6 @@ TEST(SnapToPixel, RoundsAnchorsAndBounds) {
     EXPECT_EQ(object_bounds(layer_objects(app)[0]), (Bounds{{0, 1}, {11, 10}}));
 }
 
-TEST(SnapToPixel, NothingToSnapRecordsNothing) {
-    EditorApp app = with_object(box(1, 2, 3, 4));
-    const Obj before = layer_objects(app)[0];
-    snap_to_pixel(app);
-    EXPECT_EQ(app.status, "Snapped selection coordinates to pixel grid");
-    expect_untouched(app, before, "already on the grid");
-
-    app.primary_selection.reset();
-    snap_to_pixel(app);
-    EXPECT_EQ(app.status, "Snapped selection coordinates to pixel grid");
-    expect_untouched(app, before, "no object");
-}
-
 TEST(AlignPathPoints, AveragesTheChosenCoordinate) {
     EditorApp app = with_path({{0, 0}, {1, 2}, {5, 5}, {3, 8}});
     app.selected_points = {3, 1, 3, 99};
@@ -240,18 +229,33 @@ TEST(AddPathPoints, SubdividesWithoutChangingTheCurve) {
     EXPECT_EQ(curve.handles[1].outgoing, (Vec2f{2, -1}));
 }
 
-TEST(AddPathPoints, NothingToSubdivideRecordsNothing) {
-    std::vector<Vec2f> many(128, Vec2f{1, 1});
-    EditorApp app = with_path(many);
-    const Obj before = layer_objects(app)[0];
-    add_path_points(app);
-    EXPECT_EQ(app.status, "Subdivided path segments with new anchor points");
-    expect_untouched(app, before, "128 points");
-
-    app.primary_selection.reset();
-    add_path_points(app);
-    EXPECT_EQ(app.status, "Subdivided path segments with new anchor points");
-    expect_untouched(app, before, "no object");
+// An edit with nothing to change (the object already on the grid, a path
+// with no room for more anchors, no object selected) keeps its message and
+// records no step.
+TEST(PathEdits, NothingToChangeRecordsNothing) {
+    struct Case {
+        const char* name;
+        void (*edit)(EditorApp&);
+        EditorApp (*start)();
+        const char* status;
+    };
+    const Case cases[] = {
+        {"snap, already on the grid", snap_to_pixel, [] { return with_object(box(1, 2, 3, 4)); },
+         "Snapped selection coordinates to pixel grid"},
+        {"add points, 128 anchors", add_path_points, [] { return with_path(std::vector<Vec2f>(128, Vec2f{1, 1})); },
+         "Subdivided path segments with new anchor points"},
+    };
+    for (const Case& test : cases) {
+        for (bool selected : {true, false}) {
+            SCOPED_TRACE(fmt::format("{}{}", test.name, selected ? "" : ", nothing selected"));
+            EditorApp app = test.start();
+            if (!selected) app.primary_selection.reset();
+            const Obj before = layer_objects(app)[0];
+            test.edit(app);
+            EXPECT_EQ(app.status, test.status);
+            expect_untouched(app, before, test.name);
+        }
+    }
 }
 
 TEST(TogglePathClosure, OpensAlwaysAndClosesFromThreeAnchors) {

@@ -47,7 +47,7 @@ TEST(Theme, SystemModeFollowsTheProbeAndCustomIsACopy) {
     EXPECT_EQ(headless.palette, dark_palette());
 
     // The window's state asks once, and System follows the answer.
-    EditorApp app = create_editor_state(parse_launch_options({}), StartServices{});
+    EditorApp app = create_editor_state(*parse_launch_options({}), StartServices{});
     EXPECT_TRUE(app.system_theme_light);
     EXPECT_EQ(app.palette, light_palette());
     EXPECT_EQ(app.custom_palette, dark_palette());

@@ -5,6 +5,7 @@
 #include "../support/fake_program.h"
 #include "app/editor_app.h"
 #include "app/automation/update_window.h"
+#include "base/version.h"
 #include "platform/theme_probe.h"
 #include "../support/states.h"
 
@@ -34,27 +35,30 @@ struct Feed {
 }  // namespace
 
 TEST(UpdateCheck, ComparesTheReleaseTagWithTheProgramVersion) {
+    // {0} is the program's version.
     struct Case {
         const char* tag;
         const char* message;
     };
     const Case cases[] = {
-        {"v0.3.14", "You are up to date (v0.3.14)."},
-        {"vv0.3.14", "You are up to date (v0.3.14)."},
-        {"0.3.14", "You are up to date (v0.3.14)."},
-        {"V0.3.14", "Update available: V0.3.14 (installed: v0.3.14)"},
-        {"v0.3.14-rc1", "Update available: v0.3.14-rc1 (installed: v0.3.14)"},
-        {"v0.2.0", "Update available: v0.2.0 (installed: v0.3.14)"},
+        {"v{0}", "You are up to date (v{0})."},
+        {"vv{0}", "You are up to date (v{0})."},
+        {"{0}", "You are up to date (v{0})."},
+        {"V{0}", "Update available: V{0} (installed: v{0})"},
+        {"v{0}-rc1", "Update available: v{0}-rc1 (installed: v{0})"},
+        {"v0.0.1", "Update available: v0.0.1 (installed: v{0})"},
     };
     Feed feed;
     for (const Case& c : cases) {
+        const std::string tag = fmt::format(fmt::runtime(c.tag), kProgramVersion);
+        const std::string message = fmt::format(fmt::runtime(c.message), kProgramVersion);
         EditorApp app = test_app_state();
-        feed.answer(fmt::format(R"({{"tag_name": "{}", "html_url": "https://example.org/r/{}"}})", c.tag, c.tag));
+        feed.answer(fmt::format(R"({{"tag_name": "{}", "html_url": "https://example.org/r/{}"}})", tag, tag));
         check_for_updates(app, "https://feed.example/latest");
-        EXPECT_EQ(app.update_status, c.message);
-        EXPECT_EQ(app.status, c.message);
-        EXPECT_EQ(app.latest_release_tag, c.tag);
-        EXPECT_EQ(app.latest_release_url, fmt::format("https://example.org/r/{}", c.tag));
+        EXPECT_EQ(app.update_status, message);
+        EXPECT_EQ(app.status, message);
+        EXPECT_EQ(app.latest_release_tag, tag);
+        EXPECT_EQ(app.latest_release_url, fmt::format("https://example.org/r/{}", tag));
     }
     EXPECT_EQ(read_file(feed.curl.file("argv")),
               "-sL\n--max-time\n6\n--proto\n=https\n--proto-redir\n=https\n-H\nUser-Agent: Tavorline-Updater\n"
@@ -74,12 +78,12 @@ TEST(UpdateCheck, FailuresKeepTheEarlierRelease) {
 
     feed.answer(R"({"message":"API rate limit exceeded"})");
     check_for_updates(app);
-    EXPECT_EQ(app.update_status, "Current: v0.3.14 — check GitHub Releases for latest builds.");
+    EXPECT_EQ(app.update_status, fmt::format("Current: v{} — check GitHub Releases for latest builds.", kProgramVersion));
     EXPECT_EQ(app.latest_release_tag, "v0.4.0");
 
     feed.answer("", 6);
     check_for_updates(app);
-    EXPECT_EQ(app.update_status, "Offline or API rate-limited (installed: v0.3.14).");
+    EXPECT_EQ(app.update_status, fmt::format("Offline or API rate-limited (installed: v{}).", kProgramVersion));
     EXPECT_EQ(app.status, app.update_status);
     EXPECT_EQ(app.latest_release_tag, "v0.4.0");
 }
@@ -101,5 +105,5 @@ TEST(UpdateCheck, MissingCurlCountsAsOffline) {
     ::setenv("PATH", "/nonexistent", 1);
     check_for_updates(app);
     ::setenv("PATH", saved.c_str(), 1);
-    EXPECT_EQ(app.update_status, "Offline or API rate-limited (installed: v0.3.14).");
+    EXPECT_EQ(app.update_status, fmt::format("Offline or API rate-limited (installed: v{}).", kProgramVersion));
 }

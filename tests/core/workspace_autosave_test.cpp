@@ -469,7 +469,7 @@ TEST_F(WorkspaceFiles, StartUpRestoresAfterTheStartOptions) {
     autosave_workspace(saved);
 
     StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset};
-    EditorApp app = create_editor_state(parse_launch_options({"--demo", "--splash", "--state", "tools-floating"}),
+    EditorApp app = create_editor_state(*parse_launch_options({"--demo", "--splash", "--state", "tools-floating"}),
                                         services);
     EXPECT_EQ(app.status, "Restored previous session");
     EXPECT_EQ(app.tools_zone, ToolsZone::Left) << "the restored zone wins over --state";
@@ -477,7 +477,7 @@ TEST_F(WorkspaceFiles, StartUpRestoresAfterTheStartOptions) {
     EXPECT_EQ(app.panel_groups, saved.panel_groups);
     EXPECT_TRUE(app.undo_stack.empty());
 
-    EditorApp fresh = create_editor_state(parse_launch_options({"--new"}), services);
+    EditorApp fresh = create_editor_state(*parse_launch_options({"--new"}), services);
     EXPECT_EQ(fresh.panel_groups, expanded_panel_groups()) << "--new skips the restore";
 }
 

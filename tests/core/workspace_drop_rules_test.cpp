@@ -8,25 +8,25 @@
 #include "app/workspace/presets.h"
 
 #include "../support/states.h"
+#include "workspace_fixture.h"
 
 namespace tavorline {
 namespace {
 
 using K = PanelKind;
 
-PanelGroup floating_group(std::uint64_t id, std::vector<PanelKind> tabs, Vec2f pos, float body_height = 148,
-                          float width = 260) {
-    PanelGroup group;
-    group.id = id;
-    group.tabs = std::move(tabs);
-    group.zone = DockZone::Floating;
-    group.floating_pos = pos;
-    group.body_height = body_height;
-    group.floating_width = width;
-    return group;
-}
+using testing::floating_group;
 
 const Bounds kContent{{0, 0}, {1600, 900}};
+
+// `inner` lies wholly inside `outer`.
+bool inside(const Bounds& outer, const Bounds& inner) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+// `right` starts where `left` ends or further right: in order, no overlap.
+bool left_of(const Bounds& left, const Bounds& right) { return left.max.x <= right.min.x; }
 
 TEST(PanelTabLabels, ShortNamesOnlyWithSeveralTabs) {
     EXPECT_EQ(panel_tab_label(K::ColorPalette, 1), "Color Palette");
@@ -58,7 +58,7 @@ TEST(PanelTabLayout, WidthsFitAndOverflow) {
         {2000, 2, 1, 1926, 45, false, 130, {0, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.header << " wide, " << c.tabs << " tabs");
+        SCOPED_TRACE(::testing::Message() << c.header << " wide, " << c.tabs << " tabs");
         PanelTabLayout layout = panel_tab_layout(c.header, c.tabs, c.active);
         EXPECT_FLOAT_EQ(layout.usable, c.usable);
         EXPECT_EQ(layout.fit, c.fit);
@@ -69,15 +69,44 @@ TEST(PanelTabLayout, WidthsFitAndOverflow) {
     }
 }
 
-TEST(PanelTabLayout, CellsAndTabRectangles) {
-    Bounds header{{100, 50}, {500, 72}};
-    PanelTabLayout layout = panel_tab_layout(400, 9, 0);
-    EXPECT_EQ(panel_tab_rect(header, layout, 1), (Bounds{{169, 52}, {219, 72}}));
-    EXPECT_EQ(panel_overflow_rect(header, layout), (Bounds{{424, 52}, {444, 72}}));
-    EXPECT_EQ(panel_header_cell(header, PanelHeaderCell::Chevron), (Bounds{{100, 50}, {118, 72}}));
-    EXPECT_EQ(panel_header_cell(header, PanelHeaderCell::Pin), (Bounds{{446, 50}, {464, 72}}));
-    EXPECT_EQ(panel_header_cell(header, PanelHeaderCell::Options), (Bounds{{464, 50}, {482, 72}}));
-    EXPECT_EQ(panel_header_cell(header, PanelHeaderCell::Close), (Bounds{{482, 50}, {500, 72}}));
+// Over header widths and tab counts, with and without overflow: the tabs sit
+// between the chevron and the three right-hand cells, left to right without
+// overlapping, the overflow button after them; the cells keep to the edges.
+TEST(PanelTabLayout, TabsAndCellsStayInOrderInsideTheHeader) {
+    for (float width : {140.0f, 230.0f, 400.0f, 1000.0f}) {
+        for (std::size_t tabs : {1u, 3u, 9u}) {
+            SCOPED_TRACE(::testing::Message() << width << " wide, " << tabs << " tabs");
+            const Bounds header{{100, 50}, {100 + width, 50 + kPanelHeaderHeight}};
+            const PanelTabLayout layout = panel_tab_layout(width, tabs, tabs - 1);
+            const Bounds chevron = panel_header_cell(header, PanelHeaderCell::Chevron);
+            const Bounds pin = panel_header_cell(header, PanelHeaderCell::Pin);
+            const Bounds options = panel_header_cell(header, PanelHeaderCell::Options);
+            const Bounds close = panel_header_cell(header, PanelHeaderCell::Close);
+            EXPECT_EQ(chevron.min, header.min);
+            EXPECT_EQ(close.max, header.max);
+            EXPECT_EQ(pin.max.x, options.min.x);
+            EXPECT_EQ(options.max.x, close.min.x);
+            for (const Bounds& cell : {chevron, pin, options, close}) EXPECT_TRUE(inside(header, cell));
+
+            ASSERT_FALSE(layout.shown.empty());
+            EXPECT_EQ(layout.shown.back(), tabs - 1) << "the active tab is always shown";
+            Bounds previous = chevron;
+            for (std::size_t slot = 0; slot < layout.shown.size(); ++slot) {
+                const Bounds tab = panel_tab_rect(header, layout, slot);
+                EXPECT_TRUE(inside(header, tab)) << slot;
+                EXPECT_TRUE(left_of(previous, tab)) << slot;
+                previous = tab;
+            }
+            EXPECT_EQ(layout.overflows, layout.shown.size() < tabs);
+            if (layout.overflows) {
+                const Bounds overflow = panel_overflow_rect(header, layout);
+                EXPECT_TRUE(left_of(previous, overflow));
+                previous = overflow;
+            }
+            EXPECT_TRUE(left_of(previous, pin));
+        }
+    }
+    // A release within 8 points of the press is a click, not a drag.
     EXPECT_TRUE(tab_release_is_click({0, 0}, {3, 4}));
     EXPECT_TRUE(tab_release_is_click({0, 0}, {8, 0}));
     EXPECT_FALSE(tab_release_is_click({0, 0}, {6, 8}));
@@ -120,30 +149,62 @@ TEST(PanelWindowSizes, FourHeightRulesAndGhostWidth) {
     EXPECT_EQ(group_ghost_titles(groups, 9), std::vector<std::string_view>{"Panel"});
 }
 
-TEST(PanelDragPreview, TitlesBarsAndHint) {
-    std::vector<std::string_view> titles = {"Pages", "States", "Layers", "Behaviors", "Info", "Styles"};
-    DragPreviewLayout layout = panel_drag_preview_layout({{100, 100}, {374, 278}}, titles);
-    ASSERT_EQ(layout.title_slots.size(), 4u) << "at most four titles";
-    EXPECT_FLOAT_EQ(layout.title_slots[0].min.x, 108);
-    EXPECT_FLOAT_EQ(layout.title_slots[0].max.x, 108 + 5 * 5.4f + 12);
-    EXPECT_FLOAT_EQ(layout.title_slots[1].min.x, 108 + 5 * 5.4f + 12 + 2);
-    EXPECT_EQ(layout.title_slots[0].min.y, 102.0f);
-    EXPECT_EQ(layout.title_slots[0].max.y, 121.0f);
-    ASSERT_EQ(layout.bars.size(), 4u);
-    EXPECT_EQ(layout.bars[0], (Bounds{{110, 128}, {110 + 0.8f * 266, 135}}));
-    EXPECT_TRUE(layout.show_hint);
-    EXPECT_EQ(layout.hint_center, (Vec2f{237, 266}));
-    EXPECT_EQ(layout.shadow, (Bounds{{103, 104}, {377, 282}}));
+// The preview of a dragged group keeps its titles in its header, left to
+// right, at most four; its placeholder bars and hint inside it, bars one under
+// the other; and casts its shadow down and to the right at its own size.
+TEST(PanelDragPreview, TitlesBarsAndHintStayInsideThePreview) {
+    using Titles = std::vector<std::string_view>;
+    struct Case {
+        Bounds ghost;
+        Titles titles;
+    };
+    const Case cases[] = {
+        {{{100, 100}, {374, 278}}, {"Pages", "States", "Layers", "Behaviors", "Info", "Styles"}},
+        {{{0, 0}, {180, 178}}, {"Auto Shape Properties", "Special Characters", "Document Library", "Common Library"}},
+        {{{0, 0}, {274, 60}}, {"Auto Shape Properties"}},
+        {{{0, 0}, {274, 48}}, {"Info"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.titles.size() << " titles, " << test.ghost.max.y - test.ghost.min.y
+                                          << " high");
+        const DragPreviewLayout layout = panel_drag_preview_layout(test.ghost, test.titles);
+        const Vec2f size = test.ghost.max - test.ghost.min;
+        EXPECT_EQ(layout.shadow.max - layout.shadow.min, size);
+        EXPECT_GT(layout.shadow.min.x, test.ghost.min.x);
+        EXPECT_GT(layout.shadow.min.y, test.ghost.min.y);
 
-    std::vector<std::string_view> long_title = {"Auto Shape Properties"};
-    DragPreviewLayout small = panel_drag_preview_layout({{0, 0}, {274, 48}}, long_title);
-    EXPECT_FLOAT_EQ(small.title_slots[0].max.x - small.title_slots[0].min.x, 96);
-    EXPECT_TRUE(small.bars.empty());
-    EXPECT_FALSE(small.show_hint);
-
-    DragPreviewLayout short_one = panel_drag_preview_layout({{0, 0}, {274, 60}}, long_title);
-    ASSERT_EQ(short_one.bars.size(), 2u) << "only bars whose top is at most 10 above the bottom";
-    EXPECT_TRUE(short_one.show_hint);
+        EXPECT_TRUE(inside(test.ghost, layout.header));
+        EXPECT_EQ(layout.header.min, test.ghost.min);
+        ASSERT_FALSE(layout.title_slots.empty());
+        EXPECT_LE(layout.title_slots.size(), std::min<std::size_t>(4, test.titles.size()));
+        for (std::size_t i = 0; i < layout.title_slots.size(); ++i) {
+            const Bounds& slot = layout.title_slots[i];
+            EXPECT_TRUE(inside(layout.header, slot)) << test.titles[i];
+            EXPECT_GT(slot.max.x - slot.min.x, 0.0f) << test.titles[i];
+            if (i > 0) {
+                EXPECT_TRUE(left_of(layout.title_slots[i - 1], slot)) << test.titles[i];
+            }
+        }
+        for (std::size_t i = 0; i < layout.bars.size(); ++i) {
+            EXPECT_TRUE(inside(test.ghost, layout.bars[i])) << "bar " << i;
+            EXPECT_GE(layout.bars[i].min.y, layout.header.max.y) << "bar " << i;
+            if (i > 0) {
+                EXPECT_GE(layout.bars[i].min.y, layout.bars[i - 1].max.y) << "bar " << i;
+            }
+        }
+        // Only a preview taller than its header and a row of bars shows the hint.
+        EXPECT_EQ(layout.show_hint, size.y > 48.0f);
+        if (layout.show_hint) {
+            EXPECT_FLOAT_EQ(layout.hint_center.x, (test.ghost.min.x + test.ghost.max.x) / 2);
+            // The hint's line: its 9.5-point text, centred, stays under the bars and inside.
+            if (!layout.bars.empty()) {
+                EXPECT_GE(layout.hint_center.y - 5.0f, layout.bars.back().max.y);
+            }
+            EXPECT_LE(layout.hint_center.y + 5.0f, test.ghost.max.y);
+        } else {
+            EXPECT_TRUE(layout.bars.empty());
+        }
+    }
 }
 
 TEST(FloatingStacks, ChainsSettleUnderTheirParents) {

@@ -9,23 +9,14 @@
 #include "app/workspace/presets.h"
 
 #include "../support/states.h"
+#include "workspace_fixture.h"
 
 namespace tavorline {
 namespace {
 
 using K = PanelKind;
 
-PanelGroup floating_group(std::uint64_t id, std::vector<PanelKind> tabs, Vec2f pos, float body_height = 148,
-                          float width = 260) {
-    PanelGroup group;
-    group.id = id;
-    group.tabs = std::move(tabs);
-    group.zone = DockZone::Floating;
-    group.floating_pos = pos;
-    group.body_height = body_height;
-    group.floating_width = width;
-    return group;
-}
+using testing::floating_group;
 
 std::vector<std::uint64_t> ids_of(const std::vector<PanelGroup>& groups) {
     std::vector<std::uint64_t> ids;

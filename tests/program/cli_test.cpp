@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -34,33 +38,61 @@ void expect_failure(const ProcessOutput& output, const std::string& error) {
     EXPECT_EQ(output.standard_error, error + "\n");
 }
 
-const char* kUsage =
-    "Tavorline v0.3.14 \xE2\x80\x94 Desktop GUI, Headless CLI & MCP Server\n"
-    "Usage:\n"
-    "  tavorline [--demo] [--screenshot <out.png>]     Launch Desktop GUI\n"
-    "  tavorline info <file>                           Print document JSON summary\n"
-    "  tavorline export <in> <out.(png|jpg|gif|webp|tiff|bmp|ico|svg|html)>\n"
-    "  tavorline convert <in> <out>                    Convert between formats\n"
-    "  tavorline batch <dir> --format <ext> [--out <dir>]\n"
-    "  tavorline apply <command-id> [--out <out-file>] Run a catalog command headless\n"
-    "  tavorline list-commands                         List all 68 catalog commands\n"
-    "  tavorline mcp [file]                            Start MCP JSON-RPC 2.0 stdio server\n"
-    "  tavorline --version                             Print version\n";
+std::string help_text() { return run({"--help"}).standard_output; }
+
+// The README's section on the roles: what it says the program takes.
+std::string readme_roles() {
+    std::string readme = read_file(TAVORLINE_README);
+    std::size_t start = readme.find("## Roles");
+    std::size_t end = readme.find("\n## ", start + 1);
+    EXPECT_NE(start, std::string::npos);
+    return readme.substr(start, end - start);
+}
+
+// Whether `word` stands in `text` on its own, not as part of a longer option.
+bool names(const std::string& text, const std::string& word) {
+    auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        std::size_t after = at + word.size();
+        if ((at == 0 || !is_word(text[at - 1])) && (after == text.size() || !is_word(text[after]))) return true;
+    }
+    return false;
+}
+
+// The backquoted spans of a Markdown text, line breaks inside them dropped.
+std::vector<std::string> code_spans(const std::string& text) {
+    std::vector<std::string> spans;
+    for (std::size_t open = text.find('`'); open != std::string::npos; open = text.find('`', open + 1)) {
+        std::size_t close = text.find('`', open + 1);
+        if (close == std::string::npos) break;
+        std::string span = text.substr(open + 1, close - open - 1);
+        span.erase(std::remove(span.begin(), span.end(), '\n'), span.end());
+        spans.push_back(span);
+        open = close;
+    }
+    return spans;
+}
 
 }  // namespace
 
-TEST(CommandLine, DocumentationRoles) {
+TEST(CommandLine, HelpAndVersion) {
+    const std::string help = help_text();
+    EXPECT_TRUE(help.starts_with(fmt::format("Tavorline v{} \xE2\x80\x94 Desktop GUI, Headless CLI & MCP Server\nUsage:\n",
+                                             TAVORLINE_PROJECT_VERSION)))
+        << help;
+    EXPECT_TRUE(names(help, fmt::format("List all {} catalogue commands", tavorline::COMMAND_CATALOG.size()))) << help;
     for (const char* word : {"-h", "--help", "help"}) {
         ProcessOutput output = run({word, "surplus"});
         EXPECT_EQ(output.exit_code, 0);
-        EXPECT_EQ(output.standard_output, kUsage) << word;
+        EXPECT_EQ(output.standard_output, help) << word;
         EXPECT_EQ(output.standard_error, "");
     }
+    // The version the build was configured with, not a copy of it.
     for (const char* word : {"-V", "--version", "version"}) {
         ProcessOutput output = run({word});
         EXPECT_EQ(output.exit_code, 0);
-        EXPECT_EQ(output.standard_output,
-                  "Tavorline 0.3.14 \xE2\x80\x94 Open Source Raster and Vector Graphics Editor\n");
+        EXPECT_EQ(output.standard_output, fmt::format("Tavorline {} \xE2\x80\x94 Open Source Raster and Vector Graphics Editor\n",
+                                                      TAVORLINE_PROJECT_VERSION));
     }
 
     ProcessOutput listing = run({"list-commands"});
@@ -72,6 +104,81 @@ TEST(CommandLine, DocumentationRoles) {
     EXPECT_EQ(listing.standard_output, expected);
     EXPECT_EQ(std::count(listing.standard_output.begin(), listing.standard_output.end(), '\n'), 68);
     EXPECT_TRUE(listing.standard_output.starts_with("document.new                   Create"));
+}
+
+// Every option, synopsis, window state and output kind the README names is
+// in --help as the README writes it.
+TEST(CommandLine, HelpListsWhatTheReadmeNames) {
+    const std::string help = help_text();
+    const std::string roles = readme_roles();
+
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(roles.begin(), roles.end(), option); it != std::sregex_iterator(); ++it) {
+        options.insert(it->str());
+    }
+    EXPECT_GE(options.size(), 12u) << "the README's options were not found";
+    for (const std::string& name : options) EXPECT_TRUE(names(help, name)) << name;
+
+    std::size_t synopses = 0;
+    for (const std::string& span : code_spans(roles)) {
+        // "tavorline {command}: {error}" is a message, not a synopsis.
+        if (span.starts_with("tavorline ") && span.find('{') == std::string::npos) {
+            EXPECT_NE(help.find("\n  " + span), std::string::npos) << span;
+            ++synopses;
+        }
+        if (span.starts_with("--state ")) {
+            std::string values = span.substr(8);
+            values.erase(std::remove(values.begin(), values.end(), ' '), values.end());
+            std::stringstream list(values);
+            for (std::string value; std::getline(list, value, '|');) EXPECT_TRUE(names(help, value)) << value;
+        }
+    }
+    EXPECT_GE(synopses, 8u);
+
+    std::smatch kinds;
+    ASSERT_TRUE(std::regex_search(roles, kinds, std::regex(R"(convert by extension\s*\(([^)]*)\))")));
+    const std::string listed = std::regex_replace(kinds[1].str(), std::regex(R"(\s+)"), " ");
+    EXPECT_NE(help.find("\nOutput kinds, by extension: " + listed + "\n"), std::string::npos) << listed;
+}
+
+// A role called without its operands prints its own line of --help.
+TEST(CommandLine, UsageErrorsAreTheHelpRows) {
+    const std::string help = help_text();
+    for (std::vector<std::string> args : {std::vector<std::string>{"apply"}, {"export", "only-one"}, {"convert"}, {"batch"}}) {
+        ProcessOutput output = run(args);
+        EXPECT_EQ(output.exit_code, 1) << args[0];
+        EXPECT_EQ(output.standard_output, "");
+        ASSERT_TRUE(output.standard_error.starts_with("usage: tavorline " + args[0] + " ")) << output.standard_error;
+        std::string synopsis = output.standard_error.substr(7, output.standard_error.size() - 8);
+        EXPECT_NE(help.find("\n  " + synopsis), std::string::npos) << synopsis;
+    }
+}
+
+// An option the window does not know, or a value it cannot read, is named
+// with the usage line before any window opens.
+TEST(CommandLine, TheWindowRefusesUnknownOptionsAndUnreadableValues) {
+    const std::string usage =
+        "usage: tavorline [--demo] [--new] [--size <W>x<H>] [--tab <N>] [--state <name>] [--about] [--splash] "
+        "[--screenshot <out.png>] [file]\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "tavorline: unknown option '--bogus'"},
+        {{"--demo", "--size", "abc"}, "tavorline: --size takes <W>x<H> such as 1360x860, not 'abc'"},
+        {{"--state", "nosuch"},
+         "tavorline: unknown --state 'nosuch' (one of menu, flyout, find-replace, tools-floating, file-dialog, "
+         "command-palette, mcp-console, saved-commands, ai-chat, ai-settings, updates)"},
+        {{"--tab"}, "tavorline: --tab needs a value"},
+    };
+    for (const Case& test : cases) {
+        ProcessOutput output = run(test.args);
+        EXPECT_EQ(output.exit_code, 1) << test.error;
+        EXPECT_EQ(output.standard_output, "");
+        EXPECT_EQ(output.standard_error, test.error + "\n" + usage);
+    }
 }
 
 // File names are bytes: the headless roles open and write them as given,
@@ -150,7 +257,6 @@ TEST(CommandLine, ApplyRunsOneCommandOnTheDemo) {
     expect_failure(run({"apply", "edit.redo"}), "tavorline apply: Nothing to redo");
     expect_failure(run({"apply", "filter.sepia"}), "tavorline apply: Select an object first");
     EXPECT_FALSE(std::filesystem::exists(refused_out));
-    expect_failure(run({"apply"}), "usage: tavorline apply <command-id> [--out <out-file>]");
     ProcessOutput unwritable = run({"apply", "view.toggleGrid", "--out", "/no/such/folder/x.lx.png"});
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_EQ(unwritable.standard_output, "");
@@ -172,8 +278,6 @@ TEST(CommandLine, ExportAndConvert) {
     std::string jpg = folder.file("again.jpg");
     EXPECT_EQ(run({"convert", png, jpg}).standard_output, "Exported " + png + " -> " + jpg + "\n");
 
-    expect_failure(run({"export", "only-one"}), "usage: tavorline export <input|--demo> <output>");
-    expect_failure(run({"convert"}), "usage: tavorline convert <input|--demo> <output>");
     ProcessOutput missing = run({"convert", "/no/such.png", jpg});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_TRUE(missing.standard_error.starts_with("tavorline convert: ")) << missing.standard_error;
@@ -248,7 +352,6 @@ TEST(CommandLine, BatchConvertsAFolder) {
     EXPECT_EQ(elsewhere.standard_output, "Batch processed 2 file(s) into " + out + "\n");
     EXPECT_FALSE(std::filesystem::exists(in + "/one.webp"));
 
-    expect_failure(run({"batch"}), "usage: tavorline batch <dir> [--format <png|jpg|webp|svg|html>] [--out <out-dir>]");
     expect_failure(run({"batch", in + "/notes.txt"}), "tavorline batch: cannot read " + in + "/notes.txt: not a directory");
     for (const char* format : {"../png", "sub/png", "a\\b", ".."}) {
         ProcessOutput refused = run({"batch", in, "--format", format});

@@ -32,7 +32,7 @@ TEST(McpSdkClient, AnswersTheOfficialClientRight) {
     ASSERT_FALSE(results.contains("fatal")) << results.dump(2);
     EXPECT_TRUE(results["errors"].empty()) << "the client saw stray or broken messages: " << results["errors"].dump();
 
-    EXPECT_EQ(results["serverVersion"], json::parse(R"({"name":"tavorline","version":"0.3.14"})"));
+    EXPECT_EQ(results["serverVersion"], (json{{"name", "tavorline"}, {"version", TAVORLINE_PROJECT_VERSION}}));
     EXPECT_EQ(results["tools"].size(), 7u);
     EXPECT_EQ(results["ping"], "pong");
     auto tool = [&](const char* key) { return std::make_pair(results[key]["text"], results[key]["isError"]); };

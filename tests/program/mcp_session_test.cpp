@@ -88,7 +88,7 @@ TEST(McpSession, ScriptedExchange) {
 
     EXPECT_EQ(replies[0]["id"], 1);
     EXPECT_EQ(replies[0]["result"]["protocolVersion"], "2025-06-18");
-    EXPECT_EQ(replies[0]["result"]["serverInfo"]["version"], "0.3.14");
+    EXPECT_EQ(replies[0]["result"]["serverInfo"]["version"], TAVORLINE_PROJECT_VERSION);
     EXPECT_EQ(replies[1], json::parse(R"({"jsonrpc":"2.0","id":2,"result":{}})"));
     EXPECT_EQ(replies[2]["result"]["tools"].size(), 7u);
     json summary = json::parse(replies[3]["result"]["contents"][0]["text"].get<std::string>());

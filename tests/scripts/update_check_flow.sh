@@ -46,7 +46,9 @@ copy_version="506 496"
 
 runs() { grep -c '^end$' "$work/bin/curl.args" 2>/dev/null || true; }
 ran() { (($(runs) >= $1)); }
-copied_version() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "Tavorline v0.3.14 (linux)" ]]; }
+# "Tavorline 1.2.3 — …" gives the version the window copies.
+version=$("$editor" --version | cut -d' ' -f2)
+copied_version() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "Tavorline v$version (linux)" ]]; }
 
 flow_start_editor "$work/editor.log" "$editor" --new || exit 1
 flow_key Escape  # the start-up splash

@@ -279,14 +279,25 @@ TEST_F(DocumentPanels, ButtonRowsStayInViewInAShortBody) {
     }
 }
 
+// A page read from outside may hold no layers or states: every body still
+// lays out its rows and buttons, and drawing it changes nothing.
 TEST_F(DocumentPanels, EveryBodyDrawsOnAPageWithoutLayersOrStates) {
     for (PanelKind each : {PanelKind::Pages, PanelKind::States, PanelKind::Layers, PanelKind::Styles,
                            PanelKind::History, PanelKind::Info}) {
+        SCOPED_TRACE(panel_title(each));
         kind = each;
         frame();
         page().layers.clear();
         page().states.clear();
+        const Document before = app.doc;
         frame();
+        frame();
+        ImGuiWindow* body = window("panel");
+        ASSERT_NE(body, nullptr);
+        EXPECT_GE(body->ContentSize.y, 20.0f) << "the body drew nothing";
+        EXPECT_GT(body->DrawList->VtxBuffer.Size, 0);
+        EXPECT_EQ(app.doc, before);
+        EXPECT_TRUE(app.undo_stack.empty());
         SetUp();
     }
 }

@@ -30,54 +30,85 @@ protected:
     ui_test::UiHarness ui;
 };
 
-struct Placement {
+// The windows a flag opens, in the order the windows step draws them.
+struct FlagWindow {
     const char* title;
-    bool* flag;
-    ImVec2 top_left;  // at 1360 × 860: the centre (680, 430) plus the offset
-    float width;
+    bool EditorApp::*flag;
+    bool centred_across = true;  // the AI Chat opens to the right of the centre
 };
+
+const FlagWindow kFlagWindows[] = {
+    {"New Document", &EditorApp::new_document_visible},
+    {"Canvas Size & Resolution", &EditorApp::canvas_size_visible},
+    {"HTML Setup", &EditorApp::html_setup_visible},
+    {"Page Setup", &EditorApp::page_setup_visible},
+    {"Find and Replace", &EditorApp::find_replace_visible},
+    {"Manage Saved Commands", &EditorApp::saved_commands_visible},
+    {"Unsaved Changes", &EditorApp::unsaved_changes_visible},
+    {"Custom Theme", &EditorApp::custom_theme_visible},
+    {"AI Chat", &EditorApp::ai_chat_visible, false},
+    {"AI Assistant — Endpoint & Key", &EditorApp::ai_settings_visible},
+    {"Command Palette", &EditorApp::command_palette_visible},
+    {"MCP & Headless CLI Console", &EditorApp::mcp_console_visible},
+    {"About Tavorline", &EditorApp::about_visible},
+    {"Check for Updates", &EditorApp::update_check_visible},
+    {"Save Changes?", nullptr},  // the prompt of a pending tab close
+};
+
+bool inside(ImVec2 pos, ImVec2 size, ImVec2 display) {
+    return pos.x >= 0 && pos.y >= 0 && pos.x + size.x <= display.x && pos.y + size.y <= display.y;
+}
 
 }  // namespace
 
+// Every window opens at the main window's centre plus its own offset: wholly
+// inside, centred across (but the AI Chat), and on a smaller main window at
+// the same place from the centre, unless that would leave it partly outside,
+// with the same size.
 TEST_F(WindowsByFlags, EachWindowOpensAtTheCentrePlusItsOffset) {
-    Placement placements[] = {
-        {"New Document", &app.new_document_visible, {465, 240}, 430},
-        {"Canvas Size & Resolution", &app.canvas_size_visible, {400, 260}, 560},
-        {"HTML Setup", &app.html_setup_visible, {460, 250}, 440},
-        {"Page Setup", &app.page_setup_visible, {460, 250}, 440},
-        {"Find and Replace", &app.find_replace_visible, {437, 240}, 486},
-        {"Manage Saved Commands", &app.saved_commands_visible, {445, 265}, 470},
-        {"Unsaved Changes", &app.unsaved_changes_visible, {450, 300}, 460},
-        {"Custom Theme", &app.custom_theme_visible, {465, 220}, 430},
-        // The centre plus (140, −40) would end at y 950: moved just inside.
-        {"AI Chat", &app.ai_chat_visible, {820, 300}, 470},
-        {"AI Assistant — Endpoint & Key", &app.ai_settings_visible, {465, 280}, 430},
-        {"Command Palette", &app.command_palette_visible, {380, 54}, 600},
-        {"MCP & Headless CLI Console", &app.mcp_console_visible, {350, 190}, 660},
-        {"About Tavorline", &app.about_visible, {375, 200}, 610},
-        {"Check for Updates", &app.update_check_visible, {445, 300}, 470},
-    };
-    for (const Placement& placement : placements) *placement.flag = true;
-    app.pending_close_tab = 0;
-    ui.run_layout(app, 3);
-    for (const Placement& placement : placements) {
-        ImGuiWindow* drawn = window(placement.title);
-        ASSERT_NE(drawn, nullptr) << placement.title;
-        EXPECT_EQ(drawn->Pos, placement.top_left) << placement.title;
-        EXPECT_EQ(drawn->Size.x, placement.width) << placement.title;
-        EXPECT_TRUE(*placement.flag) << placement.title << " stays open";
+    const ImVec2 displays[] = {{1360, 860}, {960, 640}};
+    std::vector<ImRect> opened[2];
+    for (int which = 0; which < 2; ++which) {
+        const ImVec2 display = displays[which];
+        ui_test::UiHarness sized(display);
+        EditorApp state = test_app_state();
+        for (const FlagWindow& entry : kFlagWindows) {
+            if (entry.flag) state.*entry.flag = true;
+        }
+        state.pending_close_tab = 0;
+        sized.run_layout(state, 3);
+        for (const FlagWindow& entry : kFlagWindows) {
+            SCOPED_TRACE(::testing::Message() << entry.title << " at " << display.x << " × " << display.y);
+            ImGuiWindow* drawn = sized.drawn_window(entry.title);
+            ASSERT_NE(drawn, nullptr);
+            opened[which].push_back(ImRect(drawn->Pos, ImVec2(drawn->Pos.x + drawn->Size.x, drawn->Pos.y + drawn->Size.y)));
+            EXPECT_TRUE(inside(drawn->Pos, drawn->Size, display)) << ::testing::PrintToString(opened[which].back());
+            if (entry.centred_across) {
+                EXPECT_FLOAT_EQ(drawn->Pos.x + drawn->Size.x / 2, display.x / 2);
+            } else {
+                EXPECT_GT(drawn->Pos.x + drawn->Size.x / 2, display.x / 2);
+            }
+            if (entry.flag) {
+                EXPECT_TRUE(state.*entry.flag) << "stays open";
+            }
+        }
+        // Later windows lie over earlier ones (a window whose field takes the
+        // keyboard comes to the front of its own accord).
+        EXPECT_LT(stack_index("New Document"), stack_index("Find and Replace"));
+        EXPECT_LT(stack_index("Find and Replace"), stack_index("About Tavorline"));
+        EXPECT_LT(stack_index("About Tavorline"), stack_index("Save Changes?"));
     }
-    ImGuiWindow* prompt = window("Save Changes?");
-    ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->Pos, ImVec2(464, 310));
-    EXPECT_EQ(prompt->Size.x, 432);
-    EXPECT_EQ(window("About Tavorline")->Size, ImVec2(610, 440));
-    EXPECT_EQ(window("AI Chat")->Size, ImVec2(470, 560));
-
-    // Drawing order is the table's: later windows lie over earlier ones.
-    EXPECT_LT(stack_index("New Document"), stack_index("Find and Replace"));
-    EXPECT_LT(stack_index("Find and Replace"), stack_index("About Tavorline"));
-    EXPECT_LT(stack_index("About Tavorline"), stack_index("Save Changes?"));
+    const ImVec2 shift((displays[0].x - displays[1].x) / 2, (displays[0].y - displays[1].y) / 2);
+    for (std::size_t i = 0; i < std::size(kFlagWindows); ++i) {
+        SCOPED_TRACE(kFlagWindows[i].title);
+        const ImRect& large = opened[0][i];
+        const ImRect& small = opened[1][i];
+        EXPECT_EQ(small.GetSize(), large.GetSize());
+        const ImVec2 same_offset(large.Min.x - shift.x, large.Min.y - shift.y);
+        if (inside(same_offset, large.GetSize(), displays[1])) {
+            EXPECT_EQ(small.Min, same_offset);
+        }
+    }
 }
 
 TEST_F(WindowsByFlags, AFlagSetEarlierInTheFrameShowsInThatFrame) {

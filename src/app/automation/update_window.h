@@ -14,7 +14,7 @@ struct EditorApp;
 // The operating system's short name in the version line.
 inline constexpr const char* kOperatingSystemShortName = "linux";
 
-// "Tavorline v0.3.14 (linux)".
+// "Tavorline v{version} (linux)".
 std::string version_info_text();
 
 // "Check Now": runs one check to its end (src/net/update_check.h) and

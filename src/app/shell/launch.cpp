@@ -2,10 +2,12 @@
 
 #include "app/files/file_browser_request.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/numeric.h"
 #include "app/theme.h"
@@ -65,21 +67,28 @@ std::optional<WindowSize> parse_window_size(const std::string& text) {
                       window_side(*height, kMinimumWindowSize.height)};
 }
 
-LaunchOptions parse_launch_options(const std::vector<std::string>& args) {
+Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& args) {
     LaunchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        bool has_value = i + 1 < args.size();
-        if (word == "--tab" && has_value) {
+        const bool takes_value = word == "--tab" || word == "--size" || word == "--state" || word == "--screenshot";
+        if (takes_value && i + 1 == args.size()) return make_error(fmt::format("{} needs a value", word));
+        if (word == "--tab") {
+            // A tab past the last is the last (create_editor_state).
             options.tab = parse_unsigned(args[++i]);
-        } else if (word == "--size" && has_value) {
-            if (auto size = parse_window_size(args[++i])) {
-                options.inner_size = *size;
-                options.size_given = true;
-            }
-        } else if (word == "--state" && has_value) {
+            if (!options.tab) return make_error(fmt::format("--tab takes a whole number, not '{}'", args[i]));
+        } else if (word == "--size") {
+            std::optional<WindowSize> size = parse_window_size(args[++i]);
+            if (!size) return make_error(fmt::format("--size takes <W>x<H> such as 1360x860, not '{}'", args[i]));
+            options.inner_size = *size;
+            options.size_given = true;
+        } else if (word == "--state") {
             options.state = args[++i];
-        } else if (word == "--screenshot" && has_value) {
+            if (std::find(kLaunchStates.begin(), kLaunchStates.end(), *options.state) == kLaunchStates.end()) {
+                return make_error(fmt::format("unknown --state '{}' (one of {})", *options.state,
+                                              fmt::join(kLaunchStates, ", ")));
+            }
+        } else if (word == "--screenshot") {
             options.screenshot = args[++i];
         } else if (word == "--new") {
             options.new_document = true;
@@ -90,12 +99,41 @@ LaunchOptions parse_launch_options(const std::vector<std::string>& args) {
         } else if (word == "--splash") {
             options.splash = true;
         } else if (word.starts_with("-")) {
-            // Unknown options, and value options with nothing after them, are ignored.
+            return make_error(fmt::format("unknown option '{}'", word));
         } else if (!options.file) {
             options.file = word;
         }
     }
     return options;
+}
+
+std::string launch_usage_line() {
+    return "usage: tavorline [--demo] [--new] [--size <W>x<H>] [--tab <N>] [--state <name>] [--about] [--splash] "
+           "[--screenshot <out.png>] [file]";
+}
+
+std::vector<std::string> launch_option_help() {
+    // The state names, a few to a line under the option's text.
+    std::vector<std::string> states = {"  --state <name>           Open with one of:"};
+    for (std::string_view state : kLaunchStates) {
+        if (states.back().size() + state.size() + 2 > 96) states.push_back(std::string(26, ' '));
+        states.back() += fmt::format(" {}{}", state, state == kLaunchStates.back() ? "" : ",");
+    }
+    std::vector<std::string> rows = {
+        "  --demo                   Open the demo document",
+        "  --new                    Start without restoring the last session",
+        fmt::format("  --size <W>x<H>           Window size (at least {}x{}, at most {} a side; {}x{} by default)",
+                    kMinimumWindowSize.width, kMinimumWindowSize.height, kMaximumWindowSide,
+                    kDefaultWindowSize.width, kDefaultWindowSize.height),
+        "  --tab <N>                Panel mode tab, 0 to 3",
+    };
+    rows.insert(rows.end(), states.begin(), states.end());
+    rows.insert(rows.end(), {
+        "  --about                  Show the About window",
+        "  --splash                 Show the welcome screen",
+        "  --screenshot <out.png>   Save the tenth frame (png, jpg, gif, webp, tiff, bmp, ico) and exit",
+    });
+    return rows;
 }
 
 EditorApp create_editor_state(const LaunchOptions& options, const StartServices& services) {
@@ -108,7 +146,7 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     if (options.new_document) app.welcome_visible = false;
     app.about_visible = options.about;
 
-    std::optional<std::string> unknown_state;
+    // The parser has refused any other state name.
     if (options.state) {
         const std::string& value = *options.state;
         bool known = true;
@@ -141,11 +179,6 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
             app.update_check_visible = true;
         } else {
             known = false;
-            unknown_state = fmt::format(
-                "Unknown --state '{}' (menu|flyout|find-replace|tools-floating|file-dialog|command-palette|"
-                "mcp-console|saved-commands|ai-chat|ai-settings|updates)",
-                value);
-            app.status = *unknown_state;
         }
         if (known) app.welcome_visible = false;
     }
@@ -164,12 +197,8 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
         }
     }
 
-    // What the status line shows first, most important first.
-    if (restored && !open_error) {
-        app.status = kRestoredSessionStatus;
-    } else if (unknown_state) {
-        app.status = *unknown_state;
-    }
+    // A file that failed to open says so before the restored session does.
+    if (restored && !open_error) app.status = kRestoredSessionStatus;
     return app;
 }
 

@@ -2,10 +2,12 @@
 
 // The desktop editor's start options and the building of its first state.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/editor_app.h"
@@ -38,8 +40,20 @@ struct LaunchOptions {
     bool size_given = false;  // a valid "--size" was seen
 };
 
-// `args` are the command-line arguments after the program path.
-LaunchOptions parse_launch_options(const std::vector<std::string>& args);
+// What "--state" opens the editor in.
+inline constexpr std::array<std::string_view, 11> kLaunchStates = {
+    "menu",          "flyout",          "find-replace",   "tools-floating", "file-dialog", "command-palette",
+    "mcp-console",   "saved-commands",  "ai-chat",        "ai-settings",    "updates"};
+
+// `args` are the command-line arguments after the program path. An unknown
+// option, a value option without its value and a value that does not read
+// (`--size abc`, `--tab x`, `--state nosuch`) give an error naming it.
+Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& args);
+
+// "usage: tavorline [--demo] … [file]", printed after an option error.
+std::string launch_usage_line();
+// The desktop options, one line each, as --help lists them.
+std::vector<std::string> launch_option_help();
 
 // "W" "x" "H" as "--size" takes it; nothing when either side does not parse.
 // The result is raised to the minimum window size and capped at the maximum.

@@ -152,7 +152,10 @@ DragPreviewLayout panel_drag_preview_layout(const Bounds& ghost, std::span<const
     layout.header = {{x0, y0}, {x1, y0 + 22.0f}};
     float x = x0 + 8.0f;
     for (std::size_t i = 0; i < titles.size() && i < 4; ++i) {
-        float width = std::min(static_cast<float>(titles[i].size()) * 5.4f + 12.0f, 96.0f);
+        // Long titles in a narrow preview are cut at its edge; one with no
+        // room left for a few letters is not shown.
+        float width = std::min({static_cast<float>(titles[i].size()) * 5.4f + 12.0f, 96.0f, x1 - 8.0f - x});
+        if (width < 24.0f) break;
         layout.title_slots.push_back({{x, y0 + 2.0f}, {x + width, y0 + 21.0f}});
         x += width + 2.0f;
     }
@@ -161,7 +164,8 @@ DragPreviewLayout panel_drag_preview_layout(const Bounds& ghost, std::span<const
         constexpr float kShares[] = {0.8f, 0.68f, 0.56f, 0.44f};
         for (std::size_t i = 0; i < 4; ++i) {
             float top = y0 + kOffsets[i];
-            if (top > y1 - 10.0f) break;
+            // Clear of the hint's line (9.5-point text centred 12 above the bottom).
+            if (top + 7.0f > y1 - 17.0f) break;
             float width = std::max(kShares[i] * (x1 - x0 - 8.0f), 40.0f);
             layout.bars.push_back({{x0 + 10.0f, top}, {x0 + 10.0f + width, top + 7.0f}});
         }

@@ -100,8 +100,8 @@ std::vector<std::string_view> group_ghost_titles(const std::vector<PanelGroup>& 
 struct DragPreviewLayout {
     Bounds shadow;                    // R moved by (3, 4)
     Bounds header;                    // the top 22 points of R
-    std::vector<Bounds> title_slots;  // the first four titles; slot 0 is the chip
-    std::vector<Bounds> bars;         // placeholder bars, only when R is taller than 48
+    std::vector<Bounds> title_slots;  // the first four titles that fit in the header; slot 0 is the chip
+    std::vector<Bounds> bars;         // placeholder bars above the hint, only when R is taller than 48
     bool show_hint = false;           // "Drop on a tab bar to group · edge to dock · elsewhere to float"
     Vec2f hint_center;                // at ((x0 + x1)/2, y1 − 12)
 };
