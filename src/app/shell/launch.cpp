@@ -151,8 +151,13 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     }
 
     bool restored = false;
+    // A restore that fails says so only when it matters (a refused file kept
+    // aside): that outranks every other start message.
+    std::optional<std::string> restore_notice;
     if (!options.new_document && !options.screenshot && services.restore_workspace) {
+        std::string status_before = app.status;
         restored = services.restore_workspace(app);
+        if (!restored && app.status != status_before) restore_notice = app.status;
     }
 
     std::optional<std::string> open_error;
@@ -165,7 +170,9 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     }
 
     // What the status line shows first, most important first.
-    if (restored && !open_error) {
+    if (restore_notice) {
+        app.status = open_error ? fmt::format("{}; {}", *open_error, *restore_notice) : *restore_notice;
+    } else if (restored && !open_error) {
         app.status = kRestoredSessionStatus;
     } else if (unknown_state) {
         app.status = *unknown_state;
