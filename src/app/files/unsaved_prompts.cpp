@@ -95,7 +95,8 @@ std::string close_tab_prompt_question(bool has_path) {
 
 bool tab_file_holds_flat_picture(const EditorApp& app, std::size_t k) {
     if (k >= app.documents.size()) return false;
-    const std::optional<std::string>& path = k == app.active_document ? app.current_file_path : app.documents[k].file_path;
+    const std::optional<std::string>& path =
+        k == app.active_document ? app.current_file_path : app.documents[k].file_path;
     return path && holds_flat_picture(*path);
 }
 

@@ -33,6 +33,12 @@ std::string quit_prompt_count_line(std::size_t count);
 // The first dirty document's name, else the working copy's.
 std::string quit_prompt_name_line(const EditorApp& app, const std::vector<std::string>& names);
 
+// The line under the count when some documents with unsaved edits are tied
+// to files that hold only a flattened picture: those files lack the
+// layers, and Save All & Quit asks a ".lx.png" name for each. Empty when
+// there are none.
+std::string quit_prompt_flat_line(const EditorApp& app);
+
 // "Save All & Quit". True when everything is saved and the prompt asks to
 // quit; false when Save All failed (status set) or waits for the browser.
 bool quit_prompt_save_all(EditorApp& app);
@@ -42,12 +48,6 @@ void quit_prompt_discard(EditorApp& app);
 void quit_prompt_cancel(EditorApp& app);
 
 // ---- Save Changes? ----
-
-// The line under the count when some documents with unsaved edits are tied
-// to files that hold only a flattened picture: those files lack the
-// layers, and Save All & Quit asks a ".lx.png" name for each. Empty when
-// there are none.
-std::string quit_prompt_flat_line(const EditorApp& app);
 
 // "\"{}\" has unsaved edits."
 std::string close_tab_prompt_subtitle(std::string_view name);
