@@ -208,6 +208,9 @@ struct EditorApp {
     std::uint64_t input_frames = 0;
     std::uint64_t autosave_input_frames = 0;
     std::uint64_t last_workspace_signature = 0;
+    // The workspace file was refused at start and could not be kept beside
+    // it: auto-save tries again to keep it before it writes over it.
+    bool refused_workspace_unkept = false;
     bool any_document_dirty = false;
     std::size_t panel_mode_tab = 0;  // first of the panel bodies' mode slots, set by "--tab"
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace tavorline {
 
 namespace {
@@ -22,6 +24,12 @@ std::optional<std::string> path_file_name(std::string_view path) {
     }
     if (components.empty() || components.back() == "..") return std::nullopt;
     return std::string(components.back());
+}
+
+std::optional<std::string> document_name_from_path(std::string_view path) {
+    std::optional<std::string> name = path_file_name(path);
+    if (name && !is_valid_utf8(*name)) return terminal_safe(*name);
+    return name;
 }
 
 }  // namespace tavorline

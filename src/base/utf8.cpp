@@ -125,6 +125,27 @@ std::string terminal_safe(std::string_view bytes) {
     return out;
 }
 
+std::string escape_malformed_bytes(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = utf8_sequence_length(bytes, i);
+        if (length == 0) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            ++i;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -77,4 +77,8 @@ std::string utf8_lossy(std::string_view bytes);
 // terminal as a command.
 std::string terminal_safe(std::string_view bytes);
 
+// The text with every malformed byte written as "\xNN" and nothing else
+// changed: how the window shows a message that names a file by its bytes.
+std::string escape_malformed_bytes(std::string_view bytes);
+
 }  // namespace tavorline

@@ -19,6 +19,11 @@ void show_quit_prompt(const Palette& palette, std::size_t count, const std::vect
     dialog_small_label(palette.text_dim, cut_to_cap(first, 1024));
     dialog_small_label(palette.text_dim,
                        "Save all documents before quitting? Untitled documents will each ask for a filename.");
+    if (std::string flat = quit_prompt_flat_line(app); !flat.empty()) {
+        ImGui::PushTextWrapPos(0.0f);
+        dialog_small_label(palette.text_dim, cut_to_cap(flat, 1024));
+        ImGui::PopTextWrapPos();
+    }
     dialog_separator(palette.stroke);
 
     if (dialog_button(palette, "Save All & Quit") && quit_prompt_save_all(app)) close_request = true;
@@ -33,12 +38,17 @@ void show_quit_prompt(const Palette& palette, std::size_t count, const std::vect
 
 void show_close_tab_prompt(const Palette& palette, const std::string& name, bool has_path, std::size_t tab,
                            EditorApp& app, bool& close_request) {
+    const bool flat_file = tab_file_holds_flat_picture(app, tab);
     dialog_header(palette, "Save changes?", close_tab_prompt_subtitle(cut_to_cap(name, 1024)));
-    dialog_label(palette.text, close_tab_prompt_question(has_path));
+    // The longer question of a flat file wraps inside the prompt's width.
+    ImGui::PushTextWrapPos(0.0f);
+    dialog_label(palette.text,
+                 flat_file ? std::string(close_tab_prompt_flat_question()) : close_tab_prompt_question(has_path));
+    ImGui::PopTextWrapPos();
     dialog_small_label(palette.text_dim, "Closing without saving discards the changes.");
     dialog_separator(palette.stroke);
 
-    if (dialog_button(palette, "Save")) {
+    if (dialog_button(palette, std::string(close_tab_prompt_save_label(flat_file)).c_str())) {
         close_tab_prompt_save(app, tab);
         close_request = true;
     }

@@ -78,7 +78,13 @@ bool read_file_path(JsonReader& reader, Document& doc) {
     return reader.read_string(doc.file_path.emplace());
 }
 
-void write_file_path(JsonWriter& writer, const Document& doc) { write_value(writer, doc.file_path); }
+void write_file_path(JsonWriter& writer, const Document& doc) {
+    if (doc.file_path && !is_valid_utf8(*doc.file_path)) {
+        writer.null();
+        return;
+    }
+    write_value(writer, doc.file_path);
+}
 
 // Group children, with the group depth bounded so that whatever is read can
 // be written again and read back, also inside the workspace snapshot.
@@ -453,9 +459,6 @@ static void write_value(JsonWriter& writer, BlendMode mode) {
 }
 
 Result<void> write_document(JsonWriter& writer, const Document& doc) {
-    if (doc.file_path && !is_valid_utf8(*doc.file_path)) {
-        return make_error("path contains invalid UTF-8 characters");
-    }
     if (!document_within_group_depth(doc)) return make_error(nesting_message());
     write_record(writer, json_record_of(static_cast<const Document*>(nullptr)), doc);
     return {};

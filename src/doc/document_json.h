@@ -15,10 +15,11 @@ namespace tavorline {
 class JsonReader;
 class JsonWriter;
 
-// Appends the document's JSON text to `out`. Fails, appending nothing, for a
-// file path that is not valid UTF-8 ("path contains invalid UTF-8
-// characters") and for groups nested deeper than kMaxGroupDepth, which could
-// not be read back.
+// Appends the document's JSON text to `out`. A file path that is not UTF-8
+// (file names are bytes) is written as null: text cannot hold it, and a
+// path with its bad bytes replaced would name another file. Fails,
+// appending nothing, only for groups nested deeper than kMaxGroupDepth,
+// which could not be read back.
 Result<void> serialize_document(const Document& doc, std::string& out);
 Result<std::string> serialize_document(const Document& doc);
 

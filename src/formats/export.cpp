@@ -180,4 +180,14 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
     return layered_png_file(encoded.value(), doc);
 }
 
+Result<FileBytes> encode_layered_document(const Document& doc) {
+    return encode_document_by_extension(doc, "document.lx.png", 100, std::nullopt);
+}
+
+bool keeps_whole_document(std::string_view path) {
+    if (!has_extension(path)) return true;
+    auto name = path_file_name(path);
+    return name && is_layered_png_name(*name);
+}
+
 }  // namespace tavorline

@@ -51,4 +51,13 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
 // The name has an extension that names its kind (it may be one no writer knows).
 bool has_extension(std::string_view path);
 
+// The layered file of the document at full size, whatever its name.
+Result<FileBytes> encode_layered_document(const Document& doc);
+
+// A save to the name keeps the whole document: a ".lx.png" name, or one
+// without an extension, which a save writes as the layered file (the reader
+// goes by content). Every other kind holds only a flattened picture of the
+// current page, or no more than its vector outline.
+bool keeps_whole_document(std::string_view path);
+
 }  // namespace tavorline

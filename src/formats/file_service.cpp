@@ -61,8 +61,7 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
         }
         auto doc = document_from_svg_text(content.value());
         if (!doc.ok()) return make_error(doc.error());
-        auto name = path_file_name(path);
-        doc.value().name = name && is_valid_utf8(*name) ? *name : "Vector.svg";
+        doc.value().name = document_name_from_path(path).value_or("Vector.svg");
         doc.value().file_path.reset();
         doc.value().dirty = false;
         // The reader takes a subset of SVG; what it skipped is not in the document.

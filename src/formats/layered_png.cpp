@@ -229,8 +229,7 @@ Document document_from_image(RgbaImage image, std::string_view path) {
     float width = static_cast<float>(image.width);
     float height = static_cast<float>(image.height);
     Document doc = new_default_document(width, height);
-    auto name = path_file_name(path);
-    doc.name = name && is_valid_utf8(*name) ? *name : "Imported";
+    doc.name = document_name_from_path(path).value_or("Imported");
     // A picture with any transparency keeps it: its page shows (and exports)
     // no background behind it. The page colour stays as built.
     bool translucent = false;
@@ -261,8 +260,7 @@ bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::stri
         if (parsed.ok()) {
             Document doc = std::move(parsed).value();
             doc.file_path = std::string(path);
-            auto name = path_file_name(path);
-            if (name && is_valid_utf8(*name)) doc.name = *name;
+            if (auto name = document_name_from_path(path)) doc.name = *name;
             doc.current_page = std::min(doc.current_page, doc.pages.size() - 1);
             doc.dirty = false;
             load.document = std::move(doc);

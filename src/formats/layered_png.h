@@ -54,8 +54,8 @@ Result<Document> load_layered_png(std::string_view path, std::span<const std::ui
 Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std::uint64_t size);
 
 // A new document the size of the picture holding it as one bitmap object
-// named "Bitmap", the document named after the path's file name ("Imported"
-// without one). A picture with any pixel less than opaque gets a transparent
+// named "Bitmap", the document named after the path's file name
+// (`document_name_from_path`, "Imported" without one). A picture with any pixel less than opaque gets a transparent
 // page background.
 Document document_from_image(RgbaImage image, std::string_view path);
 

@@ -159,7 +159,9 @@ TEST(DocumentJsonFaults, TextsThatAreNotUtf8StillReadBack) {
     EXPECT_EQ(read.value().pages[0].layers[0].objects[0].name, "\xEF\xBF\xBD");
 }
 
-TEST(DocumentJsonFaults, FilePathMustBeUtf8) {
+// File names are bytes, the text is UTF-8: a path that is not UTF-8 is
+// written as none, never refused nor changed into another file's name.
+TEST(DocumentJsonFaults, AFilePathThatIsNotUtf8IsWrittenAsNone) {
     Document doc = json_fixture_document();
     doc.file_path = "/tmp/caf\xC3\xA9.lx.png";
     auto read = deserialize_document(written(doc));
@@ -167,11 +169,14 @@ TEST(DocumentJsonFaults, FilePathMustBeUtf8) {
     EXPECT_EQ(read.value().file_path, doc.file_path);
 
     doc.file_path = "/tmp/caf\xE9.lx.png";
-    std::string out = "kept";
-    Result<void> refused = serialize_document(doc, out);
-    ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), "path contains invalid UTF-8 characters");
-    EXPECT_EQ(out, "kept");
+    std::string out;
+    ASSERT_TRUE(serialize_document(doc, out).ok());
+    EXPECT_NE(out.find(R"("file_path":null)"), std::string::npos) << out.substr(out.size() - 80);
+    auto without = deserialize_document(out);
+    ASSERT_TRUE(without.ok()) << without.error();
+    EXPECT_FALSE(without.value().file_path);
+    without.value().file_path = doc.file_path;
+    EXPECT_EQ(without.value(), doc) << "everything else is written";
 }
 
 TEST(DocumentJsonFaults, DocumentsWithoutPagesOrLayersAreCompleted) {

@@ -107,8 +107,7 @@ TEST(LayeredPng, DocumentFileMatchesTheEmbeddedText) {
               "PNG is missing its IEND chunk");
     Document bad_path = doc;
     bad_path.file_path = std::string("bad\xFF");
-    EXPECT_EQ(layered_png_file(view(std::vector<std::uint8_t>{1, 2, 3}), bad_path).error(),
-              layered_encode_error("path contains invalid UTF-8 characters"));
+    EXPECT_TRUE(layered_png_file(view(png), bad_path).ok()) << "a name that is not UTF-8 is no refusal";
 }
 
 // How the reader treats files that other tools or damage changed.

@@ -192,13 +192,21 @@ TEST_F(WorkspaceFiles, ABigBitmapSavesTheLayout) {
     EXPECT_EQ(file_text(), text_of(app, false));
 }
 
-TEST_F(WorkspaceFiles, ARefusedDocumentSavesTheLayoutNotAnEmptyFile) {
+TEST_F(WorkspaceFiles, ADocumentNamedByBytesThatAreNotUtf8IsSaved) {
     EditorApp app = test_app_state();
     app.doc.file_path = std::string("/home/user/caf\xe9.lx.png");  // Latin-1, not UTF-8
+    app.doc.name = "caf\\xe9.lx.png";
+    app.doc.dirty = true;
+    app.status = "as it was";
     autosave_workspace(app);
-    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: path contains invalid UTF-8 characters)");
-    EXPECT_EQ(file_text(), text_of(app, false));
-    EXPECT_TRUE(deserialize_workspace_snapshot(file_text()).ok());
+    EXPECT_EQ(app.status, "as it was");
+    auto read = deserialize_workspace_snapshot(file_text());
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(read.value().documents.size(), 1u);
+    const Document& kept = read.value().documents[0];
+    EXPECT_TRUE(kept.dirty);
+    EXPECT_EQ(kept.name, "caf\\xe9.lx.png");
+    EXPECT_FALSE(kept.file_path) << "no text names those bytes; a restored tab asks for a name";
 }
 
 TEST_F(WorkspaceFiles, ScreenshotRunsWriteNothing) {
@@ -247,40 +255,114 @@ TEST_F(WorkspaceFiles, AutosaveThenRestoreBringsTheWorkspaceBack) {
     EXPECT_EQ(app.doc, saved.doc);
 }
 
-TEST_F(WorkspaceFiles, RestoreRefusesQuietly) {
-    EditorApp start = test_app_state();
-    std::string good = text_of(start, false);
+// Nothing to restore and nothing to lose: the state and the status stay.
+TEST_F(WorkspaceFiles, RestoreWithoutAFileSaysNothing) {
     struct Case {
         const char* what;
-        std::optional<std::string> text;
+        bool empty_file;
+        bool folder_in_its_place;
     };
-    const Case cases[] = {
-        {"no file", std::nullopt},
-        {"a version 2 snapshot", std::string(R"({"version":2,)") + good.substr(12)},
-        {"a broken text", good.substr(0, good.size() - 1)},
-        {"an empty file", std::string()},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{"no file", false, false}, Case{"an empty file", true, false},
+                          Case{"a folder named workspace.json", false, true}}) {
+        const char* what = c.what;
         fs::remove_all(folder());
-        if (c.text) put_file(*c.text);
+        if (c.empty_file) put_file("");
+        if (c.folder_in_its_place) fs::create_directories(file());
         EditorApp app = test_app_state();
         app.status = "as the start options left it";
         app.panel_groups.pop_back();
         std::vector<PanelGroup> groups = app.panel_groups;
+        EXPECT_FALSE(restore_saved_workspace(app)) << what;
+        EXPECT_EQ(app.status, "as the start options left it") << what;
+        EXPECT_EQ(app.panel_groups, groups) << what;
+        EXPECT_FALSE(fs::exists(refused_workspace_path(file()))) << what;
+    }
+}
+
+// A file the start refuses holds unsaved documents the editor could not
+// read: it is moved beside (the newest refused one only) before any
+// auto-save can write over it, and the first status says where.
+TEST_F(WorkspaceFiles, ARefusedFileIsKeptBesideBeforeTheAutoSave) {
+    EditorApp saved = test_app_state();
+    saved.doc.dirty = true;
+    const std::string good = text_of(saved, true);
+    std::string bad_byte = good;
+    bad_byte[good.find("\"name\"") + 9] = '\xff';
+    std::string wrong_type = good;
+    wrong_type.replace(wrong_type.find(R"("show_grid":false)"), 17, R"("show_grid":0)");
+    std::string negative_active = good;
+    negative_active.replace(negative_active.rfind(R"("active_doc":0)"), 14, R"("active_doc":-1)");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* why;  // the start of the reason
+    };
+    const Case cases[] = {
+        {"one byte that is not UTF-8", bad_byte, "invalid unicode code point"},
+        {"a wrong type", wrong_type, "invalid type"},
+        {"active_doc -1", negative_active, "invalid"},
+        {"a version 2 snapshot", R"({"version":2,)" + good.substr(std::string_view(R"({"version":1,)").size()),
+         "version 2 is not 1"},
+        {"over the size limit", good, "67108865 bytes, over the limit of 67108864 bytes"},
+    };
+    const fs::path kept = refused_workspace_path(file());
+    EXPECT_EQ(kept, folder() / "workspace.refused.json");
+    for (const Case& c : cases) {
+        put_file(c.text);
+        const bool oversized = c.text == good;
+        if (oversized) fs::resize_file(file(), kMaxWorkspaceFileBytes + 1);
+        EditorApp app = test_app_state();
+        std::vector<PanelGroup> groups = app.panel_groups;
         EXPECT_FALSE(restore_saved_workspace(app)) << c.what;
-        EXPECT_EQ(app.status, "as the start options left it") << c.what;
         EXPECT_EQ(app.panel_groups, groups) << c.what;
+        EXPECT_TRUE(app.status.starts_with(std::string("The saved workspace was refused (") + c.why)) << app.status;
+        EXPECT_TRUE(app.status.ends_with("); it is kept as " + kept.string())) << app.status;
+        EXPECT_FALSE(fs::exists(file())) << c.what;
+        std::ifstream in(kept, std::ios::binary);
+        std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (oversized) EXPECT_EQ(held.size(), kMaxWorkspaceFileBytes + 1) << c.what;
+        else EXPECT_EQ(held, c.text) << c.what << ": the newest refused file";
+
+        autosave_workspace(app);
+        EXPECT_EQ(file_text(), text_of(app, true)) << c.what;
+        EXPECT_EQ(fs::file_size(kept), held.size()) << c.what << ": the auto-save leaves the kept copy";
     }
 
-    fs::remove_all(folder());
-    fs::create_directories(file());
-    EditorApp app = test_app_state();
-    EXPECT_FALSE(restore_saved_workspace(app)) << "a folder named workspace.json";
+    // The first message of the window, also when a file was opened.
+    put_file(bad_byte);
+    StartServices services{[](EditorApp& app, const std::string& path) -> Result<void> {
+                               app.status = "Opened " + path;
+                               return {};
+                           },
+                           restore_saved_workspace, apply_workspace_preset};
+    EditorApp app = create_editor_state(parse_launch_options({"a.lx.png"}), services);
+    EXPECT_TRUE(app.status.starts_with("The saved workspace was refused (invalid unicode code point")) << app.status;
+}
 
-    fs::remove_all(folder());
-    put_file(good);
-    fs::resize_file(file(), kMaxWorkspaceFileBytes + 1);
-    EXPECT_FALSE(restore_saved_workspace(app)) << "a file over 64 MiB is not read";
+// When the refused file cannot be moved, no auto-save writes over it until
+// it can.
+TEST_F(WorkspaceFiles, ARefusedFileThatCannotBeKeptIsNotWrittenOver) {
+    const std::string refused = "{\"version\":";
+    put_file(refused);
+    const fs::path kept = refused_workspace_path(file());
+    fs::create_directories(kept / "in the way");
+    EditorApp app = test_app_state();
+    EXPECT_FALSE(restore_saved_workspace(app));
+    EXPECT_TRUE(app.status.starts_with("The saved workspace was refused (")) << app.status;
+    EXPECT_NE(app.status.find("could not be kept as " + kept.string()), std::string::npos) << app.status;
+    EXPECT_TRUE(app.status.ends_with("; auto-save will not replace it")) << app.status;
+
+    autosave_workspace(app);
+    EXPECT_TRUE(app.status.starts_with("Auto-save failed: the refused workspace could not be kept beside it ("))
+        << app.status;
+    EXPECT_EQ(file_text(), refused);
+
+    fs::remove_all(kept);
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "The refused workspace is kept as " + kept.string());
+    EXPECT_EQ(file_text(), text_of(app, true));
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), refused);
 }
 
 WorkspaceSnapshot layout_of(const EditorApp& app) { return build_workspace_snapshot(app, false); }

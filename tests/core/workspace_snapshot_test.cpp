@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/workspace/presets.h"
@@ -97,10 +99,12 @@ TEST(WorkspaceSnapshotWriter, PresetsAndTheDemoRoundTrip) {
 TEST(WorkspaceSnapshotWriter, ARefusedDocumentGivesNoText) {
     WorkspaceSnapshot snapshot;
     snapshot.documents = {json_fixture_document(), json_fixture_document()};
-    snapshot.documents[1].file_path = std::string("/tmp/bad\xff.lx.png");
+    Obj object = fixture_object(Rect{{0, 0}, {1, 1}, 0.0f, true}, "Tip");
+    for (std::size_t level = 0; level <= kMaxGroupDepth; ++level) object = fixture_object(Group{{object}}, "Group");
+    snapshot.documents[1].pages[0].layers[0].objects = {std::move(object)};
     auto text = serialize_workspace_snapshot(snapshot);
     ASSERT_FALSE(text.ok());
-    EXPECT_EQ(text.error(), "path contains invalid UTF-8 characters");
+    EXPECT_EQ(text.error(), fmt::format("groups nested deeper than {} levels", kMaxGroupDepth));
 
     std::string out = "kept";
     std::vector<const Document*> documents = {&snapshot.documents[1]};

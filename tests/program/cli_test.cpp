@@ -183,8 +183,7 @@ TEST(CommandLine, TheWindowRefusesUnknownOptionsAndUnreadableValues) {
 
 // File names are bytes: the headless roles open and write them as given,
 // and print them with control characters and stray bytes escaped, so a name
-// can neither add lines nor reach the terminal as a command. The desktop
-// still takes UTF-8 text alone.
+// can neither add lines nor reach the terminal as a command.
 TEST(CommandLine, NamesAreBytesPrintedEscaped) {
     TemporaryFolder folder;
     const std::string not_utf8 = folder.file("bad\xFF" "name.lx.png");
@@ -202,12 +201,18 @@ TEST(CommandLine, NamesAreBytesPrintedEscaped) {
     EXPECT_EQ(converted.exit_code, 0) << converted.standard_error;
     EXPECT_EQ(converted.standard_output, "Exported " + folder.file("bad\\xffname.lx.png") + " -> " +
                                              folder.file("x\\ntavorline: forged line\\x1b[2J\\t.svg") + "\n");
+    // A picture opened from a Latin-1 name is written as a layered file,
+    // also under such a name, and named by its escaped bytes.
+    const std::string latin1 = folder.file("caf\xe9.png");
+    ASSERT_EQ(run({"export", "--demo", latin1}).exit_code, 0);
+    ProcessOutput layered = run({"convert", latin1, folder.file("caf\xe9.lx.png")});
+    EXPECT_EQ(layered.exit_code, 0) << layered.standard_error;
+    ProcessOutput layered_summary = run({"info", folder.file("caf\xe9.lx.png")});
+    ASSERT_EQ(layered_summary.exit_code, 0) << layered_summary.standard_error;
+    EXPECT_EQ(json::parse(layered_summary.standard_output)["name"], "caf\\xe9.lx.png");
+
     expect_failure(run({"batch", folder.file("no\x1b]0;title\x07" "dir\n")}),
                    "tavorline batch: cannot read " + folder.file("no\\x1b]0;title\\x07dir\\n") + ": not a directory");
-
-    ProcessOutput desktop = run({"bad\xFF" "name"});
-    EXPECT_EQ(desktop.exit_code, 1);
-    EXPECT_EQ(desktop.standard_error, "tavorline: argument 1 is not valid UTF-8\n");
 }
 
 TEST(CommandLine, InfoSummarisesTheDemoOrAFile) {

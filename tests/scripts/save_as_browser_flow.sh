@@ -3,7 +3,7 @@
 # display and reads the results back from the files: the Save browser that a
 # closing untitled tab opened writes that document even after a click on
 # another tab; a name typed without an extension is written as typed, as
-# PNG; a name that exists asks first, Cancel leaves the file untouched and
+# the layered document (a PNG); a name that exists asks first, Cancel leaves the file untouched and
 # keeps the browser open, Replace then writes it.
 set -euo pipefail
 

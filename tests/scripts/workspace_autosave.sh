@@ -3,7 +3,9 @@
 # its configuration in a scratch folder: a normal run writes
 # "workspace.json" soon after its window shows, and a saved snapshot with
 # the Light theme comes back at the next start with a light status line
-# (window captured with xwd, pixel read from the XWD file).
+# (window captured with xwd, pixel read from the XWD file). A snapshot the
+# start refuses is kept beside as "workspace.refused.json" before the next
+# auto-save writes a new one.
 set -euo pipefail
 
 editor="$1"
@@ -39,6 +41,22 @@ if [[ -s "$snapshot" ]]; then
     flow_wait_pixel $status_line_at "196 196 196" ||
       fail "a Light snapshot does not show the status line in the light panel_alt (196 196 196)"
     flow_stop_editor
+  fi
+fi
+
+# A refused snapshot (one bad byte) is moved aside, whole, before the
+# auto-save replaces it.
+if [[ -s "$snapshot" ]]; then
+  refused="$APPDATA/Tavorline/workspace.refused.json"
+  sed -i 's/^{"version":1,"theme_mode":"Light",/{"version":1,"theme_mode":"Li\xffht",/' "$snapshot"
+  cp "$snapshot" "$work/refused.json"
+  if flow_start_editor "$work/editor.log" "$editor"; then
+    flow_wait_file "$snapshot" "a new workspace.json after the refused one" || fail "no new workspace.json"
+    [[ -n "${FLOW_TRACE:-}" ]] && flow_capture refused && flow_xwd png "$flow_dir/refused.xwd" "$FLOW_TRACE/refused.png"
+    flow_stop_editor
+    cmp -s "$refused" "$work/refused.json" || fail "the refused snapshot was not kept as workspace.refused.json"
+    head -c 40 "$snapshot" | grep -q '^{"version":1,"theme_mode":"System",' ||
+      fail "the new snapshot should start afresh: $(head -c 60 "$snapshot")"
   fi
 fi
 

@@ -182,7 +182,7 @@ TEST(FileBrowserBody, ADoubleClickOverARelistingSavesNothing) {
     EXPECT_TRUE(answer_browser_replace(app, true));
     EXPECT_FALSE(app.file_browser_visible);
     EXPECT_GT(fs::file_size(folder.file("inner") + "/victim.png"), 0u);
-    EXPECT_FALSE(app.doc.dirty);
+    EXPECT_TRUE(app.doc.dirty) << "a .png holds only the flattened picture";
 }
 
 TEST(FileBrowserBody, TheRowsScrollOnlyWhenTheyPassTheList) {

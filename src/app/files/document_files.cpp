@@ -11,6 +11,7 @@
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser_request.h"
+#include "base/path_name.h"
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "formats/export.h"
@@ -48,6 +49,12 @@ void ask_for_layered_name(EditorApp& app, const std::string& path) {
     app.status = fmt::format(
         "{} was only partly read; saving over it would lose the rest. Choose a name (suggested: {})", path,
         app.browser_file_name);
+}
+
+// A tab that must not be written to its file as it is: none yet, read only
+// in part, or one that would hold only a flattened picture.
+bool needs_layered_name(const EditorApp& app, const std::optional<std::string>& path) {
+    return !path || is_partially_read(app, *path) || holds_flat_picture(*path);
 }
 
 void forget_partial_read(EditorApp& app, const std::string& path) {
@@ -141,28 +148,43 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
 
 namespace {
 
-// A name without an extension is written, under that name, as the kind the
-// file browser shows for it (PNG).
+// A name without an extension is written, under that name, as the layered
+// file: it reopens whole, whatever its name says.
 Result<void> save_document_file(const EditorApp& app, const Document& doc, const std::string& path) {
     if (has_extension(path)) return app.file_service->save(doc, path);
-    auto bytes = encode_document_by_extension(doc, path, 100, std::nullopt, file_kind_from_path(path));
+    auto bytes = encode_layered_document(doc);
     if (!bytes.ok()) return make_error(bytes.error());
     return app.file_service->write_bytes(path, bytes.value());
 }
 
 }  // namespace
 
-Result<void> save_document_to_path(EditorApp& app, const std::string& path) {
-    if (auto saved = save_document_file(app, app.doc, path); !saved.ok()) return saved;
+bool holds_flat_picture(std::string_view path) { return !keeps_whole_document(path); }
+
+std::string flat_save_status(std::string_view path) {
+    return fmt::format(
+        "Saved {} as a flattened picture: the layers were not kept, and the document stays unsaved until it is "
+        "saved as .lx.png",
+        path);
+}
+
+Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path) {
+    if (auto saved = save_document_file(app, app.doc, path); !saved.ok()) return make_error(saved.error());
+    bool flat = holds_flat_picture(path);
+    bool same_file_as_before = app.current_file_path && same_file(*app.current_file_path, path);
     app.current_file_path = path;
     app.doc.file_path = path;
-    app.doc.dirty = false;
-    if (auto name = path_file_name(path); name && is_valid_utf8(*name)) app.doc.name = *name;
+    // A file that holds only a picture of the document does not save it: the
+    // edits stay unsaved, and a clean document tied to such a file now
+    // differs from what its file gives back.
+    if (!flat) app.doc.dirty = false;
+    else if (!same_file_as_before) app.doc.dirty = true;
+    if (auto name = document_name_from_path(path)) app.doc.name = *name;
     store_back(app);
     add_recent_document(app, path);
     forget_partial_read(app, path);
-    app.status = fmt::format("Saved {}", path);
-    return {};
+    app.status = flat ? flat_save_status(path) : fmt::format("Saved {}", path);
+    return flat ? SaveKept::FlatPicture : SaveKept::WholeDocument;
 }
 
 void save_document(EditorApp& app) {
@@ -180,16 +202,34 @@ void save_document(EditorApp& app) {
     }
 }
 
+void save_document_as_layered(EditorApp& app) {
+    if (!app.current_file_path) {
+        open_file_browser(app, BrowserMode::Save);
+        return;
+    }
+    std::string path = *app.current_file_path;
+    if (is_partially_read(app, path)) {
+        ask_for_layered_name(app, path);
+        return;
+    }
+    if (!holds_flat_picture(path)) {
+        save_document(app);
+        return;
+    }
+    open_file_browser(app, BrowserMode::Save);
+    app.browser_file_name = layered_save_name(path);
+    app.status = fmt::format("{} holds a flattened picture; choose a .lx.png name to keep the layers (suggested: {})",
+                             path, app.browser_file_name);
+}
+
 Result<bool> save_all_documents(EditorApp& app) {
     store_back(app);
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
         const Document& tab = app.documents[i];
-        bool needs_name = !tab.file_path || is_partially_read(app, *tab.file_path);
-        if (!tab.dirty || !needs_name) continue;
+        if (!tab.dirty || !needs_layered_name(app, tab.file_path)) continue;
         if (i != app.active_document) switch_document(app, i);
         app.save_all_pending = true;
-        if (app.current_file_path) ask_for_layered_name(app, *app.current_file_path);
-        else open_file_browser(app, BrowserMode::Save);
+        save_document_as_layered(app);
         return true;
     }
     store_back(app);
@@ -266,11 +306,12 @@ Result<void> export_with_document_settings(EditorApp& app, const std::string& pa
 
 FileActionOutcome run_file_action(EditorApp& app, const FileAction& action) {
     auto save_to = [&app](const std::string& path) -> FileActionOutcome {
-        if (auto saved = save_document_to_path(app, path); !saved.ok()) {
+        auto saved = save_document_to_path(app, path);
+        if (!saved.ok()) {
             app.status = fmt::format("Save failed: {}", saved.error());
             return {FileActionResult::Failed, saved.error()};
         }
-        return {FileActionResult::Saved, path};
+        return {saved.value() == SaveKept::FlatPicture ? FileActionResult::SavedFlat : FileActionResult::Saved, path};
     };
     if (const auto* save_as = std::get_if<SaveAsFileAction>(&action); save_as && is_partially_read(app, save_as->path)) {
         // As Save and Export: writing over what was only partly read loses the rest.

@@ -35,13 +35,34 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
 // the file there was only partly read. "Save failed: {}" on failure.
 void save_document(EditorApp& app);
 
-// Saves, then records the path and name, clears the dirty flag and sets
-// "Saved {}". A name without an extension is written as PNG. On failure
-// returns the text and changes nothing.
-Result<void> save_document_to_path(EditorApp& app, const std::string& path);
+// As `save_document`, but a document whose file holds only a flattened
+// picture is not written there: the file browser asks for a ".lx.png" name
+// (suggested: the file's own stem).
+void save_document_as_layered(EditorApp& app);
+
+// The file's kind holds only a flattened picture of the document (or its
+// vector outline): reopening it would not give back its objects, layers,
+// pages or states. False for ".lx.png" and for a name without an extension.
+bool holds_flat_picture(std::string_view path);
+
+// What a save kept in the file.
+enum class SaveKept : std::uint8_t { WholeDocument, FlatPicture };
+
+// "Saved {} as a flattened picture: the layers were not kept, …".
+std::string flat_save_status(std::string_view path);
+
+// Saves, then records the path and name and sets the status. A whole save
+// clears the dirty flag ("Saved {}"). A flat one leaves the document
+// modified (and makes a clean one modified when the file is another than
+// before) and says the layers were not kept. A name without an extension is
+// written as the layered file. On failure returns the text and changes
+// nothing.
+Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path);
 
 // Writes every dirty tab to its path. True when it opened the file browser
-// to ask for a path first (it continues after the browser's next confirm).
+// to ask for a path first (it continues after the browser's next confirm):
+// for a tab without a file, one read only in part, or one whose file would
+// hold only a flattened picture, which is asked a ".lx.png" name instead.
 Result<bool> save_all_documents(EditorApp& app);
 
 // Adds the objects of the file's current page (web layers skipped) to the
@@ -74,6 +95,7 @@ using FileAction = std::variant<OpenFileAction, SaveFileAction, SaveAsFileAction
 enum class FileActionResult : std::uint8_t {
     Opened,
     Saved,          // text: the path written
+    SavedFlat,      // text: the path written with a flattened picture; still modified
     BrowserOpened,  // the file browser asks for a path
     ClosePending,   // the Save Changes? dialog asks first
     QuitPending,    // the Unsaved Changes window was opened

@@ -354,7 +354,11 @@ std::string browser_extension_badge(const BrowserEntry& entry) {
 }
 
 bool browser_row_selected(const EditorApp& app, const BrowserEntry& entry) {
-    return !entry.is_folder && entry.name == app.browser_file_name;
+    if (entry.is_folder) return false;
+    if (entry.name == app.browser_file_name) return true;
+    // A name that is not UTF-8 is listed as text, while its row's click
+    // fills in the name's bytes.
+    return !is_valid_utf8(app.browser_file_name) && entry.path == join_path(app.browser_folder, app.browser_file_name);
 }
 
 std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vector<std::size_t>& rows) {
@@ -384,7 +388,9 @@ bool browser_row_clicked(EditorApp& app, std::size_t index, bool double_click) {
         browse_directory(app, entry.path);
         return false;
     }
-    app.browser_file_name = entry.name;
+    // The name's own bytes, so that a name that is not UTF-8 opens and saves
+    // the file it names.
+    app.browser_file_name = path_file_name(entry.path).value_or(entry.name);
     // The first click of a pair may have entered a folder; its second then
     // lands on whatever row took the folder's place and must not confirm.
     return double_click && same_row_twice;
@@ -470,8 +476,10 @@ bool run_browser_action(EditorApp& app, const std::string& path) {
                 return false;
             }
             return true;
-        case BrowserMode::Save:
-            return run_file_action(app, SaveAsFileAction{path}).result == FileActionResult::Saved;
+        case BrowserMode::Save: {
+            FileActionResult result = run_file_action(app, SaveAsFileAction{path}).result;
+            return result == FileActionResult::Saved || result == FileActionResult::SavedFlat;
+        }
         case BrowserMode::Export:
             if (auto exported = export_document(app, path, app.export_quality, app.export_transparent,
                                                 app.export_scale, file_kind_from_path(path));
@@ -491,12 +499,13 @@ bool run_browser_action(EditorApp& app, const std::string& path) {
 // goes on and Save All continues.
 void after_browser_save(EditorApp& app, std::size_t saved_tab) {
     if (auto waiting = std::exchange(app.close_after_save, std::nullopt)) {
-        if (*waiting == saved_tab) {
+        if (*waiting == saved_tab && !tab_is_dirty(app, saved_tab)) {
             close_document_tab(app, *waiting);
             if (!app.pending_close_tab) work_off_close_queue(app);
         } else {
-            // The browser was used for another tab meanwhile: the tab that
-            // waited was not saved, so neither it nor the queue may close.
+            // The browser was used for another tab meanwhile, or the file
+            // written holds only a flattened picture: the tab that waited
+            // was not saved, so neither it nor the queue may close.
             app.tab_close_queue.clear();
         }
     }

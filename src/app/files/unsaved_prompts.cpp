@@ -53,6 +53,24 @@ bool quit_prompt_save_all(EditorApp& app) {
     return !saved.value();
 }
 
+std::string quit_prompt_flat_line(const EditorApp& app) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < app.documents.size(); ++i) {
+        if (tab_is_dirty(app, i) && tab_file_holds_flat_picture(app, i)) {
+            names.push_back(i == app.active_document ? app.doc.name : app.documents[i].name);
+        }
+    }
+    if (names.empty()) return {};
+    if (names.size() == 1) {
+        return fmt::format("The file of \"{}\" holds a flattened picture, without its layers: Save All & Quit asks "
+                           "for a .lx.png name to keep them.",
+                           names.front());
+    }
+    return fmt::format("The files of {} documents hold flattened pictures, without their layers: Save All & Quit "
+                       "asks for a .lx.png name for each.",
+                       names.size());
+}
+
 void quit_prompt_discard(EditorApp& app) {
     app.save_all_pending = false;
     app.unsaved_changes_visible = false;
@@ -75,6 +93,20 @@ std::string close_tab_prompt_question(bool has_path) {
                     : "This document has not been saved yet. Save will ask for a filename.";
 }
 
+bool tab_file_holds_flat_picture(const EditorApp& app, std::size_t k) {
+    if (k >= app.documents.size()) return false;
+    const std::optional<std::string>& path =
+        k == app.active_document ? app.current_file_path : app.documents[k].file_path;
+    return path && holds_flat_picture(*path);
+}
+
+std::string_view close_tab_prompt_flat_question() {
+    return "Its file holds a flattened picture, without the layers, pages and states. Save the document as "
+           ".lx.png before closing this tab?";
+}
+
+std::string_view close_tab_prompt_save_label(bool flat_file) { return flat_file ? "Save as .lx.png…" : "Save"; }
+
 void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
     app.pending_close_tab.reset();
     if (tab >= app.documents.size()) {
@@ -84,10 +116,11 @@ void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
     }
     if (tab != app.active_document) switch_document(app, tab);
     // Saving asks for a name through the browser when the document has no
-    // file, or its file was read only in part; the browser closes the tab
-    // after that save.
-    bool through_browser = !app.current_file_path || is_partially_read(app, *app.current_file_path);
-    save_document(app);
+    // file, its file was read only in part or would hold only a flattened
+    // picture; the browser closes the tab after that save.
+    bool through_browser = !app.current_file_path || is_partially_read(app, *app.current_file_path) ||
+                           holds_flat_picture(*app.current_file_path);
+    save_document_as_layered(app);
     if (through_browser) {
         app.close_after_save = tab;
         return;

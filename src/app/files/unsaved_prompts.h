@@ -33,6 +33,12 @@ std::string quit_prompt_count_line(std::size_t count);
 // The first dirty document's name, else the working copy's.
 std::string quit_prompt_name_line(const EditorApp& app, const std::vector<std::string>& names);
 
+// The line under the count when some documents with unsaved edits are tied
+// to files that hold only a flattened picture: those files lack the
+// layers, and Save All & Quit asks a ".lx.png" name for each. Empty when
+// there are none.
+std::string quit_prompt_flat_line(const EditorApp& app);
+
 // "Save All & Quit". True when everything is saved and the prompt asks to
 // quit; false when Save All failed (status set) or waits for the browser.
 bool quit_prompt_save_all(EditorApp& app);
@@ -47,9 +53,17 @@ void quit_prompt_cancel(EditorApp& app);
 std::string close_tab_prompt_subtitle(std::string_view name);
 std::string close_tab_prompt_question(bool has_path);
 
+// Tab k is tied to a file that holds only a flattened picture of it.
+bool tab_file_holds_flat_picture(const EditorApp& app, std::size_t k);
+// The question and the Save button's label for such a tab.
+std::string_view close_tab_prompt_flat_question();
+std::string_view close_tab_prompt_save_label(bool flat_file);
+
 // "Save": saves tab i and closes it; a tab without a file it can be saved
-// to (untitled, or read only in part) goes through the file browser, which
-// closes it after the save. Then the queue goes on.
+// to (untitled, read only in part, or one that would hold only a flattened
+// picture, which is asked a ".lx.png" name) goes through the file browser,
+// which closes it after a save that kept the whole document. Then the
+// queue goes on.
 void close_tab_prompt_save(EditorApp& app, std::size_t tab);
 // "Don't Save": closes tab i unsaved; then the queue goes on.
 void close_tab_prompt_dont_save(EditorApp& app, std::size_t tab);

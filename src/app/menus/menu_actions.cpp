@@ -44,11 +44,15 @@ void save_all_from_menu(EditorApp& app) {
         save_document(app);
         return;
     }
-    if (auto saved = save_document_to_path(app, path); !saved.ok()) {
+    auto saved = save_document_to_path(app, path);
+    if (!saved.ok()) {
         app.status = fmt::format("Save failed: {}", saved.error());
         return;
     }
-    app.status = fmt::format("Saved active document ({})", clean_tab_count(app));
+    // A flattened picture saved nothing of the layers: its status says so.
+    if (saved.value() == SaveKept::WholeDocument) {
+        app.status = fmt::format("Saved active document ({})", clean_tab_count(app));
+    }
 }
 
 void export_html_from_menu(EditorApp& app) {

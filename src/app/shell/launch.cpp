@@ -184,8 +184,13 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     }
 
     bool restored = false;
+    // A restore that fails says so only when it matters (a refused file kept
+    // aside): that outranks every other start message.
+    std::optional<std::string> restore_notice;
     if (!options.new_document && !options.screenshot && services.restore_workspace) {
+        std::string status_before = app.status;
         restored = services.restore_workspace(app);
+        if (!restored && app.status != status_before) restore_notice = app.status;
     }
 
     std::optional<std::string> open_error;
@@ -197,8 +202,12 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
         }
     }
 
-    // A file that failed to open says so before the restored session does.
-    if (restored && !open_error) app.status = kRestoredSessionStatus;
+    // What the status line shows first, most important first.
+    if (restore_notice) {
+        app.status = open_error ? fmt::format("{}; {}", *open_error, *restore_notice) : *restore_notice;
+    } else if (restored && !open_error) {
+        app.status = kRestoredSessionStatus;
+    }
     return app;
 }
 

@@ -64,7 +64,9 @@ std::optional<WindowSize> parse_window_size(const std::string& text);
 struct StartServices {
     // Opens a file as a new, current document tab; the error text on failure.
     std::function<Result<void>(EditorApp&, const std::string&)> open_document;
-    // Applies the saved workspace; true when one was restored.
+    // Applies the saved workspace; true when one was restored. A status it
+    // sets without restoring (a refused file kept aside) is the first
+    // message the window shows.
     std::function<bool(EditorApp&)> restore_workspace;
     // Arranges the panels as the named workspace preset.
     std::function<void(EditorApp&, const std::string&)> apply_workspace_preset;

@@ -73,6 +73,44 @@ Result<void> write_workspace_file(const std::string& text) {
     return {};
 }
 
+// The snapshot in the file of `size` bytes, or why the editor refuses it.
+Result<WorkspaceSnapshot> read_workspace_file(const std::filesystem::path& path, std::uintmax_t size) {
+    if (size > kMaxWorkspaceFileBytes) {
+        return make_error(fmt::format("{} bytes, over the limit of {} bytes", size, kMaxWorkspaceFileBytes));
+    }
+    Result<std::string> text = read_whole_file(path.string());
+    if (!text) return make_error(text.error());
+    if (text->size() > kMaxWorkspaceFileBytes) {
+        return make_error(fmt::format("over the limit of {} bytes", kMaxWorkspaceFileBytes));
+    }
+    Result<WorkspaceSnapshot> snapshot = deserialize_workspace_snapshot(*text);
+    if (snapshot && snapshot->version != kWorkspaceSnapshotVersion) {
+        return make_error(fmt::format("version {} is not {}", snapshot->version, kWorkspaceSnapshotVersion));
+    }
+    return snapshot;
+}
+
+// Moves a refused workspace file beside, over an older refused one, so
+// that the next auto-save cannot take the documents it holds.
+Result<void> move_refused_workspace(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::rename(path, refused_workspace_path(path), error);
+    if (error) return make_error(error.message());
+    return {};
+}
+
+void keep_refused_workspace(EditorApp& app, const std::filesystem::path& path, const std::string& why) {
+    std::filesystem::path kept = refused_workspace_path(path);
+    if (Result<void> moved = move_refused_workspace(path); !moved) {
+        app.refused_workspace_unkept = true;
+        app.status = fmt::format(
+            "The saved workspace was refused ({}) and could not be kept as {} ({}); auto-save will not replace it",
+            why, kept.string(), moved.error());
+        return;
+    }
+    app.status = fmt::format("The saved workspace was refused ({}); it is kept as {}", why, kept.string());
+}
+
 // Each panel kind stays in the first group (in list order) that has it: a
 // repeated tab is dropped, and a group left without tabs by that goes, with
 // the hanging of other groups below it. The active tab stays on its panel.
@@ -205,6 +243,25 @@ std::uint64_t workspace_signature(const EditorApp& app) {
 }
 
 void autosave_workspace(EditorApp& app) {
+    if (app.refused_workspace_unkept) {
+        std::optional<std::filesystem::path> path = workspace_config_path();
+        std::error_code error;
+        if (!path || !std::filesystem::exists(std::filesystem::symlink_status(*path, error))) {
+            // Gone meanwhile: nothing is left to write over.
+            app.refused_workspace_unkept = false;
+        }
+    }
+    if (app.refused_workspace_unkept) {
+        std::optional<std::filesystem::path> path = workspace_config_path();
+        Result<void> moved = move_refused_workspace(*path);
+        if (!moved) {
+            app.status = fmt::format("Auto-save failed: the refused workspace could not be kept beside it ({})",
+                                     moved.error());
+            return;
+        }
+        app.refused_workspace_unkept = false;
+        app.status = fmt::format("The refused workspace is kept as {}", refused_workspace_path(*path).string());
+    }
     std::string full;
     Result<SnapshotWrite> written = write_workspace_snapshot(build_workspace_snapshot(app, false),
                                                              documents_to_save(app), app.active_document,
@@ -258,16 +315,24 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     app.status = kRestoredSessionStatus;
 }
 
+std::filesystem::path refused_workspace_path(const std::filesystem::path& workspace) {
+    return workspace.parent_path() / "workspace.refused.json";
+}
+
 bool restore_saved_workspace(EditorApp& app) {
     std::optional<std::filesystem::path> path = workspace_config_path();
     if (!path) return false;
     std::error_code error;
+    // Only a regular file is read, or kept when refused; an empty one holds
+    // nothing to lose.
+    if (!std::filesystem::is_regular_file(*path, error)) return false;
     std::uintmax_t size = std::filesystem::file_size(*path, error);
-    if (error || size > kMaxWorkspaceFileBytes) return false;
-    Result<std::string> text = read_whole_file(path->string());
-    if (!text || text->size() > kMaxWorkspaceFileBytes) return false;
-    Result<WorkspaceSnapshot> snapshot = deserialize_workspace_snapshot(*text);
-    if (!snapshot || snapshot->version != kWorkspaceSnapshotVersion) return false;
+    if (error || size == 0) return false;
+    Result<WorkspaceSnapshot> snapshot = read_workspace_file(*path, size);
+    if (!snapshot) {
+        keep_refused_workspace(app, *path, snapshot.error());
+        return false;
+    }
     apply_workspace_snapshot(app, std::move(*snapshot));
     return true;
 }

@@ -30,6 +30,9 @@ inline constexpr const char* kNoConfigFolderError = "No config directory availab
 // configuration folder is known.
 std::optional<std::filesystem::path> workspace_config_path();
 
+// Where a refused workspace file is kept: "workspace.refused.json" beside it.
+std::filesystem::path refused_workspace_path(const std::filesystem::path& workspace);
+
 // The snapshot of the state: every layout field, and with documents a copy
 // of each open document (the active tab's from the working copy `doc`, which
 // holds the edits made since the last tab switch) with `active_document`.
@@ -44,11 +47,14 @@ std::uint64_t workspace_signature(const EditorApp& app);
 // Writes the snapshot file atomically (a failed write keeps the old file):
 // with its documents when the text is at most 4,500,000 bytes, else the
 // layout alone with "Workspace auto-saved (documents skipped: 4500000 byte
-// limit reached)". A document the writer refuses (a path that is not UTF-8)
+// limit reached)". A document the writer refuses (groups nested too deeply)
 // also saves the layout alone: "Workspace auto-saved (documents skipped:
 // {error})". Failures: "Auto-save failed: {}" with "No config directory
 // available", "Could not create config directory: {}" or "Could not write
-// workspace snapshot: {}". Updates `any_document_dirty`; clears no dirty flag.
+// workspace snapshot: {}". A refused file that the start could not keep
+// beside is kept first, or nothing is written ("Auto-save failed: the
+// refused workspace could not be kept beside it ({})"). Updates
+// `any_document_dirty`; clears no dirty flag.
 void autosave_workspace(EditorApp& app);
 
 // Applies a read snapshot to the state (theme, groups, layout fields, and
@@ -61,8 +67,13 @@ void autosave_workspace(EditorApp& app);
 void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot);
 
 // Reads the snapshot file and applies it; true when one was restored. A
-// missing path or file, a file over 64 MiB, a text the reader refuses and a
-// version other than 1 leave the state alone and say nothing.
+// missing path or file, an empty file and anything but a regular file leave
+// the state alone and say nothing. A file the editor refuses (over 64 MiB,
+// unreadable, a text the reader refuses, a version other than 1) leaves the
+// state alone too, but is first moved to `refused_workspace_path` (over an
+// older refused copy), so that the next auto-save does not take what it
+// holds: "The saved workspace was refused ({why}); it is kept as {path}".
+// When it cannot be moved, the status says so and auto-save leaves it.
 bool restore_saved_workspace(EditorApp& app);
 
 }  // namespace tavorline

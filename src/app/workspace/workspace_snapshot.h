@@ -62,8 +62,7 @@ struct WorkspaceSnapshot {
 };
 
 // The snapshot's text. Fails, producing nothing, only when the document
-// writer refuses a document ("path contains invalid UTF-8 characters", or
-// groups nested too deeply to read back).
+// writer refuses a document (groups nested too deeply to read back).
 Result<std::string> serialize_workspace_snapshot(const WorkspaceSnapshot& snapshot);
 
 // How `write_workspace_snapshot` ended.

@@ -180,7 +180,7 @@ BrowserLastRow browser_last_row(const EditorApp& app, const Palette& palette) {
     row.cancel = ImGui::Button("Cancel", ImVec2(0.0f, 24.0f));
     const char* note = is_reading_mode(app.browser_mode)
                            ? "Layered .lx.png files reopen with pages, layers and off-page objects intact."
-                           : "PNG preserves live layers; other formats flatten to the page.";
+                           : "Only .lx.png keeps pages and layers; other formats hold a flattened picture.";
     float width = ImGui::CalcTextSize(note).x;
     float right = ImGui::GetWindowContentRegionMax().x;
     ImGui::SameLine(std::max(right - width, ImGui::GetCursorPosX()));

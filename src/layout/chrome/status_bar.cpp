@@ -40,8 +40,9 @@ void status_strip(EditorApp& app) {
     const Palette& palette = app.palette;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6.0f, ImGui::GetStyle().ItemSpacing.y));
     // Messages can name files and objects: drawn as they are, never as a format.
-    // Emoji in a message are drawn as their icons.
-    const std::string status = ui_text(utf8_prefix(app.status, 2000));
+    // Emoji in a message are drawn as their icons; the bytes of a file name
+    // that are not UTF-8 as escapes.
+    const std::string status = ui_text(escape_malformed_bytes(utf8_prefix(app.status, 2000)));
     ImGui::TextUnformatted(status.data(), status.data() + status.size());
     separator();
     label(fmt::format("Tool: {}", tool_name(app.tool)), palette.text_dim);

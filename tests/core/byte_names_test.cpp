@@ -1,0 +1,83 @@
+// File names are bytes: a name that is not UTF-8 opens, shows escaped and
+// saves back to the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/editor_app.h"
+#include "app/files/document_files.h"
+#include "app/files/file_browser.h"
+#include "app/files/file_browser_request.h"
+#include "base/utf8.h"
+#include "doc/document.h"
+#include "files_fixture.h"
+#include "formats/file_service.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> folder_names(const ScratchFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(ByteNames, MalformedBytesAreShownAsEscapes) {
+    struct Case {
+        const char* bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9.png", "caf\xc3\xa9.png"},   // UTF-8 stays
+        {"caf\xe9.png", "caf\\xe9.png"},          // Latin-1
+        {"cut \xe2\x82", "cut \\xe2\\x82"},       // a sequence cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},               // an overlong slash
+        {"tab\there", "tab\there"},               // only malformed bytes change
+    };
+    for (const Case& c : cases) EXPECT_EQ(escape_malformed_bytes(c.bytes), c.shown) << c.shown;
+}
+
+TEST(ByteNames, ALatin1NamedFileOpensAndSavesBackToItsBytes) {
+    ScratchFolder folder;
+    Document doc = new_default_document(40, 30);
+    doc.pages[0].layers[0].objects.push_back(
+        new_object(Rect{{1, 1}, {9, 9}, 0.0f, true}, opaque(200, 10, 10), std::nullopt));
+    sync_current_state(doc.pages[0]);
+    const std::string layered = folder.file("caf\xe9.lx.png");
+    ASSERT_TRUE(write_document_file(doc, layered).ok());
+
+    EditorApp app = test_app_state();
+    ASSERT_TRUE(open_document_path(app, layered).ok()) << app.status;
+    EXPECT_EQ(app.doc.name, "caf\\xe9.lx.png") << "the tab shows the bytes escaped";
+    EXPECT_EQ(app.current_file_path, layered);
+    EXPECT_EQ(app.doc.pages[0].layers[0].objects.size(), 1u);
+
+    const auto before = fs::last_write_time(layered);
+    app.doc.dirty = true;
+    save_document(app);
+    EXPECT_EQ(app.status, "Saved " + layered);
+    EXPECT_FALSE(app.doc.dirty);
+    EXPECT_GE(fs::last_write_time(layered), before);
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"caf\xe9.lx.png"}) << "no other name was written";
+
+    // The browser lists the name as text, and a click on its row fills in
+    // its bytes, so the file it opens is that one.
+    open_file_browser(app, BrowserMode::Open);
+    browse_directory(app, folder.path.string());
+    ASSERT_EQ(app.browser_entries.size(), 1u);
+    EXPECT_EQ(app.browser_entries[0].name, "caf\xef\xbf\xbd.lx.png");
+    browser_row_clicked(app, 0, false);
+    EXPECT_EQ(app.browser_file_name, "caf\xe9.lx.png");
+    EXPECT_TRUE(browser_row_selected(app, app.browser_entries[0]));
+    EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+    EXPECT_EQ(app.current_file_path, layered);
+}

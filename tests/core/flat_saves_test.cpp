@@ -1,0 +1,187 @@
+// A save never looks like more than it wrote: a file whose kind holds only a
+// flattened picture leaves the document modified, and closing or quitting
+// still asks, offering the layered file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/editor_app.h"
+#include "app/files/document_files.h"
+#include "app/files/document_tabs.h"
+#include "app/files/file_browser.h"
+#include "app/files/unsaved_prompts.h"
+#include "app/layout/window_flags.h"
+#include "doc/document.h"
+#include "files_fixture.h"
+#include "formats/file_service.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+using namespace tavorline::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+Obj box(float x, const std::string& name) {
+    Obj object = new_object(Rect{{x, 0}, {x + 10, 10}, 0.0f, true}, opaque(10, 20, 30), std::nullopt);
+    object.name = name;
+    return object;
+}
+
+// One tab with what only a layered file keeps: two pages, objects on two
+// layers. Its edits are not saved.
+EditorApp app_with_layers(const ScratchFolder& folder) {
+    EditorApp app = test_app_state();
+    Document doc = new_default_document(60, 40);
+    doc.name = "poster";
+    doc.pages[0].layers[0].objects = {box(0, "Back"), box(20, "Front")};
+    doc.pages[0].layers[1].objects = {box(40, "Link")};
+    sync_current_state(doc.pages[0]);
+    doc.pages.push_back(new_page("Page 2", 60, 40));
+    doc.dirty = true;
+    app.documents = {doc};
+    load_tab(app, 0);
+    app.browser_folder = folder.path.string();
+    app.status.clear();
+    return app;
+}
+
+std::vector<std::string> first_layer_names(const Document& doc) {
+    std::vector<std::string> names;
+    for (const Obj& object : doc.pages[0].layers[0].objects) names.push_back(object.name);
+    return names;
+}
+
+}  // namespace
+
+TEST(FlatSaves, OnlyLayeredAndBareNamesKeepTheWholeDocument) {
+    struct Case {
+        const char* name;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"noext", true},         {"poster.lx.png", true}, {"POSTER.LX.PNG", true}, {"trailing.", true},
+        {"poster.png", false},   {"poster.jpg", false},   {"poster.gif", false},    {"poster.webp", false},
+        {"poster.tiff", false},  {"poster.bmp", false},   {"poster.ico", false},    {"poster.svg", false},
+        {"poster.html", false},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        EditorApp app = app_with_layers(folder);
+        const std::string path = folder.file(c.name);
+        EXPECT_EQ(holds_flat_picture(path), !c.whole) << c.name;
+        auto saved = save_document_to_path(app, path);
+        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error();
+        EXPECT_EQ(saved.value(), c.whole ? SaveKept::WholeDocument : SaveKept::FlatPicture) << c.name;
+        EXPECT_EQ(app.doc.dirty, !c.whole) << c.name;
+        EXPECT_EQ(app.documents[0].dirty, !c.whole) << c.name << ": the tab keeps its \"*\"";
+        EXPECT_EQ(app.current_file_path, path) << c.name;
+        EXPECT_EQ(app.status, c.whole ? "Saved " + path : flat_save_status(path)) << c.name;
+        if (!c.whole) continue;
+        auto reopened = read_document_file(path);
+        ASSERT_TRUE(reopened.ok()) << c.name << ": " << reopened.error();
+        EXPECT_EQ(reopened.value().pages.size(), 2u) << c.name;
+        EXPECT_EQ(first_layer_names(reopened.value()), (std::vector<std::string>{"Back", "Front"})) << c.name;
+    }
+    EXPECT_EQ(flat_save_status("/p/poster.png"),
+              "Saved /p/poster.png as a flattened picture: the layers were not kept, and the document stays "
+              "unsaved until it is saved as .lx.png");
+}
+
+// Ctrl+S writes the picture asked for, again and again, and never marks the
+// document saved; a clean document tied to a new flat file becomes
+// modified, one saved back to its own picture stays as it was.
+TEST(FlatSaves, SaveAndSaveAsNeverPretend) {
+    ScratchFolder folder;
+    EditorApp app = app_with_layers(folder);
+    const std::string poster = folder.file("poster.png");
+    EXPECT_EQ(run_file_action(app, SaveAsFileAction{poster}).result, FileActionResult::SavedFlat);
+    const auto written = fs::last_write_time(poster);
+    EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::SavedFlat);
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_GE(fs::last_write_time(poster), written);
+
+    EXPECT_EQ(run_file_action(app, SaveAsFileAction{folder.file("poster.lx.png")}).result, FileActionResult::Saved);
+    EXPECT_FALSE(app.doc.dirty);
+    EXPECT_EQ(run_file_action(app, SaveAsFileAction{poster}).result, FileActionResult::SavedFlat);
+    EXPECT_TRUE(app.doc.dirty) << "the tab now stands for a file without its layers";
+
+    EditorApp picture = test_app_state();
+    ASSERT_TRUE(open_document_path(picture, poster).ok());
+    EXPECT_EQ(run_file_action(picture, SaveFileAction{}).result, FileActionResult::SavedFlat);
+    EXPECT_FALSE(picture.doc.dirty) << "a picture saved back to itself has nothing unsaved";
+}
+
+TEST(FlatSaves, ClosingAsksAndOffersTheLayeredFile) {
+    ScratchFolder folder;
+    EditorApp app = app_with_layers(folder);
+    const std::string poster = folder.file("poster.png");
+    ASSERT_EQ(run_file_action(app, SaveAsFileAction{poster}).result, FileActionResult::SavedFlat);
+    EXPECT_FALSE(tab_file_holds_flat_picture(app, 7));
+    ASSERT_TRUE(tab_file_holds_flat_picture(app, 0));
+    EXPECT_EQ(close_tab_prompt_save_label(true), "Save as .lx.png…");
+    EXPECT_EQ(close_tab_prompt_save_label(false), "Save");
+    EXPECT_EQ(close_tab_prompt_flat_question(),
+              "Its file holds a flattened picture, without the layers, pages and states. Save the document as "
+              ".lx.png before closing this tab?");
+
+    ASSERT_EQ(run_file_action(app, CloseTabAction{}).result, FileActionResult::ClosePending);
+    close_tab_prompt_save(app, 0);
+    EXPECT_TRUE(app.file_browser_visible) << "the browser asks for a layered name";
+    EXPECT_EQ(app.browser_file_name, "poster.lx.png");
+    EXPECT_EQ(app.status, poster + " holds a flattened picture; choose a .lx.png name to keep the layers "
+                                   "(suggested: poster.lx.png)");
+    EXPECT_EQ(app.close_after_save, 0u);
+
+    // Choosing the flat file again writes it but closes nothing.
+    app.browser_file_name = "poster.png";
+    ASSERT_FALSE(confirm_file_browser(app)) << "it exists: Replace asks";
+    EXPECT_TRUE(answer_browser_replace(app, true));
+    EXPECT_EQ(app.documents.size(), 1u);
+    EXPECT_TRUE(app.doc.dirty);
+    EXPECT_EQ(app.status, flat_save_status(poster));
+
+    // The layered name keeps everything: the tab closes.
+    ASSERT_EQ(run_file_action(app, CloseTabAction{}).result, FileActionResult::ClosePending);
+    close_tab_prompt_save(app, 0);
+    EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+    EXPECT_EQ(app.status, "Document closed");
+    EXPECT_FALSE(app.current_file_path);
+    auto reopened = read_document_file(folder.file("poster.lx.png"));
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    EXPECT_EQ(first_layer_names(reopened.value()), (std::vector<std::string>{"Back", "Front"}));
+}
+
+TEST(FlatSaves, QuittingAsksALayeredNameForEachFlatFile) {
+    ScratchFolder folder;
+    EditorApp app = app_with_layers(folder);
+    Document other = new_default_document(30, 20);
+    other.name = "kept.lx.png";
+    other.file_path = folder.file("kept.lx.png");
+    other.dirty = true;
+    app.documents.push_back(other);
+    ASSERT_EQ(run_file_action(app, SaveAsFileAction{folder.file("poster.jpg")}).result, FileActionResult::SavedFlat);
+    EXPECT_EQ(quit_prompt_flat_line(app),
+              "The file of \"poster.jpg\" holds a flattened picture, without its layers: Save All & Quit asks for a "
+              ".lx.png name to keep them.");
+    switch_document(app, 1);
+    ASSERT_EQ(run_file_action(app, SaveAsFileAction{folder.file("kept.gif")}).result, FileActionResult::SavedFlat);
+    EXPECT_EQ(quit_prompt_flat_line(app),
+              "The files of 2 documents hold flattened pictures, without their layers: Save All & Quit asks for a "
+              ".lx.png name for each.");
+
+    ASSERT_EQ(run_file_action(app, QuitAction{}).result, FileActionResult::QuitPending);
+    EXPECT_FALSE(quit_prompt_save_all(app)) << "it waits for the browser";
+    EXPECT_EQ(app.active_document, 0u);
+    EXPECT_EQ(app.browser_file_name, "poster.lx.png");
+    EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+    EXPECT_TRUE(app.file_browser_visible) << "then for the next flat file";
+    EXPECT_EQ(app.active_document, 1u);
+    EXPECT_EQ(app.browser_file_name, "kept.lx.png");
+    EXPECT_FALSE(app.window_requests.close);
+    EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+    EXPECT_TRUE(app.window_requests.close) << "everything is kept whole: the window quits";
+    EXPECT_TRUE(fs::exists(folder.file("poster.lx.png")));
+    EXPECT_TRUE(fs::exists(folder.file("kept.lx.png")));
+}
