@@ -335,7 +335,7 @@ TEST_F(WorkspaceFiles, ARefusedFileIsKeptBesideBeforeTheAutoSave) {
                                return {};
                            },
                            restore_saved_workspace, apply_workspace_preset};
-    EditorApp app = create_editor_state(parse_launch_options({"a.lx.png"}), services);
+    EditorApp app = create_editor_state(*parse_launch_options({"a.lx.png"}), services);
     EXPECT_TRUE(app.status.starts_with("The saved workspace was refused (invalid unicode code point")) << app.status;
 }
 
