@@ -14,6 +14,7 @@
 #include "app/editor_app.h"
 #include "canvas/canvas_pane.h"
 #include "doc/document.h"
+#include "geometry/geometry.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -21,6 +22,12 @@ namespace tavorline {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// Moving objects that paint more vertices than this in a frame get a
+// picture of their own while a drag moves them all by one offset.
+constexpr int kMovingPictureVertices = 20000;
+// How long the pointer rests in such a drag before the moving objects are
+// painted as they are again, so that a held drag shows its exact pixels.
+constexpr double kSettleSeconds = 0.25;
 
 // A rectangle of whole pixels, top-down: x0 <= x < x1, y0 <= y < y1.
 struct PixelRect {
@@ -198,6 +205,16 @@ struct PictureSlot {
     }
 };
 
+// The moving objects of a drag that moves them all by one offset, with
+// their marks, painted once over transparent black, uncut, and placed at
+// the offset in each frame. Its layers are those it was painted from.
+struct MovingPicture {
+    PictureSlot slot;
+    Positions moving;
+    std::vector<std::optional<Bounds>> bounds;  // of each moving object, when painted
+    PixelRect painted;                          // where its vertices lie
+};
+
 // One canvas widget's pictures (the main canvas, each floating canvas).
 struct CanvasEntry {
     ImGuiID id = 0;
@@ -207,9 +224,15 @@ struct CanvasEntry {
     bool in_gesture = false;
     std::vector<Layer> gesture_layers;
     Positions changed;
+    // Whether its moving objects painted more than kMovingPictureVertices,
+    // and where the lowest of them last came to rest, since when.
+    bool heavy = false;
+    std::optional<Bounds> rest_at;
+    double rest_since = 0.0;
     // The page without the moving objects (at rest: the whole page), and
     // the page under the lowest of them.
     std::array<PictureSlot, 2> slots;
+    MovingPicture moving_picture;
 };
 
 }  // namespace
@@ -270,6 +293,8 @@ Positions moving_objects(CanvasEntry& entry, const EditorApp& app, const Selecti
         entry.in_gesture = false;
         entry.gesture_layers.clear();
         entry.changed.clear();
+        entry.heavy = false;
+        entry.rest_at.reset();
         return {};
     }
     if (!entry.in_gesture || !same_structure(layers, entry.gesture_layers)) {
@@ -277,6 +302,8 @@ Positions moving_objects(CanvasEntry& entry, const EditorApp& app, const Selecti
         entry.in_gesture = true;
         entry.gesture_layers = layers;
         entry.changed.clear();
+        entry.heavy = false;
+        entry.rest_at.reset();
     } else {
         auto known = [&](std::size_t, std::size_t, std::size_t position) { return holds(entry.changed, position); };
         each_changed_object(layers, entry.gesture_layers, 0, kNone, known, [&](std::size_t position) {
@@ -324,15 +351,44 @@ struct PaneSource {
     }
 };
 
-// The reused draw list, emptied, clipped to the canvas as the window's is.
-ImDrawList& scratch_painter(CanvasPictures& pictures, const ImDrawList* window_painter) {
+// The reused draw list, emptied, clipped to the canvas as the window's is
+// (or to `clip`).
+ImDrawList& scratch_painter(CanvasPictures& pictures, const ImDrawList* window_painter,
+                            std::optional<ImVec4> clip = std::nullopt) {
     if (!pictures.painter) pictures.painter = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
     ImDrawList& painter = *pictures.painter;
     painter._ResetForNewFrame();
     painter.Flags = window_painter->Flags;
     painter.PushTextureID(ImGui::GetIO().Fonts->TexID);
-    painter.PushClipRect(window_painter->GetClipRectMin(), window_painter->GetClipRectMax());
+    if (clip) painter.PushClipRect(ImVec2(clip->x, clip->y), ImVec2(clip->z, clip->w));
+    else painter.PushClipRect(window_painter->GetClipRectMin(), window_painter->GetClipRectMax());
     return painter;
+}
+
+// Renders what `painter` holds into the slot's picture, with the window's
+// own mapping, so that every vertex lands where the window would put it and
+// the picture holds the very pixels it would paint; empties the painter.
+// False (the slot emptied) when no picture could be made.
+bool render_into_slot(WindowContext& window, PictureSlot& slot, ImDrawList& painter, ImVec2 display, ImVec2 scale) {
+    painter._PopUnusedDrawCmd();
+    ImDrawList* lists[] = {&painter};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = painter.VtxBuffer.Size;
+    data.TotalIdxCount = painter.IdxBuffer.Size;
+    data.DisplayPos = ImGui::GetMainViewport()->Pos;
+    data.DisplaySize = display;
+    data.FramebufferScale = scale;
+    std::optional<RenderedPicture> rendered = window.render_picture(slot.picture ? slot.picture->handle : 0, data);
+    painter._ResetForNewFrame();
+    if (!rendered) {
+        release_slot(window, slot);
+        return false;
+    }
+    slot.picture = rendered;
+    return true;
 }
 
 // Makes sure the slot's picture shows what `key` describes, painting it
@@ -361,30 +417,10 @@ std::optional<ImVec2> ensure_picture(WindowContext& window, CanvasPictures& pict
         draw_canvas_pane(&painter, pane.min, pane.max, *source.app, *source.view, *source.selection, pane.preview, {},
                          pane.covered, part);
     }
-    painter._PopUnusedDrawCmd();
     // The panes come one after another: an object's extents in every pane, joined.
     std::stable_sort(extents.begin(), extents.end(),
                      [](const ObjectExtent& a, const ObjectExtent& b) { return a.position < b.position; });
-
-    // The window's own mapping, so that every vertex lands where the window
-    // would put it and the picture holds the very pixels it would paint.
-    ImDrawList* lists[] = {&painter};
-    ImDrawData data;
-    data.Valid = true;
-    data.CmdLists = lists;
-    data.CmdListsCount = 1;
-    data.TotalVtxCount = painter.VtxBuffer.Size;
-    data.TotalIdxCount = painter.IdxBuffer.Size;
-    data.DisplayPos = ImGui::GetMainViewport()->Pos;
-    data.DisplaySize = key.display;
-    data.FramebufferScale = key.scale;
-    std::optional<RenderedPicture> rendered = window.render_picture(slot.picture ? slot.picture->handle : 0, data);
-    painter._ResetForNewFrame();
-    if (!rendered) {
-        release_slot(window, slot);
-        return std::nullopt;
-    }
-    slot.picture = rendered;
+    if (!render_into_slot(window, slot, painter, key.display, key.scale)) return std::nullopt;
     slot.key = std::move(key);
     slot.layers = layers;
     if (onion_layers) slot.onion_layers = *onion_layers;
@@ -433,8 +469,171 @@ int canvas_glyph_count(const UiFonts& fonts) {
 }
 
 PixelRect shifted(const PixelRect& r, ImVec2 shift, ImVec2 scale) {
-    int dx = static_cast<int>(shift.x * scale.x), dy = static_cast<int>(shift.y * scale.y);
+    const int dx = static_cast<int>(std::lround(shift.x * scale.x)), dy = static_cast<int>(std::lround(shift.y * scale.y));
     return {r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy};
+}
+
+// Calls `visit(now, then)` for the objects at positions [from, to) of two
+// lists of the same structure, in order, while it returns true.
+template <class Visit>
+bool each_object_pair(const std::vector<Layer>& now, const std::vector<Layer>& then, std::size_t from, std::size_t to,
+                      Visit&& visit) {
+    std::size_t base = 0;
+    for (std::size_t l = 0; l < now.size() && base < to; base += now[l].objects.size(), ++l) {
+        const std::size_t first = from > base ? from - base : 0;
+        const std::size_t last = std::min(now[l].objects.size(), to - base);
+        for (std::size_t i = first; i < last; ++i) {
+            if (!visit(now[l].objects[i], then[l].objects[i])) return false;
+        }
+    }
+    return true;
+}
+
+// Everything but the place an object is painted at is as it was.
+bool painted_alike(const Obj& now, const Obj& then) {
+    return now.kind.index() == then.kind.index() && now.fill == then.fill && now.gradient == then.gradient &&
+           now.stroke == then.stroke && now.width == then.width && now.opacity == then.opacity &&
+           now.blend_mode == then.blend_mode && now.visible == then.visible && now.effects == then.effects;
+}
+
+// Where the moving objects are now against their picture: how far they all
+// moved since it was painted (in document units), and where the first of
+// them lies, the mark of the drag's rest.
+struct MovingPlace {
+    Vec2f offset;
+    std::optional<Bounds> first;
+};
+
+// One offset for every moving object, within `tolerance`; nothing when they
+// moved apart or changed otherwise.
+std::optional<MovingPlace> moving_place(const MovingPicture& picture, const std::vector<Layer>& layers, float tolerance) {
+    MovingPlace place;
+    std::optional<Vec2f> offset;
+    std::size_t k = 0;
+    auto near = [tolerance](Vec2f a, Vec2f b) { return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance; };
+    const bool alike = each_object_pair(layers, picture.slot.layers, picture.moving.front(), picture.moving.back() + 1,
+                                        [&](const Obj& now, const Obj& then) {
+        const std::optional<Bounds>& was = picture.bounds[k++];
+        if (!painted_alike(now, then)) return false;
+        const std::optional<Bounds> is = object_bounds(now);
+        if (is.has_value() != was.has_value()) return false;
+        if (!is) return true;
+        if (!place.first) place.first = is;
+        const Vec2f moved = is->min - was->min;
+        if (!offset) offset = moved;
+        return near(moved, *offset) && near(is->max - was->max, *offset);
+    });
+    if (!alike) return std::nullopt;
+    place.offset = offset.value_or(Vec2f{});
+    return place;
+}
+
+// Paints the moving objects (at positions [front, back], every one moving)
+// and their marks into the picture, uncut, over the whole window.
+bool paint_moving_picture(WindowContext& window, CanvasPictures& pictures, MovingPicture& picture, PictureKey key,
+                          const PaneSource& source, const std::vector<Layer>& layers, const Positions& moving) {
+    const ImVec2 corner = ImGui::GetMainViewport()->Pos;
+    ImDrawList& painter = scratch_painter(pictures, source.window_painter,
+                                          ImVec4(corner.x, corner.y, corner.x + key.display.x, corner.y + key.display.y));
+    PanePart part;
+    part.shadow = false;
+    part.background = false;
+    part.frame = false;
+    part.cut = false;
+    part.objects_from = moving.front();
+    part.objects_to = moving.back() + 1;
+    source.paint(&painter, part);
+    picture.painted = {};
+    if (!painter.VtxBuffer.empty()) {
+        ImVec2 min = painter.VtxBuffer[0].pos, max = min;
+        for (const ImDrawVert& vertex : painter.VtxBuffer) {
+            min = ImVec2(std::min(min.x, vertex.pos.x), std::min(min.y, vertex.pos.y));
+            max = ImVec2(std::max(max.x, vertex.pos.x), std::max(max.y, vertex.pos.y));
+        }
+        picture.painted = pixels_of(min, max, key.scale);
+    }
+    if (!render_into_slot(window, picture.slot, painter, key.display, key.scale)) {
+        picture = MovingPicture{};
+        return false;
+    }
+    picture.slot.key = std::move(key);
+    picture.slot.layers = layers;
+    picture.moving = moving;
+    picture.bounds.clear();
+    each_object_pair(layers, layers, moving.front(), moving.back() + 1, [&](const Obj& object, const Obj&) {
+        picture.bounds.push_back(object_bounds(object));
+        return true;
+    });
+    return true;
+}
+
+// How far to move the moving objects' picture in this frame (whole pixels,
+// in points), painting it first when it does not show them; nothing when
+// they are painted live instead: they paint little, the drag does more than
+// move them all by one offset, or the pointer has rested long enough for
+// the exact pixels.
+std::optional<ImVec2> place_moving_picture(WindowContext& window, CanvasPictures& pictures, CanvasEntry& entry,
+                                           const PictureKey& common, const PaneSource& source,
+                                           const std::vector<Layer>& layers, const Positions& moving,
+                                           const PixelRect& canvas, const PixelRect& display_pixels) {
+    const EditorApp& app = *source.app;
+    if (!entry.heavy || moving.empty() || !app.drag || app.drag->kind != DragKind::MoveSelection) return std::nullopt;
+    if (source.panes->size() != 1 || source.panes->front().preview) return std::nullopt;
+    // Objects between the moving ones that stay would have to be painted between them.
+    if (moving.back() - moving.front() + 1 != moving.size()) return std::nullopt;
+    MovingPicture& picture = entry.moving_picture;
+    picture.slot.used_frame = ImGui::GetFrameCount();
+    PictureKey key = common;
+    key.to = moving.back() + 1;
+    const ImVec2 scale = common.scale;
+    // A twentieth of a pixel, in document units.
+    const float tolerance = 0.05f / (common.zoom * std::max(scale.x, scale.y));
+    auto pixel_shift = [&](Vec2f offset) {
+        return ImVec2(std::round(offset.x * common.zoom * scale.x) / scale.x, std::round(offset.y * common.zoom * scale.y) / scale.y);
+    };
+    std::optional<MovingPlace> place;
+    if (picture.slot.picture && picture.moving == moving && same_structure(layers, picture.slot.layers)) {
+        const std::optional<ImVec2> view_shift = key.shift_from(picture.slot.key);
+        if (view_shift && view_shift->x == 0.0f && view_shift->y == 0.0f) place = moving_place(picture, layers, tolerance);
+    }
+    if (place) {
+        // The part of the picture that comes onto the canvas must have been
+        // inside the window when it was painted.
+        const ImVec2 shift = pixel_shift(place->offset);
+        const PixelRect seen = shifted(canvas, ImVec2(-shift.x, -shift.y), scale).intersect(picture.painted);
+        if (!seen.empty() && !display_pixels.contains(seen)) place.reset();
+    }
+    if (!place) {
+        if (!paint_moving_picture(window, pictures, picture, std::move(key), source, layers, moving)) return std::nullopt;
+        place = MovingPlace{};
+        for (const std::optional<Bounds>& bounds : picture.bounds) {
+            if (bounds) {
+                place->first = bounds;
+                break;
+            }
+        }
+    }
+    const double now = ImGui::GetTime();
+    if (!entry.rest_at || !place->first || !(*entry.rest_at == *place->first)) {
+        entry.rest_at = place->first;
+        entry.rest_since = now;
+    } else if (now - entry.rest_since >= kSettleSeconds - 1e-3) {
+        return std::nullopt;
+    }
+    request_repaint(std::max(kSettleSeconds - (now - entry.rest_since), 0.0));
+    return pixel_shift(place->offset);
+}
+
+// Where objects that paint inside `painted` must be drawn: a pixel more on
+// each side. A side that comes near the canvas's edge goes past it, so that
+// the canvas's own clip cuts there as it would without pictures.
+PixelRect drawing_box(PixelRect painted, const PixelRect& canvas, const PixelRect& display_pixels) {
+    PixelRect box{painted.x0 - 1, painted.y0 - 1, painted.x1 + 1, painted.y1 + 1};
+    if (box.x0 <= canvas.x0 + 1) box.x0 = display_pixels.x0 - 1;
+    if (box.y0 <= canvas.y0 + 1) box.y0 = display_pixels.y0 - 1;
+    if (box.x1 >= canvas.x1 - 1) box.x1 = display_pixels.x1 + 1;
+    if (box.y1 >= canvas.y1 - 1) box.y1 = display_pixels.y1 + 1;
+    return box;
 }
 
 }  // namespace
@@ -531,11 +730,15 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     shadow.frame = false;
     source.paint(painter, shadow);
 
-    // Where the moving objects paint: the bounds of their vertices, a pixel
-    // more. A side that comes near the canvas's edge goes past it, so that
-    // the canvas's own clip cuts there as it would without pictures.
+    // Where the moving objects paint: the bounds of their vertices, measured
+    // by painting them aside, or their picture's moved to where it goes.
     PixelRect box;
-    if (!moving.empty()) {
+    const std::optional<ImVec2> moving_shift =
+        place_moving_picture(window, pictures, entry, common, source, page.layers, moving, canvas, display_pixels);
+    if (moving_shift) {
+        const PixelRect painted = entry.moving_picture.painted;
+        if (!painted.empty()) box = drawing_box(shifted(painted, *moving_shift, scale), canvas, display_pixels);
+    } else if (!moving.empty()) {
         ImDrawList& measure = scratch_painter(pictures, painter);
         PanePart part;
         part.shadow = false;
@@ -551,13 +754,9 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
                 min = ImVec2(std::min(min.x, vertex.pos.x), std::min(min.y, vertex.pos.y));
                 max = ImVec2(std::max(max.x, vertex.pos.x), std::max(max.y, vertex.pos.y));
             }
-            box = pixels_of(min, max, scale);
-            box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
-            if (box.x0 <= canvas.x0 + 1) box.x0 = display_pixels.x0 - 1;
-            if (box.y0 <= canvas.y0 + 1) box.y0 = display_pixels.y0 - 1;
-            if (box.x1 >= canvas.x1 - 1) box.x1 = display_pixels.x1 + 1;
-            if (box.y1 >= canvas.y1 - 1) box.y1 = display_pixels.y1 + 1;
+            box = drawing_box(pixels_of(min, max, scale), canvas, display_pixels);
         }
+        if (measure.VtxBuffer.Size > kMovingPictureVertices) entry.heavy = true;
         measure._ResetForNewFrame();
     }
 
@@ -575,13 +774,23 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
         painter->PushClipRect(ImVec2(static_cast<float>(box.x0) / scale.x, static_cast<float>(box.y0) / scale.y),
                               ImVec2(static_cast<float>(box.x1) / scale.x, static_cast<float>(box.y1) / scale.y), true);
         draw_picture(painter, window, entry.slots[1], *under_shift, inner);
-        PanePart live;
-        live.shadow = false;
-        live.background = false;
-        live.frame = false;
-        live.objects_from = moving.front();
-        live.objects_to = moving.back() + 1;
-        source.paint(painter, live);
+        if (moving_shift) {
+            // Cut where the pane and the page cut the objects.
+            const CanvasPane& pane = panes.front();
+            painter->PushClipRect(pane.min, pane.max, true);
+            if (!app.infinite_canvas) painter->PushClipRect(ImVec2(std::round(p.x), std::round(p.y)), ImVec2(std::round(q.x), std::round(q.y)), true);
+            draw_picture(painter, window, entry.moving_picture.slot, *moving_shift, inner);
+            if (!app.infinite_canvas) painter->PopClipRect();
+            painter->PopClipRect();
+        } else {
+            PanePart live;
+            live.shadow = false;
+            live.background = false;
+            live.frame = false;
+            live.objects_from = moving.front();
+            live.objects_to = moving.back() + 1;
+            source.paint(painter, live);
+        }
         Positions reaching;
         for (const ObjectExtent& extent : entry.slots[0].extents) {
             if (!shifted(extent.pixels, *still_shift, scale).intersect(inner).empty()) reaching.push_back(extent.position);
@@ -616,6 +825,10 @@ void release_unused_canvas_pictures() {
         CanvasEntry& entry = **it;
         for (PictureSlot& slot : entry.slots) {
             if (slot.picture && slot.used_frame < frame - 1) release_slot(window, slot);
+        }
+        if (entry.moving_picture.slot.picture && entry.moving_picture.slot.used_frame < frame - 1) {
+            release_slot(window, entry.moving_picture.slot);
+            entry.moving_picture = MovingPicture{};
         }
         if (entry.used_frame < frame - 1) {
             it = canvases.erase(it);
