@@ -139,11 +139,18 @@ std::string big_svg(std::size_t count) {
     std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\">\n";
     for (std::size_t i = 0; i < count; ++i) {
         const float at_x = x(random), at_y = y(random), w = size(random), h = size(random);
-        const std::string fill = fmt::format("#{:02x}{:02x}{:02x}", channel(random), channel(random), channel(random));
+        const int red = channel(random), green = channel(random), blue = channel(random);
+        const std::string fill = fmt::format("#{:02x}{:02x}{:02x}", red, green, blue);
         switch (i % 4) {
-            case 0: text += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>\n", at_x, at_y, w, h, fill); break;
+            case 0:
+                text += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>\n",
+                                    at_x, at_y, w, h, fill);
+                break;
             case 1: text += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\" fill=\"{}\"/>\n", at_x, at_y, w / 2, fill); break;
-            case 2: text += fmt::format("<ellipse cx=\"{:.1f}\" cy=\"{:.1f}\" rx=\"{:.1f}\" ry=\"{:.1f}\" fill=\"{}\"/>\n", at_x, at_y, w / 2, h / 2, fill); break;
+            case 2:
+                text += fmt::format("<ellipse cx=\"{:.1f}\" cy=\"{:.1f}\" rx=\"{:.1f}\" ry=\"{:.1f}\" fill=\"{}\"/>\n", at_x,
+                                    at_y, w / 2, h / 2, fill);
+                break;
             default:
                 text += fmt::format("<polygon points=\"{:.1f},{:.1f} {:.1f},{:.1f} {:.1f},{:.1f}\" fill=\"{}\"/>\n", at_x, at_y,
                                     at_x + w, at_y + h * 0.3f, at_x + w * 0.4f, at_y + h, fill);
