@@ -1,18 +1,22 @@
 // Export of the demo page to PNG at 1920 × 1080 beside a bare libpng encode
-// of the same pixels with the same settings: the export should stay within
-// 1.5 × of the bare encode.
+// of the same pixels with the same settings (the export should stay within
+// 1.5 × of the bare encode), and of a 100,000-shape SVG read and exported to PNG.
 
 #include <benchmark/benchmark.h>
 
 #include <csetjmp>
+#include <random>
+#include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <png.h>
 
 #include "app/editor_app.h"
 #include "app/demo.h"
 #include "doc/document.h"
 #include "formats/export.h"
+#include "formats/vector_formats.h"
 #include "platform/theme_probe.h"
 #include "../tests/support/states.h"
 #include "big_page.h"
@@ -124,5 +128,47 @@ void ExportBigLayeredPng(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(size);
 }
 BENCHMARK(ExportBigLayeredPng)->Unit(benchmark::kMillisecond);
+
+// An SVG page of 1920 × 1080 with `count` small shapes, a quarter each of
+// rectangles, circles, ellipses and triangles, opaque hex fills, spread over
+// the page (bench/scripts/big_svg.py writes the same mix to a file).
+std::string big_svg(std::size_t count) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(0.0f, 1920.0f), y(0.0f, 1080.0f), size(2.0f, 24.0f);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\">\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const float at_x = x(random), at_y = y(random), w = size(random), h = size(random);
+        const int red = channel(random), green = channel(random), blue = channel(random);
+        const std::string fill = fmt::format("#{:02x}{:02x}{:02x}", red, green, blue);
+        switch (i % 4) {
+            case 0:
+                text += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>\n",
+                                    at_x, at_y, w, h, fill);
+                break;
+            case 1: text += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\" fill=\"{}\"/>\n", at_x, at_y, w / 2, fill); break;
+            case 2:
+                text += fmt::format("<ellipse cx=\"{:.1f}\" cy=\"{:.1f}\" rx=\"{:.1f}\" ry=\"{:.1f}\" fill=\"{}\"/>\n", at_x,
+                                    at_y, w / 2, h / 2, fill);
+                break;
+            default:
+                text += fmt::format("<polygon points=\"{:.1f},{:.1f} {:.1f},{:.1f} {:.1f},{:.1f}\" fill=\"{}\"/>\n", at_x, at_y,
+                                    at_x + w, at_y + h * 0.3f, at_x + w * 0.4f, at_y + h, fill);
+        }
+    }
+    return text + "</svg>\n";
+}
+
+// A 100,000-shape SVG read and exported to PNG, as `tavorline export` does.
+void ExportBigSvgPng(benchmark::State& state) {
+    static const std::string text = big_svg(100000);
+    for (auto _ : state) {
+        auto doc = document_from_svg_text(text);
+        if (!doc.ok()) return state.SkipWithError(doc.error().c_str());
+        auto bytes = encode_document_by_extension(doc.value(), "big.png", 100, std::nullopt);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(ExportBigSvgPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

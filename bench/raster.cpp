@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "app/editor_app.h"
 #include "app/demo.h"
@@ -145,5 +147,29 @@ BENCHMARK(BM_RasterizeZigZag)
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// 25,000 small filled triangles (closed three-point paths) in a band 60 px
+// tall at the top (range 0) or the bottom (range 1) of a 1920×1080 image: a
+// fill should cost the rows it covers, wherever they are.
+void BM_FillSmallTriangles(benchmark::State& state) {
+    const bool bottom = state.range(0) != 0;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(0.0f, 1900.0f), y(0.0f, 40.0f), side(3.0f, 20.0f);
+    std::vector<Obj> triangles;
+    for (int i = 0; i < 25000; ++i) {
+        const Vec2f at{x(random), (bottom ? 1020.0f : 0.0f) + y(random)};
+        const float w = side(random), h = side(random);
+        Path path{{at, {at.x + w, at.y + h * 0.3f}, {at.x + w * 0.4f, at.y + h}}, true, {}};
+        triangles.push_back(new_object(std::move(path), opaque(static_cast<std::uint8_t>(i), 90, 200), std::nullopt));
+    }
+    RgbaImage image{1920, 1080, std::vector<std::uint8_t>(1920u * 1080u * 4u)};
+    for (const Obj& triangle : triangles) rasterize_object(image, triangle, 255);  // the triangulations, cached
+    for (auto _ : state) {
+        for (const Obj& triangle : triangles) rasterize_object(image, triangle, 255);
+        benchmark::DoNotOptimize(image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FillSmallTriangles)->ArgName("bottom")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

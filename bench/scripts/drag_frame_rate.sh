@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real window's frame rate while an object is dragged, on the demo and
-# on a 10,000-object page, in one run under one virtual display: the
-# editor's presented frames are counted (the flow library's frame counter)
-# while the pointer circles with the button held, for SECONDS each.
+# on a 10,000-object page, and while every object of that page is dragged
+# (Select All), in one run under one virtual display: the editor's presented
+# frames are counted (the flow library's frame counter) while the pointer
+# circles with the button held, for SECONDS each.
 #
 #     drag_frame_rate.sh TAVORLINE [SECONDS]   (SECONDS defaults to 5)
 #
@@ -33,6 +34,7 @@ measure() {
     shift 2
     flow_start_editor "$work/$name.log" "$editor" --new --size 1360x860 "$document"
     flow_key Escape
+    [[ $name != all ]] || flow_key ctrl+a
     /usr/bin/python3 - "$window" "$flow_frame_file" "$seconds" "$name" <<'PY'
 import sys, time, math
 from Xlib import X, display
@@ -75,6 +77,7 @@ PY
   done
 }
 
-flow_display $((seconds * 2 + 60)) bash -c "$(declare -f measure); work='$work' editor='$editor' seconds='$seconds' lib='$lib'; measure demo --demo big '$work/big.lx.png'" |
+flow_display $((seconds * 3 + 90)) bash -c "$(declare -f measure); work='$work' editor='$editor' seconds='$seconds' lib='$lib'; measure demo --demo big '$work/big.lx.png' all '$work/big.lx.png'" |
   tee "$work/rates.txt"
-awk -F'= ' '/frames\/s/ { split($2, v, " "); rate[NR] = v[1] } END { if (rate[1] > 0) printf "ratio (big page / demo): %.2f\n", rate[2] / rate[1] }' "$work/rates.txt"
+awk -F'= ' '/frames\/s/ { split($2, v, " "); rate[NR] = v[1] }
+  END { if (rate[1] > 0) printf "ratio (big page / demo): %.2f\nratio (whole big page / demo): %.2f\n", rate[2] / rate[1], rate[3] / rate[1] }' "$work/rates.txt"

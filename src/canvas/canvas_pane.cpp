@@ -156,7 +156,7 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     ImVec2 q(p.x + size.x * view.zoom, p.y + size.y * view.zoom);
     bool infinite = app.infinite_canvas && !preview;
 
-    painter->PushClipRect(pane_min, pane_max, true);
+    if (part.cut) painter->PushClipRect(pane_min, pane_max, true);
 
     // 1. Background.
     if (!infinite && part.shadow) {
@@ -180,7 +180,7 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     // rectangles on whole pixels, so that the page and what is cut to it
     // end on the same pixel.
     const bool objects = part.objects_from < part.objects_to;
-    const bool page_clip = !infinite && (part.background || objects);
+    const bool page_clip = part.cut && !infinite && (part.background || objects);
     if (page_clip) painter->PushClipRect(ImVec2(std::round(p.x), std::round(p.y)), ImVec2(std::round(q.x), std::round(q.y)), true);
 
     // 2. Onion skin: the state before the current one, faintly.
@@ -217,7 +217,7 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
                          IM_COL32_WHITE, caption.data(), caption.data() + caption.size());
     }
 
-    painter->PopClipRect();
+    if (part.cut) painter->PopClipRect();
 }
 
 }  // namespace tavorline

@@ -35,7 +35,9 @@ struct CanvasPane {
 // [objects_from, objects_to) (and that `paints` accepts, when set), then the
 // page frame, mode label and caption. Painting the parts in turn gives the
 // same pixels as painting the whole. `painted`, when set, is told where on
-// screen each object painted lies: the bounds of its vertices.
+// screen each object painted lies: the bounds of its vertices. Without
+// `cut`, nothing is cut to the pane or the page: the caller cuts it where it
+// draws it.
 struct PanePart {
     bool shadow = true;
     bool background = true;
@@ -44,6 +46,7 @@ struct PanePart {
     std::function<bool(std::size_t position)> paints;
     std::function<void(std::size_t position, ImVec2 min, ImVec2 max)> painted;
     bool frame = true;
+    bool cut = true;
 };
 
 // Paints the pane `pane_min`..`pane_max` through `view` (the same mapping

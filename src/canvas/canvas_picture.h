@@ -9,8 +9,10 @@
 // holds the page without them; around them it is drawn as it is, and where
 // they paint, a picture of the page under the lowest of them is drawn, then
 // the objects from that one up, and the objects over them that reach there.
-// At rest one picture holds the whole page. The page shadow, the frame and
-// the caption are always painted live.
+// A drag that moves many objects by one offset draws them from a picture of
+// their own, placed at the offset (see moving_picture.h), until the pointer
+// rests. At rest one picture holds the whole page. The page shadow, the
+// frame and the caption are always painted live.
 
 #include <imgui.h>
 

@@ -439,7 +439,8 @@ TEST(RasterizePath, LongRingsAreFilled) {
 // The fill is the even-odd rule over each row's sorted edge crossings, a run
 // from each odd crossing to the next; the rings here are simple (only those
 // are filled), dense ones among them, and some reach past the image, cross
-// columns where the row's bit words meet, or span more than one band of rows.
+// columns where the row's bit words meet, span more than one band of rows, or
+// cover only a few rows and words far from the image's first ones.
 TEST(RasterizePath, FillMatchesRunsBetweenSortedCrossings) {
     auto expected_fill = [](std::uint32_t width, std::uint32_t height, const std::vector<Vec2f>& ring) {
         RgbaImage image = blank_image(width, height);
@@ -497,6 +498,9 @@ TEST(RasterizePath, FillMatchesRunsBetweenSortedCrossings) {
         {"star past every side", 130, 90, star(200, 60, 40, 30, 120, 11)},
         {"dense comb", 200, 60, comb(5000, 3.3f, 196.7f, 2.2f, 57.9f)},
         {"comb over two bands", 8200, 520, comb(3000, -40.0f, 8230.0f, -5.0f, 515.25f)},
+        {"small triangle far from the top left", 700, 400, {{300.3f, 200.2f}, {331.7f, 214.6f}, {309.1f, 236.9f}}},
+        {"triangle from the middle words past the right side", 300, 80, {{150.2f, 10.5f}, {340.0f, 40.0f}, {120.6f, 70.3f}}},
+        {"star on a word's edge near the bottom", 400, 300, star(40, 192, 280, 3, 30, 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

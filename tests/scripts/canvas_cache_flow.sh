@@ -52,15 +52,8 @@ mkdir -p "$APPDATA"
 export TAVORLINE_CANVAS_CACHE=$cache
 flow_start_editor "$work/editor-$cache.log" "$editor" --new --size 1360x860 "$work/big.lx.png"
 flow_key Escape
-# Each step waits for the frames its input brings (an idle editor draws no
-# more); the canvas shows a drag's last step a frame after it takes it, so a
-# capture is taken once the editor waits for events again and two captures
-# in a row agree.
-steady() {
-  flow_idle && flow_capture "$1" && cp "$(flow_capture_path "$1")" "$(flow_capture_path "$1-before")" &&
-    flow_capture "$1" && cmp -s "$(flow_capture_path "$1-before")" "$(flow_capture_path "$1")" && flow_idle
-}
-capture() { flow_wait "the window to settle for capture $1" steady "$1"; }
+# Each step waits for the frames its input brings (an idle editor draws no more).
+capture() { flow_capture_steady "$1"; }
 flow_move 700 690
 capture "rest-$cache"
 flow_move 299 298

@@ -10,6 +10,7 @@
 #include "app/edit/selection.h"
 #include "app/object/pages.h"
 #include "doc/document.h"
+#include "geometry/geometry.h"
 #include "ui/fonts.h"
 #include "ui/painter_colors.h"
 #include "ui_harness.h"
@@ -294,4 +295,134 @@ TEST_F(CanvasPictureCache, GlyphsBakedForAPaintedTextPaintTheTextAgain) {
     ASSERT_TRUE(add_noted_glyphs(*ui.io().Fonts, ui.window.fonts));
     EXPECT_EQ(painted_by(1), 1u);
     EXPECT_EQ(painted_by(2), 0u);
+}
+
+// Every object of a page of 400 selected squares dragged at once: they and
+// their marks are painted once into a picture of their own, which is then
+// drawn at the drag's offset; once the pointer rests they are painted as
+// they are, and the release brings back one picture of the whole page.
+class MovingPictureDrag : public CanvasPictureCache {
+protected:
+    void SetUp() override {
+        CanvasPictureCache::SetUp();
+        ui.set_mouse_button(0, false);  // a case run again starts from no gesture
+        ui.run_layout(app, 2);
+        objects().clear();
+        for (int i = 0; i < 400; ++i) {
+            const float x = 10.0f + 19.0f * static_cast<float>(i % 20), y = 10.0f + 14.0f * static_cast<float>(i / 20);
+            objects().push_back(new_object(Rect{{x, y}, {x + 6, y + 6}, 0, true}, kRed, std::nullopt));
+        }
+        Obj still = new_object(Rect{{100, 100}, {104, 104}, 0, true}, kBlue, std::nullopt);
+        still.locked = true;  // left out of Select All: it stays
+        objects().push_back(std::move(still));
+        sync_current_state(current_page_mut(app.doc));
+        select_all(app);
+        ui.run_layout(app, 2);
+        grip = screen_of({13, 13});  // the first square
+        original = first_square();
+        ui.move_mouse(grip);
+        ui.run_layout(app);
+        ui.set_mouse_button(0, true);
+        ui.run_layout(app, 2);  // the press, then a frame of the gesture painted live
+        ASSERT_TRUE(app.drag);
+    }
+    // Moves the pointer by (dx, dy) from the grip in a frame, which draws the
+    // objects where the frame before left them, then moves them.
+    void drag_to(float dx, float dy) {
+        ui.move_mouse(ImVec2(grip.x + dx, grip.y + dy));
+        ui.run_layout(app);
+    }
+    // Where the picture was drawn from: its quad's corner less the texel it shows.
+    std::optional<ImVec2> drawn_offset(std::uint64_t handle) {
+        const ImDrawList* list = canvas_window()->DrawList;
+        for (const ImDrawCmd& command : list->CmdBuffer) {
+            if (command.TextureId != texture_of(handle)) continue;
+            const ImDrawVert& corner = list->VtxBuffer[command.VtxOffset + list->IdxBuffer[command.IdxOffset]];
+            const ImVec2 display = ui.io().DisplaySize;
+            return ImVec2(corner.pos.x - corner.uv.x * display.x, corner.pos.y - corner.uv.y * display.y);
+        }
+        return std::nullopt;
+    }
+    Vec2f first_square() { return std::get<Rect>(objects()[0].kind).min; }
+
+    ImVec2 grip;
+    Vec2f original;
+};
+
+TEST_F(MovingPictureDrag, PaintedOnceThenPlacedAtTheOffsetUntilThePointerRests) {
+    painted.clear();
+    drag_to(20, 10);
+    ASSERT_EQ(painted.size(), 1u);
+    const Painted moving = painted.back();
+    EXPECT_TRUE(shows(moving, kRed));
+    EXPECT_TRUE(shows(moving, app.palette.selection));  // the marks
+    EXPECT_FALSE(shows(moving, kBlue));
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        painted.clear();
+        const Vec2f moved = first_square() - original;
+        drag_to(20.0f + 7.3f * static_cast<float>(step), 10.0f + 3.0f * static_cast<float>(step));
+        EXPECT_TRUE(painted.empty());
+        EXPECT_EQ(live(kRed), 0u);
+        EXPECT_GT(live(kBlue), 0u) << "the object over the moving ones is painted live where it reaches them";
+        // Drawn where the squares are, to the nearest pixel, from the picture
+        // painted where they were.
+        std::optional<ImVec2> offset = drawn_offset(moving.handle);
+        ASSERT_TRUE(offset);
+        EXPECT_NEAR(offset->x, std::round(moved.x), 1e-3f);
+        EXPECT_NEAR(offset->y, std::round(moved.y), 1e-3f);
+        ASSERT_TRUE(ui.window.repaint_after);
+        EXPECT_NEAR(*ui.window.repaint_after, 0.25, 0.02);
+    }
+
+    // At rest the squares are painted as they are, and nothing more is asked for.
+    ui.run_layout(app);  // the drag's last step
+    ui.advance(0.3f);
+    ui.run_layout(app);
+    EXPECT_GT(live(kRed), 0u);
+    EXPECT_FALSE(drawn_offset(moving.handle));
+    EXPECT_FALSE(ui.window.repaint_after);
+    painted.clear();
+    drag_to(60, 30);
+    ui.run_layout(app);  // moving again: the same picture
+    EXPECT_TRUE(painted.empty());
+    EXPECT_TRUE(drawn_offset(moving.handle));
+
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    painted.clear();
+    ui.run_layout(app, 3);
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_TRUE(shows(painted[0], kRed));
+    EXPECT_NE(std::find(released.begin(), released.end(), moving.handle), released.end());
+    EXPECT_EQ(app.undo_stack.size(), 1u);
+}
+
+TEST_F(MovingPictureDrag, AnythingButTheOffsetPaintsThePictureAgain) {
+    struct Case {
+        const char* change;
+        std::function<void(EditorApp&)> apply;
+        Rgba shown;
+    };
+    const Case cases[] = {
+        {"a moving object's fill", [](EditorApp& a) { current_page_mut(a.doc).layers[0].objects.write(5).fill = kGreen; }, kGreen},
+        {"one moving object moved apart",
+         [](EditorApp& a) { translate_object(current_page_mut(a.doc).layers[0].objects.write(7), 3.0f, 0.0f); }, kRed},
+        {"the palette", [](EditorApp& a) { a.palette.selection = kYellow; }, kYellow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetUp();
+        drag_to(20, 10);
+        drag_to(24, 12);
+        painted.clear();
+        c.apply(app);
+        drag_to(30, 14);
+        ASSERT_FALSE(painted.empty());
+        EXPECT_TRUE(shows(painted.back(), c.shown));
+        EXPECT_EQ(live(kRed), 0u);
+        painted.clear();
+        drag_to(36, 16);
+        EXPECT_TRUE(painted.empty());
+    }
 }

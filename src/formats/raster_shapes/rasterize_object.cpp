@@ -114,6 +114,17 @@ std::int64_t last_index_where(std::int64_t lo, std::int64_t hi, Predicate holds)
     return start - 1;
 }
 
+// The column ⌈x − ½⌉ from which a crossing at x counts, held to [0, width]
+// (NaN to 0): crossings left of the image all count from column 0, those
+// right of it never.
+std::int64_t crossing_column(float x, float right_edge) {
+    float v = x - 0.5f;
+    v = v > -1.0f ? v : -1.0f;
+    v = v < right_edge ? v : right_edge;
+    const std::int32_t whole = static_cast<std::int32_t>(v);
+    return std::max(whole + (static_cast<float>(whole) < v ? 1 : 0), 0);
+}
+
 // Even-odd fill of a ring, sampled at pixel centres: a pixel is inside when
 // an odd number of the row's edge crossings lie at or before its column
 // (a crossing at x counts from column ⌈x − ½⌉ on). An edge crosses the
@@ -122,45 +133,68 @@ std::int64_t last_index_where(std::int64_t lo, std::int64_t hi, Predicate holds)
 // column each, found by galloping along it. A stretch flips its column's bit
 // in the first row of the stretch and in the row after it; each row's flips
 // are then the running parity of these marks down the rows, and the row's
-// pixels inside are the running parity of its flips along it. So a ring
-// costs its edges and the columns they pass through, plus its pixels ÷ 64,
-// however many edges a row meets (a comb of a million steep teeth meets them
-// all on every row), and gives the pixels that pairing each row's sorted
-// crossings gives.
+// pixels inside are the running parity of its flips along it. Only the rows
+// the edges reach and the 64-column words their points span are worked
+// through. So a ring costs its edges and the columns they pass through, plus
+// its bounding box's pixels ÷ 64, however many edges a row meets (a comb of a
+// million steep teeth meets them all on every row), and gives the pixels that
+// pairing each row's sorted crossings gives.
 void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint& paint) {
     struct RowEdge {
-        std::int64_t first_row = 0, end_row = 0;  // a row or two wider than needed
+        std::int64_t first_row = 0, end_row = 0;  // the rows whose centre line it crosses
         std::uint32_t from = 0;                   // edge from ring[from] to the next point
     };
     const std::size_t n = ring.size();
+    const std::int64_t width = image.width;
+    const float right_edge = static_cast<float>(width);
+    auto centre = [](std::int64_t y) { return static_cast<float>(y) + 0.5f; };
+    auto column_at = [right_edge](Vec2f a, Vec2f b, float y) {
+        return crossing_column(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), right_edge);
+    };
     std::vector<RowEdge> edges;
     edges.reserve(n);
+    // The rows and columns the crossings take; a crossing's column moves
+    // monotonically along its edge, so an edge's first and last give its range.
+    std::int64_t last_row = 0, first_column = width, last_column = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2f a = ring[i];
         const Vec2f b = ring[(i + 1) % n];
         if (std::isnan(a.y) || std::isnan(b.y) || a.y == b.y) continue;
+        // low ≤ y + ½ < high: one run of rows, found from the estimate at its ends.
         const float low = std::min(a.y, b.y), high = std::max(a.y, b.y);
         std::int64_t first = std::max<std::int64_t>(ceil_to_int(low - 0.5f) - 1, 0);
         std::int64_t end = std::min<std::int64_t>(ceil_to_int(high - 0.5f) + 1, image.height);
-        if (first < end) edges.push_back({first, end, static_cast<std::uint32_t>(i)});
+        while (first < end && !(low <= centre(first))) ++first;
+        while (end > first && !(centre(end - 1) < high)) --end;
+        if (first >= end) continue;
+        edges.push_back({first, end, static_cast<std::uint32_t>(i)});
+        last_row = std::max(last_row, end);
+        for (std::int64_t row : {first, end - 1}) {
+            const std::int64_t column = column_at(a, b, centre(row));
+            first_column = std::min(first_column, column);
+            last_column = std::max(last_column, column);
+        }
     }
-    if (edges.empty()) return;
+    // Crossings right of the image flip nothing: no pixel is inside.
+    if (edges.empty() || first_column >= width) return;
     std::sort(edges.begin(), edges.end(),
               [](const RowEdge& p, const RowEdge& q) { return p.first_row < q.first_row; });
 
-    const std::int64_t width = image.width;
-    const std::size_t words = static_cast<std::size_t>(width + 63) / 64;
+    // Only the words of the columns the crossings mark are worked through:
+    // left of them no flip lies, and right of them a run still open ends at
+    // the image's edge.
+    const std::int64_t first_word = first_column / 64;
+    const std::int64_t last_word = std::min(last_column, width - 1) / 64;
+    const auto words = static_cast<std::size_t>(last_word - first_word + 1);
     // Bands of about 512 KiB of marks, so that they stay in the cache.
     constexpr std::size_t kBandBits = std::size_t{1} << 22;
     const std::int64_t band_rows = static_cast<std::int64_t>(std::max<std::size_t>(kBandBits / (words * 64), 1));
-    const float right_edge = static_cast<float>(width);
-    auto centre = [](std::int64_t y) { return static_cast<float>(y) + 0.5f; };
     std::vector<std::uint64_t> marks;
     std::vector<std::uint64_t> flips(words);
     std::vector<std::uint32_t> active;
     std::size_t next_edge = 0;
-    for (std::int64_t band = edges.front().first_row; band < image.height;) {
-        const std::int64_t band_end = std::min<std::int64_t>(band + band_rows, image.height);
+    for (std::int64_t band = edges.front().first_row; band < last_row;) {
+        const std::int64_t band_end = std::min<std::int64_t>(band + band_rows, last_row);
         while (next_edge < edges.size() && edges[next_edge].first_row < band_end) {
             active.push_back(static_cast<std::uint32_t>(next_edge++));
         }
@@ -172,40 +206,25 @@ void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint
         }
         marks.assign(static_cast<std::size_t>(band_end - band) * words, 0);
         auto mark = [&](std::int64_t y, std::int64_t column) {
-            if (y < band_end) {
-                marks[static_cast<std::size_t>(y - band) * words + static_cast<std::size_t>(column) / 64] ^=
-                    std::uint64_t{1} << (column % 64);
+            const auto word = static_cast<std::size_t>(column / 64 - first_word);  // below `words` by the ranges above
+            if (y < band_end && word < words) {
+                marks[static_cast<std::size_t>(y - band) * words + word] ^= std::uint64_t{1} << (column % 64);
             }
         };
         for (std::uint32_t e : active) {
             const Vec2f a = ring[edges[e].from];
             const Vec2f b = ring[(edges[e].from + 1) % n];
-            // The rows whose centre line the edge crosses: low ≤ y + ½ < high,
-            // one run of rows, found from the estimate at its ends.
-            const float low = std::min(a.y, b.y), high = std::max(a.y, b.y);
             std::int64_t y = std::max(edges[e].first_row, band);
-            std::int64_t end = std::min(edges[e].end_row, band_end);
-            while (y < end && !(low <= centre(y))) ++y;
-            while (end > y && !(centre(end - 1) < high)) --end;
+            const std::int64_t end = std::min(edges[e].end_row, band_end);
             if (y >= end) continue;
-            const float dx = b.x - a.x, dy = b.y - a.y;
-            // ⌈x − ½⌉ of the crossing, held to [0, width] (NaN to 0): columns
-            // left of the image all count from column 0, those right of it never.
-            auto column_at = [&](std::int64_t row) -> std::int64_t {
-                const float x = a.x + dx * (centre(row) - a.y) / dy;
-                float v = x - 0.5f;
-                v = v > -1.0f ? v : -1.0f;
-                v = v < right_edge ? v : right_edge;
-                const std::int32_t whole = static_cast<std::int32_t>(v);
-                return std::max(whole + (static_cast<float>(whole) < v ? 1 : 0), 0);
-            };
-            std::int64_t column = column_at(y);
+            auto column_of = [&](std::int64_t row) { return column_at(a, b, centre(row)); };
+            std::int64_t column = column_of(y);
             while (y < end) {
                 // The last row of the stretch in `column`: gallop, then halve.
                 std::int64_t same = y, step = 1, differs = end, next_column = column;
                 while (same + 1 < end) {
                     const std::int64_t probe = std::min(same + step, end - 1);
-                    const std::int64_t probed = column_at(probe);
+                    const std::int64_t probed = column_of(probe);
                     if (probed != column) {
                         differs = probe;
                         next_column = probed;
@@ -216,7 +235,7 @@ void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint
                 }
                 while (differs - same > 1 && differs < end) {
                     const std::int64_t middle = same + (differs - same) / 2;
-                    const std::int64_t probed = column_at(middle);
+                    const std::int64_t probed = column_of(middle);
                     if (probed == column) {
                         same = middle;
                     } else {
@@ -247,7 +266,7 @@ void fill_ring(RgbaImage& image, const std::vector<Vec2f>& ring, const FillPaint
                 while (changes != 0) {
                     const int bit = std::countr_zero(changes);
                     changes &= changes - 1;
-                    const std::int64_t x = static_cast<std::int64_t>(w * 64) + bit;
+                    const std::int64_t x = (first_word + static_cast<std::int64_t>(w)) * 64 + bit;
                     if ((inside >> bit) & 1) {
                         run_start = x;
                     } else {

@@ -19,6 +19,7 @@
 #   flow_stamp PATH / flow_wait_file_change PATH STAMP
 #   flow_wait_exit PID
 #   flow_capture NAME                 window capture into "$flow_dir/NAME.xwd"
+#   flow_capture_steady NAME          the same, once the window is steady
 #   flow_wait_region_change REF NAME X Y W H
 #   flow_wait_pixel X Y "R G B" [NAME]
 #
@@ -280,6 +281,16 @@ flow_wait_exit() { flow_wait "${2:-process $1 to exit}" flow_exited "$1"; }
 # Captures the window into "$flow_dir/NAME.xwd".
 flow_capture() { xwd -silent -id "$window" >"$flow_dir/$1.xwd"; }
 flow_capture_path() { echo "$flow_dir/$1.xwd"; }
+
+# Captures NAME once the window is steady: the editor waits for events and
+# two captures in a row agree. A frame that input or a timer brings late
+# (the canvas shows a drag's last step a frame after it takes it) starts the
+# wait over.
+flow_capture_steady() { flow_wait "the window to settle for capture $1" flow_steady_capture "$1"; }
+flow_steady_capture() {
+  flow_idle && flow_capture "$1" && cp "$(flow_capture_path "$1")" "$(flow_capture_path "$1-before")" &&
+    flow_capture "$1" && cmp -s "$(flow_capture_path "$1-before")" "$(flow_capture_path "$1")" && flow_idle
+}
 
 # Runs lib/xwd.py on captures (see there).
 flow_xwd() { python3 "$flow_lib/xwd.py" "$@"; }
