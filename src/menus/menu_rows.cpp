@@ -24,12 +24,8 @@ constexpr float kShortcutTextSize = kSmallTextSize;
 // row never lays out more glyphs than it can show.
 constexpr std::size_t kMaxShownCharacters = 120;
 
-// The bake made for the size where there is one: a bake drawn smaller can
-// lose its one-pixel strokes ("—", "…", "·") between two rows of pixels.
 ImFont* menu_font(float size) {
-    const UiFonts& fonts = window_context().fonts;
-    ImFont* font = size == kCaptionTextSize ? fonts.caption : size == kSmallTextSize ? fonts.small : fonts.body;
-    if (!font) font = fonts.body;
+    ImFont* font = text_font_for(window_context().fonts, size);
     return font ? font : ImGui::GetFont();
 }
 

@@ -250,6 +250,14 @@ std::span<const unsigned char> icon_font_data() {
 
 const ImWchar* ui_text_glyph_ranges() { return kTextRanges; }
 
+ImFont* text_font_for(const UiFonts& fonts, float size) {
+    // From the smallest up: the first bake not smaller than the size.
+    for (ImFont* font : {fonts.caption, fonts.small, fonts.button, fonts.body}) {
+        if (font && font->FontSize >= size) return font;
+    }
+    return fonts.body;
+}
+
 ImFont* canvas_font_for(const UiFonts& fonts, float size) {
     for (std::size_t i = 0; i < fonts.canvas.size(); ++i) {
         if (fonts.canvas[i] && (size <= kCanvasTextBakeSizes[i] || i + 1 == fonts.canvas.size())) return fonts.canvas[i];

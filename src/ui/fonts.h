@@ -31,6 +31,11 @@ inline constexpr float kIconBakeSize = 20.0f;  // drawn scaled to each button's 
 inline constexpr std::array<float, 3> kCanvasTextBakeSizes = {14.0f, 28.0f, 56.0f};
 inline constexpr float kRulerTextSize = 8.5f;
 
+// The smallest regular text bake not smaller than `size` px (10, 10.5, 12 or
+// 12.5), else the body font: a bake drawn much smaller can lose its
+// one-pixel strokes ("—", "…", "·") between two rows of pixels.
+ImFont* text_font_for(const UiFonts& fonts, float size);
+
 // The bake of the canvas font to draw a document text of `size` screen px with.
 ImFont* canvas_font_for(const UiFonts& fonts, float size);
 

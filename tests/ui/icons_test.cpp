@@ -113,6 +113,25 @@ TEST(Fonts, MenuRowsDrawEveryGlyphOfTheirPunctuation) {
     EXPECT_TRUE(missed.empty()) << "quads between pixel rows: " << ::testing::PrintToString(missed);
 }
 
+// Texts drawn at their own sizes (menu rows, tab labels, the tabs' "×")
+// take the bake made for the size; at the sizes with no bake of their own
+// the body font's punctuation still covers a row of pixels.
+TEST(Fonts, PunctuationSurvivesEverySizeTextsAreDrawnAt) {
+    const UiFonts& fonts = ui_test::shared_fonts().fonts;
+    for (float size : {10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 12.5f}) {
+        ImFont* font = text_font_for(fonts, size);
+        ASSERT_NE(font, nullptr);
+        const float scale = size / font->FontSize;
+        for (char16_t character : {u'—', u'–', u'…', u'·', u'×', u'→'}) {
+            const ImFontGlyph* glyph = font->FindGlyph(character);
+            // The toolkit draws from a whole-pixel origin.
+            const float top = glyph->Y0 * scale, bottom = glyph->Y1 * scale;
+            EXPECT_LT(std::ceil(top - 0.5f), bottom - 0.5f)
+                << "U+" << std::hex << int(character) << " at " << std::dec << size << " px falls between rows";
+        }
+    }
+}
+
 TEST(Fonts, EmojiAreDrawnAsIconGlyphsWhileTextsKeepThem) {
     struct Case {
         const char* text;
