@@ -14,6 +14,7 @@
 
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
+#include "app/files/floating_canvases.h"
 #include "app/files/tab_strip.h"
 #include "ui/capped_text.h"
 #include "ui/fonts.h"
@@ -126,6 +127,10 @@ void draw_tab(EditorApp& app, std::size_t index, const TabStripLayout& layout, I
     ImGuiIO& io = ImGui::GetIO();
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const bool active = index == app.active_document;
+    // While the active document floats, the main tab's is the page the
+    // canvas area shows.
+    const bool highlighted =
+        active || (is_floating_document(app, app.active_document) && main_tab_document(app) == index);
     const float width = layout.tab_width;
     const ImVec2 max(min.x + width, min.y + kTabHeight);
     const float r = layout.close_half;
@@ -161,10 +166,10 @@ void draw_tab(EditorApp& app, std::size_t index, const TabStripLayout& layout, I
     ImGui::OpenPopupOnItemClick("doc_tab_menu", ImGuiPopupFlags_MouseButtonRight);
 
     // Painting.
-    ImU32 fill = active ? colours.panel : ((tab_hovered || close_hovered) ? colours.well : colours.panel_alt);
+    ImU32 fill = highlighted ? colours.panel : ((tab_hovered || close_hovered) ? colours.well : colours.panel_alt);
     painter->AddRectFilled(min, max, fill);
     painter->AddRect(min, max, colours.stroke, 0.0f, 0, 1.0f);
-    if (active) {
+    if (highlighted) {
         painter->AddLine(ImVec2(min.x, min.y + 1.0f), ImVec2(max.x, min.y + 1.0f), colours.accent, 2.0f);
         painter->AddLine(ImVec2(min.x + 1.0f, max.y), ImVec2(max.x - 1.0f, max.y), fill, 1.5f);
     } else {
@@ -178,7 +183,7 @@ void draw_tab(EditorApp& app, std::size_t index, const TabStripLayout& layout, I
     if (label_right > min.x + layout.pad) {
         painter->PushClipRect(ImVec2(min.x + layout.pad, min.y), ImVec2(label_right, max.y), true);
         text_at(painter, layout.label_size, ImVec2(min.x + layout.pad, (min.y + max.y - shown_size.y) * 0.5f),
-                active ? colours.text : colours.text_dim, shown);
+                highlighted ? colours.text : colours.text_dim, shown);
         painter->PopClipRect();
     }
     if (close_hovered) painter->AddRectFilled(close_min, close_max, to_im_color(scale_color(app.palette.accent, 0.35f)));
