@@ -24,8 +24,9 @@ packages=(
   libtiff-dev libstb-dev libpolyclipping-dev zlib1g-dev
   # window and toolkit
   libimgui-dev libglfw3-dev libgl-dev libx11-dev libfreetype-dev fonts-dejavu-core
-  # the scripts DejaVu lacks (CJK), merged into the atlas when a text needs them
-  fonts-droid-fallback
+  # the scripts DejaVu lacks, merged into the atlas when a text needs them: CJK,
+  # then Hangul, Thai and Devanagari, which the CJK fallback lacks
+  fonts-droid-fallback fonts-nanum fonts-tlwg-garuda-ttf fonts-lohit-deva
   # what the editor starts: the desktop clipboard's pictures, the update check and the assistant
   xclip wl-clipboard curl
 )

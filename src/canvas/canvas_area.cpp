@@ -9,6 +9,7 @@
 
 #include "app/canvas/state_controls.h"
 #include "app/editor_app.h"
+#include "app/files/floating_canvases.h"
 #include "canvas/bitmap_textures.h"
 #include "canvas/canvas_picture.h"
 #include "canvas/canvas_strips.h"
@@ -97,8 +98,18 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
         ImGui::BeginChild("canvas_view", ImVec2(avail.x, canvas_height), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove);
         ImGui::PopStyleVar();
-        // The active document drawn in a floating window leaves this part empty.
-        if (!active_document_floating) canvas_ui(app);
+        // While the active document is drawn in a floating window, this
+        // part shows the main tab's page.
+        if (!active_document_floating) {
+            canvas_ui(app);
+        } else {
+            show_main_tab_canvas(app, [](EditorApp& shown, std::size_t) {
+                canvas_ui(shown);
+                FloatingWindowOutcome outcome;
+                outcome.pointer_inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+                return outcome;
+            });
+        }
         ImGui::EndChild();
     }
     ImVec2 strip_min(origin.x, y + canvas_height);

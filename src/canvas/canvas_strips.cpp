@@ -58,12 +58,21 @@ void centre_in_row(float row_top, float row, float h) {
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, row_top + std::max((row - h) * 0.5f, 0.0f)));
 }
 
+// A chooser of the strips: its list opens with the theme's padding, as the
+// strip's own would pack its first and last rows against the list's border.
+bool begin_strip_combo(const char* id, const char* face, ImGuiComboFlags flags) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, theme_window_padding());
+    const bool open = ImGui::BeginCombo(id, face, flags);
+    ImGui::PopStyleVar();
+    return open;
+}
+
 // The compact strip's choosers are too narrow for their texts beside an
 // arrow, so they drop it.
 bool begin_chooser(const char* id, float width, const std::string& face, bool compact) {
     const ImGuiComboFlags flags = ImGuiComboFlags_HeightLarge | (compact ? ImGuiComboFlags_NoArrowButton : 0);
     ImGui::SetNextItemWidth(width);
-    return ImGui::BeginCombo(id, fitted_combo_face(face, width, flags).c_str(), flags);
+    return begin_strip_combo(id, fitted_combo_face(face, width, flags).c_str(), flags);
 }
 
 void resolution_chooser(EditorApp& app, float width, bool compact) {
@@ -163,7 +172,7 @@ void page_chooser(EditorApp& app) {
     const std::size_t count = app.doc.pages.size();
     if (count == 0) return;
     ImGui::SetNextItemWidth(kPageChooserWidth);
-    if (!ImGui::BeginCombo("##page_chooser", shown_name(current_page_ref(app.doc).name).c_str(),
+    if (!begin_strip_combo("##page_chooser", shown_name(current_page_ref(app.doc).name).c_str(),
                            ImGuiComboFlags_HeightLarge)) {
         return;
     }

@@ -14,8 +14,10 @@
 
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
+#include "app/files/floating_canvases.h"
 #include "app/files/tab_strip.h"
 #include "ui/capped_text.h"
+#include "ui/fonts.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
@@ -28,13 +30,13 @@ namespace {
 // Names come from files: what a label draws is held to this many bytes.
 constexpr std::size_t kDrawnLabelBytes = 1024;
 
-constexpr const char* kTabHoverText =
+constexpr const char* kTabHoverHint =
     "Click to switch · Drag left/right to reorder · Drag out to float · Middle-click to close";
 
 Vec2f vec(ImVec2 v) { return Vec2f{v.x, v.y}; }
 
-ImFont* body_font() {
-    ImFont* font = window_context().fonts.body;
+ImFont* body_font(float size) {
+    ImFont* font = text_font_for(window_context().fonts, size);
     return font ? font : ImGui::GetFont();
 }
 
@@ -44,14 +46,26 @@ void hover_text(const std::string& text) {
     ImGui::EndTooltip();
 }
 
+// The tab's tooltip: the whole name, which the tab may show cut, then how
+// the tab is used.
+void tab_hover_text(const Palette& palette, std::string_view label) {
+    std::string name = ui_text(cut_to_cap(label, kDrawnLabelBytes));
+    ImGui::BeginTooltip();
+    ImGui::TextUnformatted(name.data(), name.data() + name.size());
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
+    ImGui::TextUnformatted(kTabHoverHint);
+    ImGui::PopStyleColor();
+    ImGui::EndTooltip();
+}
+
 void text_at(ImDrawList* painter, float size, ImVec2 at, ImU32 colour, std::string_view text) {
     std::string drawn = ui_text(cut_to_cap(text, kDrawnLabelBytes));
-    painter->AddText(body_font(), size, at, colour, drawn.data(), drawn.data() + drawn.size());
+    painter->AddText(body_font(size), size, at, colour, drawn.data(), drawn.data() + drawn.size());
 }
 
 ImVec2 text_size(float size, std::string_view text) {
     std::string drawn = ui_text(cut_to_cap(text, kDrawnLabelBytes));
-    return body_font()->CalcTextSizeA(size, FLT_MAX, 0.0f, drawn.data(), drawn.data() + drawn.size());
+    return body_font(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, drawn.data(), drawn.data() + drawn.size());
 }
 
 void tab_context_menu_popup(EditorApp& app, std::size_t index, TabStripRequests& requests) {
@@ -113,6 +127,10 @@ void draw_tab(EditorApp& app, std::size_t index, const TabStripLayout& layout, I
     ImGuiIO& io = ImGui::GetIO();
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const bool active = index == app.active_document;
+    // While the active document floats, the main tab's is the page the
+    // canvas area shows.
+    const bool highlighted =
+        active || (is_floating_document(app, app.active_document) && main_tab_document(app) == index);
     const float width = layout.tab_width;
     const ImVec2 max(min.x + width, min.y + kTabHeight);
     const float r = layout.close_half;
@@ -137,7 +155,7 @@ void draw_tab(EditorApp& app, std::size_t index, const TabStripLayout& layout, I
                                ImGuiButtonFlags_MouseButtonMiddle);
     bool tab_hovered = ImGui::IsItemHovered();
     bool tab_active = ImGui::IsItemActive();
-    if (tab_hovered && !close_hovered && !tab_active) hover_text(kTabHoverText);
+    if (tab_hovered && !close_hovered && !tab_active) tab_hover_text(app.palette, label);
 
     if (close_clicked) requests.close_one = index;
     if ((tab_hovered || close_hovered) && ImGui::IsMouseClicked(ImGuiMouseButton_Middle)) requests.close_one = index;
@@ -148,22 +166,24 @@ void draw_tab(EditorApp& app, std::size_t index, const TabStripLayout& layout, I
     ImGui::OpenPopupOnItemClick("doc_tab_menu", ImGuiPopupFlags_MouseButtonRight);
 
     // Painting.
-    ImU32 fill = active ? colours.panel : ((tab_hovered || close_hovered) ? colours.well : colours.panel_alt);
+    ImU32 fill = highlighted ? colours.panel : ((tab_hovered || close_hovered) ? colours.well : colours.panel_alt);
     painter->AddRectFilled(min, max, fill);
     painter->AddRect(min, max, colours.stroke, 0.0f, 0, 1.0f);
-    if (active) {
+    if (highlighted) {
         painter->AddLine(ImVec2(min.x, min.y + 1.0f), ImVec2(max.x, min.y + 1.0f), colours.accent, 2.0f);
         painter->AddLine(ImVec2(min.x + 1.0f, max.y), ImVec2(max.x - 1.0f, max.y), fill, 1.5f);
     } else {
         painter->AddLine(ImVec2(min.x, max.y - 0.5f), ImVec2(max.x, max.y - 0.5f), colours.stroke, 1.0f);
     }
-    std::string shown = shortened_tab_label(label, layout);
-    ImVec2 shown_size = text_size(layout.label_size, shown);
     float label_right = close_min.x - 3.0f;
+    // Cut to the room it has, measured, ending in "…".
+    std::string shown = fitted_text(ui_text(shortened_tab_label(label, layout)), label_right - min.x - layout.pad,
+                                    body_font(layout.label_size), layout.label_size);
+    ImVec2 shown_size = text_size(layout.label_size, shown);
     if (label_right > min.x + layout.pad) {
         painter->PushClipRect(ImVec2(min.x + layout.pad, min.y), ImVec2(label_right, max.y), true);
         text_at(painter, layout.label_size, ImVec2(min.x + layout.pad, (min.y + max.y - shown_size.y) * 0.5f),
-                active ? colours.text : colours.text_dim, shown);
+                highlighted ? colours.text : colours.text_dim, shown);
         painter->PopClipRect();
     }
     if (close_hovered) painter->AddRectFilled(close_min, close_max, to_im_color(scale_color(app.palette.accent, 0.35f)));

@@ -82,6 +82,9 @@ FloatingWindowOutcome draw_floating_canvas(EditorApp& app, std::size_t index) {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, to_im_vec4(app.palette.panel));
     bool shown = ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleColor();
+    // Opened or restored, it comes in front of the floating windows that
+    // came back with it, so its title bar and close box are not covered.
+    if (ImGui::IsWindowAppearing()) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImVec2 min = ImGui::GetWindowPos();
     ImVec2 size = ImGui::GetWindowSize();
     const ImGuiIO& io = ImGui::GetIO();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "ui/frame_events.h"
 #include "ui/painter_colors.h"
+#include "ui/popover.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -88,6 +90,15 @@ bool dialog_button(const Palette& palette, const char* label, ImVec2 size) {
     ImGui::PopStyleColor(6);
     if (fonts.bold) ImGui::PopFont();
     return clicked;
+}
+
+bool dialog_escape_pressed() {
+    if (popover_was_open()) return false;
+    for (const InputEvent& input : window_context().events) {
+        const auto* key = std::get_if<KeyEvent>(&input.event);
+        if (key && key->pressed && key->key == Key::Escape) return true;
+    }
+    return false;
 }
 
 }  // namespace tavorline

@@ -33,4 +33,9 @@ void dialog_separator(Rgba color);
 // primary-button click.
 bool dialog_button(const Palette& palette, const char* label, ImVec2 size = ImVec2(0.0f, 0.0f));
 
+// Escape was pressed in this frame, whether or not the shortcuts took it
+// too, and no popover was open to take it: a dialog without a field of its
+// own to hand Escape to closes on it as on its Cancel.
+bool dialog_escape_pressed();
+
 }  // namespace tavorline

@@ -42,7 +42,7 @@ void html_setup_body(EditorApp& app, const Palette& palette, bool& finished) {
         finished = true;
     }
     ImGui::SameLine();
-    if (ImGui::Button("Cancel")) finished = true;
+    if (ImGui::Button("Cancel") || dialog_escape_pressed()) finished = true;
     align_to_right_for("OK");
     if (dialog_button(palette, "OK")) {
         confirm_html_setup(app);
@@ -89,7 +89,7 @@ void page_setup_body(EditorApp& app, const Palette& palette, bool& finished) {
         finished = true;
     }
     ImGui::SameLine();
-    if (ImGui::Button("Cancel")) finished = true;
+    if (ImGui::Button("Cancel") || dialog_escape_pressed()) finished = true;
     align_to_right_for("OK");
     if (dialog_button(palette, "OK")) {
         confirm_page_setup(app);

@@ -6,7 +6,6 @@
 
 #include <imgui.h>
 
-#include <cfloat>
 #include <optional>
 
 #include "app/automation/assistant.h"
@@ -20,6 +19,7 @@
 #include "regions/region_hooks.h"
 #include "regions/regions.h"
 #include "regions/window_bodies.h"
+#include "regions/window_reach.h"
 #include "net/ai_request.h"
 #include "ui/painter_colors.h"
 #include "ui/field_focus.h"
@@ -54,21 +54,14 @@ bool escape_reached_windows() {
     return false;
 }
 
-// Begins the window at its default place; `open` is cleared by its close box.
-// Always pair with ImGui::End.
+// Begins the window at its default place, kept within reach of the main
+// window; `open` is cleared by its close box. Always pair with ImGui::End.
 bool begin_flag_window(const FlagWindow& window, const UsableArea& area, bool& open,
                        std::optional<Vec2f> position = std::nullopt) {
-    ImGui::SetNextWindowPos(im(position.value_or(window_default_position(area, window.offset))),
-                            ImGuiCond_FirstUseEver);
-    if (window.resizable) {
-        ImGui::SetNextWindowSize(im(window.size), ImGuiCond_FirstUseEver);
-    } else {
-        // The width stays; the height follows the content.
-        ImGui::SetNextWindowSize(ImVec2(window.size.x, 0.0f), ImGuiCond_Always);
-    }
-    if (window.minimum.x > 0.0f || window.minimum.y > 0.0f) {
-        ImGui::SetNextWindowSizeConstraints(im(window.minimum), ImVec2(FLT_MAX, FLT_MAX));
-    }
+    Vec2f first_pos = position.value_or(window_default_position(area, window.offset));
+    // The width stays; the height follows the content unless the user sizes it.
+    Vec2f first_size{window.size.x, window.resizable ? window.size.y : 0.0f};
+    place_next_dialog(window.title, WindowPlace{first_pos, first_size}, window.minimum);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse;
     if (!window.resizable) flags |= ImGuiWindowFlags_NoResize;
     return ImGui::Begin(window.title, &open, flags);

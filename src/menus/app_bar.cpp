@@ -18,6 +18,7 @@
 #include "app/demo.h"
 #include "platform/desktop_open.h"
 #include "ui/accent_selection.h"
+#include "ui/capped_text.h"
 #include "ui/combo_face.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
@@ -63,6 +64,23 @@ void strong_caption(const Palette& palette, const char* text) {
     ImGui::TextUnformatted(text);
     ImGui::PopStyleColor();
     if (bold) ImGui::PopFont();
+}
+
+// The link's text for a button of `width`: whole, else its name cut before
+// "…" with the arrow kept after it.
+std::string fitted_link_text(std::string_view text, float width) {
+    const float room = width - 2.0f * ImGui::GetStyle().FramePadding.x;
+    if (ImGui::CalcTextSize(text.data(), text.data() + text.size()).x <= room) return std::string(text);
+    const std::size_t space = text.rfind(' ');
+    if (space == std::string_view::npos) return fitted_text(text, room);
+    const std::string_view arrow = text.substr(space);
+    const float arrow_width = ImGui::CalcTextSize(arrow.data(), arrow.data() + arrow.size()).x;
+    return fitted_text(text.substr(0, space), room - arrow_width) + std::string(arrow);
+}
+
+// A chooser's face cut to fit shows the whole text as its tooltip.
+void whole_text_tip(bool open, const std::string& face, const std::string& whole) {
+    if (!open && face != whole && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", whole.c_str());
 }
 
 // A text button with the pointing-hand cursor that opens a web page.
@@ -185,7 +203,7 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
     ImFont* bold = window_context().fonts.bold;
     if (bold) ImGui::PushFont(bold);
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
-    std::string link(layout.link_text);
+    std::string link = fitted_link_text(layout.link_text, layout.link_width);
     link_button(link.c_str(), repository_url(), ImVec2(layout.link_width, kControlHeight));
     ImGui::PopStyleColor();
     if (bold) ImGui::PopFont();
@@ -200,9 +218,11 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
 
     row.at(x, combo_height());
     ImGui::SetNextItemWidth(layout.theme_width);
-    std::string theme =
-        fitted_combo_face(preview_text(theme_mode_display_name(app.theme_mode)), layout.theme_width, chooser_flags(layout));
-    if (ImGui::BeginCombo("##theme_mode", theme.c_str(), chooser_flags(layout))) {
+    const std::string theme_text = preview_text(theme_mode_display_name(app.theme_mode));
+    const std::string theme = fitted_combo_face(theme_text, layout.theme_width, chooser_flags(layout));
+    const bool theme_open = ImGui::BeginCombo("##theme_mode", theme.c_str(), chooser_flags(layout));
+    whole_text_tip(theme_open, theme, theme_text);
+    if (theme_open) {
         theme_menu(app);
         ImGui::EndCombo();
     }
@@ -219,9 +239,12 @@ void right_group(EditorApp& app, const AppBarLayout& layout, const Palette& pale
 
     row.at(x, combo_height());
     ImGui::SetNextItemWidth(layout.mode_width);
-    std::string mode =
-        fitted_combo_face(preview_text(mode_chooser_text(app, layout.compact)), layout.mode_width, chooser_flags(layout));
-    if (ImGui::BeginCombo("##workspace_mode", mode.c_str(), chooser_flags(layout) | ImGuiComboFlags_HeightLargest)) {
+    const std::string mode_text = preview_text(mode_chooser_text(app));
+    const std::string mode = fitted_combo_face(mode_text, layout.mode_width, chooser_flags(layout));
+    const bool mode_open =
+        ImGui::BeginCombo("##workspace_mode", mode.c_str(), chooser_flags(layout) | ImGuiComboFlags_HeightLargest);
+    whole_text_tip(mode_open, mode, mode_text);
+    if (mode_open) {
         workspace_mode_menu(app);
         ImGui::EndCombo();
     }

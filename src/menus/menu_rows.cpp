@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/utf8.h"
+#include "ui/fonts.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 #include "ui/window_context.h"
@@ -18,14 +19,13 @@ constexpr float kLabelInset = 20.0f;
 constexpr float kShortcutInset = 8.0f;
 constexpr float kTickInset = 7.0f;
 constexpr float kLabelTextSize = 11.0f;
-constexpr float kShortcutTextSize = 10.5f;
-constexpr float kCaptionTextSize = 10.0f;
+constexpr float kShortcutTextSize = kSmallTextSize;
 // Rows show texts from documents and file names: long ones are cut, so that a
 // row never lays out more glyphs than it can show.
 constexpr std::size_t kMaxShownCharacters = 120;
 
-ImFont* menu_font() {
-    ImFont* font = window_context().fonts.body;
+ImFont* menu_font(float size) {
+    ImFont* font = text_font_for(window_context().fonts, size);
     return font ? font : ImGui::GetFont();
 }
 
@@ -96,13 +96,13 @@ void draw_menu_text(ImDrawList* painter, float size, ImVec2 position, Rgba color
     std::string_view shown = menu_shown_text(text, storage);
     float alpha = ImGui::GetStyle().Alpha;
     if (alpha < 1.0f) color = scale_color(color, alpha);
-    painter->AddText(menu_font(), size, position, to_im_color(color), shown.data(), shown.data() + shown.size());
+    painter->AddText(menu_font(size), size, position, to_im_color(color), shown.data(), shown.data() + shown.size());
 }
 
 ImVec2 menu_text_size(float size, std::string_view text) {
     std::string storage;
     std::string_view shown = menu_shown_text(text, storage);
-    return menu_font()->CalcTextSizeA(size, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size());
+    return menu_font(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size());
 }
 
 void paint_menu_highlight(ImDrawList* painter, const Palette& palette, ImVec2 min, ImVec2 max) {

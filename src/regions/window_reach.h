@@ -18,6 +18,9 @@ Bounds main_window_room();
 // tabs and their buttons free.
 Bounds opening_room(const EditorApp& app);
 
+// Below the menu bar: where dialogs are kept wholly inside.
+Bounds dialog_room();
+
 // Where the toolkit shows the window `name` in this frame unless told
 // otherwise: where it was in the last frame (or where a drag in this frame
 // took it); for a window it does not show yet, what its memory holds for the
@@ -37,5 +40,14 @@ void show_next_window_at(const WindowPlace& shown, const WindowPlace& kept, bool
 // Returns the place it shows at.
 WindowPlace keep_next_window_in_reach(const EditorApp& app, const char* name, WindowPlace first, float top_row,
                                       bool sized);
+
+// Before the dialog `name` begins (a dialog, tool window or the command
+// palette): its first place and size, its size limits and where
+// `keep_dialog_in_reach` keeps it in this frame, from its measured size. A
+// `first` height of 0 fits the height to the content every frame (the
+// width stays); a window that is then taller than the room is shortened
+// and scrolls. `minimum` 0 sets no limit on that axis. Returns the place it
+// shows at.
+WindowPlace place_next_dialog(const char* name, WindowPlace first, Vec2f minimum);
 
 }  // namespace tavorline

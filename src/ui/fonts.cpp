@@ -1,11 +1,14 @@
 #include "ui/fonts.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <imgui_freetype.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "embedded_assets.h"
@@ -14,14 +17,21 @@
 
 namespace tavorline {
 
+// A system font read for the added characters; its bytes stay where they
+// are for as long as the atlas's configs point at them.
+struct FallbackFace {
+    std::vector<unsigned char> bytes;  // empty when the system does not have it
+    float line_to_em = 0.0f;           // its line height over its em; 0 when unknown
+};
+
 struct GlyphAdditions {
     std::vector<ImFont*> targets;          // the fonts that take added characters
     std::vector<ImWchar> added;            // sorted: every character tried so far
     std::vector<ImWchar> noted;            // asked for since the last build
     std::vector<ImWchar> ranges;           // `added` as zero-terminated pairs, for the font configs
-    std::vector<unsigned char> fallback;   // the system fallback font, read on first need
-    bool fallback_read = false;
-    bool configs_added = false;
+    // The script fonts (as `kScriptFallbackFonts`) and then the general
+    // fallback font, each read on first need.
+    std::array<std::unique_ptr<FallbackFace>, kScriptFallbackFonts.size() + 1> faces;
 };
 
 namespace {
@@ -44,27 +54,84 @@ std::vector<ImWchar> as_ranges(const std::vector<ImWchar>& points) {
     return ranges;
 }
 
-// The first fallback font the system has; empty when it has none.
-std::vector<unsigned char> read_fallback_font() {
+std::vector<unsigned char> read_font_file(const char* path) {
     constexpr std::streamoff kLargestFontFile = 64 << 20;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return {};
+    std::streamoff size = file.tellg();
+    if (size <= 0 || size > kLargestFontFile) return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
+}
+
+// The first general fallback font the system has; empty when it has none.
+std::vector<unsigned char> read_fallback_font() {
     for (const char* path : kFallbackFontPaths) {
-        std::ifstream file(path, std::ios::binary | std::ios::ate);
-        if (!file) continue;
-        std::streamoff size = file.tellg();
-        if (size <= 0 || size > kLargestFontFile) continue;
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-        file.seekg(0);
-        if (file.read(reinterpret_cast<char*>(bytes.data()), size)) return bytes;
+        std::vector<unsigned char> bytes = read_font_file(path);
+        if (!bytes.empty()) return bytes;
     }
     return {};
 }
 
-// After the last config of each target font: its own face, then the
-// fallback face, both merged, for the added characters. A font's configs
-// stay together, as the builder expects.
+// The face's line height (ascender to descender) over its em, which the
+// builder sizes faces by; 0 when FreeType cannot read it.
+float line_to_em(const unsigned char* data, int size) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return 0.0f;
+    float ratio = 0.0f;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, data, size, 0, &face) == 0) {
+        if (face->units_per_EM > 0 && face->ascender > face->descender) {
+            ratio = static_cast<float>(face->ascender - face->descender) / static_cast<float>(face->units_per_EM);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return ratio;
+}
+
+FallbackFace read_face(std::vector<unsigned char> bytes) {
+    FallbackFace face{std::move(bytes)};
+    if (!face.bytes.empty()) face.line_to_em = line_to_em(face.bytes.data(), static_cast<int>(face.bytes.size()));
+    return face;
+}
+
+bool in_script(const ScriptFallbackFont& font, ImWchar c) {
+    for (std::size_t i = 0; i + 1 < font.ranges.size() && font.ranges[i] != 0; i += 2) {
+        if (c >= font.ranges[i] && c <= font.ranges[i + 1]) return true;
+    }
+    return false;
+}
+
+// Reads the fonts the added characters need and has not read yet: the font
+// of each script one of them is in, and the general one for the rest.
+void read_needed_faces(GlyphAdditions& additions) {
+    auto read = [&](std::size_t slot, auto reader) {
+        if (!additions.faces[slot]) additions.faces[slot] = std::make_unique<FallbackFace>(read_face(reader()));
+    };
+    for (ImWchar c : additions.added) {
+        bool scripted = false;
+        for (std::size_t i = 0; i < kScriptFallbackFonts.size(); ++i) {
+            if (!in_script(kScriptFallbackFonts[i], c)) continue;
+            scripted = true;
+            read(i, [&] { return read_font_file(kScriptFallbackFonts[i].path); });
+        }
+        if (!scripted) read(kScriptFallbackFonts.size(), read_fallback_font);
+    }
+}
+
+// After the last config of each target font: its own face, then each
+// fallback face read so far (the script fonts first), all merged, for the
+// added characters. A font's configs stay together, as the builder expects;
+// the configs of an earlier build are replaced.
 void add_glyph_configs(ImFontAtlas& atlas, const GlyphAdditions& additions) {
     ImVector<ImFontConfig> configs;
-    const ImVector<ImFontConfig>& old = atlas.ConfigData;
+    ImVector<ImFontConfig> old;
+    for (const ImFontConfig& config : atlas.ConfigData) {
+        if (!is_added_config(config)) old.push_back(config);
+    }
     for (int i = 0; i < old.Size; ++i) {
         configs.push_back(old[i]);
         ImFont* font = old[i].DstFont;
@@ -81,10 +148,16 @@ void add_glyph_configs(ImFontAtlas& atlas, const GlyphAdditions& additions) {
         std::memset(extra.Name, 0, sizeof(extra.Name));
         std::strncpy(extra.Name, kAddedGlyphsName, sizeof(extra.Name) - 1);
         configs.push_back(extra);
-        if (!additions.fallback.empty()) {
-            extra.FontData = const_cast<unsigned char*>(additions.fallback.data());
-            extra.FontDataSize = static_cast<int>(additions.fallback.size());
+        // Fallback letters take the text font's em: the builder sizes a face
+        // by its line height, which some scripts' fonts make very tall.
+        const float own_ratio = line_to_em(static_cast<const unsigned char*>(old[own].FontData), old[own].FontDataSize);
+        const float size = old[own].SizePixels;
+        for (const std::unique_ptr<FallbackFace>& face : additions.faces) {
+            if (!face || face->bytes.empty()) continue;
+            extra.FontData = const_cast<unsigned char*>(face->bytes.data());
+            extra.FontDataSize = static_cast<int>(face->bytes.size());
             extra.FontNo = 0;
+            extra.SizePixels = own_ratio > 0.0f && face->line_to_em > 0.0f ? size * face->line_to_em / own_ratio : size;
             configs.push_back(extra);
         }
     }
@@ -94,7 +167,7 @@ void add_glyph_configs(ImFontAtlas& atlas, const GlyphAdditions& additions) {
 // Characters no text font has, drawn with icon glyphs; the lookups are made
 // anew by every build.
 void remap_missing_glyphs(const UiFonts& fonts) {
-    for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title}) {
+    for (ImFont* font : {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title, fonts.caption}) {
         if (!font) continue;
         for (const auto& [missing, icon] : missing_glyph_icon_substitutes()) {
             if (!font->FindGlyphNoFallback(missing)) font->AddRemapChar(missing, icon);
@@ -124,7 +197,9 @@ constexpr ImWchar kCanvasTextRanges[] = {
     0x2100, 0x214F, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0xFFFD, 0xFFFD, 0,
 };
 
-constexpr ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0};
+// The fonts that show fixed Latin texts only, with the punctuation every
+// text may hold: dashes, bullets and "…", and the arrows.
+constexpr ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x21FF, 0};
 
 // The icon glyphs that texts may show: the icon table and the substitutes
 // for characters the text fonts lack.
@@ -175,6 +250,14 @@ std::span<const unsigned char> icon_font_data() {
 
 const ImWchar* ui_text_glyph_ranges() { return kTextRanges; }
 
+ImFont* text_font_for(const UiFonts& fonts, float size) {
+    // From the smallest up: the first bake not smaller than the size.
+    for (ImFont* font : {fonts.caption, fonts.small, fonts.button, fonts.body}) {
+        if (font && font->FontSize >= size) return font;
+    }
+    return fonts.body;
+}
+
 ImFont* canvas_font_for(const UiFonts& fonts, float size) {
     for (std::size_t i = 0; i < fonts.canvas.size(); ++i) {
         if (fonts.canvas[i] && (size <= kCanvasTextBakeSizes[i] || i + 1 == fonts.canvas.size())) return fonts.canvas[i];
@@ -197,6 +280,7 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
     fonts.heading = add_text_font(atlas, sans, kHeadingTextSize, "DejaVu Sans 15.5");
     fonts.bold = add_text_font(atlas, bold, kBodyTextSize, "DejaVu Sans Bold 12.5");
     fonts.title = add_text_font(atlas, bold, kTitleTextSize, "DejaVu Sans Bold 16");
+    fonts.caption = add_text_font(atlas, sans, kCaptionTextSize, "DejaVu Sans 10");
     // The two display sizes show fixed Latin texts only, so they stay small in the atlas.
     fonts.large_bold = add_font(atlas, bold, kLargeBoldTextSize, kLatinRanges, "DejaVu Sans Bold 22");
     fonts.banner = add_font(atlas, sans, kBannerTextSize, kLatinRanges, "DejaVu Sans 32");
@@ -208,14 +292,13 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
         fonts.canvas[i] = add_font(atlas, sans, size, kCanvasTextRanges, "DejaVu Sans canvas", 1);
         add_font(atlas, icons, size, merged_icon_ranges().data(), kIconFontName, 1, true);
     }
-    static constexpr ImWchar kRulerRanges[] = {0x0020, 0x007E, 0};
-    fonts.ruler = add_font(atlas, sans, kRulerTextSize, kRulerRanges, "DejaVu Sans 8.5");
+    fonts.ruler = add_font(atlas, sans, kRulerTextSize, kLatinRanges, "DejaVu Sans 8.5");
     atlas.Build();
     remap_missing_glyphs(fonts);
 
     fonts.additions = std::make_shared<GlyphAdditions>();
-    fonts.additions->targets = {fonts.body, fonts.button, fonts.small, fonts.heading, fonts.bold, fonts.title,
-                                fonts.monospace};
+    fonts.additions->targets = {fonts.body,  fonts.button, fonts.small,    fonts.heading,
+                                fonts.bold,  fonts.title,  fonts.caption,  fonts.monospace};
     fonts.additions->targets.insert(fonts.additions->targets.end(), fonts.canvas.begin(), fonts.canvas.end());
     return fonts;
 }
@@ -257,17 +340,10 @@ bool add_noted_glyphs(ImFontAtlas& atlas, const UiFonts& fonts) {
     additions.noted.clear();
     std::sort(additions.added.begin(), additions.added.end());
     additions.added.erase(std::unique(additions.added.begin(), additions.added.end()), additions.added.end());
-    if (!additions.fallback_read) {
-        additions.fallback_read = true;
-        additions.fallback = read_fallback_font();
-    }
+    read_needed_faces(additions);
 
     ImVector<ImFontConfig> before = atlas.ConfigData;
-    bool configs_were_added = additions.configs_added;
-    if (!additions.configs_added) {
-        add_glyph_configs(atlas, additions);
-        additions.configs_added = true;
-    }
+    add_glyph_configs(atlas, additions);
     std::vector<ImWchar> ranges = as_ranges(additions.added);
     for (ImFontConfig& config : atlas.ConfigData) {
         if (is_added_config(config)) config.GlyphRanges = ranges.data();
@@ -278,7 +354,6 @@ bool add_noted_glyphs(ImFontAtlas& atlas, const UiFonts& fonts) {
     } else {
         // More than one texture holds: the bakes stay as they were.
         atlas.ConfigData = before;
-        additions.configs_added = configs_were_added;
         atlas.ClearTexData();
         atlas.Build();
     }

@@ -4,13 +4,21 @@
 
 namespace tavorline {
 
-ImVec2 theme_item_spacing() {
+namespace {
+
+ImVec2 theme_value(ImGuiStyleVar variable, ImVec2 current) {
     const ImGuiContext& context = *ImGui::GetCurrentContext();
-    // The oldest push of the spacing remembers the value it replaced.
+    // The oldest push of the variable remembers the value it replaced.
     for (const ImGuiStyleMod& mod : context.StyleVarStack) {
-        if (mod.VarIdx == ImGuiStyleVar_ItemSpacing) return ImVec2(mod.BackupFloat[0], mod.BackupFloat[1]);
+        if (mod.VarIdx == variable) return ImVec2(mod.BackupFloat[0], mod.BackupFloat[1]);
     }
-    return context.Style.ItemSpacing;
+    return current;
 }
+
+}  // namespace
+
+ImVec2 theme_item_spacing() { return theme_value(ImGuiStyleVar_ItemSpacing, ImGui::GetStyle().ItemSpacing); }
+
+ImVec2 theme_window_padding() { return theme_value(ImGuiStyleVar_WindowPadding, ImGui::GetStyle().WindowPadding); }
 
 }  // namespace tavorline

@@ -9,5 +9,7 @@
 namespace tavorline {
 
 ImVec2 theme_item_spacing();
+// Likewise the theme's window padding, for popups opened from such a frame.
+ImVec2 theme_window_padding();
 
 }  // namespace tavorline

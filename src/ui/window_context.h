@@ -44,13 +44,14 @@ struct UiFonts {
     ImFont* body = nullptr;        // 12.5 px, the default
     ImFont* button = nullptr;      // 12 px
     ImFont* small = nullptr;       // 10.5 px
+    ImFont* caption = nullptr;     // 10 px, the menus' captions
     ImFont* heading = nullptr;     // 15.5 px
     ImFont* monospace = nullptr;   // 11.5 px
-    ImFont* monospace_small = nullptr;  // 10.5 px, Latin only: the colour hex fields
+    ImFont* monospace_small = nullptr;  // 10.5 px, Latin and punctuation only: the colour hex fields
     ImFont* bold = nullptr;        // 12.5 px
     ImFont* title = nullptr;       // 16 px bold, the dialogs' titles
-    ImFont* large_bold = nullptr;  // 22 px bold, Latin only: the About window's name
-    ImFont* banner = nullptr;      // 32 px, Latin only: the welcome banner's title
+    ImFont* large_bold = nullptr;  // 22 px bold, Latin and punctuation only: the About window's name
+    ImFont* banner = nullptr;      // 32 px, Latin and punctuation only: the welcome banner's title
     ImFont* icons = nullptr;       // "Tavorline Phosphor"
     // The document's texts on the canvas, baked at 14, 28 and 56 px: each
     // size on screen is drawn from the smallest bake not smaller than it, so

@@ -157,6 +157,56 @@ TEST(FloatingCanvases, HoverRestoreLastWindowWinsAndStays) {
     EXPECT_TRUE(app.drag) << "the gesture stays with its document";
 }
 
+// Floating the active document left the main canvas area without a page.
+TEST(FloatingCanvases, TheMainAreaShowsTheMainTabWhileTheActiveDocumentFloats) {
+    EditorApp app = app_with_documents(3);
+    switch_document(app, 2);
+    switch_document(app, 1);
+    add_box(app, "In D1");
+    app.floating_docs = {1};
+    EXPECT_EQ(main_tab_document(app), std::optional<std::size_t>(2)) << "the docked one made active last";
+
+    ScriptedWindows area;
+    area.actions[2] = [](EditorApp& app) {
+        EXPECT_TRUE(app.undo_stack.empty()) << "D2's own history while its page is drawn";
+        add_box(app, "In D2");
+    };
+    show_main_tab_canvas(app, area.drawer());
+    EXPECT_EQ(area.drawn, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(app.active_document, 1u) << "the floating document stays active while the pointer is elsewhere";
+    EXPECT_EQ(app.doc.name, "D1");
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack[0].label, "In D1");
+    EXPECT_EQ(object_count(app.documents[2]), 1u) << "the edit reached D2's tab";
+
+    // The pointer over the area makes its document active, with its own history.
+    area.actions.clear();
+    area.outcomes[2].pointer_inside = true;
+    show_main_tab_canvas(app, area.drawer());
+    EXPECT_EQ(app.active_document, 2u);
+    EXPECT_EQ(app.doc.name, "D2");
+    EXPECT_EQ(app.current_file_path, "/work/d2.lx.png");
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack[0].label, "In D2");
+    area.drawn.clear();
+    show_main_tab_canvas(app, area.drawer());
+    EXPECT_TRUE(area.drawn.empty()) << "a docked active document draws itself";
+
+    // Back in D1's window, its step is still there.
+    ScriptedWindows windows;
+    windows.outcomes[1].pointer_inside = true;
+    show_floating_canvases(app, windows.drawer());
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack[0].label, "In D1");
+
+    // Every document floating: no main tab.
+    app.floating_docs = {0, 1, 2};
+    EXPECT_EQ(main_tab_document(app), std::nullopt);
+    area.drawn.clear();
+    show_main_tab_canvas(app, area.drawer());
+    EXPECT_TRUE(area.drawn.empty());
+}
+
 TEST(FloatingCanvases, ReturnedWindowsDockAndOutOfRangeIndicesGo) {
     EditorApp app = app_with_documents(3);
     app.floating_docs = {1, 7, 2};

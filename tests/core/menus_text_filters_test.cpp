@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,20 +165,31 @@ TEST(AppBarTexts, ZoomAndModeChoosersReadTheState) {
 
     EditorApp app = app_with_rects(0);
     app.workspace_preset = "Dual-Column";
-    EXPECT_EQ(mode_chooser_text(app, false), "Dual-Column");
-    EXPECT_EQ(mode_chooser_text(app, true), "Mode");
+    EXPECT_EQ(mode_chooser_text(app), "Dual-Column");
     EXPECT_TRUE(workspace_row_current(app, WORKSPACE_PRESET_ROWS[1]));
     app.panels_hidden = true;
-    EXPECT_EQ(mode_chooser_text(app, false), "Full Screen (Tab)");
+    EXPECT_EQ(mode_chooser_text(app), "Full Screen (Tab)");
     EXPECT_FALSE(workspace_row_current(app, WORKSPACE_PRESET_ROWS[1]));
 }
 
 TEST(AppBarTexts, LayoutShortensBelowNineHundredPixels) {
-    AppBarLayout narrow = app_bar_layout(899.0f, 500.0f);
+    AppBarLayout narrow = app_bar_layout(899.0f, 560.0f);
     EXPECT_FALSE(narrow.left_group);
-    EXPECT_EQ(narrow.link_text, "Git ↗");
     EXPECT_EQ(narrow.spacing, 4.0f);
     EXPECT_EQ(narrow.right_group_width(), 54.0f + 64.0f + 56.0f + 104.0f + 48.0f + 16.0f);
+    // The room the titles leave widens the link, then Mode, then the theme,
+    // each at most to its wide width.
+    struct Case {
+        float row, titles, link, mode, theme;
+    };
+    for (Case c : {Case{899, 400, 84, 122, 105}, Case{899, 500, 84, 71, 56}, Case{899, 543, 64, 48, 56},
+                   Case{899, 600, 54, 48, 56}}) {
+        AppBarLayout layout = app_bar_layout(c.row, c.titles);
+        EXPECT_EQ(layout.link_width, c.link) << c.titles;
+        EXPECT_EQ(layout.mode_width, c.mode) << c.titles;
+        EXPECT_EQ(layout.theme_width, c.theme) << c.titles;
+        EXPECT_LE(c.titles + layout.right_group_width(), std::max(c.row, c.titles + narrow.right_group_width()));
+    }
     AppBarLayout wide = app_bar_layout(1348.0f, 500.0f);
     EXPECT_TRUE(wide.left_group);
     EXPECT_EQ(wide.link_text, "GitHub ↗");

@@ -130,3 +130,35 @@ TEST(WindowReach, OutOfReachWindowsDoNotDragTheOthersAlong) {
     EXPECT_EQ(tall[0].pos, (Vec2f{10, 79}));
     EXPECT_EQ(tall[1].pos, (Vec2f{10, 340}));
 }
+
+// About (610 × 440) opened at 1920 × 1080 sits at (655, 310); the MCP console
+// remembered at (630, 300), 660 × 480, from such a screen. Dialogs stay below
+// the menu bar (26 points).
+TEST(WindowReach, DialogsComeWhollyInsideAsTheyOpenAndAfterTheWindowShrinks) {
+    struct Case {
+        const char* what;
+        WindowPlace place;
+        DialogMoment moment;
+        WindowPlace kept;
+    };
+    const Case cases[] = {
+        {"About after the shrink to 960 × 640 brings its Close button in", {{655, 310}, {610, 440}},
+         DialogMoment::Resized, {{350, 200}, {610, 440}}},
+        {"the remembered MCP console opens inside", {{630, 300}, {660, 480}}, DialogMoment::Opening,
+         {{300, 160}, {660, 480}}},
+        {"one saved at a hostile place too", {{-1e38f, 1e38f}, {660, 480}}, DialogMoment::Opening,
+         {{0, 160}, {660, 480}}},
+        {"a dialog taller than the window is shortened to it", {{100, 100}, {500, 900}}, DialogMoment::Resized,
+         {{100, 26}, {500, 614}}},
+        {"a dialog wider than the window is narrowed", {{100, 100}, {1200, 300}}, DialogMoment::Opening,
+         {{0, 100}, {960, 300}}},
+        {"a dialog the user drags may hang out below", {{100, 500}, {440, 400}}, DialogMoment::Shown,
+         {{100, 500}, {440, 400}}},
+        {"but keeps its title bar and close box inside", {{800, 700}, {440, 400}}, DialogMoment::Shown,
+         {{520, 616}, {440, 400}}},
+    };
+    for (const Case& c : cases) {
+        const Bounds below_menu_bar{{0, 26}, {960, 640}};
+        EXPECT_EQ(keep_dialog_in_reach(c.place, kSmall, below_menu_bar, 24.0f, c.moment), c.kept) << c.what;
+    }
+}

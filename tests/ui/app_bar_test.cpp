@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include "app/editor_app.h"
+#include "app/menus/app_bar.h"
 #include "app/menus/menu_rows.h"
 #include "menus/menu_bar.h"
 #include "platform/theme_probe.h"
@@ -68,16 +69,26 @@ TEST_F(AppBar, TheModeChooserEndsAtTheRightEdgeAndTheLeftGroupOnlyWhereItFits) {
         bool left_group;
     };
     // Under 900 px the bar is narrow; up to the width that holds everything
-    // it first leaves out the left group, then shortens the right group.
-    for (Case test : {Case{1360, 122, true}, Case{1100, 122, false}, Case{960, 48, false}, Case{899, 48, false}}) {
+    // it first leaves out the left group, then shortens the right group,
+    // which takes the room the titles leave.
+    const float titles = bar_left() - 6.0f;
+    for (Case test : {Case{1360, 122, true}, Case{1100, 122, false}, Case{960, app_bar_layout(948, titles).mode_width, false},
+                      Case{899, app_bar_layout(887, titles).mode_width, false}}) {
         ui.move_mouse(ImVec2(bar_left() + 3.0f + 11.0f, 13.0f));  // where the browse button would be
         float hovered = 0;
         bar_in_row(test.row);
         ImRect mode = bar_in_row(test.row, &hovered);
         EXPECT_EQ(mode.GetWidth(), test.mode_width) << test.row;
         EXPECT_EQ(mode.Max.x, test.row - 6.0f) << test.row;
-        EXPECT_EQ(hovered != 0.0f, test.left_group) << test.row;
+        const AppBarLayout layout = app_bar_layout(test.row - 12.0f, titles);
+        EXPECT_EQ(layout.left_group, test.left_group) << test.row;
+        if (layout.compact) {
+            EXPECT_GE(mode.Max.x - layout.right_group_width(), bar_left()) << "clear of the titles at " << test.row;
+        } else {
+            EXPECT_EQ(hovered != 0.0f, test.left_group) << test.row;
+        }
     }
+    EXPECT_GT(app_bar_layout(948, titles).mode_width, 48.0f) << "the narrow bar widens into the free room";
 }
 
 TEST_F(AppBar, ToolButtonsAndThePaletteButtonAct) {

@@ -82,3 +82,17 @@ TEST_F(CanvasStrips, StateButtonsShowOnlyWithTwoStatesAndPlayToggles) {
     EXPECT_TRUE(toggled);
     EXPECT_EQ(current_page_ref(app.doc).current_state, 0u);
 }
+
+// The strip packs its rows with no padding; its choosers' lists must not
+// inherit that, or "(+) Add Page…" is cut by the list's bottom border.
+TEST_F(CanvasStrips, ThePageListShowsItsLastRowWhole) {
+    ui.run_layout(app, 2);
+    click(ImVec2(370, 91));
+    ui.run_layout(app, 2);  // a list is measured unseen in its first frame
+    ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+    ASSERT_TRUE(list && list->Active) << "the page chooser opened";
+    // A selectable's highlight reaches half the item spacing below its row.
+    const float drawn_bottom = list->DC.CursorMaxPos.y + ImGui::GetStyle().ItemSpacing.y * 0.5f;
+    EXPECT_LE(drawn_bottom + 2.0f, list->InnerClipRect.Max.y);
+    EXPECT_GE(list->DC.CursorStartPos.y - 2.0f, list->InnerClipRect.Min.y) << "the first row clears the top border";
+}

@@ -27,7 +27,7 @@ TEST(ComboFace, FacesAreWholeOrCutBeforeAnEllipsisAndAlwaysFit) {
     app.splash_dismissed = true;
     ui_test::UiHarness ui;
     ui.run_layout(app);  // the window's style and fonts
-    const AppBarLayout wide = app_bar_layout(1360, 0), narrow = app_bar_layout(899, 0);
+    const AppBarLayout wide = app_bar_layout(1360, 0), narrow = app_bar_layout(899, 899);
     struct Case {
         std::string text;
         float width;
@@ -38,8 +38,8 @@ TEST(ComboFace, FacesAreWholeOrCutBeforeAnEllipsisAndAlwaysFit) {
         {"Expanded Mode", wide.mode_width, 0, true},
         {"Iconic Mode With Panel Names", wide.mode_width, 0, false},
         {std::string(theme_mode_display_name(ThemeMode::System)), wide.theme_width, 0, true},
-        // The narrow bar's choosers have no arrow: "Mode" fits whole, the theme is cut.
-        {"Mode", narrow.mode_width, ImGuiComboFlags_NoArrowButton, true},
+        // The narrow bar's choosers have no arrow; with no room to spare, both are cut.
+        {"Expanded Mode", narrow.mode_width, ImGuiComboFlags_NoArrowButton, false},
         {std::string(theme_mode_display_name(ThemeMode::System)), narrow.theme_width, ImGuiComboFlags_NoArrowButton, false},
         {"Ünïcödé ÄÖÜ wörds", 60, 0, false},
         {"x", 4, 0, false},

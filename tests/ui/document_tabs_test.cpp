@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/files/document_tabs.h"
+#include "app/workspace/presets.h"
 #include "doc/document.h"
 #include "formats/image_encode.h"
 #include "ui_harness.h"
@@ -132,9 +133,16 @@ TEST_F(DocumentTabs, FloatingWindowEditsStayWithTheirDocument) {
     EXPECT_EQ(app.documents[0].name, "D0");
     EXPECT_EQ(app.documents[1].name, "D1");
 
+    ui.move_mouse(ImVec2(1200.0f, 500.0f));
+    ui.run_layout(app, 2);
+    EXPECT_EQ(app.active_document, 1u) << "it stays active after the pointer left for the panels";
+
+    // The main canvas area shows the main tab's page; under the pointer, it
+    // makes that document active.
     ui.move_mouse(ImVec2(150.0f, 500.0f));
     ui.run_layout(app, 2);
-    EXPECT_EQ(app.active_document, 1u) << "it stays active after the pointer left";
+    EXPECT_EQ(app.active_document, 0u);
+    EXPECT_EQ(app.doc.name, "D0");
 }
 
 TEST_F(DocumentTabs, DroppedItemsAndTheHoverOverlay) {
@@ -186,4 +194,21 @@ TEST_F(DocumentTabs, DockColumnsAndTheFloatingPanelsDock) {
     EXPECT_EQ(rect("dock_panels_floating"), ImRect(860, 96, 1116, 802)) << "250 × max(860 − 160, 260) inside 3 px";
     EXPECT_FALSE(app.inner_dock_rect) << "no inner right column beside a floating Panels Dock";
     EXPECT_EQ(rect("region_canvas"), ImRect(76, 54, 1360, 696));
+}
+
+TEST_F(DocumentTabs, AFloatingCanvasOpensInFrontOfTheFloatingPanels) {
+    apply_workspace_preset(app, "All Panels Floating");
+    ui.run_layout(app, 3);
+    app.floating_docs = {1};
+    ui.run_layout(app, 2);
+    ImGuiWindow* canvas = floating_window(1);
+    ASSERT_NE(canvas, nullptr);
+    const int canvas_index = ImGui::FindWindowDisplayIndex(canvas);
+    int panels = 0;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (!window->Active || std::string_view(window->Name).rfind("floating_pg", 0) != 0) continue;
+        ++panels;
+        EXPECT_LT(ImGui::FindWindowDisplayIndex(window), canvas_index) << window->Name << " covers the canvas";
+    }
+    EXPECT_GT(panels, 3) << "the preset floats the panel groups";
 }

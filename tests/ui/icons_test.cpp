@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "menus/menu_rows.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
@@ -54,6 +59,77 @@ TEST(Fonts, TextFontsCoverTheCharactersOfTheInterface) {
     }
     // The one the text fonts lack is drawn with the two-sheets icon.
     EXPECT_EQ(fonts.body->FindGlyph(u'⧉'), fonts.body->FindGlyph(kIconCodepoints[6]));
+}
+
+TEST(Fonts, EveryFontCarriesThePunctuationTextsUse) {
+    const char16_t punctuation[] = {u'—', u'–', u'…', u'×', u'°', u'·', u'•', u'←', u'↑', u'→', u'↓', u'↗'};
+    const UiFonts& fonts = ui_test::shared_fonts().fonts;
+    std::vector<ImFont*> every = {fonts.body,      fonts.button,     fonts.small,     fonts.caption, fonts.heading,
+                                  fonts.bold,      fonts.title,      fonts.large_bold, fonts.banner, fonts.monospace,
+                                  fonts.monospace_small, fonts.ruler};
+    every.insert(every.end(), fonts.canvas.begin(), fonts.canvas.end());
+    for (ImFont* font : every) {
+        ASSERT_NE(font, nullptr);
+        for (char16_t character : punctuation) {
+            const ImFontGlyph* glyph = font->FindGlyphNoFallback(character);
+            EXPECT_TRUE(glyph && glyph != font->FallbackGlyph)
+                << font->ConfigData->Name << " lacks U+" << std::hex << int(character);
+        }
+    }
+}
+
+// A glyph drawn smaller than its bake can fall between two rows of pixels:
+// the caption "Drop Shadow — 5px · 45° · blur 5" then showed a gap for its
+// dash. Every glyph quad of the menu rows must cover a pixel centre.
+TEST(Fonts, MenuRowsDrawEveryGlyphOfTheirPunctuation) {
+    ui_test::UiHarness ui;
+    const Palette palette = dark_palette();
+    std::vector<std::string> missed;
+    int quads = 0;
+    ui.frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 200));
+        ImGui::Begin("menu rows");
+        ImDrawList* painter = ImGui::GetWindowDrawList();
+        const int from = painter->VtxBuffer.Size;
+        MenuNav nav;
+        menu_label(palette, "  Drop Shadow — 5px · 45° · blur 5 … → ×");
+        menu_item(nav, palette, true, "HTML Setup… — ↗ · ×", "Ctrl+Alt+Shift+X … — ·");
+        menu_item(nav, palette, false, "Repeat — Filter…", "");
+        // Glyphs are quads of four vertices; the row highlights are quads too,
+        // and a pixel tall or more.
+        for (int i = from; i + 3 < painter->VtxBuffer.Size; i += 4) {
+            float top = painter->VtxBuffer[i].pos.y, bottom = top;
+            for (int k = 1; k < 4; ++k) {
+                top = std::min(top, painter->VtxBuffer[i + k].pos.y);
+                bottom = std::max(bottom, painter->VtxBuffer[i + k].pos.y);
+            }
+            ++quads;
+            if (std::ceil(top - 0.5f) >= bottom - 0.5f) missed.push_back(std::to_string(top) + ".." + std::to_string(bottom));
+        }
+        ImGui::End();
+    });
+    EXPECT_GT(quads, 60) << "every row was drawn";
+    EXPECT_TRUE(missed.empty()) << "quads between pixel rows: " << ::testing::PrintToString(missed);
+}
+
+// Texts drawn at their own sizes (menu rows, tab labels, the tabs' "×")
+// take the bake made for the size; at the sizes with no bake of their own
+// the body font's punctuation still covers a row of pixels.
+TEST(Fonts, PunctuationSurvivesEverySizeTextsAreDrawnAt) {
+    const UiFonts& fonts = ui_test::shared_fonts().fonts;
+    for (float size : {10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 12.5f}) {
+        ImFont* font = text_font_for(fonts, size);
+        ASSERT_NE(font, nullptr);
+        const float scale = size / font->FontSize;
+        for (char16_t character : {u'—', u'–', u'…', u'·', u'×', u'→'}) {
+            const ImFontGlyph* glyph = font->FindGlyph(character);
+            // The toolkit draws from a whole-pixel origin.
+            const float top = glyph->Y0 * scale, bottom = glyph->Y1 * scale;
+            EXPECT_LT(std::ceil(top - 0.5f), bottom - 0.5f)
+                << "U+" << std::hex << int(character) << " at " << std::dec << size << " px falls between rows";
+        }
+    }
 }
 
 TEST(Fonts, EmojiAreDrawnAsIconGlyphsWhileTextsKeepThem) {
@@ -246,6 +322,34 @@ TEST_F(GlyphAdditionsTest, MissingCharactersAreBakedBetweenFrames) {
     // A frame that draws the added characters asks for nothing more.
     EXPECT_FALSE(draw("画像.png · Жук.png"));
     EXPECT_FALSE(add_noted_glyphs(atlas, fonts));
+}
+
+TEST_F(GlyphAdditionsTest, ScriptsTheGeneralFallbackLacksComeFromTheirOwnFonts) {
+    const char16_t letters[] = {u'한', u'국', u'어', u'ไ', u'ท', u'ย', u'ह', u'न', u'द'};
+    for (char16_t letter : letters) ASSERT_FALSE(has(fonts.body, letter));
+    EXPECT_TRUE(draw("한국어.png · ไทย.png · हिन्दी.png"));
+    ASSERT_TRUE(add_noted_glyphs(atlas, fonts));
+    for (ImFont* font : {fonts.body, fonts.caption, fonts.bold, fonts.monospace, fonts.canvas[0]}) {
+        for (char16_t letter : letters) {
+            EXPECT_TRUE(has(font, letter)) << font->ConfigData->Name << " lacks U+" << std::hex << int(letter);
+        }
+    }
+    // Drawn as letters of the text's size, not as the missing-glyph box.
+    const ImFontGlyph* hangul = fonts.body->FindGlyph(u'한');
+    EXPECT_NE(hangul, fonts.body->FallbackGlyph);
+    EXPECT_GT(hangul->AdvanceX, fonts.body->FindGlyph(u'n')->AdvanceX);
+    // Fonts with very tall lines (Thai, Devanagari) still draw letters as
+    // tall as the text's own.
+    const float x_height = fonts.body->FindGlyph(u'n')->Y1 - fonts.body->FindGlyph(u'n')->Y0;
+    for (char16_t letter : {u'ท', u'न'}) {
+        const ImFontGlyph* glyph = fonts.body->FindGlyph(letter);
+        EXPECT_GE(glyph->Y1 - glyph->Y0, 0.9f * x_height) << std::hex << int(letter);
+    }
+    // A later CJK character still comes from the general fallback.
+    EXPECT_TRUE(draw("画"));
+    ASSERT_TRUE(add_noted_glyphs(atlas, fonts));
+    EXPECT_TRUE(has(fonts.body, u'画'));
+    EXPECT_TRUE(has(fonts.body, u'한')) << "what was added stays";
 }
 
 TEST_F(GlyphAdditionsTest, CharacterNoFontHasIsTriedOnce) {

@@ -239,7 +239,7 @@ TEST(ShortcutTexts, EveryShownKeyDoesWhatItsPlaceDoes) {
     for (const ToolbarButton& button : toolbar_buttons()) shown.text("toolbar", button.tooltip, by_text(button.tooltip));
     EditorApp app = test_app_state();
     app.panels_hidden = true;
-    std::string mode = mode_chooser_text(app, false);
+    std::string mode = mode_chooser_text(app);
     for (std::string_view text : {std::string_view(kBrowseFilesTip), std::string_view(kHandToolTip),
                                   std::string_view(kZoomToolTip), std::string_view(kFullScreenCanvasRow),
                                   std::string_view(kCommandPaletteTip), std::string_view(mode)}) {

@@ -201,7 +201,7 @@ TEST_F(ShortcutsInTheWindow, EscapeClosesPaletteAndWelcomeThenReturnsToThePointe
     press(Key::Escape);
     EXPECT_FALSE(app.command_palette_visible);
     EXPECT_FALSE(app.welcome_visible);
-    EXPECT_TRUE(app.html_setup_visible);
+    EXPECT_FALSE(app.html_setup_visible) << "closed as by its Cancel";
     EXPECT_EQ(app.tool, Tool::Brush);
 
     press(Key::Escape);
@@ -209,7 +209,6 @@ TEST_F(ShortcutsInTheWindow, EscapeClosesPaletteAndWelcomeThenReturnsToThePointe
     EXPECT_EQ(app.status, "Pointer tool (Esc)");
     press(Key::Q, kShift);
     EXPECT_EQ(app.tool, Tool::Brush);
-    EXPECT_TRUE(app.html_setup_visible) << "Escape never closes HTML Setup";
 }
 
 TEST_F(ShortcutsInTheWindow, EscapeClosesTheFileBrowserWithItsResets) {

@@ -147,6 +147,58 @@ void show_floating_canvases(EditorApp& app, const FloatingWindowDrawer& draw_win
     app.status = "Canvas returned to the main workspace";
 }
 
+std::optional<std::size_t> main_tab_document(const EditorApp& app) {
+    const std::size_t count = app.documents.size();
+    for (std::size_t index : app.tab_history) {
+        if (index < count && !is_floating_document(app, index)) return index;
+    }
+    std::vector<std::size_t> docked = docked_documents(app);
+    if (docked.empty()) return std::nullopt;
+    return docked.front();
+}
+
+void show_main_tab_canvas(EditorApp& app, const FloatingWindowDrawer& draw_canvas) {
+    const std::size_t start = app.active_document;
+    const std::size_t count = app.documents.size();
+    if (start >= count || !is_floating_document(app, start)) return;
+    const std::optional<std::size_t> shown = main_tab_document(app);
+    if (!shown) return;
+    ensure_document_ids(app);
+    const std::size_t index = *shown;
+    const std::uint64_t start_id = app.documents[start].open_id.value;
+    const std::uint64_t id = app.documents[index].open_id.value;
+    const bool gesture_held = app.drag.has_value() || app.pen_handle_drag.has_value();
+
+    // The active document's working copy goes into its tab; the main tab's
+    // document and state come in, the active one's state waits aside.
+    app.documents[start] = std::move(app.doc);
+    DocumentWorkingState waiting = take_parked_state(app, id);
+    swap_working_state(app, waiting);
+    app.doc = std::move(app.documents[index]);
+    app.active_document = index;
+    app.current_file_path = app.doc.file_path;
+
+    FloatingWindowOutcome outcome = draw_canvas(app, index);
+
+    if (app.documents.size() != count || app.active_document != index || app.doc.open_id.value != id) {
+        // An operation opened or closed documents and left the state as it
+        // does anywhere; the document that was active keeps its own state.
+        put_parked_state(app, start_id, std::move(waiting));
+        return;
+    }
+    app.documents[index] = std::move(app.doc);
+    if (outcome.pointer_inside && !gesture_held) {
+        put_parked_state(app, start_id, std::move(waiting));
+        note_tab_activated(app, index);
+    } else {
+        swap_working_state(app, waiting);
+        put_parked_state(app, id, std::move(waiting));
+        app.active_document = start;
+    }
+    app.doc = clone_document(app.documents[app.active_document]);
+    app.current_file_path = app.doc.file_path;
+}
+
 void floating_canvas_bookkeeping(EditorApp& app, bool separate_windows) {
     ensure_document_ids(app);
     forget_closed_working_states(app);

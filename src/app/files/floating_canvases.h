@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 #include "doc/model.h"
 
@@ -34,6 +35,19 @@ using FloatingWindowDrawer = std::function<FloatingWindowOutcome(EditorApp& app,
 // returned windows leave `floating_docs`: "Canvas returned to the main
 // workspace". Indices past the last document return at once.
 void show_floating_canvases(EditorApp& app, const FloatingWindowDrawer& draw_window);
+
+// The docked document the main canvas area shows while the active document
+// floats: the docked one made active last, else the first docked one; none
+// when every document floats.
+std::optional<std::size_t> main_tab_document(const EditorApp& app);
+
+// While the active document floats, the main canvas area shows the main
+// tab's document: it is swapped into the working copy with its own history
+// and selection for `draw_canvas`, as a floating window's is, and back out.
+// A pointer inside the area (no gesture held on the active document) makes
+// it the active document, as a floating window under the pointer does.
+// Does nothing while the active document is docked or none is.
+void show_main_tab_canvas(EditorApp& app, const FloatingWindowDrawer& draw_canvas);
 
 // "{} — Tavorline Canvas".
 std::string floating_canvas_title(const Document& doc);

@@ -71,4 +71,13 @@ void keep_opening_windows_in_reach(std::span<WindowPlace> places, Bounds main_ro
     }
 }
 
+WindowPlace keep_dialog_in_reach(WindowPlace place, Bounds main_room, Bounds dialog_room, float top_row,
+                                 DialogMoment moment) {
+    WindowPlace whole = keep_in_reach(place, dialog_room, top_row, ReachRule::Whole);
+    if (moment != DialogMoment::Shown) return whole;
+    // Never taller or wider than the room it opened in, wherever it is moved.
+    place.size = whole.size;
+    return keep_in_reach(place, main_room, top_row, ReachRule::TopRow);
+}
+
 }  // namespace tavorline

@@ -1,12 +1,13 @@
 #pragma once
 
-// Floating windows kept within reach of the main window: the floating canvas
-// windows, the floating panel groups, the floating Panels Dock and the
-// floating tool palette. Wherever a place comes from (a cascade, a preset,
+// Windows kept within reach of the main window: the floating canvas
+// windows, the floating panel groups, the floating Panels Dock, the
+// floating tool palette, and the dialogs, tool windows and command palette. Wherever a place comes from (a cascade, a preset,
 // the toolkit's memory, a workspace saved on a larger screen, a drag), the
 // window's top row with its close box stays inside the main window, and a
 // window taller or wider than the main window is cut to it and scrolls.
 
+#include <cstdint>
 #include <span>
 
 #include "doc/model.h"
@@ -46,5 +47,21 @@ WindowPlace keep_in_reach(WindowPlace place, Bounds room, float top_row, ReachRu
 // is tall enough), then each is kept inside. The others (saved on a larger
 // screen, or hostile) are kept inside one by one.
 void keep_opening_windows_in_reach(std::span<WindowPlace> places, Bounds main_room, Bounds opening_room);
+
+// The frame in which a dialog's place is checked.
+enum class DialogMoment : std::uint8_t {
+    Opening,  // opening, or coming back from the toolkit's memory
+    Resized,  // the first frame after the main window changed size
+    Shown,    // any other frame
+};
+
+// A dialog, tool window or the command palette, whose buttons lie along its
+// bottom: wholly inside `dialog_room` (the main window below its menu bar)
+// as it opens and after the main window changed size, either shortened to
+// the room when taller and narrowed when wider, to scroll; otherwise, while
+// the user moves it, with its top row (`top_row` high) inside the main
+// window, as the floating windows keep theirs, and never larger than the room.
+WindowPlace keep_dialog_in_reach(WindowPlace place, Bounds main_room, Bounds dialog_room, float top_row,
+                                 DialogMoment moment);
 
 }  // namespace tavorline

@@ -1,5 +1,6 @@
 #include "app/menus/app_bar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -12,8 +13,7 @@ std::string zoom_percent_text(float zoom) { return fmt::format("{}%", std::lroun
 
 bool zoom_preset_current(float zoom, float preset) { return std::abs(zoom - preset) < 0.01f; }
 
-std::string mode_chooser_text(const EditorApp& app, bool compact) {
-    if (compact) return "Mode";
+std::string mode_chooser_text(const EditorApp& app) {
     if (app.panels_hidden) return "Full Screen (Tab)";
     return app.workspace_preset;
 }
@@ -30,21 +30,39 @@ AppBarLayout compact_layout() {
     layout.theme_width = 56.0f;
     layout.link_width = 54.0f;
     layout.spacing = 4.0f;
-    layout.link_text = "Git ↗";
     layout.left_group = false;
     layout.compact = true;
+    return layout;
+}
+
+// The narrow bar takes the room the titles leave, up to the wide widths: the
+// link first, then the Mode chooser, then the theme.
+AppBarLayout widened_compact_layout(float row_width, float titles_width) {
+    AppBarLayout layout = compact_layout();
+    const AppBarLayout wide;
+    // Whole points, so that the controls keep whole-point edges.
+    float spare = std::floor(row_width - titles_width - layout.right_group_width() - layout.spacing);
+    auto widen = [&spare](float& width, float widest) {
+        const float more = std::clamp(spare, 0.0f, std::max(widest - width, 0.0f));
+        width += more;
+        spare -= more;
+    };
+    if (!std::isfinite(spare)) return layout;
+    widen(layout.link_width, wide.link_width);
+    widen(layout.mode_width, wide.mode_width);
+    widen(layout.theme_width, wide.theme_width);
     return layout;
 }
 
 }  // namespace
 
 AppBarLayout app_bar_layout(float row_width, float titles_width) {
-    if (row_width < kNarrowMenuBarWidth) return compact_layout();
+    if (row_width < kNarrowMenuBarWidth) return widened_compact_layout(row_width, titles_width);
     AppBarLayout wide;
     if (titles_width + kAppBarLeftGroupWidth + wide.right_group_width() <= row_width) return wide;
     wide.left_group = false;
     if (titles_width + wide.right_group_width() <= row_width) return wide;
-    return compact_layout();
+    return widened_compact_layout(row_width, titles_width);
 }
 
 std::string_view repository_url() { return kRepositoryUrl; }

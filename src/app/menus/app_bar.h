@@ -43,8 +43,8 @@ inline constexpr const char* kCommandPaletteTip = "Search commands, tools and pa
 std::string zoom_percent_text(float zoom);
 bool zoom_preset_current(float zoom, float preset);
 
-// The Mode chooser's button text.
-std::string mode_chooser_text(const EditorApp& app, bool compact);
+// The Mode chooser's button text (cut to the chooser where it is drawn).
+std::string mode_chooser_text(const EditorApp& app);
 bool workspace_row_current(const EditorApp& app, const WorkspacePresetRow& row);
 
 struct AppBarLayout {
@@ -55,9 +55,9 @@ struct AppBarLayout {
     float palette_width = 64.0f;
     float link_width = 84.0f;
     float spacing = 8.0f;
-    std::string_view link_text = "GitHub ↗";
+    std::string_view link_text = "GitHub ↗";  // cut before its arrow where it does not fit
     bool left_group = true;
-    bool compact = false;  // the right group's short texts and widths
+    bool compact = false;  // the right group's narrow widths
 
     float right_group_width() const {
         return link_width + palette_width + theme_width + demos_width + mode_width + 4.0f * spacing;
@@ -72,7 +72,8 @@ inline constexpr float kAppBarLeftGroupWidth = 1.0f + 3.0f * 22.0f + 68.0f + 4.0
 // 900 px the left group is left out and the right group is compact. A wider
 // row that cannot hold everything beside the titles leaves out the left group
 // first and then makes the right group compact, so that no control covers
-// another or falls off the row.
+// another or falls off the row. A compact group takes the room the titles
+// leave, up to the wide widths: the link first, then Mode, then the theme.
 AppBarLayout app_bar_layout(float row_width, float titles_width);
 
 // Web pages the bar opens in the browser.

@@ -45,7 +45,7 @@ void custom_theme_body(EditorApp& app, Palette& working, const Palette& palette,
     ImGui::SameLine();
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
-    if (ImGui::Button("Cancel")) finished = true;
+    if (ImGui::Button("Cancel") || dialog_escape_pressed()) finished = true;
     ImGui::SameLine();
     if (dialog_button(palette, "Apply")) {
         apply_custom_theme(app);

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui_harness.h"
+#include "../support/states.h"
+
+using namespace tavorline;
+
+namespace {
+
+struct Dialog {
+    const char* title;
+    bool EditorApp::*flag;
+};
+
+// Every window the windows step opens from a flag.
+const Dialog kDialogs[] = {
+    {"New Document", &EditorApp::new_document_visible},
+    {"Canvas Size & Resolution", &EditorApp::canvas_size_visible},
+    {"HTML Setup", &EditorApp::html_setup_visible},
+    {"Page Setup", &EditorApp::page_setup_visible},
+    {"Find and Replace", &EditorApp::find_replace_visible},
+    {"Manage Saved Commands", &EditorApp::saved_commands_visible},
+    {"Custom Theme", &EditorApp::custom_theme_visible},
+    {"AI Chat", &EditorApp::ai_chat_visible},
+    {"AI Assistant — Endpoint & Key", &EditorApp::ai_settings_visible},
+    {"Command Palette", &EditorApp::command_palette_visible},
+    {"MCP & Headless CLI Console", &EditorApp::mcp_console_visible},
+    {"About Tavorline", &EditorApp::about_visible},
+    {"Check for Updates", &EditorApp::update_check_visible},
+};
+
+// The part of the window outside the room below the menu bar (26 points), as
+// text for the failure message; empty when it lies wholly inside.
+std::string outside(const ImGuiWindow* window, ImVec2 display) {
+    const ImVec2 min = window->Pos;
+    const ImVec2 max(min.x + window->Size.x, min.y + window->Size.y);
+    if (min.x >= 0 && min.y >= 26 && max.x <= display.x && max.y <= display.y) return "";
+    return "(" + std::to_string(min.x) + ", " + std::to_string(min.y) + ")-(" + std::to_string(max.x) + ", " +
+           std::to_string(max.y) + ")";
+}
+
+}  // namespace
+
+TEST(DialogReach, EveryDialogOpenedOnALargeScreenComesWhollyInsideWhenTheWindowShrinks) {
+    ui_test::UiHarness ui(ImVec2(1920, 1080));
+    EditorApp app = test_app_state();
+    for (const Dialog& dialog : kDialogs) {
+        app.*dialog.flag = true;
+        ui.run_layout(app, 3);
+        ImGuiWindow* window = ui.drawn_window(dialog.title);
+        ASSERT_NE(window, nullptr) << dialog.title;
+        EXPECT_EQ(outside(window, ImVec2(1920, 1080)), "") << dialog.title << " as it opens";
+        // Moved by the user to the far corner, its bottom hanging out.
+        ImGui::SetWindowPos(window, ImVec2(1900 - window->Size.x, 1000));
+        ui.run_layout(app);
+        EXPECT_EQ(window->Pos.y, 1000) << dialog.title << " keeps the place the user gave it";
+
+        ui.io().DisplaySize = ImVec2(960, 640);
+        ui.run_layout(app, 2);
+        EXPECT_EQ(outside(window, ImVec2(960, 640)), "") << dialog.title << " after the shrink";
+        app.*dialog.flag = false;
+        ui.run_layout(app);
+        ui.io().DisplaySize = ImVec2(1920, 1080);
+    }
+}
+
+TEST(DialogReach, PlacesRememberedFromALargerScreenOpenInside) {
+    ui_test::UiHarness ui(ImVec2(960, 640));
+    EditorApp app = test_app_state();
+    ui.run_layout(app);  // the toolkit reads its memory in the first frame
+    for (const Dialog& dialog : kDialogs) {
+        ImGuiWindowSettings* settings = ImGui::CreateNewWindowSettings(dialog.title);
+        settings->Pos = ImVec2ih(1300, 820);
+        settings->Size = ImVec2ih(660, 480);
+    }
+    for (const Dialog& dialog : kDialogs) app.*dialog.flag = true;
+    ui.run_layout(app, 3);
+    for (const Dialog& dialog : kDialogs) {
+        ImGuiWindow* window = ui.drawn_window(dialog.title);
+        ASSERT_NE(window, nullptr) << dialog.title;
+        EXPECT_EQ(outside(window, ImVec2(960, 640)), "") << dialog.title;
+    }
+}
+
+TEST(DialogReach, ADialogTallerThanTheWindowIsShortenedAndScrolls) {
+    // 240 high: the room below the menu bar is 214.
+    ui_test::UiHarness ui(ImVec2(1000, 240));
+    EditorApp app = test_app_state();
+    for (bool EditorApp::*flag : {&EditorApp::about_visible, &EditorApp::html_setup_visible}) {
+        app.*flag = true;
+        ui.run_layout(app, 3);
+        ImGuiWindow* window = ui.drawn_window(flag == &EditorApp::about_visible ? "About Tavorline" : "HTML Setup");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(outside(window, ImVec2(1000, 240)), "") << window->Name;
+        EXPECT_GT(window->ScrollMax.y, 0.0f) << window->Name << " scrolls to its buttons";
+        app.*flag = false;
+    }
+}
+
+TEST(DialogReach, EscapeClosesTheSetupDialogsAndCustomTheme) {
+    ui_test::UiHarness ui;
+    EditorApp app = test_app_state();
+    for (bool EditorApp::*flag :
+         {&EditorApp::html_setup_visible, &EditorApp::page_setup_visible, &EditorApp::custom_theme_visible}) {
+        app.*flag = true;
+        ui.run_layout(app, 2);
+        ui.press_key(Key::Escape);
+        ui.run_layout(app, 2);
+        EXPECT_FALSE(app.*flag);
+    }
+    EXPECT_FALSE(app.custom_theme_working) << "Escape discards the theme's edits as Cancel does";
+}
