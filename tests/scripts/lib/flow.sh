@@ -58,7 +58,9 @@ flow_display() {
   local number_file server number="" status=0
   number_file=$(mktemp "$flow_dir/display.XXXXXX")
   # Bounded, so that a test killed from outside leaves no server behind for long.
-  timeout $((seconds + 15)) Xvfb -displayfd 3 -screen 0 "${FLOW_SCREEN:-1600x1000x24}" -nolisten tcp -noreset \
+  # No auto-repeat: on a loaded machine the key-up of a chord can come later
+  # than the repeat delay, and a repeated Ctrl+V pastes a dozen times.
+  timeout $((seconds + 15)) Xvfb -displayfd 3 -screen 0 "${FLOW_SCREEN:-1600x1000x24}" -nolisten tcp -noreset -r \
     3>"$number_file" >"$number_file.log" 2>&1 &
   server=$!
   local deadline=$((SECONDS + FLOW_TIMEOUT))
