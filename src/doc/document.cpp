@@ -134,6 +134,24 @@ Obj new_object(Shape shape, std::optional<Rgba> fill, std::optional<Rgba> stroke
     return object;
 }
 
+std::string_view object_kind_name(const Shape& shape) {
+    struct Kind {
+        // Comparisons with NaN are false, so a NaN radius or ratio reads plain.
+        std::string_view operator()(const Rect& r) const { return r.corner_radius > 0.0f ? "Rounded Rect" : "Rectangle"; }
+        std::string_view operator()(const Ellipse&) const { return "Ellipse"; }
+        std::string_view operator()(const Line&) const { return "Line"; }
+        std::string_view operator()(const Polygon& p) const { return p.star_inner < 0.99f ? "Star" : "Polygon"; }
+        std::string_view operator()(const Path&) const { return "Vector Path"; }
+        std::string_view operator()(const Text&) const { return "Text"; }
+        std::string_view operator()(const Gradient&) const { return "Gradient"; }
+        std::string_view operator()(const Bitmap&) const { return "Bitmap"; }
+        std::string_view operator()(const Slice& s) const { return s.is_hotspot ? "Web Hotspot" : "Web Slice"; }
+        std::string_view operator()(const SymbolInstance&) const { return "Symbol Instance"; }
+        std::string_view operator()(const Group&) const { return "Group"; }
+    };
+    return std::visit(Kind{}, shape);
+}
+
 Document clone_document(const Document& doc) { return doc; }
 Page clone_page(const Page& page) { return page; }
 Obj clone_object(const Obj& object) { return object; }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "doc/model.h"
 
@@ -33,6 +34,10 @@ void select_state(Page& page, std::size_t index);
 
 Obj new_object(Shape shape, std::optional<Rgba> fill, std::optional<Rgba> stroke);
 std::string default_object_name(const Shape& shape);
+// The kind of an object as the panels, menus, the assistant and the style
+// rules name it: "Rounded Rect", "Star", "Web Hotspot", … (a radius or ratio
+// that is not a number counts as a plain rectangle or polygon).
+std::string_view object_kind_name(const Shape& shape);
 
 Document clone_document(const Document& doc);
 Page clone_page(const Page& page);

@@ -158,6 +158,26 @@ bool read_value(JsonReader& reader, std::vector<T>& out) {
     return reader.end_array();
 }
 
+// Reads an object member by member (after `peek` saw its '{'): for each key,
+// takes the ':' and calls `member(key)`, which reads the value and returns
+// false on an error; then takes the '}'. The key is copied first, so it stays
+// valid while the value is read.
+template <class Member>
+bool read_object_members(JsonReader& reader, Member&& member) {
+    if (!reader.begin_object()) return false;
+    bool first = true;
+    std::string_view key_view;
+    std::string key;
+    for (;;) {
+        JsonReader::Step step = reader.next_key(first, key_view);
+        if (step == JsonReader::Step::Failed) return false;
+        if (step == JsonReader::Step::End) break;
+        key.assign(key_view);
+        if (!reader.colon() || !member(std::string_view(key))) return false;
+    }
+    return reader.end_object();
+}
+
 // Externally tagged enumerations. A variant is named by a string, or by an
 // object of exactly one key whose value is the variant's content.
 // `read_enum_tag` reads the name: for the object form it leaves the reader

@@ -6,28 +6,12 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "doc/document.h"
 #include "geometry/geometry.h"
 
 namespace tavorline {
 
 namespace {
-
-std::string kind_label(const Shape& shape) {
-    struct Label {
-        std::string operator()(const Rect& r) const { return r.corner_radius > 0.0f ? "Rounded Rect" : "Rectangle"; }
-        std::string operator()(const Ellipse&) const { return "Ellipse"; }
-        std::string operator()(const Line&) const { return "Line"; }
-        std::string operator()(const Polygon& p) const { return p.star_inner < 0.99f ? "Star" : "Polygon"; }
-        std::string operator()(const Path&) const { return "Vector Path"; }
-        std::string operator()(const Text&) const { return "Text"; }
-        std::string operator()(const Gradient&) const { return "Gradient"; }
-        std::string operator()(const Bitmap&) const { return "Bitmap"; }
-        std::string operator()(const Slice& s) const { return s.is_hotspot ? "Web Hotspot" : "Web Slice"; }
-        std::string operator()(const SymbolInstance&) const { return "Symbol Instance"; }
-        std::string operator()(const Group&) const { return "Group"; }
-    };
-    return std::visit(Label{}, shape);
-}
 
 // The object's name inside "/* … */": a "*/" in it would end the comment and
 // turn the rest of the name into style rules.
@@ -65,7 +49,7 @@ std::string object_css_rules(const Obj& object) {
         out += text;
         out += '\n';
     };
-    line(fmt::format("/* {} ({}) */", comment_text(object.name), kind_label(object.kind)));
+    line(fmt::format("/* {} ({}) */", comment_text(object.name), object_kind_name(object.kind)));
     line(fmt::format(".{} {{", css_class_name(object.name)));
     line("  position: absolute;");
     if (auto box = object_bounds(object)) {

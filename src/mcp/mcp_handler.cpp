@@ -19,12 +19,6 @@ namespace tavorline {
 
 namespace {
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    append_json_escaped(out, text);
-    return out;
-}
-
 std::string tools_list_entries() {
     struct Entry {
         const char* name;
@@ -48,8 +42,8 @@ std::string tools_list_entries() {
     std::string out;
     for (const Entry& entry : entries) {
         if (!out.empty()) out += ',';
-        out += fmt::format(R"({{"name":"{}","description":"{}","inputSchema":{}}})", entry.name,
-                           escaped(entry.description), entry.schema);
+        out += fmt::format(R"({{"name":"{}","description":{},"inputSchema":{}}})", entry.name,
+                           json_quote(entry.description), entry.schema);
     }
     return out;
 }
@@ -61,18 +55,18 @@ std::string whole_pixels(float value) { return fmt::format("{:.0f}", value); }
 }  // namespace
 
 std::string mcp_error_reply(std::string_view id, int code, std::string_view message) {
-    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":{},"message":"{}"}}}})", id, code,
-                       escaped(message));
+    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"error":{{"code":{},"message":{}}}}})", id, code,
+                       json_quote(message));
 }
 
 std::string mcp_tool_ok(std::string_view id, std::string_view text) {
-    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{"content":[{{"type":"text","text":"{}"}}],"isError":false}}}})",
-                       id, escaped(text));
+    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{"content":[{{"type":"text","text":{}}}],"isError":false}}}})",
+                       id, json_quote(text));
 }
 
 std::string mcp_tool_error(std::string_view id, std::string_view text) {
-    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{"content":[{{"type":"text","text":"{}"}}],"isError":true}}}})",
-                       id, escaped(text));
+    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{"content":[{{"type":"text","text":{}}}],"isError":true}}}})",
+                       id, json_quote(text));
 }
 
 Result<std::string> document_info_json(const Document& doc) {
@@ -92,9 +86,9 @@ Result<std::string> document_info_json(const Document& doc) {
     }
     if (auto checked = check_page_size(width, height); !checked.ok()) return make_error(checked.error());
     return fmt::format(
-        R"({{"name":"{}","width":{},"height":{},"dpi":{},"pages":{},"states":{},"layers":{},"objects":{},"slices":{},"symbols":{},"exportFormat":"{}"}})",
-        escaped(doc.name), whole_pixels(width), whole_pixels(height), doc.dpi, pages, states, layers, objects,
-        slices, doc.symbols.size(), escaped(doc.optimize.format));
+        R"({{"name":{},"width":{},"height":{},"dpi":{},"pages":{},"states":{},"layers":{},"objects":{},"slices":{},"symbols":{},"exportFormat":{}}})",
+        json_quote(doc.name), whole_pixels(width), whole_pixels(height), doc.dpi, pages, states, layers, objects,
+        slices, doc.symbols.size(), json_quote(doc.optimize.format));
 }
 
 namespace {
@@ -137,8 +131,8 @@ std::string answer(EditorApp& app, const McpRequest& request, std::string_view i
         Result<std::string> summary = document_info_json(app.doc);
         if (!summary) return error_reply(id, -32603, summary.error());
         return fmt::format(
-            R"({{"jsonrpc":"2.0","id":{},"result":{{"contents":[{{"uri":"{}","mimeType":"application/json","text":"{}"}}]}}}})",
-            id, kCurrentDocumentUri, escaped(*summary));
+            R"({{"jsonrpc":"2.0","id":{},"result":{{"contents":[{{"uri":"{}","mimeType":"application/json","text":{}}}]}}}})",
+            id, kCurrentDocumentUri, json_quote(*summary));
     }
     if (method == "tools/call") {
         std::string name = request.tool_name.value_or("");

@@ -42,21 +42,13 @@ bool read_optional_string(JsonReader& reader, std::optional<std::string>& out) {
 bool read_arguments(JsonReader& reader, McpRequest& request) {
     request.arguments.clear();
     if (reader.peek() != '{') return reader.skip_value();
-    if (!reader.begin_object()) return false;
-    bool first = true;
-    std::string_view key_view;
-    for (;;) {
-        JsonReader::Step step = reader.next_key(first, key_view);
-        if (step == JsonReader::Step::Failed) return false;
-        if (step == JsonReader::Step::End) break;
-        std::string key(key_view);
-        if (!reader.colon()) return false;
+    return read_object_members(reader, [&](std::string_view key) {
         std::optional<std::string> value;
         if (!read_optional_string(reader, value)) return false;
-        if (value) request.arguments[key] = std::move(*value);
-        else request.arguments.erase(key);
-    }
-    return reader.end_object();
+        if (value) request.arguments[std::string(key)] = std::move(*value);
+        else request.arguments.erase(std::string(key));
+        return true;
+    });
 }
 
 bool read_params(JsonReader& reader, McpRequest& request) {
@@ -65,53 +57,29 @@ bool read_params(JsonReader& reader, McpRequest& request) {
     request.protocol_version.reset();
     request.arguments.clear();
     if (reader.peek() != '{') return reader.skip_value();
-    if (!reader.begin_object()) return false;
-    bool first = true;
-    std::string_view key_view;
-    for (;;) {
-        JsonReader::Step step = reader.next_key(first, key_view);
-        if (step == JsonReader::Step::Failed) return false;
-        if (step == JsonReader::Step::End) break;
-        std::string key(key_view);
-        if (!reader.colon()) return false;
-        bool read = true;
-        if (key == "name") read = read_optional_string(reader, request.tool_name);
-        else if (key == "uri") read = read_optional_string(reader, request.uri);
-        else if (key == "protocolVersion") read = read_optional_string(reader, request.protocol_version);
-        else if (key == "arguments") read = read_arguments(reader, request);
-        else read = reader.skip_value();
-        if (!read) return false;
-    }
-    return reader.end_object();
+    return read_object_members(reader, [&](std::string_view key) {
+        if (key == "name") return read_optional_string(reader, request.tool_name);
+        if (key == "uri") return read_optional_string(reader, request.uri);
+        if (key == "protocolVersion") return read_optional_string(reader, request.protocol_version);
+        if (key == "arguments") return read_arguments(reader, request);
+        return reader.skip_value();
+    });
 }
 
 bool read_request(JsonReader& reader, std::string_view text, McpRequest& request) {
-    if (!reader.begin_object()) return false;
-    bool first = true;
-    std::string_view key_view;
-    for (;;) {
-        JsonReader::Step step = reader.next_key(first, key_view);
-        if (step == JsonReader::Step::Failed) return false;
-        if (step == JsonReader::Step::End) break;
-        std::string key(key_view);
-        if (!reader.colon()) return false;
-        bool read = true;
-        // A repeated member replaces the earlier one, as JavaScript readers do.
+    // A repeated member replaces the earlier one, as JavaScript readers do.
+    return read_object_members(reader, [&](std::string_view key) {
         if (key == "id") {
             reader.peek();
             std::size_t start = reader.offset();
-            read = reader.skip_value();
-            if (read) request.id = compact_json(text.substr(start, reader.offset() - start));
-        } else if (key == "method") {
-            read = read_optional_string(reader, request.method);
-        } else if (key == "params") {
-            read = read_params(reader, request);
-        } else {
-            read = reader.skip_value();
+            if (!reader.skip_value()) return false;
+            request.id = compact_json(text.substr(start, reader.offset() - start));
+            return true;
         }
-        if (!read) return false;
-    }
-    return reader.end_object();
+        if (key == "method") return read_optional_string(reader, request.method);
+        if (key == "params") return read_params(reader, request);
+        return reader.skip_value();
+    });
 }
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.h"
+#include "doc/json_reader.h"
 #include "net/json_text.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -32,56 +33,33 @@ std::string config_quote(std::string_view text) {
     return out;
 }
 
-std::optional<unsigned> hex4(std::string_view text, std::size_t pos) {
-    if (pos + 4 > text.size()) return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t k = pos; k < pos + 4; ++k) {
-        int digit = hex_digit_value(text[k]);
-        if (digit < 0) return std::nullopt;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return value;
-}
-
-std::string unescape_json_text(std::string_view value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size();) {
-        if (value[i] != '\\') {
-            out += value[i++];
-            continue;
-        }
-        if (i + 1 >= value.size()) break;
-        char next = value[i + 1];
-        i += 2;
-        switch (next) {
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                std::optional<unsigned> unit = hex4(value, i);
-                i = std::min(i + 4, value.size());
-                if (!unit) break;
-                if (*unit >= 0xD800 && *unit <= 0xDBFF && i + 6 <= value.size() && value[i] == '\\' &&
-                    value[i + 1] == 'u') {
-                    std::optional<unsigned> low = hex4(value, i + 2);
-                    if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
-                        append_utf8(out, static_cast<char32_t>(0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00)));
-                        i += 6;
-                        break;
-                    }
-                }
-                if (*unit < 0xD800 || *unit > 0xDFFF) append_utf8(out, static_cast<char32_t>(*unit));
-                break;
-            }
-            default: out += next;
-        }
-    }
-    return out;
-}
-
 bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
+
+// Reads one value, keeping in `content` the first non-blank string that a
+// "content" member holds at any depth, in the order of the text.
+bool find_content(JsonReader& reader, std::optional<std::string>& content) {
+    if (content) return reader.skip_value();
+    int next = reader.peek();
+    if (next == '{') {
+        return read_object_members(reader, [&](std::string_view key) {
+            if (key != "content" || content || reader.peek() != '"') return find_content(reader, content);
+            std::string text;
+            if (!reader.read_string(text)) return false;
+            if (!is_blank(text)) content = std::move(text);
+            return true;
+        });
+    }
+    if (next != '[') return reader.skip_value();
+    if (!reader.begin_array()) return false;
+    bool first = true;
+    for (;;) {
+        JsonReader::Step step = reader.next_element(first);
+        if (step == JsonReader::Step::Failed) return false;
+        if (step == JsonReader::Step::End) break;
+        if (!find_content(reader, content)) return false;
+    }
+    return reader.end_array();
+}
 
 std::string exit_status_text(const ProcessOutput& output) {
     if (output.timed_out) return "timed out";
@@ -130,7 +108,12 @@ AiReply run_ai_request(const std::string& url, const std::string& key, const std
         std::string body_text = trimmed_output.empty() ? "" : fmt::format(" Body: {}", trimmed_output);
         return {false, fmt::format("Request failed ({}). {}{}", exit_status_text(*run), error, body_text)};
     }
-    if (std::optional<std::string> answer = ai_reply_content(output)) return {true, std::move(*answer)};
+    Result<std::optional<std::string>> answer = ai_reply_content(output);
+    if (!answer) {
+        return {false, fmt::format("Provider returned a reply that is not JSON ({}). Response: {}", answer.error(),
+                                   trim_white_space(output))};
+    }
+    if (*answer) return {true, std::move(**answer)};
     return {false, fmt::format("Provider returned no assistant message. Response: {}", trim_white_space(output))};
 }
 
@@ -139,35 +122,11 @@ void ai_request_thread(AiRequestJob job) {
     job.reply.set_value(run_ai_request(job.url, job.key, job.body));
 }
 
-std::optional<std::string> ai_reply_content(std::string_view reply) {
-    const std::string_view needle = "\"content\"";
-    auto skip_blanks = [&](std::size_t pos) {
-        while (pos < reply.size() && (reply[pos] == ' ' || reply[pos] == '\t' || reply[pos] == '\r' || reply[pos] == '\n')) {
-            ++pos;
-        }
-        return pos;
-    };
-    for (std::size_t from = 0;;) {
-        std::size_t found = reply.find(needle, from);
-        if (found == std::string_view::npos) return std::nullopt;
-        std::size_t pos = skip_blanks(found + needle.size());
-        from = pos;
-        if (pos >= reply.size() || reply[pos] != ':') continue;
-        pos = skip_blanks(pos + 1);
-        from = pos;
-        if (pos >= reply.size() || reply[pos] != '"') continue;
-        std::size_t start = pos + 1, end = start;
-        std::size_t backslashes = 0;
-        while (end < reply.size()) {
-            if (reply[end] == '"' && backslashes % 2 == 0) break;
-            backslashes = reply[end] == '\\' ? backslashes + 1 : 0;
-            ++end;
-        }
-        std::string value = unescape_json_text(reply.substr(start, end - start));
-        from = end + 1;
-        if (!is_blank(value)) return value;
-        if (end >= reply.size()) return std::nullopt;
-    }
+Result<std::optional<std::string>> ai_reply_content(std::string_view reply) {
+    JsonReader reader(reply);
+    std::optional<std::string> content;
+    if (!find_content(reader, content) || !reader.finish()) return make_error(reader.error());
+    return content;
 }
 
 }  // namespace tavorline

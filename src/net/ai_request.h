@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace tavorline {
 
 inline constexpr const char* kAiSystemPrompt =
@@ -48,7 +50,9 @@ struct AiRequestJob {
 // The worker thread's body: runs the request and sends its one result.
 void ai_request_thread(AiRequestJob job);
 
-// The first non-blank "content" string of a reply, unescaped.
-std::optional<std::string> ai_reply_content(std::string_view reply);
+// The first non-blank "content" string of a reply, at any depth, unescaped;
+// none when the reply holds none. A reply that is not JSON is refused with
+// the reader's message.
+Result<std::optional<std::string>> ai_reply_content(std::string_view reply);
 
 }  // namespace tavorline

@@ -1,14 +1,16 @@
 #pragma once
 
-// Text-level JSON for the automation paths (MCP replies, the AI request, the
-// update check): replies are built from templates and single string values
-// are read by plain text search. Documents use the full reader and writer.
+// JSON for the automation paths (MCP replies, the AI request, the update
+// check): replies are built from templates with values quoted by the
+// document writer's escaper, and replies from outside are read with the
+// document's strict reader.
 
-#include <optional>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
-#include "base/utf8.h"
+#include "base/result.h"
 
 namespace tavorline {
 
@@ -17,11 +19,11 @@ namespace tavorline {
 // become U+FFFD so that the literal is always valid JSON.
 std::string json_quote(std::string_view text);
 
-// json_quote without the surrounding quotes, appended to `out`.
-void append_json_escaped(std::string& out, std::string_view text);
-
-// The raw text of the first string value that follows the quoted key anywhere
-// in `json`, escapes not decoded (an escaped quote ends the value).
-std::optional<std::string> json_string_field(std::string_view json, std::string_view key);
+// The members of the outermost object of `json` that hold strings, escapes
+// decoded; members of other types and everything nested are left out, and a
+// repeated member keeps its last value. Text that is not one JSON object is
+// refused with the reader's message.
+using JsonStrings = std::map<std::string, std::string, std::less<>>;
+Result<JsonStrings> json_object_strings(std::string_view json);
 
 }  // namespace tavorline

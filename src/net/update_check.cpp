@@ -15,12 +15,19 @@ ReleaseCheck check_latest_release(std::string_view feed_url, std::string_view fa
     if (!run || run->exit_code != 0) {
         return {fmt::format("Offline or API rate-limited (installed: v{}).", kProgramVersion), {}, {}};
     }
-    std::string reply = utf8_lossy(run->standard_output);
-    std::optional<std::string> tag = json_string_field(reply, "tag_name");
+    // A reply that is not a JSON object (an error page, a cut-off text) names no release.
+    Result<JsonStrings> reply = json_object_strings(utf8_lossy(run->standard_output));
+    auto member = [&](std::string_view key) -> std::optional<std::string> {
+        if (!reply) return std::nullopt;
+        auto found = reply->find(key);
+        if (found == reply->end()) return std::nullopt;
+        return found->second;
+    };
+    std::optional<std::string> tag = member("tag_name");
     if (!tag) return {fmt::format("Current: v{} — check GitHub Releases for latest builds.", kProgramVersion), {}, {}};
 
     // The page is handed to the desktop to open; only a web page will do.
-    std::optional<std::string> page = json_string_field(reply, "html_url");
+    std::optional<std::string> page = member("html_url");
     if (!page || !page->starts_with("https://")) page = std::string(fallback_page);
 
     std::string_view version = *tag;

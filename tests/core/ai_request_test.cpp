@@ -104,6 +104,15 @@ TEST(AiRequest, ReportsProviderAndTransportErrors) {
         EXPECT_EQ(app.ai_transcript[1].text, "[request failed] " + app.ai_status);
     }
     {
+        LocalHttpServer server("HTTP/1.1 502 Bad Gateway", "<html>bad gateway</html>");
+        EditorApp app = assistant_state();
+        app.ai_base_url = server.url("/v1");
+        send_ai_request(app);
+        wait_for_reply(app);
+        EXPECT_EQ(app.ai_status, "Provider returned a reply that is not JSON (expected value at line 1 column 1). "
+                                 "Response: <html>bad gateway</html>");
+    }
+    {
         int closed_port = LocalHttpServer("HTTP/1.1 200 OK", "").port();
         EditorApp app = assistant_state();
         app.ai_base_url = "http://127.0.0.1:" + std::to_string(closed_port);
@@ -222,16 +231,32 @@ TEST(AiRequest, TakesTheFirstNonBlankContentString) {
         {R"({"content":"plain"})", "plain"},
         {R"({"content" :
             "spaced"})", "spaced"},
+        {R"({"choices":[{"index":0,"message":{"role":"assistant","content":"deep"}}]})", "deep"},
         {R"({"content":"", "x":{"content":"  \n"}, "content":"second"})", "second"},
-        {R"({"content":5,"content":"after number"})", "after number"},
-        {R"({"content":"say \"hi\" \\ \/ \t\b\f"})", "say \"hi\" \\ / \t\b\f"},
-        {R"({"content":"lone \ud83d high, bad \uzzzz end"})", "lone  high, bad  end"},
-        {R"({"content":"unterminated \"x)", "unterminated \"x"},
-        {R"({"content":"ends in \)", "ends in "},
+        {R"({"content":5,"content":["part"],"content":"after others"})", "after others"},
+        {R"({"content":"first","content":"second"})", "first"},
+        // Only a member counts, not a string that looks like one.
+        {R"({"note":"\"content\":\"fake\"","content":"real"})", "real"},
+        {R"({"content":"say \"hi\" \\ \/ \t\b\f \u00e9\ud83d\ude00"})", "say \"hi\" \\ / \t\b\f \xC3\xA9\xF0\x9F\x98\x80"},
         {R"({"error":{"message":"quota"}})", std::nullopt},
         {R"({"content":"   "})", std::nullopt},
+        {"[]", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ai_reply_content(c.reply), c.answer) << c.reply;
+    for (const Case& c : cases) {
+        Result<std::optional<std::string>> content = ai_reply_content(c.reply);
+        ASSERT_TRUE(content.ok()) << c.reply << ": " << content.error();
+        EXPECT_EQ(*content, c.answer) << c.reply;
+    }
+    // A reply that is not JSON is refused, saying where it breaks.
+    for (const char* broken : {R"({"content":"unterminated \"x)", R"({"content":"ends in \)",
+                               R"({"content":"bad \uzzzz"})", R"({"content":"lone \ud83d high"})",
+                               R"({"content":"ok"} trailing)", "<html>502</html>", ""}) {
+        Result<std::optional<std::string>> content = ai_reply_content(broken);
+        ASSERT_FALSE(content.ok()) << broken;
+        EXPECT_NE(content.error().find(" at line 1 column "), std::string::npos) << content.error();
+    }
+    std::string deep = std::string(200, '[') + std::string(200, ']');
+    EXPECT_FALSE(ai_reply_content(deep).ok());
 }
 
 TEST(AiRequest, DescribesTheEditorStateForEachScope) {

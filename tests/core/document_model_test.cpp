@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/edit/object_ops.h"
 #include "base/numeric.h"
 #include "doc/colors.h"
@@ -87,6 +89,35 @@ TEST(NewObject, NamesFollowTheShape) {
         EXPECT_FALSE(object.gradient);
         EXPECT_TRUE(object.effects.empty());
     }
+}
+
+TEST(ObjectKindName, FollowsTheShape) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    Slice hotspot;
+    hotspot.is_hotspot = true;
+    struct Case {
+        Shape kind;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {Rect{{}, {}, 0.0f}, "Rectangle"},
+        {Rect{{}, {}, 0.5f}, "Rounded Rect"},
+        {Rect{{}, {}, kNaN}, "Rectangle"},
+        {Ellipse{}, "Ellipse"},
+        {Line{}, "Line"},
+        {Polygon{{}, 10, 5, 0.99f}, "Polygon"},
+        {Polygon{{}, 10, 5, 0.5f}, "Star"},
+        {Polygon{{}, 10, 5, kNaN}, "Polygon"},
+        {Path{}, "Vector Path"},
+        {Text{}, "Text"},
+        {Gradient{}, "Gradient"},
+        {Bitmap{}, "Bitmap"},
+        {Slice{}, "Web Slice"},
+        {hotspot, "Web Hotspot"},
+        {SymbolInstance{}, "Symbol Instance"},
+        {Group{}, "Group"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(object_kind_name(c.kind), c.name) << c.name;
 }
 
 TEST(CurrentPage, IndexIsClampedAndNotStored) {

@@ -46,34 +46,6 @@ TEST(PropertiesView, OnlyTheLengthOfTheSelectionPicksTheMultiView) {
     }
 }
 
-TEST(PropertiesView, KindTitles) {
-    Slice hotspot;
-    hotspot.is_hotspot = true;
-    struct Case {
-        Shape kind;
-        std::string_view title;
-    };
-    const Case cases[] = {
-        {Rect{{}, {}, 0.0f}, "Rectangle"},
-        {Rect{{}, {}, 0.5f}, "Rounded Rect"},
-        {Rect{{}, {}, kNaN}, "Rectangle"},
-        {Ellipse{}, "Ellipse"},
-        {Line{}, "Line"},
-        {Polygon{{}, 10, 5, 0.99f}, "Polygon"},
-        {Polygon{{}, 10, 5, 0.5f}, "Star"},
-        {Polygon{{}, 10, 5, kNaN}, "Polygon"},
-        {Path{}, "Vector Path"},
-        {Text{}, "Text"},
-        {Gradient{}, "Gradient"},
-        {Bitmap{}, "Bitmap"},
-        {Slice{}, "Web Slice"},
-        {hotspot, "Web Hotspot"},
-        {SymbolInstance{}, "Symbol Instance"},
-        {Group{}, "Group"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(kind_title(c.kind), c.title);
-}
-
 TEST(PropertiesView, RenamingWithoutUndoAndGeometryAsOneStep) {
     EditorApp app = app_with_rects(2);
     writable_object_at(app, 1).kind = Rect{{10, 20}, {110, 70}, 0.0f};

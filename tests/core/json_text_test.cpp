@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "net/json_text.h"
 
 using namespace tavorline;
@@ -9,7 +10,7 @@ using namespace tavorline;
 TEST(JsonQuote, EscapesEverythingAJsonReaderNeeds) {
     EXPECT_EQ(json_quote(""), "\"\"");
     EXPECT_EQ(json_quote("\"\\\t\n\r\x01\xC3\xA9"), R"("\"\\\t\n\r\u0001)" "\xC3\xA9\"");
-    EXPECT_EQ(json_quote("\b\f\x1B\x7F"), R"("\u0008\u000c\u001b)" "\x7F\"");
+    EXPECT_EQ(json_quote("\b\f\x1B\x7F"), R"("\b\f\u001b)" "\x7F\"");
     // Malformed UTF-8 must not make the literal unreadable.
     EXPECT_EQ(json_quote("a\xFF" "b"), "\"a\xEF\xBF\xBD" "b\"");
 
@@ -21,30 +22,37 @@ TEST(JsonQuote, EscapesEverythingAJsonReaderNeeds) {
     EXPECT_TRUE(decoded.ends_with("\xE2\x80\x94 \xF0\x9F\x98\x80"));
 }
 
-TEST(JsonStringField, FindsTheFirstStringValueByTextSearch) {
+TEST(JsonObjectStrings, TakesTheOutermostObjectsStringMembers) {
     struct Case {
         const char* json;
-        const char* key;
-        std::optional<std::string> expected;
+        JsonStrings members;
     };
     const Case cases[] = {
-        {R"({"method":"ping"})", "method", "ping"},
-        {R"({"method":"ping"})", "id", std::nullopt},
-        {R"({"method" :  "ping"})", "method", "ping"},
-        {"{\"method\":\n\"ping\"}", "method", "ping"},
-        {"{\"method\"\xE2\x80\x83:\xC2\xA0\"ping\"}", "method", "ping"},  // Unicode spaces
-        {R"({"name":5,"x":{"name":"b"}})", "name", "b"},
-        {R"({"name":null})", "name", std::nullopt},
-        {R"({"command":"name","name":"x"})", "name", "x"},
-        {R"({"params":{"name":"a"},"name":"b"})", "name", "a"},
-        {R"({"name":""})", "name", ""},
-        {R"({"text":"say \"hi\""})", "text", "say \\"},
-        {R"({"path":"C:/tmp)", "path", std::nullopt},
-        {R"({"s":"a\nb\u00e9"})", "s", "a\\nb\\u00e9"},
-        {R"({"Method":"ping"})", "method", std::nullopt},
+        {R"({"method":"ping"})", {{"method", "ping"}}},
+        {"{ \"method\" :\n \"ping\" }", {{"method", "ping"}}},
+        {R"({"name":5,"x":{"name":"b"},"y":["c"],"z":null})", {}},
+        {R"({"name":"a","name":7})", {}},
+        {R"({"name":"a","name":"b"})", {{"name", "b"}}},
+        {R"({"text":"say \"hi\"","s":"a\nb\u00e9","":""})", {{"text", "say \"hi\""}, {"s", "a\nb\xC3\xA9"}, {"", ""}}},
+        {R"({"t\u0061g":"v1"})", {{"tag", "v1"}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(json_string_field(c.json, c.key), c.expected) << c.json;
+        Result<JsonStrings> members = json_object_strings(c.json);
+        ASSERT_TRUE(members.ok()) << c.json << ": " << members.error();
+        EXPECT_EQ(*members, c.members) << c.json;
+    }
+    // Text that is not one object names what is wrong and where.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"(["tag_name","v1"])", "invalid type: sequence, expected an object at line 1 column 0"},
+        {R"({"path":"C:/tmp)", "EOF while parsing a string at line 1 column 15"},
+        {R"({"a":"b"} {"c":"d"})", "trailing characters at line 1 column 11"},
+        {"{\"method\"\xC2\xA0:\"ping\"}", "expected `:` at line 1 column 10"},
+        {"", "EOF while parsing a value at line 1 column 0"},
+    };
+    for (const auto& [json, message] : refused) {
+        Result<JsonStrings> members = json_object_strings(json);
+        ASSERT_FALSE(members.ok()) << json;
+        EXPECT_EQ(members.error(), message) << json;
     }
 }
 

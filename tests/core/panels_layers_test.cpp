@@ -47,32 +47,6 @@ TEST(LayersPanel, ListsTheTopLayerFirstEachWithItsObjectsFrontmostFirst) {
     EXPECT_EQ(rows[0].object, 1u);
 }
 
-TEST(LayersPanel, KindLabelsOfEveryShape) {
-    Polygon star;
-    star.star_inner = 0.5f;
-    Polygon almost;
-    almost.star_inner = 0.99f;
-    Slice hotspot;
-    hotspot.is_hotspot = true;
-    const std::vector<std::pair<Shape, std::string_view>> cases = {
-        {Rect{{0, 0}, {1, 1}, 0.5f, true}, "Rounded Rect"},
-        {Rect{{0, 0}, {1, 1}, 0.0f, true}, "Rectangle"},
-        {Ellipse{}, "Ellipse"},
-        {Line{}, "Line"},
-        {star, "Star"},
-        {almost, "Polygon"},
-        {Path{}, "Vector Path"},
-        {Text{}, "Text"},
-        {Gradient{}, "Gradient"},
-        {Bitmap{}, "Bitmap"},
-        {Slice{}, "Web Slice"},
-        {hotspot, "Web Hotspot"},
-        {SymbolInstance{}, "Symbol Instance"},
-        {Group{}, "Group"},
-    };
-    for (const auto& [shape, label] : cases) EXPECT_EQ(object_kind_label(shape), label);
-}
-
 TEST(LayersPanel, RowsCopyNamesFlagsAndChips) {
     EditorApp app = three_layer_app();
     Page& page = page_of(app);

@@ -98,6 +98,22 @@ TEST(UpdateCheck, OnlyAnHttpsReleasePageIsKept) {
     }
 }
 
+TEST(UpdateCheck, ReadsTheReleaseItselfAndRefusesACutOffReply) {
+    Feed feed;
+    EditorApp app = test_app_state();
+    // The author's page comes first in the reply; the release's own page is the one kept.
+    feed.answer(R"({"author":{"login":"a","html_url":"https://example.org/a"},"tag_name":"v\u0031.0.0",)"
+                R"("html_url":"https://example.org/r/v1.0.0"})");
+    check_for_updates(app);
+    EXPECT_EQ(app.latest_release_tag, "v1.0.0");
+    EXPECT_EQ(app.latest_release_url, "https://example.org/r/v1.0.0");
+
+    feed.answer(R"({"tag_name":"v2.0.0","html_url":"https://example.org/r/v2)");
+    check_for_updates(app);
+    EXPECT_EQ(app.update_status, fmt::format("Current: v{} — check GitHub Releases for latest builds.", kProgramVersion));
+    EXPECT_EQ(app.latest_release_tag, "v1.0.0");
+}
+
 TEST(UpdateCheck, MissingCurlCountsAsOffline) {
     EditorApp app = test_app_state();
     const char* old = std::getenv("PATH");

@@ -18,25 +18,6 @@ namespace {
 
 std::string whole(float value) { return fmt::format("{:.0f}", value); }
 
-std::string kind_label(const Shape& shape) {
-    return std::visit(
-        [](const auto& kind) -> std::string {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, Rect>) return kind.corner_radius > 0.0f ? "Rounded Rect" : "Rectangle";
-            else if constexpr (std::is_same_v<Kind, Ellipse>) return "Ellipse";
-            else if constexpr (std::is_same_v<Kind, Line>) return "Line";
-            else if constexpr (std::is_same_v<Kind, Polygon>) return kind.star_inner < 0.99f ? "Star" : "Polygon";
-            else if constexpr (std::is_same_v<Kind, Path>) return "Vector Path";
-            else if constexpr (std::is_same_v<Kind, Text>) return "Text";
-            else if constexpr (std::is_same_v<Kind, Gradient>) return "Gradient";
-            else if constexpr (std::is_same_v<Kind, Bitmap>) return "Bitmap";
-            else if constexpr (std::is_same_v<Kind, Slice>) return kind.is_hotspot ? "Web Hotspot" : "Web Slice";
-            else if constexpr (std::is_same_v<Kind, SymbolInstance>) return "Symbol Instance";
-            else return "Group";
-        },
-        shape);
-}
-
 std::string optional_color(const std::optional<Rgba>& color) {
     if (!color) return "None";
     return fmt::format("Some(#{:02X}_{:02X}_{:02X}_{:02X})", color->r, color->g, color->b, color->a);
@@ -78,7 +59,7 @@ std::string ai_editor_context(const EditorApp& app, AiContextScope scope) {
                                      bounds->max.x, bounds->max.y)
                        : "None";
             return fmt::format("Selection: {} ({}) at bounds {}, fill {}, stroke {}, opacity {}%, {} live filter(s).",
-                               copy.name, kind_label(copy.kind), bounds_text, optional_color(copy.fill),
+                               copy.name, object_kind_name(copy.kind), bounds_text, optional_color(copy.fill),
                                optional_color(copy.stroke), whole(copy.opacity * 100.0f), copy.effects.size());
         }
         case AiContextScope::Page:
@@ -96,7 +77,7 @@ std::string ai_editor_context(const EditorApp& app, AiContextScope scope) {
                     text += page.layers[i].name;
                 }
             }
-            if (object) text += fmt::format("\nSelection: {} ({})", object->name, kind_label(object->kind));
+            if (object) text += fmt::format("\nSelection: {} ({})", object->name, object_kind_name(object->kind));
             return text;
         }
     }

@@ -22,24 +22,6 @@ std::optional<Obj> primary_snapshot(const EditorApp& app) {
     return *object;
 }
 
-std::string_view kind_title(const Shape& kind) {
-    struct Title {
-        // Comparisons with NaN are false, so a NaN radius or ratio reads plain.
-        std::string_view operator()(const Rect& s) const { return s.corner_radius > 0.0f ? "Rounded Rect" : "Rectangle"; }
-        std::string_view operator()(const Ellipse&) const { return "Ellipse"; }
-        std::string_view operator()(const Line&) const { return "Line"; }
-        std::string_view operator()(const Polygon& s) const { return s.star_inner < 0.99f ? "Star" : "Polygon"; }
-        std::string_view operator()(const Path&) const { return "Vector Path"; }
-        std::string_view operator()(const Text&) const { return "Text"; }
-        std::string_view operator()(const Gradient&) const { return "Gradient"; }
-        std::string_view operator()(const Bitmap&) const { return "Bitmap"; }
-        std::string_view operator()(const Slice& s) const { return s.is_hotspot ? "Web Hotspot" : "Web Slice"; }
-        std::string_view operator()(const SymbolInstance&) const { return "Symbol Instance"; }
-        std::string_view operator()(const Group&) const { return "Group"; }
-    };
-    return std::visit(Title{}, kind);
-}
-
 void rename_primary(EditorApp& app, const std::string& name) {
     const Obj* object = primary_object(app);
     if (!object || object->name == name) return;

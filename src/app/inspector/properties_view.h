@@ -27,10 +27,6 @@ PropertiesView properties_view(const EditorApp& app);
 // A copy of the primary object of the active layer, when there is one.
 std::optional<Obj> primary_snapshot(const EditorApp& app);
 
-// "Rounded Rect", "Star", "Web Hotspot", … (a radius or ratio that is not a
-// number counts as a plain rectangle or polygon).
-std::string_view kind_title(const Shape& kind);
-
 // Renames the live primary object (no undo step, status untouched).
 void rename_primary(EditorApp& app, const std::string& name);
 

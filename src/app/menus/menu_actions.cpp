@@ -74,30 +74,13 @@ void crop_document_to_selection(EditorApp& app) {
     crop_canvas(app, bounds->min.x, bounds->min.y, bounds->max.x, bounds->max.y);
 }
 
-std::string_view object_kind_name(const Obj& object) {
-    struct Kind {
-        std::string_view operator()(const Rect& r) const { return r.corner_radius > 0.0f ? "Rounded Rect" : "Rectangle"; }
-        std::string_view operator()(const Ellipse&) const { return "Ellipse"; }
-        std::string_view operator()(const Line&) const { return "Line"; }
-        std::string_view operator()(const Polygon& p) const { return p.star_inner < 0.99f ? "Star" : "Polygon"; }
-        std::string_view operator()(const Path&) const { return "Vector Path"; }
-        std::string_view operator()(const Text&) const { return "Text"; }
-        std::string_view operator()(const Gradient&) const { return "Gradient"; }
-        std::string_view operator()(const Bitmap&) const { return "Bitmap"; }
-        std::string_view operator()(const Slice& s) const { return s.is_hotspot ? "Web Hotspot" : "Web Slice"; }
-        std::string_view operator()(const SymbolInstance&) const { return "Symbol Instance"; }
-        std::string_view operator()(const Group&) const { return "Group"; }
-    };
-    return std::visit(Kind{}, object.kind);
-}
-
 void select_similar(EditorApp& app) {
     const Obj* primary = menu_primary_object(app);
     if (!primary) return;
-    std::string_view kind = object_kind_name(*primary);
+    std::string_view kind = object_kind_name(primary->kind);
     const Layer& layer = *exact_active_layer(app);
     auto count = std::count_if(layer.objects.begin(), layer.objects.end(),
-                               [&](const Obj& object) { return object_kind_name(object) == kind; });
+                               [&](const Obj& object) { return object_kind_name(object.kind) == kind; });
     app.status = fmt::format("Found {} '{}' object(s) on active layer", count, kind);
 }
 
@@ -143,7 +126,7 @@ void unsharp_mask(EditorApp& app) {
     const Obj* primary = menu_primary_object(app);
     if (primary && !std::holds_alternative<Bitmap>(primary->kind)) {
         app.status = fmt::format("Unsharp Mask works on bitmaps only; the {} was left unchanged",
-                                 object_kind_name(*primary));
+                                 object_kind_name(primary->kind));
         return;
     }
     retouch_with_tool(app, Tool::Sharpen);

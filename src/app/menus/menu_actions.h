@@ -34,9 +34,6 @@ void revert_document(EditorApp& app);
 // The page cropped to the primary object's bounds (each side at least 16 px).
 void crop_document_to_selection(EditorApp& app);
 
-// "Rounded Rect", "Star", "Web Hotspot", … by shape.
-std::string_view object_kind_name(const Obj& object);
-
 // Counts the objects of the active layer of the primary object's kind:
 // "Found {} '{}' object(s) on active layer". The selection is not changed.
 void select_similar(EditorApp& app);

@@ -41,23 +41,6 @@ std::string_view blend_mode_name(BlendMode mode) {
     return "Normal";
 }
 
-std::string_view object_kind_label(const Shape& shape) {
-    struct Label {
-        std::string_view operator()(const Rect& r) const { return r.corner_radius > 0.0f ? "Rounded Rect" : "Rectangle"; }
-        std::string_view operator()(const Ellipse&) const { return "Ellipse"; }
-        std::string_view operator()(const Line&) const { return "Line"; }
-        std::string_view operator()(const Polygon& p) const { return p.star_inner < 0.99f ? "Star" : "Polygon"; }
-        std::string_view operator()(const Path&) const { return "Vector Path"; }
-        std::string_view operator()(const Text&) const { return "Text"; }
-        std::string_view operator()(const Gradient&) const { return "Gradient"; }
-        std::string_view operator()(const Bitmap&) const { return "Bitmap"; }
-        std::string_view operator()(const Slice& s) const { return s.is_hotspot ? "Web Hotspot" : "Web Slice"; }
-        std::string_view operator()(const SymbolInstance&) const { return "Symbol Instance"; }
-        std::string_view operator()(const Group&) const { return "Group"; }
-    };
-    return std::visit(Label{}, shape);
-}
-
 std::string panel_name(std::string_view name) {
     std::string_view shown = utf8_prefix(name, kPanelNameCharacters);
     if (shown.size() == name.size()) return std::string(name);
@@ -111,7 +94,7 @@ std::vector<LayerListRow> layer_list_rows(const EditorApp& app, std::size_t firs
             LayerListRow row;
             row.layer = i;
             row.object = j;
-            row.label = fmt::format("{} [{}]", panel_name(object.name), object_kind_label(object.kind));
+            row.label = fmt::format("{} [{}]", panel_name(object.name), object_kind_name(object.kind));
             row.visible = object.visible;
             row.chip = object_chip_color(object);
             row.highlighted = active && is_selected(app, j);

@@ -24,9 +24,6 @@ inline constexpr std::array<BlendMode, 7> BLEND_MODES = {
 // "Normal", "Multiply", … as shown in the blend combo boxes.
 std::string_view blend_mode_name(BlendMode mode);
 
-// The kind shown in brackets in an object row ("Rounded Rect", "Star", "Web Hotspot", …).
-std::string_view object_kind_label(const Shape& shape);
-
 // A document name as panels show it: at most 200 characters, then "…".
 inline constexpr std::size_t kPanelNameCharacters = 200;
 std::string panel_name(std::string_view name);

@@ -5,6 +5,7 @@
 #include "app/editor_app.h"
 #include "app/inspector/edit_gestures.h"
 #include "app/inspector/properties_view.h"
+#include "doc/document.h"
 #include "geometry/geometry.h"
 #include "panels/panel_bodies.h"
 #include "panels/tabs/inspector_tabs.h"
@@ -36,7 +37,7 @@ void kind_tile(const Palette& palette, const Obj& snapshot) {
 
 void name_column(EditorApp& app, const Palette& palette, const Obj& snapshot) {
     ImGui::BeginGroup();
-    strong_label(kind_title(snapshot.kind), palette.accent);
+    strong_label(object_kind_name(snapshot.kind), palette.accent);
     std::string name = snapshot.name;
     ImGui::SetNextItemWidth(kNameFieldWidth);
     if (capped_input_text("##prop_obj_name", name).edited) rename_primary(app, name);
