@@ -43,8 +43,7 @@ std::string_view kind_title(const Shape& kind) {
 void rename_primary(EditorApp& app, const std::string& name) {
     const Obj* object = primary_object(app);
     if (!object || object->name == name) return;
-    write_primary_object(app)->name = name;
-    mark_page_edited(app);
+    edit_page_layers(app, "Rename", [&] { write_primary_object(app)->name = name; });
 }
 
 GeometryFields geometry_fields(const Bounds& bounds) {

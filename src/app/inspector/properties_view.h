@@ -31,7 +31,7 @@ std::optional<Obj> primary_snapshot(const EditorApp& app);
 // number counts as a plain rectangle or polygon).
 std::string_view kind_title(const Shape& kind);
 
-// Renames the live primary object (no undo step, status untouched).
+// Renames the live primary object as one undo step "Rename" (status untouched).
 void rename_primary(EditorApp& app, const std::string& name);
 
 // The geometry grid's values from the object's bounds: x, y, and a width and
