@@ -71,7 +71,9 @@ bool begin_flag_window(const FlagWindow& window, const UsableArea& area, bool& o
     }
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse;
     if (!window.resizable) flags |= ImGuiWindowFlags_NoResize;
-    return ImGui::Begin(window.title, &open, flags);
+    const bool visible = ImGui::Begin(window.title, &open, flags);
+    mark_dialog_window();
+    return visible;
 }
 
 // The common pattern: the body gets the palette and a finished fact; the flag
@@ -171,7 +173,9 @@ void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& 
     bool open = true;
     bool close_requested = false;
     // The id stays the same whatever the mode, so the browser keeps one place.
-    if (ImGui::Begin("File Browser###file_browser", &open, flags)) {
+    const bool visible = ImGui::Begin("File Browser###file_browser", &open, flags);
+    mark_dialog_window();
+    if (visible) {
         app.file_browser_area = area_size;
         file_browser_body(app, palette, close_requested);
     } else {

@@ -59,6 +59,22 @@ Take field_takes_focus(ImGuiWindow* window, ImGuiID field_id, bool multiline, Im
 
 }  // namespace
 
+namespace {
+
+ImGuiID dialog_mark_key() { return ImHashStr("##tavorline_dialog_window"); }
+
+}  // namespace
+
+void mark_dialog_window() { ImGui::GetCurrentWindow()->RootWindow->StateStorage.SetBool(dialog_mark_key(), true); }
+
+bool dialog_has_keyboard() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (!g.NavWindow) return false;
+    // Checked before the windows are drawn: the one in front last frame.
+    ImGuiWindow* root = g.NavWindow->RootWindow;
+    return root && root->WasActive && root->StateStorage.GetBool(dialog_mark_key(), false);
+}
+
 void claim_keyboard_for_frame() { window_context().keyboard_claimed_frame = ImGui::GetFrameCount(); }
 
 CappedFieldResult window_text_field(const char* id, std::string& text, const char* hint, ImGuiInputTextFlags flags,

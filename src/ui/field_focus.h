@@ -22,6 +22,14 @@ CappedFieldResult window_text_field(const char* id, std::string& text, const cha
                                     ImGuiInputTextFlags flags = 0,
                                     std::optional<ImVec2> multiline_size = std::nullopt);
 
+// Marks the current window as a dialog: while it (or a window inside it)
+// has the keyboard, the window's shortcuts hold back (src/layout/shortcuts.h).
+// Call after its Begin, every frame it is drawn.
+void mark_dialog_window();
+
+// Whether the window that has the keyboard is a dialog drawn in the last frame.
+bool dialog_has_keyboard();
+
 // For a window over all others that keeps the keyboard for its own field
 // (the command palette): while it is drawn, no other window's field takes
 // the keyboard. Call every frame before the other windows are drawn.

@@ -35,7 +35,8 @@ std::vector<OpenPopover>& open_popovers() {
 struct DrawnPopovers {
     ImGuiContext* context = nullptr;
     int frame = -1;
-    std::vector<ImRect> rects;
+    std::vector<ImRect> rects;  // shown ones
+    bool any = false;           // measured ones too
     bool any_in_frame_before = false;
 };
 
@@ -44,8 +45,8 @@ DrawnPopovers& drawn_popovers() {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const int frame = ImGui::GetFrameCount();
     if (drawn.context != context || drawn.frame != frame) {
-        const bool before = drawn.context == context && drawn.frame == frame - 1 && !drawn.rects.empty();
-        drawn = DrawnPopovers{context, frame, {}, before};
+        const bool before = drawn.context == context && drawn.frame == frame - 1 && drawn.any;
+        drawn = DrawnPopovers{context, frame, {}, false, before};
     }
     return drawn;
 }
@@ -200,22 +201,31 @@ PopoverEnd end_popover() {
     if (std::fabs(measured.x - popover.measured.x) > 0.5f || std::fabs(measured.y - popover.measured.y) > 0.5f) {
         request_repaint(0.0);
     }
-    if (!popover.measuring) drawn_popovers().rects.push_back(end.rect);
+    DrawnPopovers& drawn = drawn_popovers();
+    drawn.any = true;
+    if (!popover.measuring) drawn.rects.push_back(end.rect);
     return end;
 }
 
 bool popover_was_open() {
     if (!ImGui::GetCurrentContext()) return false;
-    return drawn_popovers().any_in_frame_before;
+    if (drawn_popovers().any_in_frame_before) return true;
+    // A popup left open but no longer drawn (its control went) holds nothing back.
+    for (const ImGuiPopupData& popup : GImGui->OpenPopupStack) {
+        if (popup.Window && popup.Window->WasActive) return true;
+    }
+    return false;
 }
 
 void close_toolkit_popups_on_escape() {
     ImGuiContext& g = *GImGui;
     if (g.OpenPopupStack.Size == 0) return;
-    for (const InputEvent& input : window_context().events) {
+    for (InputEvent& input : window_context().events) {
         const auto* key = std::get_if<KeyEvent>(&input.event);
         if (key && key->pressed && key->key == Key::Escape) {
             ImGui::ClosePopupsOverWindow(nullptr, true);
+            // Only the popup closes, not the window it was opened from.
+            if (!input.consumed) consume_event(g.IO, input);
             return;
         }
     }

@@ -126,6 +126,24 @@ TEST_F(SwatchButton, PickKeepsTheAlphaOfATranslucentColour) {
     EXPECT_EQ(color, (Rgba{77, 0, 0, 128}));
 }
 
+// The shortcuts ask before the widgets are drawn: the popover counts as
+// open from the frame after its opening click, while it is still measured
+// unseen, so keys typed at once never reach the canvas behind it.
+TEST_F(SwatchButton, CountsAsOpenFromTheFrameAfterTheOpeningClick) {
+    frame();
+    ui.move_mouse(button_centre());
+    frame();
+    ui.set_mouse_button(0, true);
+    frame();
+    ui.set_mouse_button(0, false);
+    frame();
+    bool was_open = false;
+    ui.frame([&] { was_open = popover_was_open(); });
+    EXPECT_TRUE(was_open);
+    ui.frame([&] { was_open = popover_was_open(); });
+    EXPECT_FALSE(was_open) << "not drawn in the frame before";
+}
+
 TEST_F(SwatchButton, ClosesOnOutsidePressSecondClickAndEscapeButNotOnTheOpeningClick) {
     open();
     for (int i = 0; i < 3; ++i) frame();
