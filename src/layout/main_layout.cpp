@@ -110,6 +110,7 @@ void main_layout(EditorApp& app) {
     check_close_request(app);
     handle_shortcuts(app, false);
     close_toolkit_popups_on_escape();
+    take_press_closing_popovers();
     // A drag or typing that ended leaves its undo step behind it, whichever
     // panel or popover it was in.
     release_edit_gesture(app, ImGui::GetActiveID(), static_cast<std::uint64_t>(ImGui::GetFrameCount()));

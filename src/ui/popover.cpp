@@ -35,9 +35,11 @@ std::vector<OpenPopover>& open_popovers() {
 struct DrawnPopovers {
     ImGuiContext* context = nullptr;
     int frame = -1;
-    std::vector<ImRect> rects;  // shown ones
-    bool any = false;           // measured ones too
+    std::vector<ImRect> rects;    // shown ones
+    std::vector<ImRect> anchors;  // their controls
+    bool any = false;             // measured ones too
     bool any_in_frame_before = false;
+    std::vector<ImRect> rects_before, anchors_before;
 };
 
 DrawnPopovers& drawn_popovers() {
@@ -45,10 +47,21 @@ DrawnPopovers& drawn_popovers() {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const int frame = ImGui::GetFrameCount();
     if (drawn.context != context || drawn.frame != frame) {
-        const bool before = drawn.context == context && drawn.frame == frame - 1 && drawn.any;
-        drawn = DrawnPopovers{context, frame, {}, false, before};
+        DrawnPopovers next{context, frame};
+        if (drawn.context == context && drawn.frame == frame - 1) {
+            next.any_in_frame_before = drawn.any;
+            next.rects_before = std::move(drawn.rects);
+            next.anchors_before = std::move(drawn.anchors);
+        }
+        drawn = std::move(next);
     }
     return drawn;
+}
+
+void hide_held_button(ImGuiIO& io, int button) {
+    io.MouseDown[button] = false;
+    io.MouseClicked[button] = false;
+    io.MouseDoubleClicked[button] = false;
 }
 
 bool contains(const ImRect& rect, ImVec2 point) {
@@ -69,6 +82,7 @@ bool take_escape() {
 }
 
 bool pressed_outside(const ImRect& popover, const ImRect& anchor) {
+    if (window_context().popover_press_frame == ImGui::GetFrameCount()) return true;
     if (!ImGui::IsMousePosValid()) return false;
     bool pressed = false;
     for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) pressed = pressed || ImGui::IsMouseClicked(b);
@@ -203,8 +217,38 @@ PopoverEnd end_popover() {
     }
     DrawnPopovers& drawn = drawn_popovers();
     drawn.any = true;
-    if (!popover.measuring) drawn.rects.push_back(end.rect);
+    if (!popover.measuring) {
+        drawn.rects.push_back(end.rect);
+        drawn.anchors.push_back(popover.anchor);
+    }
     return end;
+}
+
+void take_press_closing_popovers() {
+    ImGuiIO& io = ImGui::GetIO();
+    WindowContext& context = window_context();
+    int& held = context.popover_press_button;
+    if (held >= 0 && held < ImGuiMouseButton_COUNT) {
+        if (io.MouseDown[held]) {
+            hide_held_button(io, held);
+        } else {
+            io.MouseReleased[held] = false;
+            held = -1;
+        }
+    }
+    const DrawnPopovers& drawn = drawn_popovers();
+    if (drawn.rects_before.empty() || !ImGui::IsMousePosValid()) return;
+    const ImVec2 at = io.MousePos;
+    auto on = [at](const std::vector<ImRect>& rects) {
+        return std::any_of(rects.begin(), rects.end(), [at](const ImRect& r) { return contains(r, at); });
+    };
+    if (on(drawn.rects_before) || on(drawn.anchors_before)) return;
+    for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) {
+        if (!io.MouseClicked[b]) continue;
+        held = b;
+        context.popover_press_frame = ImGui::GetFrameCount();
+        hide_held_button(io, b);
+    }
 }
 
 bool popover_was_open() {

@@ -45,6 +45,11 @@ PopoverEnd end_popover();
 // and no shortcut of the window acts.
 bool popover_was_open();
 
+// Before the widgets: a press outside the popovers shown in the frame
+// before (and off their controls) closes them and does nothing else: no
+// widget or canvas sees it, up to its release.
+void take_press_closing_popovers();
+
 // After the shortcuts, before the widgets: Escape in this frame closes the
 // toolkit's own popups (menus of "+ Add", combo lists), which otherwise
 // ignore it, and goes no further (the window that opened the popup stays).

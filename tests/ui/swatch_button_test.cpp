@@ -22,6 +22,7 @@ class SwatchButton : public ::testing::Test {
 protected:
     void frame() {
         ui.frame([&] {
+            take_press_closing_popovers();  // as the main layout begins its frames
             ImGui::SetNextWindowPos(host_pos, ImGuiCond_Always);
             ImGui::SetNextWindowSize(ImVec2(120, 40), ImGuiCond_Always);
             ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
@@ -296,6 +297,25 @@ TEST_F(SwatchButton, APressOnThePopoverNeverReachesWhatIsBeneath) {
     EXPECT_FALSE(beneath_pressed);
     EXPECT_FALSE(beneath_active);
     EXPECT_NE(popover(), nullptr);
+}
+
+// The press that closes the popover does only that: the canvas-like
+// window beneath never sees it, nor its release.
+TEST_F(SwatchButton, ThePressThatClosesThePopoverReachesNothingElse) {
+    beneath = true;
+    open();
+    for (int button : {0, 1}) {
+        beneath_pressed = beneath_active = false;
+        click(ImVec2(900, 700), button);
+        EXPECT_EQ(popover(), nullptr);
+        EXPECT_FALSE(beneath_pressed) << button;
+        EXPECT_FALSE(beneath_active) << button;
+        open();
+    }
+    beneath_pressed = false;
+    click(ImVec2(900, 700));  // closes it
+    click(ImVec2(900, 700));
+    EXPECT_TRUE(beneath_pressed) << "the next press is the window's again";
 }
 
 // Opacity typed as "50" applies once, on Enter, to the straight colour the
