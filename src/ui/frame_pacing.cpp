@@ -63,6 +63,15 @@ ToolkitSummary summarize_toolkit_frame() {
             summary.pending = true;
         }
     }
+    // A table shown for the first time lays its columns out from what the
+    // frame put in them: until they are fitted it is drawn with slivers.
+    for (int n = 0; n < g.Tables.GetMapSize(); ++n) {
+        const ImGuiTable* table = g.Tables.TryGetMapData(n);
+        if (!table || table->LastFrameActive != g.FrameCount) continue;
+        for (int c = 0; c < table->ColumnsCount; ++c) {
+            if (table->Columns[c].AutoFitQueue != 0) summary.pending = true;
+        }
+    }
     // A focus or activation request is carried out in the next frame.
     if (g.NavMoveSubmitted || g.NavMoveForwardToNextFrame || g.NavNextActivateId != 0) summary.pending = true;
     summary.hash = h.value;

@@ -4,8 +4,9 @@
 // change of state, an animation that asks for frames, or a deadline (the
 // next auto-save, the caret's blink); in between it waits for events. After
 // input the toolkit needs a few frames to settle: a popup or window that
-// appears is sized in one frame and drawn in the next, a hover shows a frame
-// after the pointer came. The pacer keeps frames coming until two frames in
+// appears is sized in one frame and drawn in the next, a table that appears
+// fits its columns in the frames after, a hover shows a frame after the
+// pointer came. The pacer keeps frames coming until two frames in
 // a row leave the toolkit as they found it.
 
 #include <cstdint>
