@@ -81,6 +81,8 @@ ToolkitSummary summarize_toolkit_frame() {
 std::optional<double> caret_blink_delay() {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     if (!g.IO.ConfigInputTextCursorBlink || g.ActiveId == 0 || g.InputTextState.ID != g.ActiveId) return std::nullopt;
+    // Over a selection the caret is not drawn (ui/capped_text.h): nothing blinks.
+    if (g.InputTextState.HasSelection()) return std::nullopt;
     // The toolkit shows the caret while its timer is at most 0 (just after
     // typing) and for the first 0.8 s of every 1.2 s after that.
     const double timer = g.InputTextState.CursorAnim;

@@ -24,7 +24,8 @@ struct ToolkitSummary {
 ToolkitSummary summarize_toolkit_frame();
 
 // Seconds until the caret of the text field being edited shows or hides;
-// none while no field is edited or the caret does not blink.
+// none while no field is edited, its text is selected (no caret is drawn
+// then) or the caret does not blink.
 std::optional<double> caret_blink_delay();
 
 // Seconds until the toolkit writes its layout memory (window places and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/capped_text.h"
 #include "ui/frame_pacing.h"
 #include "ui_harness.h"
@@ -130,6 +132,16 @@ TEST(FramePacing, TheCaretBlinkIsTimedWhileAFieldIsEdited) {
     activate = true;
     ui.frame(body);
     ASSERT_NE(ImGui::GetActiveID(), 0u);
+
+    // Reached from the keyboard, the field's text is selected: no caret is
+    // drawn beside it (where it would read as one more letter), so nothing
+    // blinks.
+    ui.frame(body);
+    ImGuiInputTextState& state = GImGui->InputTextState;
+    ASSERT_TRUE(state.HasSelection());
+    EXPECT_FALSE(state.CursorAnim <= 0.0f || std::fmod(state.CursorAnim, 1.2f) <= 0.8f) << "the caret is hidden";
+    EXPECT_EQ(caret_blink_delay(), std::nullopt);
+    state.ClearSelection();
 
     // Shown while the timer is at most 0 and for 0.8 s of every 1.2 s.
     const struct {
