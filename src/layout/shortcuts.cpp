@@ -141,7 +141,11 @@ bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     ImGuiIO& io = ImGui::GetIO();
     std::vector<InputEvent>& events = window_context().events;
     ShortcutFrame frame;
-    frame.text_focus = io.WantTextInput;
+    // The field being typed in now: the toolkit's own flag still holds in the
+    // frame after Enter ended the typing, when a shortcut typed at once is
+    // the window's again.
+    const ImGuiContext& g = *GImGui;
+    frame.text_focus = io.WantTextInput && g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId;
     frame.top_menu_open = app.open_top_menu.has_value();
     frame.pen_in_progress = !app.pen_points.empty();
     frame.inline_text_editing = app.inline_edit_object.has_value();

@@ -356,6 +356,29 @@ TEST_F(ShortcutsInTheWindow, TabAndCtrlAStayInTheNewDocumentDialog) {
     EXPECT_TRUE(app.new_document_visible);
 }
 
+// Enter ends the typing: a shortcut pressed in the very next frame is the
+// window's again (the toolkit's own flag still says a field has the keys).
+TEST_F(ShortcutsInTheWindow, AShortcutRightAfterEnterInAFieldActs) {
+    char buffer[64] = "";
+    bool focus_field = true;
+    auto body = [&] {
+        handle_shortcuts(app, false);
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::Begin("field window");
+        if (std::exchange(focus_field, false)) ImGui::SetKeyboardFocusHere();
+        ImGui::InputText("field", buffer, sizeof buffer);
+        ImGui::End();
+    };
+    for (int frame = 0; frame < 3; ++frame) ui.frame(body);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    ui.press_key(Key::Enter);
+    ui.frame(body);
+    ASSERT_EQ(ImGui::GetActiveID(), 0u) << "Enter ended the typing";
+    ui.press_key(Key::B);
+    ui.frame(body);
+    EXPECT_EQ(app.tool, Tool::Brush);
+}
+
 TEST_F(ShortcutsInTheWindow, FieldFocusKeepsTheTableAndCanvasPasteKeepsTheField) {
     char buffer[64] = "";
     bool focus_field = true;
