@@ -5,6 +5,7 @@
 // order is drawn over an earlier one.
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cfloat>
 #include <optional>
@@ -85,8 +86,10 @@ void pattern_window(bool& flag, const FlagWindow& window, const UsableArea& area
     bool open = true;
     bool finished = false;
     if (begin_flag_window(window, area, open)) body(palette, finished);
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     flag = open && !finished;
+    if (!flag) forget_dialog_window(drawn);
 }
 
 void unsaved_changes_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -96,8 +99,10 @@ void unsaved_changes_window(EditorApp& app, const UsableArea& area, const Palett
     if (begin_flag_window({"Unsaved Changes", {460, 0}, {420, 0}, false, {-230, -130}}, area, open)) {
         unsaved_changes_body(app, palette, prompt);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     finish_unsaved_changes(app, prompt, open);
+    if (!app.unsaved_changes_visible) forget_dialog_window(drawn);
 }
 
 void custom_theme_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -122,7 +127,9 @@ void ai_chat_window(EditorApp& app, const UsableArea& area, const Palette& palet
                           ai_chat_position(area))) {
         ai_chat_body(app, palette, ready, requests);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
+    if (!open) forget_dialog_window(drawn);
     if (requests.send) {
         send_ai_request(app);
         app.ai_prompt.clear();
@@ -141,8 +148,10 @@ void command_palette_window(EditorApp& app, const UsableArea& area, const Palett
                           command_palette_position(area))) {
         command_palette_body(app, palette, finished);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     app.command_palette_visible = open && !finished && !escape_reached_windows();
+    if (!app.command_palette_visible) forget_dialog_window(drawn);
 }
 
 void save_changes_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -152,8 +161,10 @@ void save_changes_window(EditorApp& app, const UsableArea& area, const Palette& 
     if (begin_flag_window({"Save Changes?", {432, 0}, {400, 0}, false, {-216, -120}}, area, open)) {
         save_changes_body(app, palette, prompt);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     finish_save_changes(app, prompt, open);
+    if (!app.pending_close_tab) forget_dialog_window(drawn);
 }
 
 void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -181,6 +192,7 @@ void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& 
     } else {
         app.file_browser_area = area_size;
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
 
     app.file_browser_recentre = false;
@@ -190,6 +202,8 @@ void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& 
         escape = false;
     }
     if (escape || !open || close_requested) close_file_browser(app);
+    // Closed by its own Save, Open or Cancel as well.
+    if (!app.file_browser_visible) forget_dialog_window(drawn);
 }
 
 void welcome_window(EditorApp& app, const Palette& palette) {

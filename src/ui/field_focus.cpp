@@ -67,6 +67,10 @@ ImGuiID dialog_mark_key() { return ImHashStr("##tavorline_dialog_window"); }
 
 void mark_dialog_window() { ImGui::GetCurrentWindow()->RootWindow->StateStorage.SetBool(dialog_mark_key(), true); }
 
+void forget_dialog_window(ImGuiWindow* window) {
+    if (window) window->RootWindow->StateStorage.SetBool(dialog_mark_key(), false);
+}
+
 bool dialog_has_keyboard() {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     if (!g.NavWindow) return false;

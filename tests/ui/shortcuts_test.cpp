@@ -379,6 +379,32 @@ TEST_F(ShortcutsInTheWindow, AShortcutRightAfterEnterInAFieldActs) {
     EXPECT_EQ(app.tool, Tool::Brush);
 }
 
+// A dialog closed by its own button keeps the keyboard no longer: a shortcut
+// pressed in the very next frame acts.
+TEST_F(ShortcutsInTheWindow, AShortcutRightAfterADialogClosedItselfActs) {
+    app.new_document_visible = true;
+    ui.run_layout(app, 3);
+    ImGuiWindow* dialog = ui.drawn_window("New Document");
+    ASSERT_NE(dialog, nullptr);
+    const ImGuiID cancel = ImHashStr("Cancel", 0, dialog->ID);
+    std::optional<ImVec2> at;
+    for (float y = dialog->Pos.y + 2; y < dialog->Pos.y + dialog->Size.y && !at; y += 4) {
+        for (float x = dialog->Pos.x + 2; x < dialog->Pos.x + dialog->Size.x && !at; x += 8) {
+            ui.move_mouse(ImVec2(x, y));
+            ui.run_layout(app);
+            if (GImGui->HoveredId == cancel) at = ImVec2(x, y);
+        }
+    }
+    ASSERT_TRUE(at) << "no Cancel button";
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    ASSERT_FALSE(app.new_document_visible);
+    press(Key::B);
+    EXPECT_EQ(app.tool, Tool::Brush);
+}
+
 TEST_F(ShortcutsInTheWindow, FieldFocusKeepsTheTableAndCanvasPasteKeepsTheField) {
     char buffer[64] = "";
     bool focus_field = true;

@@ -61,7 +61,7 @@ def main(args):
         print(sum(differ(a.pixel(x, y), b.pixel(x, y)) for y in range(y0, y0 + h) for x in range(x0, x0 + w)))
     elif question == "run":
         capture, y = Capture(args[1]), int(args[2])
-        wanted = tuple(int(v) for v in args[3].split())
+        wanted = tuple(int(v) for v in " ".join(args[3:]).split())  # "R G B" as one argument or three
         best, start, length = (0, 0), None, 0
         for x in range(capture.width):
             if capture.pixel(x, y) == wanted:
