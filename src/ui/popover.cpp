@@ -254,9 +254,10 @@ void take_press_closing_popovers() {
 bool popover_was_open() {
     if (!ImGui::GetCurrentContext()) return false;
     if (drawn_popovers().any_in_frame_before) return true;
-    // A popup left open but no longer drawn (its control went) holds nothing back.
+    // A popup left open but no longer drawn (its control went) holds nothing
+    // back; a modal question is its dialog's, which takes Escape as its Cancel.
     for (const ImGuiPopupData& popup : GImGui->OpenPopupStack) {
-        if (popup.Window && popup.Window->WasActive) return true;
+        if (popup.Window && popup.Window->WasActive && !(popup.Window->Flags & ImGuiWindowFlags_Modal)) return true;
     }
     return false;
 }

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "app/edit/selection.h"
+#include "app/files/file_browser.h"
+#include "app/files/file_browser_request.h"
 #include "doc/document.h"
 #include "layout/shortcuts.h"
 #include "ui_harness.h"
+#include "../core/files_fixture.h"
 #include "../support/states.h"
 
 using namespace tavorline;
@@ -282,6 +285,27 @@ TEST_F(ShortcutsInTheWindow, EscapeInTheFileTypeListClosesOnlyTheList) {
     EXPECT_EQ(app.browser_file_name, "typed.lx.png");
     press(Key::Escape);
     EXPECT_FALSE(app.file_browser_visible) << "a second Escape closes the browser";
+}
+
+// The browser's "Replace …?" question holds the window's keys back, and
+// Escape answers it as its Cancel: the browser stays as it was.
+TEST_F(ShortcutsInTheWindow, EscapeCancelsTheReplaceQuestionAndKeepsTheBrowser) {
+    tavorline::testing::ScratchFolder folder;
+    tavorline::testing::write_bytes_to(folder.file("shared.lx.png"), {'o', 'l', 'd'});
+    app.browser_folder = folder.path.string();
+    open_file_browser(app, BrowserMode::Save);
+    app.browser_file_name = "shared.lx.png";
+    ASSERT_FALSE(confirm_file_browser(app));
+    ASSERT_TRUE(app.browser_replace);
+    ui.run_layout(app, 3);
+    press(Key::B);
+    EXPECT_EQ(app.tool, Tool::Pointer) << "no tool behind the question";
+    press(Key::Escape);
+    ui.run_layout(app);
+    EXPECT_FALSE(app.browser_replace);
+    EXPECT_TRUE(app.file_browser_visible);
+    EXPECT_EQ(app.browser_file_name, "shared.lx.png");
+    EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
 }
 
 TEST_F(ShortcutsInTheWindow, CyclesCountsAndToggles) {
