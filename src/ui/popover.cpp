@@ -1,6 +1,7 @@
 #include "ui/popover.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -62,6 +63,8 @@ void hide_held_button(ImGuiIO& io, int button) {
     io.MouseDown[button] = false;
     io.MouseClicked[button] = false;
     io.MouseDoubleClicked[button] = false;
+    // The toolkit tells a click by a held time of exactly 0.
+    io.MouseDownDuration[button] = std::max(io.MouseDownDuration[button], FLT_MIN);
 }
 
 bool contains(const ImRect& rect, ImVec2 point) {

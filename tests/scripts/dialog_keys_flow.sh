@@ -6,6 +6,8 @@
 #   the window before it opened);
 # - "1,5" typed into the inspector's W field (Ctrl+click, Enter) leaves the
 #   rectangle's width as it was (the saved file read back);
+# - a press on the canvas that closes the Fill swatch's popover keeps the
+#   rectangle selected;
 # - File > Open Recent > an entry closes the File menu.
 set -euo pipefail
 
@@ -69,6 +71,20 @@ flow_wait_file_change "$flow_dir/drawing.lx.png" "$stamp" "Ctrl+S after the type
 document() { python3 "$flow_lib/document.py" object "$1"; }
 [[ "$(document "$flow_dir/drawing.lx.png")" == "$(document "$flow_dir/before.lx.png")" ]] ||
   fail "$size: \"1,5\" in W changed the rectangle to $(document "$flow_dir/drawing.lx.png")"
+
+# A press on the canvas that closes the fill swatch's popover does only
+# that: the rectangle stays selected.
+flow_wait "the saved window to settle" flow_idle
+flow_capture selected
+flow_click 387 $((height - 114))  # the Fill swatch
+flow_wait "the swatch popover" flow_region_changed selected popover 0 0 "$width" $((height - 22)) ||
+  fail "$size: the Fill swatch showed no popover"
+flow_click $(on_page 350 40)  # an empty spot of the page, off the popover
+flow_move $(on_page 200 150)
+flow_wait "the popover to close" flow_idle
+flow_capture closed
+changed=$(flow_ask differ "$(flow_capture_path selected)" "$(flow_capture_path closed)" 0 0 "$width" $((height - 22)))
+((changed == 0)) || fail "$size: the press that closed the popover changed $changed pixels (the selection?)"
 
 # File > Open Recent > the entry: the File menu closes.
 title() { flow_capture title && flow_ask pixel "$(flow_capture_path title)" 12 5; }

@@ -35,6 +35,8 @@ protected:
                 ImGui::SetNextWindowSize(ImVec2(1360, 560), ImGuiCond_Always);
                 ImGui::Begin("beneath", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
                 beneath_pressed = ImGui::InvisibleButton("canvas", ImVec2(1340, 540)) || beneath_pressed;
+                // As the canvas reads its presses.
+                beneath_pressed = beneath_pressed || (ImGui::IsItemHovered() && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1)));
                 beneath_hovered = ImGui::IsItemHovered();
                 beneath_active = ImGui::IsItemActive() || beneath_active;
                 ImGui::End();
