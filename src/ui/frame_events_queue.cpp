@@ -61,7 +61,9 @@ QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
     // The platform reports the modifiers as they were before a modifier's
     // own transition.
     input.modifiers = mods & kModifierBits;
-    if (const int bit = modifier_bit(glfw_key)) input.modifiers = pressed ? input.modifiers | bit : input.modifiers & ~bit;
+    if (const int bit = modifier_bit(glfw_key)) {
+        input.modifiers = pressed ? input.modifiers | bit : input.modifiers & ~bit;
+    }
     Key key;
     if (!key_from_glfw(glfw_key, key)) return input;
     KeyEvent event{key, pressed, repeat, modifiers_of(mods)};
@@ -175,7 +177,8 @@ std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vect
                 }
                 held.modifiers = input.modifiers;
                 // One side of a modifier let go while the other is still held.
-                if (is_modifier_key(input.code) && !input.pressed && held.keys[static_cast<std::size_t>(other_side(input.code))]) {
+                if (is_modifier_key(input.code) && !input.pressed &&
+                    held.keys[static_cast<std::size_t>(other_side(input.code))]) {
                     held.modifiers |= modifier_bit(input.code);
                 }
                 break;

@@ -75,8 +75,9 @@ void typed_text_field(const char* id, ImGuiID item) {
         const std::string text = utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW);
         text.copy(buffer, sizeof buffer - 1);
     }
-    ImGui::TempInputText(frame, item, id, buffer, static_cast<int>(sizeof buffer),
-                         static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_AutoSelectAll) | ImGuiInputTextFlags_NoMarkEdited);
+    const ImGuiInputTextFlags flags =
+        static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_AutoSelectAll) | ImGuiInputTextFlags_NoMarkEdited;
+    ImGui::TempInputText(frame, item, id, buffer, static_cast<int>(sizeof buffer), flags);
 }
 
 // The typed value as the field's type: held to the range, whole numbers
