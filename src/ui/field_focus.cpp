@@ -57,10 +57,7 @@ Take field_takes_focus(ImGuiWindow* window, ImGuiID field_id, bool multiline, Im
     return Take::CaretAtEnd;
 }
 
-}  // namespace
-
-namespace {
-
+// Kept in a dialog's root window, whose memory goes with the toolkit's.
 ImGuiID dialog_mark_key() { return ImHashStr("##tavorline_dialog_window"); }
 
 }  // namespace
