@@ -280,6 +280,4 @@ bool swatch_button(WindowRequests& requests, const char* id, const Palette& pale
     return changed;
 }
 
-bool swatch_popover_was_open() { return popover_was_open(); }
-
 }  // namespace tavorline

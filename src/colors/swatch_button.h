@@ -24,8 +24,4 @@ namespace tavorline {
 bool swatch_button(WindowRequests& requests, const char* id, const Palette& palette, Rgba& color,
                    bool* has_color = nullptr);
 
-// Whether a swatch popover was drawn in the previous frame: the popover
-// takes Escape from the shortcuts then.
-bool swatch_popover_was_open();
-
 }  // namespace tavorline

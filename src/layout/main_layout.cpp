@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "app/editor_app.h"
 #include "app/files/floating_canvases.h"
@@ -110,6 +112,7 @@ void main_layout(EditorApp& app) {
     check_close_request(app);
     handle_shortcuts(app, false);
     close_toolkit_popups_on_escape();
+    take_press_closing_popovers();
     // A drag or typing that ended leaves its undo step behind it, whichever
     // panel or popover it was in.
     release_edit_gesture(app, ImGui::GetActiveID(), static_cast<std::uint64_t>(ImGui::GetFrameCount()));
@@ -132,6 +135,11 @@ void main_layout(EditorApp& app) {
     status_strip(app);
     end_region();
 
+    // The inspector is drawn before the canvas, whose press or release may
+    // change the selection after it: the next frame then follows at once,
+    // laid out from the selection as it is.
+    const std::optional<std::size_t> inspected_primary = app.primary_selection;
+    const std::vector<std::size_t> inspected_selection = app.selection;
     if (app.show_inspector) {
         RegionMargin margin = app.bottom_collapsed ? RegionMargin{8.0f, 2.0f} : RegionMargin{8.0f, 5.0f};
         begin_region("region_inspector", remaining.take_bottom(inspector_strip_height(app)), palette.panel, margin);
@@ -173,6 +181,9 @@ void main_layout(EditorApp& app) {
     expire_panel_reveal(app);
     windows_by_flags(app);
     dropped_files(app);
+    if (app.show_inspector && (app.primary_selection != inspected_primary || app.selection != inspected_selection)) {
+        request_repaint(0.0);
+    }
     settle_tooltips();
     screenshot_step(app);
 }

@@ -7,7 +7,8 @@
 #include <array>
 
 #include "app/editor_app.h"
-#include "colors/swatch_button.h"
+#include "ui/field_focus.h"
+#include "ui/popover.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -61,16 +62,38 @@ ShortcutDecision paste_into_canvas(const std::vector<InputEvent>& events) {
     return fired(std::move(ctrl_v), Paste{text});
 }
 
+// Rows that only open or close a window (About, the command palette, Find
+// and Replace), open a top menu or quit; a dialog with the keyboard leaves
+// them to the window. A field being typed in keeps even those.
+bool opens_or_closes_windows(const ShortcutAction& action) {
+    return std::holds_alternative<ToggleAbout>(action) || std::holds_alternative<ToggleCommandPalette>(action) ||
+           std::holds_alternative<OpenFindReplace>(action) || std::holds_alternative<TopMenu>(action) ||
+           std::holds_alternative<Quit>(action);
+}
+
+ShortcutDecision window_rows_only(const std::vector<InputEvent>& events, bool text_focus) {
+    if (text_focus) return {};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const KeyEvent* key = events[i].consumed ? nullptr : key_press(events[i]);
+        if (!key) continue;
+        std::optional<ShortcutAction> action = table_action(key->key, key->modifiers);
+        if (action && opens_or_closes_windows(*action)) return fired({i}, std::move(*action));
+    }
+    return {};
+}
+
 }  // namespace
 
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame) {
+    if (frame.popup_open) return {};
     // Escape alone, with Shift or with Alt.
     auto escapes = presses(events, [](const KeyEvent& k) { return k.key == Key::Escape && !k.modifiers.ctrl; });
-    if (!escapes.empty() && !frame.swatch_popover_open) {
-        if (frame.pen_in_progress) return fired(std::move(escapes), PenEscape{});
+    if (!escapes.empty()) {
+        if (frame.pen_in_progress && !frame.dialog_has_keyboard) return fired(std::move(escapes), PenEscape{});
         return fired(std::move(escapes), Escape{}, true);
     }
 
+    if (frame.dialog_has_keyboard) return window_rows_only(events, frame.text_focus);
     if (frame.text_focus) {
         // The field keeps its keys; only a paste over the canvas is the canvas's.
         if (frame.inline_text_editing || !frame.pointer_over_canvas) return {};
@@ -118,12 +141,18 @@ bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     ImGuiIO& io = ImGui::GetIO();
     std::vector<InputEvent>& events = window_context().events;
     ShortcutFrame frame;
-    frame.text_focus = io.WantTextInput;
+    // The field being typed in now: the toolkit's own flag still holds in the
+    // frame after Enter ended the typing, when a shortcut typed at once is
+    // the window's again.
+    const ImGuiContext& g = *GImGui;
+    frame.text_focus = io.WantTextInput && g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId;
     frame.top_menu_open = app.open_top_menu.has_value();
     frame.pen_in_progress = !app.pen_points.empty();
     frame.inline_text_editing = app.inline_edit_object.has_value();
     frame.pointer_over_canvas = app.pointer_doc_pos.has_value();
-    frame.swatch_popover_open = swatch_popover_was_open();
+    // Escape closes a menu with its submenus at once.
+    frame.popup_open = popover_was_open() && !frame.top_menu_open && !app.context_menu_at;
+    frame.dialog_has_keyboard = dialog_has_keyboard();
 
     ShortcutDecision decision = decide_shortcuts(events, frame);
     for (std::size_t index : decision.consume) consume_event(io, events[index]);

@@ -23,7 +23,12 @@ struct ShortcutFrame {
     bool pen_in_progress = false;
     bool inline_text_editing = false;
     bool pointer_over_canvas = false;
-    bool swatch_popover_open = false;  // the popover takes Escape
+    // A popover or a toolkit popup (a list, a submenu) is open: it takes
+    // Escape, and no shortcut acts behind it.
+    bool popup_open = false;
+    // A dialog has the keyboard: Escape closes it, its fields keep Tab and
+    // the other keys, and only the shortcuts that open or close windows act.
+    bool dialog_has_keyboard = false;
 };
 
 struct ShortcutDecision {
@@ -35,7 +40,8 @@ struct ShortcutDecision {
 // The frame's one action: the fixed tests first (Escape, Enter for the Pen,
 // Shift+Tab, Tab, Ctrl+A, the canvas paste while a field has focus), then
 // the first event that matches a table row. Events already consumed are
-// skipped.
+// skipped. Behind an open popup nothing acts; behind a dialog with the
+// keyboard, Escape and the rows that open or close windows.
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame);
 
 // Runs the frame's shortcuts on the state, taking what it handled out of the

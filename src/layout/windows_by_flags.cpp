@@ -5,6 +5,7 @@
 // order is drawn over an earlier one.
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <optional>
 
@@ -64,7 +65,9 @@ bool begin_flag_window(const FlagWindow& window, const UsableArea& area, bool& o
     place_next_dialog(window.title, WindowPlace{first_pos, first_size}, window.minimum);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse;
     if (!window.resizable) flags |= ImGuiWindowFlags_NoResize;
-    return ImGui::Begin(window.title, &open, flags);
+    const bool visible = ImGui::Begin(window.title, &open, flags);
+    mark_dialog_window();
+    return visible;
 }
 
 // The common pattern: the body gets the palette and a finished fact; the flag
@@ -76,8 +79,10 @@ void pattern_window(bool& flag, const FlagWindow& window, const UsableArea& area
     bool open = true;
     bool finished = false;
     if (begin_flag_window(window, area, open)) body(palette, finished);
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     flag = open && !finished;
+    if (!flag) forget_dialog_window(drawn);
 }
 
 void unsaved_changes_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -87,8 +92,10 @@ void unsaved_changes_window(EditorApp& app, const UsableArea& area, const Palett
     if (begin_flag_window({"Unsaved Changes", {460, 0}, {420, 0}, false, {-230, -130}}, area, open)) {
         unsaved_changes_body(app, palette, prompt);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     finish_unsaved_changes(app, prompt, open);
+    if (!app.unsaved_changes_visible) forget_dialog_window(drawn);
 }
 
 void custom_theme_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -113,7 +120,9 @@ void ai_chat_window(EditorApp& app, const UsableArea& area, const Palette& palet
                           ai_chat_position(area))) {
         ai_chat_body(app, palette, ready, requests);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
+    if (!open) forget_dialog_window(drawn);
     if (requests.send) {
         send_ai_request(app);
         app.ai_prompt.clear();
@@ -132,8 +141,10 @@ void command_palette_window(EditorApp& app, const UsableArea& area, const Palett
                           command_palette_position(area))) {
         command_palette_body(app, palette, finished);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     app.command_palette_visible = open && !finished && !escape_reached_windows();
+    if (!app.command_palette_visible) forget_dialog_window(drawn);
 }
 
 void save_changes_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -143,8 +154,10 @@ void save_changes_window(EditorApp& app, const UsableArea& area, const Palette& 
     if (begin_flag_window({"Save Changes?", {432, 0}, {400, 0}, false, {-216, -120}}, area, open)) {
         save_changes_body(app, palette, prompt);
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
     finish_save_changes(app, prompt, open);
+    if (!app.pending_close_tab) forget_dialog_window(drawn);
 }
 
 void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
@@ -164,12 +177,15 @@ void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& 
     bool open = true;
     bool close_requested = false;
     // The id stays the same whatever the mode, so the browser keeps one place.
-    if (ImGui::Begin("File Browser###file_browser", &open, flags)) {
+    const bool visible = ImGui::Begin("File Browser###file_browser", &open, flags);
+    mark_dialog_window();
+    if (visible) {
         app.file_browser_area = area_size;
         file_browser_body(app, palette, close_requested);
     } else {
         app.file_browser_area = area_size;
     }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
     ImGui::End();
 
     app.file_browser_recentre = false;
@@ -179,6 +195,8 @@ void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& 
         escape = false;
     }
     if (escape || !open || close_requested) close_file_browser(app);
+    // Closed by its own Save, Open or Cancel as well.
+    if (!app.file_browser_visible) forget_dialog_window(drawn);
 }
 
 void welcome_window(EditorApp& app, const Palette& palette) {

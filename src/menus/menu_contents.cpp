@@ -23,7 +23,7 @@ std::string recent_entry_text(const std::string& path) {
     return utf8_lossy(name.empty() ? path : name);
 }
 
-void open_recent_submenu(EditorApp& app) {
+void open_recent_submenu(EditorApp& app, MenuNav& nav) {
     std::vector<std::string> recent = app.recent_documents;
     if (recent.empty()) {
         ImGui::TextDisabled("(No recent files)");
@@ -32,6 +32,7 @@ void open_recent_submenu(EditorApp& app) {
     for (std::size_t i = 0; i < recent.size(); ++i) {
         if (submenu_row(i, recent_entry_text(recent[i]))) {
             (void)open_document_path(app, recent[i]);  // reports through the status
+            nav.close_requested = true;
             close_submenu();
         }
     }
@@ -57,7 +58,7 @@ void draw_rows(std::span<const MenuRow> rows, EditorApp& app, MenuNav& nav, cons
                 if (row.submenu == MenuSubmenu::OpenRecent) {
                     std::string label = std::string(row.label) + "  ▸";
                     if (begin_submenu("open_recent", label, palette)) {
-                        open_recent_submenu(app);
+                        open_recent_submenu(app, nav);
                         end_submenu();
                     }
                 }

@@ -13,21 +13,26 @@ namespace tavorline {
 
 namespace {
 
-void font_family_submenu(EditorApp& app, const TextChoices& choices, const std::optional<CurrentText>& current) {
+// A chosen row closes the whole menu, as every menu row does.
+void font_family_submenu(EditorApp& app, const TextChoices& choices, const std::optional<CurrentText>& current,
+                         MenuNav& nav) {
     for (std::size_t i = 0; i < choices.families.size(); ++i) {
         const std::string& family = choices.families[i];
         if (submenu_row(i, family, current && current->family == family)) {
             set_primary_font_family(app, family);
+            nav.close_requested = true;
             close_submenu();
         }
     }
 }
 
-void font_size_submenu(EditorApp& app, const TextChoices& choices, const std::optional<CurrentText>& current) {
+void font_size_submenu(EditorApp& app, const TextChoices& choices, const std::optional<CurrentText>& current,
+                       MenuNav& nav) {
     for (std::size_t i = 0; i < choices.sizes.size(); ++i) {
         float size = choices.sizes[i];
         if (submenu_row(i, text_size_label(size), current && same_text_size(current->size, size))) {
             apply_menu_text_size(app, size);
+            nav.close_requested = true;
             close_submenu();
         }
     }
@@ -40,11 +45,11 @@ void text_menu(EditorApp& app, MenuNav& nav, const Palette& palette) {
     TextChoices choices = text_choices(app);
     menu_label(palette, text_menu_caption(current));
     if (begin_submenu("text_font", font_submenu_label(current), palette)) {
-        font_family_submenu(app, choices, current);
+        font_family_submenu(app, choices, current, nav);
         end_submenu();
     }
     if (begin_submenu("text_size", size_submenu_label(current), palette)) {
-        font_size_submenu(app, choices, current);
+        font_size_submenu(app, choices, current, nav);
         end_submenu();
     }
     ImGui::Separator();

@@ -69,6 +69,18 @@ int field_callback(ImGuiInputTextCallbackData* data) {
     return 0;
 }
 
+// While the field's text is selected (all of it, as a window's field opens)
+// the selection shows where typing goes: no caret is drawn beside it, where
+// it would read as one more letter ("index.htm" as "index.html"). The
+// toolkit draws the caret while its blink timer, advanced by the frame's
+// time, lies in the first 0.8 s of each 1.2 s.
+void hide_caret_over_selection(ImGuiID field) {
+    ImGuiContext& g = *GImGui;
+    const bool editing = g.ActiveId == field || g.NavActivateInputId == field;
+    if (!editing || g.InputTextState.ID != field || !g.InputTextState.HasSelection()) return;
+    g.InputTextState.CursorAnim = 1.0f - g.IO.DeltaTime;
+}
+
 }  // namespace
 
 std::string_view cut_to_cap(std::string_view text, std::size_t cap) {
@@ -150,6 +162,7 @@ CappedFieldResult capped_input_text(const char* id, std::string& text, const cha
     }
     flags |= ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit;
     flags &= ~ImGuiInputTextFlags_EnterReturnsTrue;
+    hide_caret_over_selection(ImGui::GetID(id));
     if (multiline_size) {
         result.edited = ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, *multiline_size, flags,
                                                   field_callback, &context);

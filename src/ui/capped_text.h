@@ -59,7 +59,8 @@ struct CappedFieldResult {
     bool active = false;    // the field has the keyboard focus
 };
 
-// A text field on `text`, held to `cap` bytes: an edit that would make it
+// A text field on `text`, held to `cap` bytes. While its text is selected
+// no caret is drawn beside the selection. An edit that would make it
 // longer keeps the start of what was inserted and drops the rest (`cut`); a
 // longer text handed in is cut to the cap (also `cut`). Single line unless
 // `multiline_size` is given. `hint` shows while the field is empty (single

@@ -57,7 +57,24 @@ Take field_takes_focus(ImGuiWindow* window, ImGuiID field_id, bool multiline, Im
     return Take::CaretAtEnd;
 }
 
+// Kept in a dialog's root window, whose memory goes with the toolkit's.
+ImGuiID dialog_mark_key() { return ImHashStr("##tavorline_dialog_window"); }
+
 }  // namespace
+
+void mark_dialog_window() { ImGui::GetCurrentWindow()->RootWindow->StateStorage.SetBool(dialog_mark_key(), true); }
+
+void forget_dialog_window(ImGuiWindow* window) {
+    if (window) window->RootWindow->StateStorage.SetBool(dialog_mark_key(), false);
+}
+
+bool dialog_has_keyboard() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (!g.NavWindow) return false;
+    // Checked before the windows are drawn: the one in front last frame.
+    ImGuiWindow* root = g.NavWindow->RootWindow;
+    return root && root->WasActive && root->StateStorage.GetBool(dialog_mark_key(), false);
+}
 
 void claim_keyboard_for_frame() { window_context().keyboard_claimed_frame = ImGui::GetFrameCount(); }
 

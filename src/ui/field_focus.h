@@ -12,6 +12,8 @@
 
 #include "ui/capped_text.h"
 
+struct ImGuiWindow;
+
 namespace tavorline {
 
 // `capped_input_text` for the window's keyboard field. Opening the window
@@ -21,6 +23,19 @@ namespace tavorline {
 CappedFieldResult window_text_field(const char* id, std::string& text, const char* hint = nullptr,
                                     ImGuiInputTextFlags flags = 0,
                                     std::optional<ImVec2> multiline_size = std::nullopt);
+
+// Marks the current window as a dialog: while it (or a window inside it)
+// has the keyboard, the window's shortcuts hold back (src/layout/shortcuts.h).
+// Call after its Begin, every frame it is drawn.
+void mark_dialog_window();
+
+// A dialog that closed in the frame it was drawn (an ending button, its
+// close box): it keeps the keyboard no longer.
+void forget_dialog_window(ImGuiWindow* window);
+
+// Whether the window that has the keyboard is a dialog drawn in the last
+// frame and still open.
+bool dialog_has_keyboard();
 
 // For a window over all others that keeps the keyboard for its own field
 // (the command palette): while it is drawn, no other window's field takes

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tavorline {
@@ -11,6 +12,20 @@ namespace tavorline {
 namespace {
 
 bool is_modifier_key(int key) { return key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_RIGHT_SUPER; }
+
+constexpr int kModifierBits = GLFW_MOD_SHIFT | GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER;
+
+// The modifier bit a modifier key sets, and the key on the keyboard's other side.
+int modifier_bit(int key) {
+    switch (key) {
+        case GLFW_KEY_LEFT_SHIFT: case GLFW_KEY_RIGHT_SHIFT: return GLFW_MOD_SHIFT;
+        case GLFW_KEY_LEFT_CONTROL: case GLFW_KEY_RIGHT_CONTROL: return GLFW_MOD_CONTROL;
+        case GLFW_KEY_LEFT_ALT: case GLFW_KEY_RIGHT_ALT: return GLFW_MOD_ALT;
+        case GLFW_KEY_LEFT_SUPER: case GLFW_KEY_RIGHT_SUPER: return GLFW_MOD_SUPER;
+        default: return 0;
+    }
+}
+int other_side(int key) { return key <= GLFW_KEY_LEFT_SUPER ? key + 4 : key - 4; }
 
 // Keys that type a character of their own when no Ctrl, Alt or Super is held.
 bool is_printable_key(int key) {
@@ -30,8 +45,6 @@ void add_event(QueuedInput& input, Event event) {
     input.events.push_back(std::move(entry));
 }
 
-bool held_either(const HeldInput& held, int left, int right) { return held.keys[left] || held.keys[right]; }
-
 }  // namespace
 
 QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
@@ -45,6 +58,12 @@ QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
     const bool acts_on_text = !is_modifier_key(glfw_key) && (chord || !is_printable_key(glfw_key));
     input.editing = pressed && acts_on_text;
     input.typing_release = !pressed && !is_modifier_key(glfw_key) && !acts_on_text;
+    // The platform reports the modifiers as they were before a modifier's
+    // own transition.
+    input.modifiers = mods & kModifierBits;
+    if (const int bit = modifier_bit(glfw_key)) {
+        input.modifiers = pressed ? input.modifiers | bit : input.modifiers & ~bit;
+    }
     Key key;
     if (!key_from_glfw(glfw_key, key)) return input;
     KeyEvent event{key, pressed, repeat, modifiers_of(mods)};
@@ -95,6 +114,10 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
     bool button_moved = false;
     bool pointer_moved = false;
     bool editing_pressed = false;
+    // A key press, character or button is in the batch: the modifiers the
+    // toolkit is told for the frame are theirs from here on.
+    bool modifiers_fixed = false;
+    std::optional<int> modifiers;  // as the batch's last key transition leaves them
     auto seen = [](const std::vector<int>& codes, int code) {
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     };
@@ -111,6 +134,9 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
                 case QueuedInput::Kind::Key:
                     if (button_moved) return batch;
                     if (!next.repeat && !next.typing_release && seen(keys_moved, next.code)) return batch;
+                    if (modifiers_fixed && !next.repeat) {
+                        if (is_modifier_key(next.code) || (modifiers && *modifiers != next.modifiers)) return batch;
+                    }
                     break;
                 case QueuedInput::Kind::Character:
                     if (button_moved || editing_pressed) return batch;
@@ -126,6 +152,12 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
             pointer_moved = true;
         }
         editing_pressed = editing_pressed || next.editing;
+        if (next.kind == QueuedInput::Kind::Key) {
+            modifiers = next.modifiers;
+            if (next.pressed && !is_modifier_key(next.code)) modifiers_fixed = true;
+        } else if (next.kind != QueuedInput::Kind::Pointer) {
+            modifiers_fixed = true;
+        }
         batch.push_back(std::move(pending.front()));
         pending.pop_front();
     }
@@ -142,6 +174,12 @@ std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vect
                 if (!input.repeat && input.code >= 0 && input.code < static_cast<int>(held.keys.size())) {
                     held.keys[static_cast<std::size_t>(input.code)] = input.pressed;
                     if (input.code < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[input.code] = input.pressed;
+                }
+                held.modifiers = input.modifiers;
+                // One side of a modifier let go while the other is still held.
+                if (is_modifier_key(input.code) && !input.pressed &&
+                    held.keys[static_cast<std::size_t>(other_side(input.code))]) {
+                    held.modifiers |= modifier_bit(input.code);
                 }
                 break;
             case QueuedInput::Kind::Character:
@@ -161,10 +199,10 @@ std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vect
         for (InputEvent& event : input.events) events.push_back(std::move(event));
     }
     for (std::size_t i = 0; i < held.buttons.size(); ++i) io.MouseDown[i] = held.buttons[i];
-    io.KeyCtrl = held_either(held, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL);
-    io.KeyShift = held_either(held, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT);
-    io.KeyAlt = held_either(held, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT);
-    io.KeySuper = held_either(held, GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER);
+    io.KeyCtrl = (held.modifiers & GLFW_MOD_CONTROL) != 0;
+    io.KeyShift = (held.modifiers & GLFW_MOD_SHIFT) != 0;
+    io.KeyAlt = (held.modifiers & GLFW_MOD_ALT) != 0;
+    io.KeySuper = (held.modifiers & GLFW_MOD_SUPER) != 0;
     return events;
 }
 

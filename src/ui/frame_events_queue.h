@@ -7,6 +7,10 @@
 // quick click would never complete and a quick Ctrl+A would be dropped.
 // Each frame therefore gets at most one transition of any key or button,
 // and typed characters wait for the key or click before them to act.
+// The toolkit also reads one set of modifiers a frame: a modifier that goes
+// down or up after a key, character or click of the frame waits for the
+// next one, so every key reaches the widgets with the modifiers that were
+// down when it was pressed, however quickly a chord is typed.
 
 #include <imgui.h>
 
@@ -35,6 +39,9 @@ struct QueuedInput {
     // Super): it may share the frame of its press, so typing is not slowed
     // to a frame for each key.
     bool typing_release = false;
+    // Keys: GLFW's Ctrl, Shift, Alt and Super bits in effect once this
+    // transition is made (a modifier key's own included).
+    int modifiers = 0;
     ImVec2 pointer{-FLT_MAX, -FLT_MAX};  // where the pointer was at a button transition or move
     std::vector<InputEvent> events;      // what the layout's handlers see with it
 };
@@ -59,18 +66,21 @@ void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int bu
 // Takes the next frame's input from the front of the queue: at least one
 // item when there is any, then more while no key or button goes through two
 // transitions (a typing key's release aside), nothing follows a button transition but more buttons, no
-// button follows a pointer move, and no character follows an editing key
-// press.
+// button follows a pointer move, no character follows an editing key
+// press, and no modifier changes after a key press, character or button.
 std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending);
 
-// The keys and buttons held as the toolkit has been told so far.
+// The keys, buttons and modifiers held as the toolkit has been told so far.
 struct HeldInput {
     std::array<bool, 512> keys{};
     std::array<bool, 5> buttons{};
+    int modifiers = 0;  // GLFW bits, as the last key transition left them
 };
 
 // Tells the toolkit one frame's input: key and button states, modifiers and
-// characters, and the pointer position of a button transition. Returns the
+// characters, and the pointer position of a button transition. The
+// modifiers are those the frame's keys carried, not rebuilt from the keys
+// held. Returns the
 // layout's events of the frame in order. Call after the platform backend's
 // NewFrame, which samples the live buttons: the held ones replace them.
 std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vector<QueuedInput> batch);

@@ -63,6 +63,15 @@ ToolkitSummary summarize_toolkit_frame() {
             summary.pending = true;
         }
     }
+    // A table shown for the first time lays its columns out from what the
+    // frame put in them: until they are fitted it is drawn with slivers.
+    for (int n = 0; n < g.Tables.GetMapSize(); ++n) {
+        const ImGuiTable* table = g.Tables.TryGetMapData(n);
+        if (!table || table->LastFrameActive != g.FrameCount) continue;
+        for (int c = 0; c < table->ColumnsCount; ++c) {
+            if (table->Columns[c].AutoFitQueue != 0) summary.pending = true;
+        }
+    }
     // A focus or activation request is carried out in the next frame.
     if (g.NavMoveSubmitted || g.NavMoveForwardToNextFrame || g.NavNextActivateId != 0) summary.pending = true;
     summary.hash = h.value;
@@ -72,6 +81,8 @@ ToolkitSummary summarize_toolkit_frame() {
 std::optional<double> caret_blink_delay() {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     if (!g.IO.ConfigInputTextCursorBlink || g.ActiveId == 0 || g.InputTextState.ID != g.ActiveId) return std::nullopt;
+    // Over a selection the caret is not drawn (ui/capped_text.h): nothing blinks.
+    if (g.InputTextState.HasSelection()) return std::nullopt;
     // The toolkit shows the caret while its timer is at most 0 (just after
     // typing) and for the first 0.8 s of every 1.2 s after that.
     const double timer = g.InputTextState.CursorAnim;

@@ -4,8 +4,9 @@
 // change of state, an animation that asks for frames, or a deadline (the
 // next auto-save, the caret's blink); in between it waits for events. After
 // input the toolkit needs a few frames to settle: a popup or window that
-// appears is sized in one frame and drawn in the next, a hover shows a frame
-// after the pointer came. The pacer keeps frames coming until two frames in
+// appears is sized in one frame and drawn in the next, a table that appears
+// fits its columns in the frames after, a hover shows a frame after the
+// pointer came. The pacer keeps frames coming until two frames in
 // a row leave the toolkit as they found it.
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct ToolkitSummary {
 ToolkitSummary summarize_toolkit_frame();
 
 // Seconds until the caret of the text field being edited shows or hides;
-// none while no field is edited or the caret does not blink.
+// none while no field is edited, its text is selected (no caret is drawn
+// then) or the caret does not blink.
 std::optional<double> caret_blink_delay();
 
 // Seconds until the toolkit writes its layout memory (window places and

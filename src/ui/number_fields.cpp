@@ -51,6 +51,35 @@ bool escape_pressed_this_frame() {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
 }
 
+// Once a drag or slider has turned into its text field, the field is drawn
+// here in its place: the toolkit's own drops every character that is not
+// part of a number as it is typed, so "1,5" would read as 15 and "12px" as
+// 12. Here the text is kept as typed and read whole when it is committed.
+void typed_text_field(const char* id, ImGuiID item) {
+    ImGuiContext& g = *GImGui;
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) return;
+    // The frame and label as the drags and sliders lay them out.
+    const ImGuiStyle& style = g.Style;
+    const float width = ImGui::CalcItemWidth();
+    const ImVec2 label = ImGui::CalcTextSize(id, nullptr, true);
+    const ImVec2 corner = window->DC.CursorPos;
+    const ImRect frame(corner, ImVec2(corner.x + width, corner.y + label.y + 2.0f * style.FramePadding.y));
+    const ImRect whole(frame.Min, ImVec2(frame.Max.x + (label.x > 0.0f ? style.ItemInnerSpacing.x + label.x : 0.0f),
+                                         frame.Max.y));
+    ImGui::ItemSize(whole, style.FramePadding.y);
+    if (!ImGui::ItemAdd(whole, item, &frame, ImGuiItemFlags_Inputable)) return;
+    // The toolkit edits its own copy of the text; the buffer starts as that copy.
+    char buffer[64] = {};
+    if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {
+        const std::string text = utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW);
+        text.copy(buffer, sizeof buffer - 1);
+    }
+    const ImGuiInputTextFlags flags =
+        static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_AutoSelectAll) | ImGuiInputTextFlags_NoMarkEdited;
+    ImGui::TempInputText(frame, item, id, buffer, static_cast<int>(sizeof buffer), flags);
+}
+
 // The typed value as the field's type: held to the range, whole numbers
 // rounded; nothing when it does not fit the type.
 template <class T>
@@ -87,7 +116,9 @@ bool committed_field(const char* id, T& value, T lo, T hi, const char* format, T
     const bool typing_before = ImGui::TempInputIsActive(item) || recorded;
 
     T edited = value;
-    const bool changed = widget(&edited);
+    bool changed = false;
+    if (ImGui::TempInputIsActive(item)) typed_text_field(id, item);
+    else changed = widget(&edited);
 
     if (ImGui::TempInputIsActive(item)) {
         if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {

@@ -6,8 +6,9 @@
 // double-click or Tab, and hand back every keystroke as a value: "1e39"
 // passes through "1e3", "50" through "5". These fields keep their value
 // while the text is typed and read the text once, when typing ends with
-// Enter, Tab or a click elsewhere; Escape drops it. A text that is not a
-// number, or not finite, leaves the value as it was; the text shown when
+// Enter, Tab or a click elsewhere; Escape drops it. The text is read whole,
+// as typed: one that is not a number ("1,5", "0x10", "12px" in a field
+// without a unit), or not finite, leaves the value as it was; the text shown when
 // typing began, left as it was, changes nothing either. Dragging (and the
 // arrow keys) stays live. Values are held to lo..hi unless lo == hi (no
 // limits). Each returns true in the frame it changed `value`.

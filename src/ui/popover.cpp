@@ -1,6 +1,7 @@
 #include "ui/popover.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -35,8 +36,11 @@ std::vector<OpenPopover>& open_popovers() {
 struct DrawnPopovers {
     ImGuiContext* context = nullptr;
     int frame = -1;
-    std::vector<ImRect> rects;
+    std::vector<ImRect> rects;    // shown ones
+    std::vector<ImRect> anchors;  // their controls
+    bool any = false;             // measured ones too
     bool any_in_frame_before = false;
+    std::vector<ImRect> rects_before, anchors_before;
 };
 
 DrawnPopovers& drawn_popovers() {
@@ -44,10 +48,23 @@ DrawnPopovers& drawn_popovers() {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const int frame = ImGui::GetFrameCount();
     if (drawn.context != context || drawn.frame != frame) {
-        const bool before = drawn.context == context && drawn.frame == frame - 1 && !drawn.rects.empty();
-        drawn = DrawnPopovers{context, frame, {}, before};
+        DrawnPopovers next{context, frame};
+        if (drawn.context == context && drawn.frame == frame - 1) {
+            next.any_in_frame_before = drawn.any;
+            next.rects_before = std::move(drawn.rects);
+            next.anchors_before = std::move(drawn.anchors);
+        }
+        drawn = std::move(next);
     }
     return drawn;
+}
+
+void hide_held_button(ImGuiIO& io, int button) {
+    io.MouseDown[button] = false;
+    io.MouseClicked[button] = false;
+    io.MouseDoubleClicked[button] = false;
+    // The toolkit tells a click by a held time of exactly 0.
+    io.MouseDownDuration[button] = std::max(io.MouseDownDuration[button], FLT_MIN);
 }
 
 bool contains(const ImRect& rect, ImVec2 point) {
@@ -68,6 +85,7 @@ bool take_escape() {
 }
 
 bool pressed_outside(const ImRect& popover, const ImRect& anchor) {
+    if (window_context().popover_press_frame == ImGui::GetFrameCount()) return true;
     if (!ImGui::IsMousePosValid()) return false;
     bool pressed = false;
     for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) pressed = pressed || ImGui::IsMouseClicked(b);
@@ -200,22 +218,62 @@ PopoverEnd end_popover() {
     if (std::fabs(measured.x - popover.measured.x) > 0.5f || std::fabs(measured.y - popover.measured.y) > 0.5f) {
         request_repaint(0.0);
     }
-    if (!popover.measuring) drawn_popovers().rects.push_back(end.rect);
+    DrawnPopovers& drawn = drawn_popovers();
+    drawn.any = true;
+    if (!popover.measuring) {
+        drawn.rects.push_back(end.rect);
+        drawn.anchors.push_back(popover.anchor);
+    }
     return end;
+}
+
+void take_press_closing_popovers() {
+    ImGuiIO& io = ImGui::GetIO();
+    WindowContext& context = window_context();
+    int& held = context.popover_press_button;
+    if (held >= 0 && held < ImGuiMouseButton_COUNT) {
+        if (io.MouseDown[held]) {
+            hide_held_button(io, held);
+        } else {
+            io.MouseReleased[held] = false;
+            held = -1;
+        }
+    }
+    const DrawnPopovers& drawn = drawn_popovers();
+    if (drawn.rects_before.empty() || !ImGui::IsMousePosValid()) return;
+    const ImVec2 at = io.MousePos;
+    auto on = [at](const std::vector<ImRect>& rects) {
+        return std::any_of(rects.begin(), rects.end(), [at](const ImRect& r) { return contains(r, at); });
+    };
+    if (on(drawn.rects_before) || on(drawn.anchors_before)) return;
+    for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) {
+        if (!io.MouseClicked[b]) continue;
+        held = b;
+        context.popover_press_frame = ImGui::GetFrameCount();
+        hide_held_button(io, b);
+    }
 }
 
 bool popover_was_open() {
     if (!ImGui::GetCurrentContext()) return false;
-    return drawn_popovers().any_in_frame_before;
+    if (drawn_popovers().any_in_frame_before) return true;
+    // A popup left open but no longer drawn (its control went) holds nothing
+    // back; a modal question is its dialog's, which takes Escape as its Cancel.
+    for (const ImGuiPopupData& popup : GImGui->OpenPopupStack) {
+        if (popup.Window && popup.Window->WasActive && !(popup.Window->Flags & ImGuiWindowFlags_Modal)) return true;
+    }
+    return false;
 }
 
 void close_toolkit_popups_on_escape() {
     ImGuiContext& g = *GImGui;
     if (g.OpenPopupStack.Size == 0) return;
-    for (const InputEvent& input : window_context().events) {
+    for (InputEvent& input : window_context().events) {
         const auto* key = std::get_if<KeyEvent>(&input.event);
         if (key && key->pressed && key->key == Key::Escape) {
             ImGui::ClosePopupsOverWindow(nullptr, true);
+            // Only the popup closes, not the window it was opened from.
+            if (!input.consumed) consume_event(g.IO, input);
             return;
         }
     }

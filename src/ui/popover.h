@@ -39,13 +39,20 @@ struct PopoverEnd {
 };
 PopoverEnd end_popover();
 
-// Whether any popover was drawn in the previous frame: popovers take Escape
-// from the shortcuts then.
+// Whether any popover (also one opening, drawn unseen to be measured) or
+// any of the toolkit's own popups (a combo's list, a menu of "+ Add", a
+// submenu) was drawn in the previous frame: the popup takes Escape then,
+// and no shortcut of the window acts.
 bool popover_was_open();
+
+// Before the widgets: a press outside the popovers shown in the frame
+// before (and off their controls) closes them and does nothing else: no
+// widget or canvas sees it, up to its release.
+void take_press_closing_popovers();
 
 // After the shortcuts, before the widgets: Escape in this frame closes the
 // toolkit's own popups (menus of "+ Add", combo lists), which otherwise
-// ignore it.
+// ignore it, and goes no further (the window that opened the popup stays).
 void close_toolkit_popups_on_escape();
 
 // At the end of the frame's drawing: tooltips show once the pointer has

@@ -127,6 +127,11 @@ struct WindowContext {
     // The toolkit frame in which a window over all others kept the keyboard
     // for its own field (ui/field_focus.h).
     int keyboard_claimed_frame = -1;
+
+    // A press that closed the popovers, hidden from the widgets until its
+    // release (ui/popover.h): its button (-1: none held) and frame.
+    int popover_press_button = -1;
+    int popover_press_frame = -1;
 };
 
 // The current toolkit context's window context.

@@ -111,6 +111,29 @@ TEST(FileBrowserConfirm, EachModeRunsItsAction) {
     EXPECT_EQ(app.status, "Imported " + folder.file("sub/plain.lx.png"));
 }
 
+// A file that was only partly read is refused at once, without first
+// asking whether to replace it.
+TEST(FileBrowserConfirm, OntoAPartlyReadFileItRefusesBeforeAsking) {
+    const struct {
+        BrowserMode mode;
+        const char* status_start;
+    } cases[] = {{BrowserMode::Save, "Save failed: "}, {BrowserMode::Export, "Export failed: "}};
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const std::vector<std::uint8_t> old_bytes = {'<', 's', 'v', 'g', '/', '>'};
+        write_bytes_to(folder.file("logo.svg"), old_bytes);
+        EditorApp app = app_with_tabs(folder, {{"draft.lx.png", true, false}});
+        app.partially_read_paths.push_back(folder.file("logo.svg"));
+        open_file_browser(app, c.mode);
+        app.browser_file_name = "logo.svg";
+        EXPECT_FALSE(confirm_file_browser(app));
+        EXPECT_FALSE(app.browser_replace) << "no Replace question";
+        EXPECT_EQ(app.status, c.status_start + partly_read_refusal(folder.file("logo.svg")));
+        EXPECT_TRUE(app.file_browser_visible);
+        EXPECT_EQ(read_bytes(folder.file("logo.svg")), old_bytes);
+    }
+}
+
 TEST(FileBrowserConfirm, WritingOverAFileAsksFirst) {
     for (BrowserMode mode : {BrowserMode::Save, BrowserMode::Export}) {
         ScratchFolder folder;

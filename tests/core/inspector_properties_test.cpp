@@ -46,13 +46,18 @@ TEST(PropertiesView, OnlyTheLengthOfTheSelectionPicksTheMultiView) {
     }
 }
 
-TEST(PropertiesView, RenamingWithoutUndoAndGeometryAsOneStep) {
+TEST(PropertiesView, RenamingAndGeometryAreOneStepEach) {
     EditorApp app = app_with_rects(2);
     writable_object_at(app, 1).kind = Rect{{10, 20}, {110, 70}, 0.0f};
     select(app, {1});
     rename_primary(app, "Hero");
+    rename_primary(app, "Hero");  // the same name again records nothing
     EXPECT_EQ(object_at(app, 1).name, "Hero");
     EXPECT_TRUE(app.doc.dirty);
+    EXPECT_EQ(undo_labels(app), (std::vector<std::string>{"Rename"}));
+    undo(app);
+    EXPECT_EQ(object_at(app, 1).name, "R1");
+    app.undo_stack.clear();
 
     GeometryFields fields = geometry_fields(*object_bounds(object_at(app, 1)));
     EXPECT_EQ(fields.width, 100.0f);

@@ -11,6 +11,7 @@
 #include "platform/theme_probe.h"
 #include "ui/fonts.h"
 #include "ui/painter_colors.h"
+#include "ui/frame_pacing.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 
@@ -312,4 +313,42 @@ TEST_F(CanvasView, BrokenViewValuesFromAFileStillDrawAFrame) {
     }
     // Ticks, grid lines and dashes are bounded whatever the view says.
     EXPECT_LT(canvas_vertices().Size, 200000);
+}
+
+// The first shape drawn since the start: the frames that follow its release,
+// as the window paces them without further input, end with the inspector
+// showing its W/X/H/Y fields fitted, not as the first frame's slivers.
+TEST_F(CanvasView, TheFirstShapeDrawnShowsItsGeometryFieldsWithoutFurtherInput) {
+    app.tool = Tool::Rectangle;
+    frames(2);
+    FramePacer pacer;
+    auto input_frame = [&] {
+        frames();
+        note_frame(pacer, true, summarize_toolkit_frame());
+    };
+    ui.move_mouse(screen_of({50, 50}));
+    input_frame();
+    ui.set_mouse_button(ImGuiMouseButton_Left, true);
+    input_frame();
+    for (int step = 1; step <= 3; ++step) {
+        ui.move_mouse(screen_of({50.0f + 40.0f * step, 50.0f + 25.0f * step}));
+        input_frame();
+    }
+    ui.set_mouse_button(ImGuiMouseButton_Left, false);
+    input_frame();
+    ASSERT_TRUE(app.primary_selection) << "the drawn rectangle is selected";
+    for (int frame = 0; frame < 20 && (pacer.frames_owed > 0 || ui.window.repaint_after == 0.0); ++frame) {
+        frames();
+        note_frame(pacer, false, summarize_toolkit_frame());
+    }
+    ImGuiWindow* row = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::strstr(window->Name, "/properties_row")) row = window;
+    }
+    ASSERT_NE(row, nullptr);
+    ImGuiTable* table = ImGui::TableFindByID(ImHashStr("prop_geometry", 0, row->ID));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->ColumnsCount, 4);
+    EXPECT_GE(table->Columns[1].WidthGiven, 50.0f) << "the W field";
+    EXPECT_GE(table->Columns[3].WidthGiven, 50.0f) << "the X field";
 }

@@ -58,15 +58,27 @@ std::vector<std::size_t> frame_sizes(std::vector<QueuedInput> inputs) {
 }
 
 // Runs the queued input frame by frame, as the window shell does, with
-// `body` drawing each frame; then one frame more.
-void run_queued(ui_test::UiHarness& ui, std::deque<QueuedInput> pending, const std::function<void()>& body) {
-    HeldInput held;
+// `body` drawing each frame; then one frame more. Each of `arrivals` comes
+// before one frame, the first before the first; the queue then runs dry.
+void run_arriving(ui_test::UiHarness& ui, HeldInput& held, const std::vector<std::vector<QueuedInput>>& arrivals,
+                  const std::function<void()>& body) {
+    std::deque<QueuedInput> pending;
+    std::size_t arrived = 0;
     do {
+        if (arrived < arrivals.size()) {
+            pending.insert(pending.end(), arrivals[arrived].begin(), arrivals[arrived].end());
+            ++arrived;
+        }
         std::vector<InputEvent> events = feed_frame_input(ui.io(), held, take_frame_input(pending));
         for (InputEvent& event : events) ui.queue_event(std::move(event));
         ui.frame(body);
-    } while (!pending.empty());
+    } while (!pending.empty() || arrived < arrivals.size());
     ui.frame(body);
+}
+
+void run_queued(ui_test::UiHarness& ui, std::deque<QueuedInput> pending, const std::function<void()>& body) {
+    HeldInput held;
+    run_arriving(ui, held, {std::vector<QueuedInput>(pending.begin(), pending.end())}, body);
 }
 
 }  // namespace
@@ -87,6 +99,13 @@ TEST(FrameEventsQueue, EachFrameGetsOneTransitionOfAKeyOrButtonAndCharactersWait
          {key(ctrl, true), key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false, GLFW_MOD_CONTROL),
           key(ctrl, false, GLFW_MOD_CONTROL), key(GLFW_KEY_X, true), queued_character('x'), key(GLFW_KEY_X, false)},
          {2, 5}},
+        {"a modifier let go after its key waits for the next frame (Ctrl went down a frame before)",
+         {key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(ctrl, false, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false)},
+         {1, 2}},
+        {"a modifier pressed after a character waits for the next frame",
+         {key(GLFW_KEY_X, true), queued_character('x'), key(GLFW_KEY_X, false), key(ctrl, true),
+          key(GLFW_KEY_A, true, GLFW_MOD_CONTROL)},
+         {3, 2}},
         {"a character after BackSpace", {key(GLFW_KEY_BACKSPACE, true), queued_character('a')}, {1, 1}},
         {"typing goes at a frame for each run of different keys",
          {key(GLFW_KEY_Q, true), queued_character('q'), key(GLFW_KEY_Q, false), key(GLFW_KEY_W, true),
@@ -111,8 +130,9 @@ TEST(FrameEventsQueue, KeysCarryTheLayoutsEventsAndCtrlVThePastedText) {
 }
 
 // Press and release between two frames, as a quick click or tap gives:
-// the button still sees its click, and a quick Ctrl+A in a field selects
-// its text, so the typing after it replaces it.
+// the button still sees its click, and a quick Ctrl+A or Shift+Home in a
+// field selects its text, so the typing after it replaces it, whichever
+// key of the chord comes up first.
 TEST(FrameEventsQueue, QuickInputReachesTheWidgets) {
     ui_test::UiHarness ui;
     ui.move_mouse(ImVec2(30, 20));
@@ -132,18 +152,42 @@ TEST(FrameEventsQueue, QuickInputReachesTheWidgets) {
     run_queued(ui, {button(true), button(false)}, body);
     EXPECT_EQ(clicks, 1);
 
-    activate = true;
-    ui.frame(body);
-    ASSERT_NE(ImGui::GetActiveID(), 0u) << "the field is being edited";
+    // Chords whose modifier comes up before or after the key, its press
+    // arriving with the key or a frame before it, each followed by typing
+    // that must replace the whole text.
     const int ctrl = GLFW_KEY_LEFT_CONTROL;
-    run_queued(ui,
-               {key(ctrl, true), key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false, GLFW_MOD_CONTROL),
-                key(ctrl, false, GLFW_MOD_CONTROL), key(GLFW_KEY_N, true), queued_character('n'),
-                key(GLFW_KEY_N, false), key(GLFW_KEY_E, true), queued_character('e'), key(GLFW_KEY_E, false),
-                key(GLFW_KEY_W, true), queued_character('w'), key(GLFW_KEY_W, false)},
-               body);
-    EXPECT_EQ(text, "new");
-    EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
+    const int shift = GLFW_KEY_LEFT_SHIFT;
+    const std::vector<QueuedInput> typing = {key(GLFW_KEY_N, true), queued_character('n'), key(GLFW_KEY_N, false),
+                                             key(GLFW_KEY_E, true), queued_character('e'), key(GLFW_KEY_E, false),
+                                             key(GLFW_KEY_W, true), queued_character('w'), key(GLFW_KEY_W, false)};
+    const struct {
+        const char* what;
+        std::vector<std::vector<QueuedInput>> arrivals;  // the typing arrives with the last
+    } cases[] = {
+        {"Ctrl+A, the key up first",
+         {{key(ctrl, true), key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false, GLFW_MOD_CONTROL),
+           key(ctrl, false, GLFW_MOD_CONTROL)}}},
+        {"Ctrl+A, Ctrl down a frame before and up first",
+         {{key(ctrl, true)},
+          {key(GLFW_KEY_A, true, GLFW_MOD_CONTROL), key(ctrl, false, GLFW_MOD_CONTROL), key(GLFW_KEY_A, false)}}},
+        {"End then Shift+Home, Shift down a frame before and up first",
+         {{key(GLFW_KEY_END, true), key(GLFW_KEY_END, false), key(shift, true)},
+          {key(GLFW_KEY_HOME, true, GLFW_MOD_SHIFT), key(shift, false, GLFW_MOD_SHIFT), key(GLFW_KEY_HOME, false)}}},
+    };
+    for (const auto& c : cases) {
+        text = "old text";
+        activate = true;
+        ui.frame(body);
+        ASSERT_NE(ImGui::GetActiveID(), 0u) << "the field is being edited";
+        std::vector<std::vector<QueuedInput>> arrivals = c.arrivals;
+        arrivals.back().insert(arrivals.back().end(), typing.begin(), typing.end());
+        HeldInput held;
+        run_arriving(ui, held, arrivals, body);
+        EXPECT_EQ(text, "new") << c.what;
+        EXPECT_FALSE(ImGui::GetIO().KeyCtrl) << c.what;
+        EXPECT_FALSE(ImGui::GetIO().KeyShift) << c.what;
+        ImGui::ClearActiveID();
+    }
 }
 
 // Press, moves and release between two frames (a slow frame, a quick flick):

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/capped_text.h"
 #include "ui/frame_pacing.h"
 #include "ui_harness.h"
@@ -79,6 +81,42 @@ TEST(FramePacing, APopupOpenedByInputIsDrawnBeforeTheFramesStop) {
     EXPECT_LE(frames, 4);
 }
 
+// A table shown for the first time draws its columns as slivers until the
+// next frame has fitted them to their contents: until then the toolkit has
+// work left, whatever else changed.
+TEST(FramePacing, ATableThatAppearsIsFittedBeforeTheFramesStop) {
+    ui_test::UiHarness ui;
+    bool with_table = false;
+    float width = 0.0f;
+    auto body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(300, 200));
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
+        if (with_table && ImGui::BeginTable("grid", 2, ImGuiTableFlags_SizingFixedFit)) {
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted("W:");
+            ImGui::TableNextColumn();
+            ImGui::Button("a wide button", ImVec2(90, 0));
+            width = ImGui::GetCurrentTable()->Columns[1].WidthGiven;
+            ImGui::EndTable();
+        }
+        ImGui::End();
+    };
+    ui.frame(body);
+    EXPECT_FALSE(summarize_toolkit_frame().pending);
+    with_table = true;
+    ui.frame(body);
+    EXPECT_LT(width, 90.0f) << "the first frame's sliver";
+    EXPECT_TRUE(summarize_toolkit_frame().pending);
+    int frames = 0;
+    do {
+        ui.frame(body);
+        ++frames;
+    } while (summarize_toolkit_frame().pending && frames < 10);
+    EXPECT_EQ(width, 90.0f);
+    EXPECT_LE(frames, 3);
+}
+
 TEST(FramePacing, TheCaretBlinkIsTimedWhileAFieldIsEdited) {
     ui_test::UiHarness ui;
     std::string text = "text";
@@ -94,6 +132,16 @@ TEST(FramePacing, TheCaretBlinkIsTimedWhileAFieldIsEdited) {
     activate = true;
     ui.frame(body);
     ASSERT_NE(ImGui::GetActiveID(), 0u);
+
+    // Reached from the keyboard, the field's text is selected: no caret is
+    // drawn beside it (where it would read as one more letter), so nothing
+    // blinks.
+    ui.frame(body);
+    ImGuiInputTextState& state = GImGui->InputTextState;
+    ASSERT_TRUE(state.HasSelection());
+    EXPECT_FALSE(state.CursorAnim <= 0.0f || std::fmod(state.CursorAnim, 1.2f) <= 0.8f) << "the caret is hidden";
+    EXPECT_EQ(caret_blink_delay(), std::nullopt);
+    state.ClearSelection();
 
     // Shown while the timer is at most 0 and for 0.8 s of every 1.2 s.
     const struct {

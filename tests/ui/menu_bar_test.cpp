@@ -214,14 +214,15 @@ TEST_F(MenuBar, TheSubmenuButtonOpensOnAClickOnlyAndClosesOnTheNext) {
     ASSERT_NE(open_submenu_window(), nullptr);
 
     // A row of the submenu gets its click although it lies outside the menu;
-    // it closes only the submenu.
+    // choosing it closes the whole menu, as any menu row does.
     submenu = open_submenu_window();
     ImGuiID entry = item_id(submenu, {0, "##submenu_item"});
     std::optional<ImVec2> entry_at = find_item(submenu, entry);
     ASSERT_TRUE(entry_at);
     click(*entry_at);
     EXPECT_EQ(app.status.rfind("Could not open: ", 0), 0u) << app.status;
-    EXPECT_EQ(app.open_top_menu, std::optional<std::size_t>(kFile));
+    frame();
+    EXPECT_FALSE(app.open_top_menu);
     EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
 }
 

@@ -81,6 +81,10 @@ TEST_F(NumberFields, ATypedValueAppliesOnceWhenCommitted) {
         {"43", Commit::Tab, 0, 100, 43.0f},
         {"44", Commit::Escape, 0, 100, 12.5f},
         {"1e", Commit::Enter, 0, 0, 12.5f},      // no number
+        // Read whole or not at all: no character is dropped to make a number.
+        {"1,5", Commit::Enter, 0, 0, 12.5f},
+        {"0x10", Commit::Enter, 0, 0, 12.5f},
+        {"12px", Commit::Tab, 0, 0, 12.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -115,7 +119,7 @@ TEST_F(NumberFields, WholeNumbersRoundAndPercentFieldsReadWhatTheyShow) {
 
     // The Feather field shows "40%" for 0.4: "40", "40%" and "40 %" all mean 40 %.
     percent_reader = true;
-    for (const char* typed : {"40", "25"}) {
+    for (const char* typed : {"40", "25", "30%", "35 %"}) {
         value = 0.9f;
         frame();
         start_typing(field_min, typed);

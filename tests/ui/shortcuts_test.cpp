@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "app/edit/selection.h"
+#include "app/files/file_browser.h"
+#include "app/files/file_browser_request.h"
 #include "doc/document.h"
 #include "layout/shortcuts.h"
 #include "ui_harness.h"
+#include "../core/files_fixture.h"
 #include "../support/states.h"
 
 using namespace tavorline;
@@ -146,6 +149,36 @@ TEST(DecideShortcuts, FocusOpenMenuAndTheFirstMatchingEvent) {
         << "a press another handler took is skipped";
 }
 
+TEST(DecideShortcuts, PopupsAndDialogsHoldTheWindowsShortcutsBack) {
+    using Events = std::vector<InputEvent>;
+    const ShortcutFrame popup{.popup_open = true};
+    const ShortcutFrame dialog{.dialog_has_keyboard = true};
+    const ShortcutFrame dialog_pen{.pen_in_progress = true, .dialog_has_keyboard = true};
+    const ShortcutFrame dialog_field{.text_focus = true, .pointer_over_canvas = true, .dialog_has_keyboard = true};
+    struct Case {
+        const char* name;
+        Events events;
+        ShortcutFrame frame;
+        std::optional<ShortcutAction> action;
+    };
+    const Case cases[] = {
+        {"a popup takes Escape", {key_event(Key::Escape)}, popup, std::nullopt},
+        {"letters typed over a popup are no tools", {key_event(Key::B), key_event(Key::A, kCtrl)}, popup, std::nullopt},
+        {"a dialog keeps Tab for its fields", {key_event(Key::Tab)}, dialog, std::nullopt},
+        {"and Shift+Tab", {key_event(Key::Tab, kShift)}, dialog, std::nullopt},
+        {"Ctrl+A selects nothing behind a dialog", {key_event(Key::A, kCtrl)}, dialog, std::nullopt},
+        {"nor do letters, Delete or Ctrl+Z act", {key_event(Key::V), key_event(Key::Delete), key_event(Key::Z, kCtrl)},
+         dialog, std::nullopt},
+        {"Escape closes the dialog", {key_event(Key::Escape)}, dialog, sc::Escape{}},
+        {"also while a Pen path waits", {key_event(Key::Escape)}, dialog_pen, sc::Escape{}},
+        {"a row that opens or closes a window acts", {key_event(Key::B), key_event(Key::F1)}, dialog,
+         sc::ToggleAbout{}},
+        {"a dialog's field keeps Ctrl+V over the canvas", {key_event(Key::V, kCtrl), paste_event("x")}, dialog_field,
+         std::nullopt},
+    };
+    for (const Case& test : cases) EXPECT_EQ(decide_shortcuts(test.events, test.frame).action, test.action) << test.name;
+}
+
 TEST(DecideShortcuts, CanvasPasteWhileAFieldHasFocus) {
     std::vector<InputEvent> events = {key_event(Key::V, kCtrlShift), paste_event("first"), paste_event("second")};
     ShortcutFrame over_canvas{.text_focus = true, .pointer_over_canvas = true};
@@ -221,6 +254,59 @@ TEST_F(ShortcutsInTheWindow, EscapeClosesTheFileBrowserWithItsResets) {
     EXPECT_TRUE(app.file_browser_recentre);
 }
 
+// Escape with the browser's File type list open closes the list alone: the
+// typed name and the browser stay.
+TEST_F(ShortcutsInTheWindow, EscapeInTheFileTypeListClosesOnlyTheList) {
+    app.file_browser_visible = true;
+    app.browser_mode = BrowserMode::Save;
+    app.browser_file_name = "typed.lx.png";
+    ui.run_layout(app, 3);
+    ImGuiWindow* browser = ui.drawn_window("File Browser###file_browser");
+    ASSERT_NE(browser, nullptr);
+    const ImGuiID list = ImHashStr("##browser_kind", 0, browser->ID);
+    std::optional<ImVec2> at;
+    for (float y = browser->Pos.y + 2; y < browser->Pos.y + browser->Size.y && !at; y += 4) {
+        for (float x = browser->Pos.x + 2; x < browser->Pos.x + browser->Size.x && !at; x += 12) {
+            ui.move_mouse(ImVec2(x, y));
+            ui.run_layout(app);
+            if (GImGui->HoveredId == list) at = ImVec2(x, y);
+        }
+    }
+    ASSERT_TRUE(at) << "no File type list";
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app, 2);
+    ASSERT_EQ(GImGui->OpenPopupStack.Size, 1) << "the list is open";
+    press(Key::Escape);
+    EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
+    EXPECT_TRUE(app.file_browser_visible);
+    EXPECT_EQ(app.browser_file_name, "typed.lx.png");
+    press(Key::Escape);
+    EXPECT_FALSE(app.file_browser_visible) << "a second Escape closes the browser";
+}
+
+// The browser's "Replace …?" question holds the window's keys back, and
+// Escape answers it as its Cancel: the browser stays as it was.
+TEST_F(ShortcutsInTheWindow, EscapeCancelsTheReplaceQuestionAndKeepsTheBrowser) {
+    tavorline::testing::ScratchFolder folder;
+    tavorline::testing::write_bytes_to(folder.file("shared.lx.png"), {'o', 'l', 'd'});
+    app.browser_folder = folder.path.string();
+    open_file_browser(app, BrowserMode::Save);
+    app.browser_file_name = "shared.lx.png";
+    ASSERT_FALSE(confirm_file_browser(app));
+    ASSERT_TRUE(app.browser_replace);
+    ui.run_layout(app, 3);
+    press(Key::B);
+    EXPECT_EQ(app.tool, Tool::Pointer) << "no tool behind the question";
+    press(Key::Escape);
+    ui.run_layout(app);
+    EXPECT_FALSE(app.browser_replace);
+    EXPECT_TRUE(app.file_browser_visible);
+    EXPECT_EQ(app.browser_file_name, "shared.lx.png");
+    EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
+}
+
 TEST_F(ShortcutsInTheWindow, CyclesCountsAndToggles) {
     for (Tool expected : {Tool::MarqueeSelect, Tool::LassoSelect, Tool::MarqueeSelect}) {
         press(Key::M);
@@ -270,6 +356,76 @@ TEST_F(ShortcutsInTheWindow, SelectAllDeselectAndArrowsUnderAnOpenMenu) {
     press(Key::A, kCtrlShift);
     EXPECT_TRUE(app.selection.empty());
     EXPECT_FALSE(app.primary_selection);
+}
+
+// The New Document dialog in front: Tab goes to its fields, and neither Tab
+// nor Ctrl+A reaches the panels or the canvas behind it.
+TEST_F(ShortcutsInTheWindow, TabAndCtrlAStayInTheNewDocumentDialog) {
+    Layer& layer = current_page_mut(app.doc).layers[0];
+    layer.objects.push_back(new_object(Rect{{0, 0}, {5, 5}, 0, true}, opaque(1, 2, 3), {}));
+    sync_current_state(current_page_mut(app.doc));
+    app.new_document_visible = true;
+    ui.run_layout(app, 3);
+    ImGuiWindow* dialog = ui.drawn_window("New Document");
+    ASSERT_NE(dialog, nullptr);
+    press(Key::Tab);
+    ui.run_layout(app);
+    EXPECT_FALSE(app.panels_hidden);
+    EXPECT_TRUE(app.show_right_dock && app.show_tools && app.show_inspector);
+    ImGuiWindow* active = GImGui->ActiveIdWindow;
+    EXPECT_TRUE(active && active->RootWindow == dialog) << "Tab went to one of the dialog's fields";
+    press(Key::A, kCtrl);
+    EXPECT_TRUE(app.selection.empty());
+    EXPECT_TRUE(app.new_document_visible);
+}
+
+// Enter ends the typing: a shortcut pressed in the very next frame is the
+// window's again (the toolkit's own flag still says a field has the keys).
+TEST_F(ShortcutsInTheWindow, AShortcutRightAfterEnterInAFieldActs) {
+    char buffer[64] = "";
+    bool focus_field = true;
+    auto body = [&] {
+        handle_shortcuts(app, false);
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::Begin("field window");
+        if (std::exchange(focus_field, false)) ImGui::SetKeyboardFocusHere();
+        ImGui::InputText("field", buffer, sizeof buffer);
+        ImGui::End();
+    };
+    for (int frame = 0; frame < 3; ++frame) ui.frame(body);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    ui.press_key(Key::Enter);
+    ui.frame(body);
+    ASSERT_EQ(ImGui::GetActiveID(), 0u) << "Enter ended the typing";
+    ui.press_key(Key::B);
+    ui.frame(body);
+    EXPECT_EQ(app.tool, Tool::Brush);
+}
+
+// A dialog closed by its own button keeps the keyboard no longer: a shortcut
+// pressed in the very next frame acts.
+TEST_F(ShortcutsInTheWindow, AShortcutRightAfterADialogClosedItselfActs) {
+    app.new_document_visible = true;
+    ui.run_layout(app, 3);
+    ImGuiWindow* dialog = ui.drawn_window("New Document");
+    ASSERT_NE(dialog, nullptr);
+    const ImGuiID cancel = ImHashStr("Cancel", 0, dialog->ID);
+    std::optional<ImVec2> at;
+    for (float y = dialog->Pos.y + 2; y < dialog->Pos.y + dialog->Size.y && !at; y += 4) {
+        for (float x = dialog->Pos.x + 2; x < dialog->Pos.x + dialog->Size.x && !at; x += 8) {
+            ui.move_mouse(ImVec2(x, y));
+            ui.run_layout(app);
+            if (GImGui->HoveredId == cancel) at = ImVec2(x, y);
+        }
+    }
+    ASSERT_TRUE(at) << "no Cancel button";
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    ASSERT_FALSE(app.new_document_visible);
+    press(Key::B);
+    EXPECT_EQ(app.tool, Tool::Brush);
 }
 
 TEST_F(ShortcutsInTheWindow, FieldFocusKeepsTheTableAndCanvasPasteKeepsTheField) {

@@ -22,6 +22,7 @@ class SwatchButton : public ::testing::Test {
 protected:
     void frame() {
         ui.frame([&] {
+            take_press_closing_popovers();  // as the main layout begins its frames
             ImGui::SetNextWindowPos(host_pos, ImGuiCond_Always);
             ImGui::SetNextWindowSize(ImVec2(120, 40), ImGuiCond_Always);
             ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
@@ -34,6 +35,8 @@ protected:
                 ImGui::SetNextWindowSize(ImVec2(1360, 560), ImGuiCond_Always);
                 ImGui::Begin("beneath", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
                 beneath_pressed = ImGui::InvisibleButton("canvas", ImVec2(1340, 540)) || beneath_pressed;
+                // As the canvas reads its presses.
+                beneath_pressed = beneath_pressed || (ImGui::IsItemHovered() && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1)));
                 beneath_hovered = ImGui::IsItemHovered();
                 beneath_active = ImGui::IsItemActive() || beneath_active;
                 ImGui::End();
@@ -124,6 +127,24 @@ TEST_F(SwatchButton, PickKeepsTheAlphaOfATranslucentColour) {
     const ImVec2 corner = grid_corner();
     click(ImVec2(corner.x + 2 * 11 + 5, corner.y + 7 * 11 + 5));  // entry 128: (153, 0, 0)
     EXPECT_EQ(color, (Rgba{77, 0, 0, 128}));
+}
+
+// The shortcuts ask before the widgets are drawn: the popover counts as
+// open from the frame after its opening click, while it is still measured
+// unseen, so keys typed at once never reach the canvas behind it.
+TEST_F(SwatchButton, CountsAsOpenFromTheFrameAfterTheOpeningClick) {
+    frame();
+    ui.move_mouse(button_centre());
+    frame();
+    ui.set_mouse_button(0, true);
+    frame();
+    ui.set_mouse_button(0, false);
+    frame();
+    bool was_open = false;
+    ui.frame([&] { was_open = popover_was_open(); });
+    EXPECT_TRUE(was_open);
+    ui.frame([&] { was_open = popover_was_open(); });
+    EXPECT_FALSE(was_open) << "not drawn in the frame before";
 }
 
 TEST_F(SwatchButton, ClosesOnOutsidePressSecondClickAndEscapeButNotOnTheOpeningClick) {
@@ -278,6 +299,25 @@ TEST_F(SwatchButton, APressOnThePopoverNeverReachesWhatIsBeneath) {
     EXPECT_FALSE(beneath_pressed);
     EXPECT_FALSE(beneath_active);
     EXPECT_NE(popover(), nullptr);
+}
+
+// The press that closes the popover does only that: the canvas-like
+// window beneath never sees it, nor its release.
+TEST_F(SwatchButton, ThePressThatClosesThePopoverReachesNothingElse) {
+    beneath = true;
+    open();
+    for (int button : {0, 1}) {
+        beneath_pressed = beneath_active = false;
+        click(ImVec2(900, 700), button);
+        EXPECT_EQ(popover(), nullptr);
+        EXPECT_FALSE(beneath_pressed) << button;
+        EXPECT_FALSE(beneath_active) << button;
+        open();
+    }
+    beneath_pressed = false;
+    click(ImVec2(900, 700));  // closes it
+    click(ImVec2(900, 700));
+    EXPECT_TRUE(beneath_pressed) << "the next press is the window's again";
 }
 
 // Opacity typed as "50" applies once, on Enter, to the straight colour the

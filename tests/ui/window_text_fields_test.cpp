@@ -3,8 +3,11 @@
 #include <GLFW/glfw3.h>
 
 #include <deque>
+#include <optional>
+#include <string_view>
 
 #include "../support/states.h"
+#include "app/edit/history.h"
 #include "doc/document.h"
 #include "ui/frame_events_queue.h"
 #include "ui_harness.h"
@@ -113,4 +116,83 @@ TEST_F(WindowTextFields, OnlyTheWindowInFrontTakesTheKeyboard) {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     ASSERT_NE(g.NavWindow, nullptr);
     EXPECT_STREQ(g.NavWindow->Name, "About Tavorline");
+}
+
+// The inspector's name field: typing renames nothing until it ends; Enter,
+// Tab or a click elsewhere renames once, as one undo step, and Escape gives
+// back the name the field showed.
+TEST_F(WindowTextFields, TheInspectorsNameFieldRenamesOnceWhenTheTypingEnds) {
+    Obj square = new_object(Rect{{0, 0}, {10, 10}, 0, true}, opaque(10, 20, 30), std::nullopt);
+    square.name = "Old";
+    app.doc.pages[0].layers[0].objects.push_back(square);
+    sync_current_state(app.doc.pages[0]);
+    app.selection = {0};
+    app.primary_selection = 0;
+    ui.run_layout(app, 3);
+    ImGuiWindow* row = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::string_view(window->Name).find("/properties_row") != std::string_view::npos) row = window;
+    }
+    ASSERT_NE(row, nullptr);
+    const ImGuiID field = ImHashStr("##prop_obj_name", 0, row->ID);
+    std::optional<ImVec2> at;
+    for (float y = row->Pos.y + 2; y < row->Pos.y + row->Size.y && !at; y += 4) {
+        for (float x = row->Pos.x + 2; x < row->Pos.x + 400 && !at; x += 8) {
+            ui.move_mouse(ImVec2(x, y));
+            ui.run_layout(app);
+            if (ImGui::GetCurrentContext()->HoveredId == field) at = ImVec2(x, y);
+        }
+    }
+    ASSERT_TRUE(at) << "no name field";
+    auto name = [&] { return current_page_ref(app.doc).layers[0].objects[0].name; };
+    auto key_tap = [](int key) {
+        return std::vector<QueuedInput>{queued_key(key, true, false, 0), queued_key(key, false, false, 0)};
+    };
+    ImVec2 told = *at;  // where the toolkit saw the pointer last
+    auto click = [&](ImVec2 where) {
+        std::deque<QueuedInput> pending;
+        queue_button(pending, told, 0, true, where);
+        queue_button(pending, told, 0, false, where);
+        type(std::vector<QueuedInput>(pending.begin(), pending.end()));
+    };
+    const struct {
+        const char* what;
+        int ending_key;  // 0: a click beside the inspector
+        const char* name_after;
+    } cases[] = {
+        {"Enter", GLFW_KEY_ENTER, "Hero"},
+        {"Tab", GLFW_KEY_TAB, "Hero"},
+        {"a click elsewhere", 0, "Hero"},
+        {"Escape", GLFW_KEY_ESCAPE, "Old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.doc.pages[0].layers[0].objects.write(0).name = "Old";
+        sync_current_state(app.doc.pages[0]);
+        app.undo_stack.clear();
+        app.selection = {0};  // the click on the canvas deselected it
+        app.primary_selection = 0;
+        click(*at);
+        ASSERT_EQ(ImGui::GetActiveID(), field);
+        std::vector<QueuedInput> typing = ctrl_a_then_backspace();
+        for (QueuedInput& input : text("Hero")) typing.push_back(std::move(input));
+        type(std::move(typing));
+        EXPECT_EQ(name(), "Old") << "nothing renames while typing";
+        EXPECT_TRUE(app.undo_stack.empty());
+        if (c.ending_key != 0) {
+            type(key_tap(c.ending_key));
+        } else {
+            click(ImVec2(700, 300));
+        }
+        EXPECT_NE(ImGui::GetActiveID(), field);
+        EXPECT_EQ(name(), c.name_after);
+        if (std::string_view(c.name_after) == "Old") {
+            EXPECT_TRUE(app.undo_stack.empty());
+            continue;
+        }
+        ASSERT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_EQ(app.undo_stack[0].label, "Rename");
+        undo(app);
+        EXPECT_EQ(name(), "Old");
+    }
 }

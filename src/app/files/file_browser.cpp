@@ -598,6 +598,9 @@ bool confirm_file_browser(EditorApp& app) {
     }
     std::string path = (fs::path(app.browser_folder) / fs::path(std::string(name))).string();
     std::error_code error;
+    // A file that was only partly read is never written over: refused before
+    // any question of replacing it.
+    if (writes_a_file(app.browser_mode) && is_partially_read(app, path)) return run_confirmed(app, path);
     if (writes_a_file(app.browser_mode) && fs::is_regular_file(path, error)) {
         BrowserReplaceQuestion question{path, {}};
         auto tab = browser_document_tab(app);

@@ -25,8 +25,7 @@ std::optional<Obj> primary_snapshot(const EditorApp& app) {
 void rename_primary(EditorApp& app, const std::string& name) {
     const Obj* object = primary_object(app);
     if (!object || object->name == name) return;
-    write_primary_object(app)->name = name;
-    mark_page_edited(app);
+    edit_page_layers(app, "Rename", [&] { write_primary_object(app)->name = name; });
 }
 
 GeometryFields geometry_fields(const Bounds& bounds) {

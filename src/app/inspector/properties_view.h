@@ -27,7 +27,7 @@ PropertiesView properties_view(const EditorApp& app);
 // A copy of the primary object of the active layer, when there is one.
 std::optional<Obj> primary_snapshot(const EditorApp& app);
 
-// Renames the live primary object (no undo step, status untouched).
+// Renames the live primary object as one undo step "Rename" (status untouched).
 void rename_primary(EditorApp& app, const std::string& name);
 
 // The geometry grid's values from the object's bounds: x, y, and a width and

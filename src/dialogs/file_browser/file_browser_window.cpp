@@ -19,6 +19,7 @@
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
+#include "ui/field_focus.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -354,6 +355,7 @@ void replace_question(EditorApp& app, const Palette& palette) {
     if (!ImGui::BeginPopupModal(kId, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
         return;
     }
+    mark_dialog_window();  // the window's keys stay back while it asks
     if (!app.browser_replace) {
         ImGui::CloseCurrentPopup();
         ImGui::EndPopup();

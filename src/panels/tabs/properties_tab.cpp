@@ -11,7 +11,7 @@
 #include "panels/tabs/inspector_tabs.h"
 #include "panels/tabs/inspector_controls.h"
 #include "panels/tabs/properties_views.h"
-#include "ui/capped_text.h"
+#include "ui/committed_text_field.h"
 #include "ui/icons.h"
 #include "ui/painter_colors.h"
 #include "colors/color_controls.h"
@@ -40,7 +40,7 @@ void name_column(EditorApp& app, const Palette& palette, const Obj& snapshot) {
     strong_label(object_kind_name(snapshot.kind), palette.accent);
     std::string name = snapshot.name;
     ImGui::SetNextItemWidth(kNameFieldWidth);
-    if (capped_input_text("##prop_obj_name", name).edited) rename_primary(app, name);
+    if (committed_text_field("##prop_obj_name", name)) rename_primary(app, name);
     ImGui::EndGroup();
 }
 

@@ -20,6 +20,8 @@
 #   flow_wait_exit PID
 #   flow_capture NAME                 window capture into "$flow_dir/NAME.xwd"
 #   flow_capture_steady NAME          the same, once the window is steady
+#   flow_asker_start / flow_ask ARGS  lib/xwd.py questions answered by one
+#                                     lasting process, for checks polled often
 #   flow_wait_region_change REF NAME X Y W H
 #   flow_wait_pixel X Y "R G B" [NAME]
 #
@@ -296,6 +298,20 @@ flow_steady_capture() {
 
 # Runs lib/xwd.py on captures (see there).
 flow_xwd() { python3 "$flow_lib/xwd.py" "$@"; }
+
+# A question to lib/xwd.py costs an interpreter's start-up, a good part of
+# a second on a loaded machine; a check polled in many rounds asks one
+# process that lasts instead. Start it in the script's own shell (not in a
+# $(...)), then `flow_ask light FILE X Y W H` prints the answer.
+flow_asker_start() {
+  coproc flow_asker { python3 -u "$flow_lib/xwd.py" serve; }
+}
+flow_ask() {
+  local answer
+  echo "$*" >&"${flow_asker[1]}"
+  read -r answer <&"${flow_asker[0]}"
+  echo "$answer"
+}
 
 # "R G B" of pixel (x, y) of an uncompressed bottom-up 24- or 32-bit BMP,
 # as `export` writes one.

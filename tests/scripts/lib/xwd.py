@@ -8,7 +8,13 @@ order), for the script tests.
                                      (by more than LEVELS in a channel, 0 by default)
   xwd.py run FILE Y "R G B"          prints "start length" of the longest run of
                                      the colour along row Y ("0 0" for none)
+  xwd.py light FILE X Y W H [LEVEL]  prints "left right" of the columns of the
+                                     region that hold a light pixel (every channel
+                                     above LEVEL, 150 by default: text on a dark
+                                     field or selection), "-1 -1" for none
   xwd.py png FILE OUT                writes the capture as a PNG, to look at
+  xwd.py serve                       answers such questions, one a line on
+                                     standard input, each with one line
 """
 import os
 import struct
@@ -55,7 +61,7 @@ def main(args):
         print(sum(differ(a.pixel(x, y), b.pixel(x, y)) for y in range(y0, y0 + h) for x in range(x0, x0 + w)))
     elif question == "run":
         capture, y = Capture(args[1]), int(args[2])
-        wanted = tuple(int(v) for v in args[3].split())
+        wanted = tuple(int(v) for v in " ".join(args[3:]).split())  # "R G B" as one argument or three
         best, start, length = (0, 0), None, 0
         for x in range(capture.width):
             if capture.pixel(x, y) == wanted:
@@ -67,6 +73,13 @@ def main(args):
             else:
                 start = None
         print(best[0], best[1])
+    elif question == "light":
+        capture = Capture(args[1])
+        x0, y0, w, h = (int(v) for v in args[2:6])
+        level = int(args[6]) if len(args) > 6 else 150
+        columns = [x for x in range(x0, x0 + w)
+                   if any((p := capture.pixel(x, y)) is not None and min(p) > level for y in range(y0, y0 + h))]
+        print(*(columns[0], columns[-1]) if columns else (-1, -1))
     elif question == "png":
         capture = Capture(args[1])
         rows = b"".join(b"\x00" + bytes(c for x in range(capture.width) for c in capture.pixel(x, y))
@@ -78,5 +91,15 @@ def main(args):
     return 0
 
 
+def serve():
+    for line in sys.stdin:
+        try:
+            main(line.split())
+        except Exception as error:  # one bad question answers, and the next goes on
+            print("error " + str(error).replace("\n", " "))
+        sys.stdout.flush()
+    return 0
+
+
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(serve() if sys.argv[1:] == ["serve"] else main(sys.argv[1:]))
