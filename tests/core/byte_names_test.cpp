@@ -103,7 +103,8 @@ TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
     EXPECT_EQ(browser_breadcrumbs(latin1_folder).back().label, "caf\\xe9");
     BrowserReplaceQuestion question{file, {}};
     EXPECT_EQ(browser_replace_title(question), "Replace \"\\xe9t\\xe9.png\"?");
-    EXPECT_NE(browser_replace_detail(question).find("caf\\xe9."), std::string::npos) << browser_replace_detail(question);
+    const std::string detail = browser_replace_detail(question);
+    EXPECT_NE(detail.find("caf\\xe9."), std::string::npos) << detail;
 
     // A typed name that only reads like the escapes is another file.
     app.browser_file_name = "\\xe9t\\xe9.png";

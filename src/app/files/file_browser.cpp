@@ -632,7 +632,8 @@ bool answer_browser_replace(EditorApp& app, bool replace) {
 }
 
 std::string browser_replace_title(const BrowserReplaceQuestion& question) {
-    return fmt::format("Replace \"{}\"?", escape_malformed_bytes(path_file_name(question.path).value_or(question.path)));
+    const std::string name = path_file_name(question.path).value_or(question.path);
+    return fmt::format("Replace \"{}\"?", escape_malformed_bytes(name));
 }
 
 std::string browser_replace_detail(const BrowserReplaceQuestion& question) {

@@ -126,7 +126,7 @@ void escape_duties(EditorApp& app) {
         app.ai_chat_visible = false;
         app.ai_settings_visible = false;
         if (iconic_flyout_shown(app)) app.iconic_flyout_kind.reset();
-        // As the quit prompt's Cancel: the window stays, and so do its documents.
+        // As the quit prompt's Cancel: no quit, and every document stays as it is.
         if (app.unsaved_changes_visible) quit_prompt_cancel(app);
         // As the prompt's Cancel: the tab stays, and so do the ones queued behind it.
         if (app.pending_close_tab) cancel_tab_close(app);
