@@ -320,6 +320,7 @@ void iconic_flyout(EditorApp& app, const DockColumn& column, std::optional<float
     const bool open = ImGui::Begin(name.c_str(), nullptr, kFlags);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(4);
+    app.iconic_flyout_drawn_frame = app.frame_counter;
     if (open) {
         ImGuiWindow* window = ImGui::GetCurrentWindow();
         // In the foreground: above the docks, the canvas and the floating windows.

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
+#include "app/menus/menu_rows.h"
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "files_fixture.h"
@@ -74,10 +76,49 @@ TEST(ByteNames, ALatin1NamedFileOpensAndSavesBackToItsBytes) {
     open_file_browser(app, BrowserMode::Open);
     browse_directory(app, folder.path.string());
     ASSERT_EQ(app.browser_entries.size(), 1u);
-    EXPECT_EQ(app.browser_entries[0].name, "caf\xef\xbf\xbd.lx.png");
+    EXPECT_EQ(app.browser_entries[0].name, "caf\\xe9.lx.png");
     browser_row_clicked(app, 0, false);
     EXPECT_EQ(app.browser_file_name, "caf\xe9.lx.png");
     EXPECT_TRUE(browser_row_selected(app, app.browser_entries[0]));
     EXPECT_TRUE(confirm_file_browser(app)) << app.status;
     EXPECT_EQ(app.current_file_path, layered);
+}
+
+TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
+    ScratchFolder folder;
+    const std::string latin1_folder = folder.file("caf\xe9");
+    fs::create_directory(latin1_folder);
+    const std::string file = latin1_folder + "/\xe9t\xe9.png";
+    std::ofstream(file) << "x";
+
+    EXPECT_EQ(open_recent_label(file), "\\xe9t\\xe9.png");
+    EXPECT_EQ(open_recent_label("/"), "/") << "a path without a file name shows whole";
+
+    EditorApp app = test_app_state();
+    open_file_browser(app, BrowserMode::Save);
+    browse_directory(app, latin1_folder);
+    ASSERT_EQ(app.browser_entries.size(), 1u);
+    EXPECT_EQ(app.browser_entries[0].name, "\\xe9t\\xe9.png");
+    EXPECT_EQ(app.browser_address, escape_malformed_bytes(latin1_folder));
+    EXPECT_EQ(browser_breadcrumbs(latin1_folder).back().label, "caf\\xe9");
+    BrowserReplaceQuestion question{file, {}};
+    EXPECT_EQ(browser_replace_title(question), "Replace \"\\xe9t\\xe9.png\"?");
+    const std::string detail = browser_replace_detail(question);
+    EXPECT_NE(detail.find("caf\\xe9."), std::string::npos) << detail;
+
+    // A typed name that only reads like the escapes is another file.
+    app.browser_file_name = "\\xe9t\\xe9.png";
+    EXPECT_FALSE(browser_row_selected(app, app.browser_entries[0]));
+
+    // The address as shown, and a path typed on from it, still reach the
+    // folder's bytes.
+    fs::create_directory(latin1_folder + "/inner");
+    app.browser_address += "/inner";
+    browser_go(app);
+    EXPECT_EQ(app.browser_folder, latin1_folder + "/inner");
+    browse_directory(app, latin1_folder);
+    app.browser_address += "/new.png";
+    browser_go(app);
+    EXPECT_EQ(app.browser_folder, latin1_folder);
+    EXPECT_EQ(app.browser_file_name, "new.png");
 }

@@ -5,6 +5,7 @@
 #include "app/edit/selection.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
+#include "app/workspace/presets.h"
 #include "doc/document.h"
 #include "layout/shortcuts.h"
 #include "ui_harness.h"
@@ -242,6 +243,25 @@ TEST_F(ShortcutsInTheWindow, EscapeClosesPaletteAndWelcomeThenReturnsToThePointe
     EXPECT_EQ(app.status, "Pointer tool (Esc)");
     press(Key::Q, kShift);
     EXPECT_EQ(app.tool, Tool::Brush);
+}
+
+// The dock's flyout is one of the windows Escape closes while it is drawn;
+// the kind it keeps while the dock is expanded takes no Escape.
+TEST_F(ShortcutsInTheWindow, EscapeClosesTheDockFlyoutAloneWhileItShows) {
+    apply_workspace_preset(app, "Iconic Mode");
+    app.iconic_flyout_kind = app.panel_groups.front().tabs.front();
+    ui.run_layout(app, 2);
+    app.tool = Tool::Brush;
+    press(Key::Escape);
+    EXPECT_FALSE(app.iconic_flyout_kind);
+    EXPECT_EQ(app.tool, Tool::Brush);
+
+    app.iconic_flyout_kind = app.panel_groups.front().tabs.front();
+    app.right_dock_collapsed = false;
+    ui.run_layout(app, 2);
+    press(Key::Escape);
+    EXPECT_TRUE(app.iconic_flyout_kind);
+    EXPECT_EQ(app.tool, Tool::Pointer);
 }
 
 TEST_F(ShortcutsInTheWindow, EscapeClosesTheFileBrowserWithItsResets) {

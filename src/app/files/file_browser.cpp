@@ -64,7 +64,7 @@ std::string join_path(const std::string& folder, std::string_view name) {
 BrowserEntry make_entry(const std::string& folder, std::string_view file_name) {
     BrowserEntry entry;
     entry.path = join_path(folder, file_name);
-    entry.name = utf8_lossy(file_name);
+    entry.name = escape_malformed_bytes(file_name);
     entry.lowered_name = unicode_lower(entry.name);
     entry.extension = lowered_extension(entry.lowered_name);
     FileAttributes attributes = read_attributes(entry.path);
@@ -183,12 +183,23 @@ std::string absolute_folder(const std::string& folder) {
     return path.string();
 }
 
+// The address shows the folder with the bytes that are not UTF-8 escaped:
+// that shown folder, and what is typed after it, go on from the folder's own
+// bytes.
+std::string address_bytes(const EditorApp& app, std::string_view typed) {
+    const std::string shown = escape_malformed_bytes(app.browser_folder);
+    if (shown == app.browser_folder || !typed.starts_with(shown)) return std::string(typed);
+    std::string_view rest = typed.substr(shown.size());
+    if (!rest.empty() && rest.front() != '/') return std::string(typed);
+    return app.browser_folder + std::string(rest);
+}
+
 }  // namespace
 
 void browse_directory(EditorApp& app, const std::string& shown) {
     const std::string folder = absolute_folder(shown);
     app.browser_folder = folder;
-    app.browser_address = utf8_lossy(folder);
+    app.browser_address = escape_malformed_bytes(folder);
     std::vector<BrowserEntry> entries = list_browsable_entries(folder);
     std::stable_sort(entries.begin(), entries.end(), compare_browser_entries);
     app.browser_entries = std::move(entries);
@@ -290,7 +301,7 @@ std::vector<Breadcrumb> browser_breadcrumbs(std::string_view folder) {
         std::string text = component.string();
         if (text.empty()) continue;  // a trailing separator
         sofar /= component;
-        crumbs.push_back({text == "/" ? "/" : utf8_lossy(text), sofar.string()});
+        crumbs.push_back({text == "/" ? "/" : escape_malformed_bytes(text), sofar.string()});
     }
     return crumbs;
 }
@@ -308,7 +319,7 @@ void browser_go(EditorApp& app) {
     std::string_view text = trim_white_space(app.browser_address);
     while (!text.empty() && text.front() == '"') text.remove_prefix(1);
     while (!text.empty() && text.back() == '"') text.remove_suffix(1);
-    std::string typed(text);
+    std::string typed = address_bytes(app, text);
     if (!typed.empty() && is_folder_path(typed)) {
         browse_directory(app, typed);
         return;
@@ -355,10 +366,10 @@ std::string browser_extension_badge(const BrowserEntry& entry) {
 
 bool browser_row_selected(const EditorApp& app, const BrowserEntry& entry) {
     if (entry.is_folder) return false;
-    if (entry.name == app.browser_file_name) return true;
-    // A name that is not UTF-8 is listed as text, while its row's click
-    // fills in the name's bytes.
-    return !is_valid_utf8(app.browser_file_name) && entry.path == join_path(app.browser_folder, app.browser_file_name);
+    // By the name's bytes: a name that is not UTF-8 is listed escaped, while
+    // its row's click fills in the bytes, and a typed name that only reads
+    // like the escapes names another file.
+    return path_file_name(entry.path).value_or(entry.name) == app.browser_file_name;
 }
 
 std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vector<std::size_t>& rows) {
@@ -621,11 +632,12 @@ bool answer_browser_replace(EditorApp& app, bool replace) {
 }
 
 std::string browser_replace_title(const BrowserReplaceQuestion& question) {
-    return fmt::format("Replace \"{}\"?", utf8_lossy(path_file_name(question.path).value_or(question.path)));
+    const std::string name = path_file_name(question.path).value_or(question.path);
+    return fmt::format("Replace \"{}\"?", escape_malformed_bytes(name));
 }
 
 std::string browser_replace_detail(const BrowserReplaceQuestion& question) {
-    std::string folder = utf8_lossy(fs::path(question.path).parent_path().string());
+    std::string folder = escape_malformed_bytes(fs::path(question.path).parent_path().string());
     std::string detail = fmt::format("The file already exists in {}. Replacing it writes over what it holds.", folder);
     if (question.open_in.empty()) return detail;
     std::string tabs;
