@@ -293,7 +293,8 @@ struct EditorApp {
     bool export_transparent = false;
     std::string browser_folder = ".";
     std::vector<BrowserEntry> browser_entries;
-    std::string browser_file_name;
+    std::string browser_file_name;  // bytes, as the file is named
+    BrowserNameText browser_name_text;
     std::string browser_address;
     std::string browser_search;
     std::size_t browser_filter = 0;  // the type filter of Open and Import

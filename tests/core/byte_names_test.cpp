@@ -122,3 +122,64 @@ TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
     EXPECT_EQ(app.browser_folder, latin1_folder);
     EXPECT_EQ(app.browser_file_name, "new.png");
 }
+
+// A text typed over a name shown with escapes: what it still holds of the
+// shown text at its start and end is the name's bytes again.
+TEST(ByteNames, TypedOverTheShownNameGivesBackItsBytes) {
+    struct Case {
+        const char* bytes;
+        const char* typed;
+        const char* meant;
+    };
+    const Case cases[] = {
+        {"caf\xe9.png", "caf\\xe9.png", "caf\xe9.png"},           // as shown
+        {"caf\xe9.png", "caf\\xe9.lx.png", "caf\xe9.lx.png"},     // the extension changed
+        {"caf\xe9.png", "caf\\xe9 (2).png", "caf\xe9 (2).png"},   // typed in the middle
+        {"caf\xe9.png", "old caf\\xe9.png", "old caf\xe9.png"},   // typed before it
+        {"caf\xe9.png", "caf\\xe.png", "caf\\xe.png"},           // an escape cut is text
+        {"caf\xe9.png", "\\xff.png", "\\xff.png"},               // an escape never shown is text
+        {"caf\xe9.png", "other.png", "other.png"},
+        {"caf\xc3\xa9.png", "\\xe9.png", "\\xe9.png"},           // a UTF-8 name shows no escapes
+        {"/t/caf\xe9", "/t/caf\\xe9/inner", "/t/caf\xe9/inner"},   // an address typed on
+        {"\xe9\xe9", "\\xe9", "\xe9"},                          // kept at the start, not twice
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bytes_of_shown_text(c.bytes, c.typed), c.meant) << c.typed;
+    }
+}
+
+// The browser's name field shows a name that is not UTF-8 with its bytes
+// escaped, an edit keeps the bytes it showed, and a name set from elsewhere
+// is shown afresh.
+TEST(ByteNames, TheBrowsersNameFieldKeepsTheBytesItShows) {
+    ScratchFolder folder;
+    const std::string picture = folder.file("caf\xe9.png");
+    std::ofstream(picture) << "x";
+    EditorApp app = test_app_state();
+    app.browser_folder = folder.path.string();
+    open_file_browser(app, BrowserMode::Save);
+    ASSERT_EQ(app.browser_entries.size(), 1u);
+    browser_row_clicked(app, 0, false);
+    EXPECT_EQ(browser_name_text(app), "caf\\xe9.png");
+    EXPECT_EQ(app.browser_file_name, "caf\xe9.png") << "showing the name changes nothing";
+
+    // Unedited, the row's own file is the one asked about.
+    EXPECT_FALSE(confirm_file_browser(app));
+    ASSERT_TRUE(app.browser_replace);
+    EXPECT_EQ(app.browser_replace->path, picture);
+    app.browser_replace.reset();
+
+    auto type = [&](const char* text) {
+        browser_name_text(app) = text;
+        browser_name_typed(app);
+    };
+    type("caf\\xe9-2.png");
+    EXPECT_EQ(app.browser_file_name, "caf\xe9-2.png");
+    EXPECT_EQ(browser_name_text(app), "caf\\xe9-2.png") << "the typed text stays as typed";
+    browser_row_clicked(app, 0, false);
+    EXPECT_EQ(browser_name_text(app), "caf\\xe9.png") << "the row's name is shown afresh";
+    type("caf\\xe9-2.png");
+    EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+    EXPECT_TRUE(fs::is_regular_file(folder.file("caf\xe9-2.png")));
+    EXPECT_EQ(folder_names(folder).size(), 2u) << "no other name was written";
+}

@@ -184,14 +184,9 @@ std::string absolute_folder(const std::string& folder) {
 }
 
 // The address shows the folder with the bytes that are not UTF-8 escaped:
-// that shown folder, and what is typed after it, go on from the folder's own
-// bytes.
+// what is kept of that shown folder goes back to the folder's own bytes.
 std::string address_bytes(const EditorApp& app, std::string_view typed) {
-    const std::string shown = escape_malformed_bytes(app.browser_folder);
-    if (shown == app.browser_folder || !typed.starts_with(shown)) return std::string(typed);
-    std::string_view rest = typed.substr(shown.size());
-    if (!rest.empty() && rest.front() != '/') return std::string(typed);
-    return app.browser_folder + std::string(rest);
+    return bytes_of_shown_text(app.browser_folder, typed);
 }
 
 }  // namespace
@@ -327,7 +322,7 @@ void browser_go(EditorApp& app) {
     fs::path path(typed);
     fs::path parent = path.parent_path();
     if (!parent.empty() && is_folder_path(parent.string())) {
-        app.browser_file_name = utf8_lossy(path.filename().string());
+        app.browser_file_name = path.filename().string();
         browse_directory(app, parent.string());
         return;
     }
@@ -387,6 +382,21 @@ std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vect
         }
     }
     return std::nullopt;
+}
+
+std::string& browser_name_text(EditorApp& app) {
+    BrowserNameText& text = app.browser_name_text;
+    if (text.name != app.browser_file_name) {
+        text = BrowserNameText{escape_malformed_bytes(app.browser_file_name), app.browser_file_name,
+                               app.browser_file_name};
+    }
+    return text.shown;
+}
+
+void browser_name_typed(EditorApp& app) {
+    BrowserNameText& text = app.browser_name_text;
+    text.name = bytes_of_shown_text(text.made_from, text.shown);
+    app.browser_file_name = text.name;
 }
 
 bool browser_row_clicked(EditorApp& app, std::size_t index, bool double_click) {
