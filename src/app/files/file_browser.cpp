@@ -101,8 +101,9 @@ bool passes_type_filter(const BrowserEntry& entry, std::size_t type_filter) {
 }
 
 // The part of the name that a kind list keeps: all but the last extension
-// of the last component (folder parts stay), or nothing when that is empty
-// or not valid text.
+// of the last component (folder parts stay), or nothing when that is empty.
+// A name that is not valid text keeps its bytes: the name field shows them
+// escaped, and the file is written by them.
 std::optional<std::string> usable_stem(std::string_view name) {
     std::size_t component = name.find_last_of("/\\");
     std::size_t start = component == std::string_view::npos ? 0 : component + 1;
@@ -110,7 +111,7 @@ std::optional<std::string> usable_stem(std::string_view name) {
     std::size_t dot = last.rfind('.');
     std::string_view stem = name;
     if (dot != std::string_view::npos && dot > 0 && last != "..") stem = name.substr(0, start + dot);
-    if (stem.empty() || !is_valid_utf8(stem)) return std::nullopt;
+    if (stem.empty()) return std::nullopt;
     return std::string(stem);
 }
 
