@@ -176,6 +176,8 @@ struct EditorApp {
     ToolsZone panels_dock_zone = ToolsZone::Right;
     Vec2f panels_dock_pos{860.0f, 96.0f};
     std::optional<PanelKind> iconic_flyout_kind;
+    // The frame that last drew the flyout: the kind stays set while the strip is not iconic.
+    std::optional<std::uint32_t> iconic_flyout_drawn_frame;
     // A panel chosen from a menu, the command palette or a group's tab list:
     // the dock column that shows its group scrolls it into view. Dropped once
     // shown, or a few frames after `reveal_panel_frame` if it never is.
@@ -291,7 +293,8 @@ struct EditorApp {
     bool export_transparent = false;
     std::string browser_folder = ".";
     std::vector<BrowserEntry> browser_entries;
-    std::string browser_file_name;
+    std::string browser_file_name;  // bytes, as the file is named
+    BrowserNameText browser_name_text;
     std::string browser_address;
     std::string browser_search;
     std::size_t browser_filter = 0;  // the type filter of Open and Import

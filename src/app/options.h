@@ -55,6 +55,15 @@ struct BrowserReplaceQuestion {
     std::vector<std::string> open_in;  // names of the other tabs that hold the file
 };
 
+// The file name field: the text it shows (the name with its bytes that are
+// not UTF-8 escaped), the name that text was made from, and the name the
+// text stands for now. A name set other than by typing makes the text again.
+struct BrowserNameText {
+    std::string shown;
+    std::string made_from;
+    std::string name;
+};
+
 // What the file list last scrolled its highlighted row into view for.
 struct BrowserRevealKey {
     std::uint64_t listing = 0;

@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include <vector>
+
 namespace tavorline {
 
 std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& code_point) {
@@ -159,6 +161,40 @@ std::string utf8_lossy(std::string_view bytes) {
             i += length;
         }
     }
+    return out;
+}
+
+std::string bytes_of_shown_text(std::string_view bytes, std::string_view typed) {
+    if (is_valid_utf8(bytes)) return std::string(typed);
+    // The shown text piece by piece: a character as it is, or one malformed
+    // byte as its escape. A piece is kept whole or not at all.
+    struct Piece {
+        std::string_view raw;
+        std::string shown;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = utf8_sequence_length(bytes, i);
+        const std::string_view raw = bytes.substr(i, length == 0 ? 1 : length);
+        pieces.push_back({raw, length == 0 ? escape_malformed_bytes(raw) : std::string(raw)});
+        i += raw.size();
+    }
+    std::size_t first = 0;  // pieces kept at the start
+    std::size_t from = 0;   // where the typed middle starts
+    while (first < pieces.size() && typed.substr(from).starts_with(pieces[first].shown)) {
+        from += pieces[first++].shown.size();
+    }
+    std::size_t last = pieces.size();  // pieces from here on kept at the end
+    std::size_t to = typed.size();
+    while (last > first && to - from >= pieces[last - 1].shown.size() &&
+           typed.substr(0, to).ends_with(pieces[last - 1].shown)) {
+        to -= pieces[--last].shown.size();
+    }
+    std::string out;
+    out.reserve(typed.size());
+    for (std::size_t i = 0; i < first; ++i) out.append(pieces[i].raw);
+    out.append(typed.substr(from, to - from));
+    for (std::size_t i = last; i < pieces.size(); ++i) out.append(pieces[i].raw);
     return out;
 }
 

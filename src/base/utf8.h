@@ -81,4 +81,10 @@ std::string terminal_safe(std::string_view bytes);
 // changed: how the window shows a message that names a file by its bytes.
 std::string escape_malformed_bytes(std::string_view bytes);
 
+// The bytes meant by a text typed over `escape_malformed_bytes(bytes)`: what
+// it still holds of that shown text, at its start and at its end, gives back
+// the bytes shown there; what lies between is taken as typed (an escape that
+// the shown text did not hold there is those characters, not a byte).
+std::string bytes_of_shown_text(std::string_view bytes, std::string_view typed);
+
 }  // namespace tavorline

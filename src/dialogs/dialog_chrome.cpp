@@ -94,11 +94,7 @@ bool dialog_button(const Palette& palette, const char* label, ImVec2 size) {
 
 bool dialog_escape_pressed() {
     if (popover_was_open()) return false;
-    for (const InputEvent& input : window_context().events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return false;
+    return window_escape_pressed(window_context().events);
 }
 
 }  // namespace tavorline

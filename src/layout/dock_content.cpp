@@ -53,14 +53,9 @@ int zone_number(DockZone zone) {
     return 3;
 }
 
-bool escape_pressed_this_frame() {
-    for (const InputEvent& input : window_context().events) {
-        // Taken by the shortcuts already, which close other things with it.
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return false;
-}
+// Taken by the shortcuts or not (they close other things with it); one that
+// a text field kept closes nothing else.
+bool escape_pressed_this_frame() { return window_escape_pressed(window_context().events); }
 
 // A box above the window: a drop shadow offset (2, 3) blurred over 8 points
 // (stacked translucent rectangles: the toolkit has no shadows), the fill and
@@ -320,6 +315,7 @@ void iconic_flyout(EditorApp& app, const DockColumn& column, std::optional<float
     const bool open = ImGui::Begin(name.c_str(), nullptr, kFlags);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(4);
+    app.iconic_flyout_drawn_frame = app.frame_counter;
     if (open) {
         ImGuiWindow* window = ImGui::GetCurrentWindow();
         // In the foreground: above the docks, the canvas and the floating windows.

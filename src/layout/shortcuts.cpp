@@ -88,7 +88,10 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
     if (frame.popup_open) return {};
     // Escape alone, with Shift or with Alt.
     auto escapes = presses(events, [](const KeyEvent& k) { return k.key == Key::Escape && !k.modifiers.ctrl; });
-    if (!escapes.empty()) {
+    // Escape in a dialog's field closes the dialog, and the canvas's
+    // in-place text ends with it; any other field keeps it.
+    const bool field_keeps_escape = frame.text_focus && !frame.dialog_has_keyboard && !frame.inline_text_editing;
+    if (!escapes.empty() && !field_keeps_escape) {
         if (frame.pen_in_progress && !frame.dialog_has_keyboard) return fired(std::move(escapes), PenEscape{});
         return fired(std::move(escapes), Escape{}, true);
     }
@@ -96,8 +99,10 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
     if (frame.dialog_has_keyboard) return window_rows_only(events, frame.text_focus);
     if (frame.text_focus) {
         // The field keeps its keys; only a paste over the canvas is the canvas's.
-        if (frame.inline_text_editing || !frame.pointer_over_canvas) return {};
-        return paste_into_canvas(events);
+        ShortcutDecision decision;
+        if (!frame.inline_text_editing && frame.pointer_over_canvas) decision = paste_into_canvas(events);
+        decision.keep_for_field = std::move(escapes);
+        return decision;
     }
 
     if (frame.pen_in_progress) {
@@ -156,6 +161,7 @@ bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
 
     ShortcutDecision decision = decide_shortcuts(events, frame);
     for (std::size_t index : decision.consume) consume_event(io, events[index]);
+    for (std::size_t index : decision.keep_for_field) keep_for_field(events[index]);
     if (!decision.action) return false;
     if (decision.clear_focus && ImGui::GetActiveID() != 0) ImGui::ClearActiveID();
     bool close_window = run_shortcut_action(app, *decision.action, from_floating_window);

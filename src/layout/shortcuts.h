@@ -35,13 +35,16 @@ struct ShortcutDecision {
     std::optional<ShortcutAction> action;
     bool clear_focus = false;             // take keyboard focus from the field that has it
     std::vector<std::size_t> consume;     // indices of the events taken out of the frame
+    std::vector<std::size_t> keep_for_field;  // indices of the presses left to the field alone
 };
 
 // The frame's one action: the fixed tests first (Escape, Enter for the Pen,
 // Shift+Tab, Tab, Ctrl+A, the canvas paste while a field has focus), then
 // the first event that matches a table row. Events already consumed are
 // skipped. Behind an open popup nothing acts; behind a dialog with the
-// keyboard, Escape and the rows that open or close windows.
+// keyboard, Escape and the rows that open or close windows. A panel's field
+// being typed in keeps Escape, which gives back what it held: the next
+// Escape is the window's.
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame);
 
 // Runs the frame's shortcuts on the state, taking what it handled out of the

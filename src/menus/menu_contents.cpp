@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,18 +9,11 @@
 #include "app/files/document_files.h"
 #include "app/layout/shortcut_keys.h"
 #include "app/menus/menu_rows.h"
-#include "base/utf8.h"
 #include "menus/submenu_button.h"
 
 namespace tavorline {
 
 namespace {
-
-// The file name of a recent entry, or the whole path when it has none.
-std::string recent_entry_text(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    return utf8_lossy(name.empty() ? path : name);
-}
 
 void open_recent_submenu(EditorApp& app, MenuNav& nav) {
     std::vector<std::string> recent = app.recent_documents;
@@ -30,7 +22,7 @@ void open_recent_submenu(EditorApp& app, MenuNav& nav) {
         return;
     }
     for (std::size_t i = 0; i < recent.size(); ++i) {
-        if (submenu_row(i, recent_entry_text(recent[i]))) {
+        if (submenu_row(i, open_recent_label(recent[i]))) {
             (void)open_document_path(app, recent[i]);  // reports through the status
             nav.close_requested = true;
             close_submenu();

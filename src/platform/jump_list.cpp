@@ -34,7 +34,7 @@ JumpList build_jump_list(const std::vector<std::string>& recent_paths, const std
         if (list.recent.size() >= kJumpListRecentLimit) break;
         if (!is_regular_file(path)) continue;
         auto name = path_file_name(path);
-        list.recent.push_back({program, "\"" + path + "\"", utf8_lossy(name ? *name : path)});
+        list.recent.push_back({program, "\"" + path + "\"", escape_malformed_bytes(name ? *name : path)});
     }
     list.tasks.push_back({program, "--new", "New Document"});
     list.tasks.push_back({program, "--about", "About Tavorline"});

@@ -35,7 +35,7 @@ struct JumpList {
 
 // The entries for the recent paths in order: only paths that are regular
 // files now, at most ten, each with its quoted path as argument and its file
-// name (malformed UTF-8 replaced) as title; then the tasks "New Document"
+// name (bytes that are not UTF-8 escaped, as the window shows them) as title; then the tasks "New Document"
 // (--new) and "About Tavorline" (--about).
 JumpList build_jump_list(const std::vector<std::string>& recent_paths, const std::string& program,
                          const std::function<bool(const std::string&)>& is_regular_file);

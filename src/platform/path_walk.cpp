@@ -85,11 +85,11 @@ bool start_below_shared(int start) {
     return false;
 }
 
-enum class WalkEnd { File, Folder };
+enum class WalkEnd { File, Folder, ExistingFolder };
 
 // Walks to the folder holding a file (File: the last name is returned, not
-// looked into) or to a folder itself (Folder: missing folders are made, the
-// name returned is empty).
+// looked into) or to a folder itself (Folder: missing folders are made;
+// ExistingFolder: none is; the name returned is empty).
 Result<SaveTarget> walk(const std::string& path, WalkEnd end) {
     if (path.empty()) return system_error(ENOENT);
     std::deque<std::string> rest = path_parts(path);
@@ -171,7 +171,7 @@ Result<SaveTarget> walk(const std::string& path, WalkEnd end) {
         folder = std::move(next);
         walked = joined(walked, part);
     }
-    if (end == WalkEnd::Folder) return SaveTarget{std::move(folder), {}};
+    if (end != WalkEnd::File) return SaveTarget{std::move(folder), {}};
     return system_error(EISDIR);
 }
 
@@ -181,6 +181,12 @@ Result<SaveTarget> resolve_save_target(const std::string& path) { return walk(pa
 
 Result<FolderHandle> make_folders(const std::string& path) {
     auto walked = walk(path, WalkEnd::Folder);
+    if (!walked) return make_error(walked.error());
+    return std::move(walked->folder);
+}
+
+Result<FolderHandle> open_folder(const std::string& path) {
+    auto walked = walk(path, WalkEnd::ExistingFolder);
     if (!walked) return make_error(walked.error());
     return std::move(walked->folder);
 }

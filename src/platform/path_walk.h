@@ -46,4 +46,8 @@ Result<SaveTarget> resolve_save_target(const std::string& path);
 // folder (ENOTDIR).
 Result<FolderHandle> make_folders(const std::string& path);
 
+// Walks the path as a folder that is there already, making nothing, and
+// returns it: for renaming within a folder by the rule above.
+Result<FolderHandle> open_folder(const std::string& path);
+
 }  // namespace tavorline

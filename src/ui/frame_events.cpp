@@ -92,4 +92,17 @@ void consume_event(ImGuiIO& io, InputEvent& event) {
     }
 }
 
+void keep_for_field(InputEvent& event) {
+    event.consumed = true;
+    event.kept_by_field = true;
+}
+
+bool window_escape_pressed(const std::vector<InputEvent>& events) {
+    for (const InputEvent& input : events) {
+        const auto* key = std::get_if<KeyEvent>(&input.event);
+        if (key && key->pressed && key->key == Key::Escape && !input.kept_by_field) return true;
+    }
+    return false;
+}
+
 }  // namespace tavorline

@@ -38,6 +38,9 @@ struct TextEvent {
 struct InputEvent {
     std::variant<KeyEvent, ClipboardEvent, TextEvent> event;
     bool consumed = false;  // taken by a handler; later handlers skip it
+    // Kept by the text field that has the keyboard (its Escape gives back
+    // what it held): no handler of the window acts on it, the field sees it.
+    bool kept_by_field = false;
 };
 
 // GLFW's key code for a key (the toolkit's key map uses GLFW codes), and back.
@@ -51,5 +54,13 @@ void install_glfw_key_map(ImGuiIO& io);
 // Marks the event as taken and, for a key press, hides it from the widgets
 // for the rest of this frame.
 void consume_event(ImGuiIO& io, InputEvent& event);
+
+// Marks the press as the focused field's: consumed for the window's
+// handlers, and left to the widgets.
+void keep_for_field(InputEvent& event);
+
+// An Escape press of the frame that is the window's, whether the shortcuts
+// took it or not; one a text field kept is not.
+bool window_escape_pressed(const std::vector<InputEvent>& events);
 
 }  // namespace tavorline

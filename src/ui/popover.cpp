@@ -77,7 +77,7 @@ bool take_escape() {
     ImGuiIO& io = ImGui::GetIO();
     for (InputEvent& input : window_context().events) {
         const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (!key || !key->pressed || key->key != Key::Escape) continue;
+        if (!key || !key->pressed || key->key != Key::Escape || input.kept_by_field) continue;
         pressed = true;
         if (!input.consumed) consume_event(io, input);
     }
@@ -270,7 +270,7 @@ void close_toolkit_popups_on_escape() {
     if (g.OpenPopupStack.Size == 0) return;
     for (InputEvent& input : window_context().events) {
         const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape) {
+        if (key && key->pressed && key->key == Key::Escape && !input.kept_by_field) {
             ImGui::ClosePopupsOverWindow(nullptr, true);
             // Only the popup closes, not the window it was opened from.
             if (!input.consumed) consume_event(g.IO, input);

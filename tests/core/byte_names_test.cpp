@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
+#include "app/menus/menu_rows.h"
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "files_fixture.h"
@@ -74,10 +76,110 @@ TEST(ByteNames, ALatin1NamedFileOpensAndSavesBackToItsBytes) {
     open_file_browser(app, BrowserMode::Open);
     browse_directory(app, folder.path.string());
     ASSERT_EQ(app.browser_entries.size(), 1u);
-    EXPECT_EQ(app.browser_entries[0].name, "caf\xef\xbf\xbd.lx.png");
+    EXPECT_EQ(app.browser_entries[0].name, "caf\\xe9.lx.png");
     browser_row_clicked(app, 0, false);
     EXPECT_EQ(app.browser_file_name, "caf\xe9.lx.png");
     EXPECT_TRUE(browser_row_selected(app, app.browser_entries[0]));
     EXPECT_TRUE(confirm_file_browser(app)) << app.status;
     EXPECT_EQ(app.current_file_path, layered);
+}
+
+TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
+    ScratchFolder folder;
+    const std::string latin1_folder = folder.file("caf\xe9");
+    fs::create_directory(latin1_folder);
+    const std::string file = latin1_folder + "/\xe9t\xe9.png";
+    std::ofstream(file) << "x";
+
+    EXPECT_EQ(open_recent_label(file), "\\xe9t\\xe9.png");
+    EXPECT_EQ(open_recent_label("/"), "/") << "a path without a file name shows whole";
+
+    EditorApp app = test_app_state();
+    open_file_browser(app, BrowserMode::Save);
+    browse_directory(app, latin1_folder);
+    ASSERT_EQ(app.browser_entries.size(), 1u);
+    EXPECT_EQ(app.browser_entries[0].name, "\\xe9t\\xe9.png");
+    EXPECT_EQ(app.browser_address, escape_malformed_bytes(latin1_folder));
+    EXPECT_EQ(browser_breadcrumbs(latin1_folder).back().label, "caf\\xe9");
+    BrowserReplaceQuestion question{file, {}};
+    EXPECT_EQ(browser_replace_title(question), "Replace \"\\xe9t\\xe9.png\"?");
+    const std::string detail = browser_replace_detail(question);
+    EXPECT_NE(detail.find("caf\\xe9."), std::string::npos) << detail;
+
+    // A typed name that only reads like the escapes is another file.
+    app.browser_file_name = "\\xe9t\\xe9.png";
+    EXPECT_FALSE(browser_row_selected(app, app.browser_entries[0]));
+
+    // The address as shown, and a path typed on from it, still reach the
+    // folder's bytes.
+    fs::create_directory(latin1_folder + "/inner");
+    app.browser_address += "/inner";
+    browser_go(app);
+    EXPECT_EQ(app.browser_folder, latin1_folder + "/inner");
+    browse_directory(app, latin1_folder);
+    app.browser_address += "/new.png";
+    browser_go(app);
+    EXPECT_EQ(app.browser_folder, latin1_folder);
+    EXPECT_EQ(app.browser_file_name, "new.png");
+}
+
+// A text typed over a name shown with escapes: what it still holds of the
+// shown text at its start and end is the name's bytes again.
+TEST(ByteNames, TypedOverTheShownNameGivesBackItsBytes) {
+    struct Case {
+        const char* bytes;
+        const char* typed;
+        const char* meant;
+    };
+    const Case cases[] = {
+        {"caf\xe9.png", "caf\\xe9.png", "caf\xe9.png"},           // as shown
+        {"caf\xe9.png", "caf\\xe9.lx.png", "caf\xe9.lx.png"},     // the extension changed
+        {"caf\xe9.png", "caf\\xe9 (2).png", "caf\xe9 (2).png"},   // typed in the middle
+        {"caf\xe9.png", "old caf\\xe9.png", "old caf\xe9.png"},   // typed before it
+        {"caf\xe9.png", "caf\\xe.png", "caf\\xe.png"},           // an escape cut is text
+        {"caf\xe9.png", "\\xff.png", "\\xff.png"},               // an escape never shown is text
+        {"caf\xe9.png", "other.png", "other.png"},
+        {"caf\xc3\xa9.png", "\\xe9.png", "\\xe9.png"},           // a UTF-8 name shows no escapes
+        {"/t/caf\xe9", "/t/caf\\xe9/inner", "/t/caf\xe9/inner"},   // an address typed on
+        {"\xe9\xe9", "\\xe9", "\xe9"},                          // kept at the start, not twice
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bytes_of_shown_text(c.bytes, c.typed), c.meant) << c.typed;
+    }
+}
+
+// The browser's name field shows a name that is not UTF-8 with its bytes
+// escaped, an edit keeps the bytes it showed, and a name set from elsewhere
+// is shown afresh.
+TEST(ByteNames, TheBrowsersNameFieldKeepsTheBytesItShows) {
+    ScratchFolder folder;
+    const std::string picture = folder.file("caf\xe9.png");
+    std::ofstream(picture) << "x";
+    EditorApp app = test_app_state();
+    app.browser_folder = folder.path.string();
+    open_file_browser(app, BrowserMode::Save);
+    ASSERT_EQ(app.browser_entries.size(), 1u);
+    browser_row_clicked(app, 0, false);
+    EXPECT_EQ(browser_name_text(app), "caf\\xe9.png");
+    EXPECT_EQ(app.browser_file_name, "caf\xe9.png") << "showing the name changes nothing";
+
+    // Unedited, the row's own file is the one asked about.
+    EXPECT_FALSE(confirm_file_browser(app));
+    ASSERT_TRUE(app.browser_replace);
+    EXPECT_EQ(app.browser_replace->path, picture);
+    app.browser_replace.reset();
+
+    auto type = [&](const char* text) {
+        browser_name_text(app) = text;
+        browser_name_typed(app);
+    };
+    type("caf\\xe9-2.png");
+    EXPECT_EQ(app.browser_file_name, "caf\xe9-2.png");
+    EXPECT_EQ(browser_name_text(app), "caf\\xe9-2.png") << "the typed text stays as typed";
+    browser_row_clicked(app, 0, false);
+    EXPECT_EQ(browser_name_text(app), "caf\\xe9.png") << "the row's name is shown afresh";
+    type("caf\\xe9-2.png");
+    EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+    EXPECT_TRUE(fs::is_regular_file(folder.file("caf\xe9-2.png")));
+    EXPECT_EQ(folder_names(folder).size(), 2u) << "no other name was written";
 }

@@ -350,6 +350,7 @@ TEST(FileBrowserKinds, KindListsReplaceTheLastExtension) {
         {" banner.png ", FileKind::Html, true, "banner.html"},
         {"same.png", FileKind::Png, true, "same.png"},
         {"noext", FileKind::Png, true, "noext"},
+        {"caf\xe9.png", FileKind::Jpeg, false, "caf\xe9.jpg"},  // a name's bytes stay
     };
     for (const Case& c : cases) {
         app.browser_file_name = c.name;

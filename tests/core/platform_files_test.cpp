@@ -33,10 +33,10 @@ TEST(JumpList, RecentFilesThatExistInListOrderAtMostTen) {
     EXPECT_TRUE(none.recent.empty());
 }
 
-TEST(JumpList, TitlesReplaceMalformedText) {
+TEST(JumpList, TitlesShowMalformedBytesEscaped) {
     JumpList list = build_jump_list({"/work/bad\xff.png", "/"}, "p", [](const std::string&) { return true; });
     ASSERT_EQ(list.recent.size(), 2u);
-    EXPECT_EQ(list.recent[0].title, "bad\xEF\xBF\xBD.png");
+    EXPECT_EQ(list.recent[0].title, "bad\\xff.png");
     EXPECT_EQ(list.recent[0].arguments, "\"/work/bad\xff.png\"");
     EXPECT_EQ(list.recent[1].title, "/");  // no file name: the whole path
 }

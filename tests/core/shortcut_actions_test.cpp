@@ -48,28 +48,26 @@ TEST(EscapeDuties, ClosesEveryWindowItClosesAndTheWelcomeWithThem) {
     EditorApp app = test_app_state();
     app.tool = Tool::Brush;
     app.command_palette_visible = app.welcome_visible = true;
-    app.html_setup_visible = app.page_setup_visible = app.unsaved_changes_visible = true;
-    app.custom_theme_visible = app.ai_chat_visible = app.ai_settings_visible = true;
     app.status = "before";
     escape_duties(app);
     EXPECT_FALSE(app.command_palette_visible);
     EXPECT_FALSE(app.welcome_visible);
     EXPECT_EQ(app.tool, Tool::Brush) << "closing windows is the whole duty";
     EXPECT_EQ(app.status, "before");
-    for (bool kept : {app.html_setup_visible, app.page_setup_visible, app.unsaved_changes_visible,
-                      app.custom_theme_visible, app.ai_chat_visible, app.ai_settings_visible}) {
-        EXPECT_TRUE(kept);
-    }
 
-    // Each closing window alone is enough.
-    for (bool EditorApp::*flag : {&EditorApp::find_replace_visible, &EditorApp::new_document_visible,
-                                  &EditorApp::canvas_size_visible, &EditorApp::saved_commands_visible,
-                                  &EditorApp::mcp_console_visible, &EditorApp::about_visible,
-                                  &EditorApp::update_check_visible, &EditorApp::file_browser_visible}) {
+    // Each window alone is enough, those that also close on Escape by
+    // their own code included: one Escape closes it and leaves the tool.
+    for (bool EditorApp::*flag :
+         {&EditorApp::find_replace_visible, &EditorApp::new_document_visible, &EditorApp::canvas_size_visible,
+          &EditorApp::html_setup_visible, &EditorApp::page_setup_visible, &EditorApp::custom_theme_visible,
+          &EditorApp::saved_commands_visible, &EditorApp::mcp_console_visible, &EditorApp::about_visible,
+          &EditorApp::update_check_visible, &EditorApp::ai_chat_visible, &EditorApp::ai_settings_visible,
+          &EditorApp::unsaved_changes_visible, &EditorApp::file_browser_visible}) {
         app.*flag = true;
         escape_duties(app);
         EXPECT_FALSE(app.*flag);
         EXPECT_EQ(app.tool, Tool::Brush);
+        EXPECT_EQ(app.status, "before");
     }
     app.open_top_menu = 3;
     app.context_menu_at = Vec2f{5, 5};
@@ -77,6 +75,49 @@ TEST(EscapeDuties, ClosesEveryWindowItClosesAndTheWelcomeWithThem) {
     EXPECT_FALSE(app.open_top_menu);
     EXPECT_FALSE(app.context_menu_at);
     EXPECT_EQ(app.tool, Tool::Brush);
+}
+
+TEST(EscapeDuties, ClosesAsTheWindowsCancelDoes) {
+    EditorApp app = test_app_state();
+    app.tool = Tool::Brush;
+    // Quit with unsaved documents: the quit waits no more, nothing is discarded.
+    app.doc.dirty = true;
+    app.unsaved_changes_visible = true;
+    app.save_all_pending = true;
+    escape_duties(app);
+    EXPECT_FALSE(app.unsaved_changes_visible);
+    EXPECT_FALSE(app.save_all_pending);
+    EXPECT_FALSE(app.quit_confirmed);
+    EXPECT_FALSE(app.window_requests.close);
+    EXPECT_TRUE(app.doc.dirty);
+
+    // Custom Theme: the edited copy goes, the theme in use stays.
+    const Palette in_use = app.custom_palette;
+    app.custom_theme_visible = true;
+    app.custom_theme_working = light_palette();
+    app.custom_theme_working->accent = opaque(1, 2, 3);
+    escape_duties(app);
+    EXPECT_FALSE(app.custom_theme_working);
+    EXPECT_EQ(app.custom_palette, in_use);
+    EXPECT_EQ(app.tool, Tool::Brush);
+}
+
+TEST(EscapeDuties, TheDockFlyoutOnlyWhileItIsDrawn) {
+    EditorApp app = test_app_state();
+    app.tool = Tool::Brush;
+    app.frame_counter = 40;
+    app.iconic_flyout_kind = PanelKind::Layers;
+    app.iconic_flyout_drawn_frame = 39;
+    escape_duties(app);
+    EXPECT_FALSE(app.iconic_flyout_kind);
+    EXPECT_EQ(app.tool, Tool::Brush);
+
+    // Kept for when the strip is iconic again, it is not what Escape closes.
+    app.iconic_flyout_kind = PanelKind::Layers;
+    app.iconic_flyout_drawn_frame = 20;
+    escape_duties(app);
+    EXPECT_EQ(app.iconic_flyout_kind, PanelKind::Layers);
+    EXPECT_EQ(app.tool, Tool::Pointer);
 }
 
 TEST(EscapeDuties, ThenTheWelcomeAloneThenThePointer) {

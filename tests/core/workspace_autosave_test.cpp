@@ -365,6 +365,37 @@ TEST_F(WorkspaceFiles, ARefusedFileThatCannotBeKeptIsNotWrittenOver) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), refused);
 }
 
+// The refused file is moved through the same checked walk as every file the
+// window writes: reached through a link another user planted in a shared
+// folder, it is not moved (nor written over) there.
+TEST_F(WorkspaceFiles, ARefusedFileBehindAPlantedLinkStaysWhereItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+    const fs::path shared = root_ / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const fs::path victim = root_ / "victim";
+    fs::create_directories(victim / "Tavorline");
+    const std::string refused = "{\"version\":";
+    std::ofstream(victim / "Tavorline" / "workspace.json", std::ios::binary) << refused;
+    const fs::path planted = shared / "l2";
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 12345, 12345), 0);
+    ::setenv("APPDATA", planted.c_str(), 1);
+
+    EditorApp app = test_app_state();
+    EXPECT_FALSE(restore_saved_workspace(app));
+    EXPECT_NE(app.status.find("could not be kept as " + (planted / "Tavorline" / "workspace.refused.json").string() +
+                              " (" + planted.string() + " is a link in a shared folder that belongs to another user)"),
+              std::string::npos)
+        << app.status;
+    autosave_workspace(app);
+    EXPECT_TRUE(app.status.starts_with("Auto-save failed: the refused workspace could not be kept beside it ("))
+        << app.status;
+    std::ifstream in(victim / "Tavorline" / "workspace.json", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), refused);
+    EXPECT_FALSE(fs::exists(victim / "Tavorline" / "workspace.refused.json"));
+}
+
 WorkspaceSnapshot layout_of(const EditorApp& app) { return build_workspace_snapshot(app, false); }
 
 TEST_F(WorkspaceFiles, RestoreWithoutDocumentsKeepsTheOpenOnes) {

@@ -185,6 +185,71 @@ TEST(FileBrowserBody, ADoubleClickOverARelistingSavesNothing) {
     EXPECT_TRUE(app.doc.dirty) << "a .png holds only the flattened picture";
 }
 
+// A name that is not UTF-8 is drawn and typed over as its escapes: a click on
+// its row fills the field with "caf\\xe9.png", and an edit saves under the
+// bytes the field showed, not under U+FFFD.
+TEST(FileBrowserBody, ANameThatIsNotUtf8IsTypedOverAsItsEscapes) {
+    tavorline::testing::ScratchFolder folder;
+    std::ofstream(folder.file("caf\xe9.png")) << "";
+    UiHarness ui;
+    EditorApp app = test_app_state();
+    app.browser_folder = folder.path.string();
+    open_file_browser(app, BrowserMode::Save);
+    Palette palette = app.palette;
+    bool close = false;
+    auto draw = [&] {
+        ImGui::SetNextWindowPos(ImVec2(200, 100));
+        ImGui::SetNextWindowSize(ImVec2(780, 500));
+        if (app.file_browser_visible) {
+            ImGui::Begin("File Browser");
+            file_browser_body(app, palette, close);
+            ImGui::End();
+        }
+    };
+    ui.frame(draw);
+    ImGuiWindow* rows = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string(window->Name).find("browser_rows") != std::string::npos) rows = window;
+    }
+    ASSERT_NE(rows, nullptr);
+    auto click = [&](ImVec2 where) {
+        ui.move_mouse(where);
+        ui.frame(draw);
+        ui.set_mouse_button(0, true);
+        ui.frame(draw);
+        ui.set_mouse_button(0, false);
+        ui.frame(draw);
+    };
+    click(ImVec2(rows->Pos.x + 80, rows->Pos.y + 11));
+    ASSERT_EQ(app.browser_file_name, "caf\xe9.png");
+
+    const std::optional<ImVec2> field = find_item(ui, draw, "File Browser", "##browser_file_name", 600);
+    ASSERT_TRUE(field);
+    click(*field);
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetActiveID());
+    ASSERT_NE(state, nullptr);
+    std::string shown(static_cast<std::size_t>(state->CurLenA), '\0');
+    ImTextStrToUtf8(shown.data(), static_cast<int>(shown.size()) + 1, state->TextW.Data, nullptr);
+    EXPECT_EQ(shown, "caf\\xe9.png") << "the field draws what it holds";
+
+    auto press = [&](Key key) {
+        ui.press_key(key);
+        ui.frame(draw);
+        ui.frame(draw);  // released
+    };
+    press(Key::End);
+    for (int i = 0; i < 4; ++i) press(Key::ArrowLeft);
+    ui.io().AddInputCharactersUTF8("-2");
+    ui.frame(draw);
+    EXPECT_EQ(app.browser_file_name, "caf\xe9-2.png");
+    ui.press_key(Key::Enter);
+    ui.frame(draw);
+    ui.frame(draw);
+    EXPECT_FALSE(app.file_browser_visible) << app.status;
+    EXPECT_TRUE(fs::is_regular_file(folder.file("caf\xe9-2.png")));
+    EXPECT_FALSE(fs::exists(folder.file("caf\xef\xbf\xbd-2.png")));
+}
+
 TEST(FileBrowserBody, TheRowsScrollOnlyWhenTheyPassTheList) {
     for (int files : {1, 60}) {
         tavorline::testing::ScratchFolder folder;

@@ -100,16 +100,24 @@ TEST(DialogReach, ADialogTallerThanTheWindowIsShortenedAndScrolls) {
     }
 }
 
-TEST(DialogReach, EscapeClosesTheSetupDialogsAndCustomTheme) {
+// One Escape closes the dialog and does only that: the tool stays.
+TEST(DialogReach, EscapeClosesEachDialogAndOnlyThat) {
     ui_test::UiHarness ui;
     EditorApp app = test_app_state();
+    app.welcome_visible = false;
+    app.doc.dirty = true;  // for the Unsaved Changes prompt
     for (bool EditorApp::*flag :
-         {&EditorApp::html_setup_visible, &EditorApp::page_setup_visible, &EditorApp::custom_theme_visible}) {
+         {&EditorApp::html_setup_visible, &EditorApp::page_setup_visible, &EditorApp::custom_theme_visible,
+          &EditorApp::unsaved_changes_visible, &EditorApp::ai_chat_visible, &EditorApp::ai_settings_visible}) {
+        app.tool = Tool::Brush;
         app.*flag = true;
         ui.run_layout(app, 2);
         ui.press_key(Key::Escape);
         ui.run_layout(app, 2);
         EXPECT_FALSE(app.*flag);
+        EXPECT_EQ(app.tool, Tool::Brush);
     }
     EXPECT_FALSE(app.custom_theme_working) << "Escape discards the theme's edits as Cancel does";
+    EXPECT_FALSE(app.quit_confirmed);
+    EXPECT_TRUE(app.doc.dirty);
 }

@@ -5,6 +5,7 @@
 #include "app/edit/selection.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
+#include "app/workspace/presets.h"
 #include "doc/document.h"
 #include "layout/shortcuts.h"
 #include "ui_harness.h"
@@ -116,7 +117,6 @@ TEST(DecideShortcuts, FocusOpenMenuAndTheFirstMatchingEvent) {
         {"focus keeps the table from the keys", {key_event(Key::B), key_event(Key::Delete)}, focused, std::nullopt, {}},
         {"focus keeps Tab and Ctrl+A in the field", {key_event(Key::Tab), key_event(Key::A, kCtrl)}, focused,
          std::nullopt, {}},
-        {"Escape acts whatever the focus", {key_event(Key::Escape, kShift)}, focused, sc::Escape{}, {0}},
         {"Ctrl+Escape is not Escape", {key_event(Key::Escape, kCtrl)}, idle, std::nullopt, {}},
         {"Pen Escape alone", {key_event(Key::Escape), key_event(Key::Escape)}, pen, sc::PenEscape{}, {0, 1}},
         {"Enter finishes the pen", {key_event(Key::Enter, kShift)}, pen, sc::PenEnter{}, {0}},
@@ -194,6 +194,39 @@ TEST(DecideShortcuts, CanvasPasteWhileAFieldHasFocus) {
     EXPECT_FALSE(decide_shortcuts(events, editing).action);
 }
 
+// A field being typed in keeps Escape, which gives back what it held; in a
+// dialog's field Escape closes the dialog, and the canvas's in-place text
+// ends with it.
+TEST(DecideShortcuts, EscapeInAFieldStaysInTheField) {
+    const std::vector<InputEvent> escapes = {key_event(Key::Escape), key_event(Key::Escape, kShift)};
+    struct Case {
+        const char* name;
+        ShortcutFrame frame;
+        std::optional<ShortcutAction> action;
+        std::vector<std::size_t> consumed, kept;
+    };
+    const Case cases[] = {
+        {"no field", {}, sc::Escape{}, {0, 1}, {}},
+        {"a panel's field", {.text_focus = true}, std::nullopt, {}, {0, 1}},
+        {"also while a Pen path waits", {.text_focus = true, .pen_in_progress = true}, std::nullopt, {}, {0, 1}},
+        {"a dialog's field", {.text_focus = true, .dialog_has_keyboard = true}, sc::Escape{}, {0, 1}, {}},
+        {"the canvas's in-place text", {.text_focus = true, .inline_text_editing = true}, sc::Escape{}, {0, 1}, {}},
+    };
+    for (const Case& test : cases) {
+        ShortcutDecision decision = decide_shortcuts(escapes, test.frame);
+        EXPECT_EQ(decision.action, test.action) << test.name;
+        EXPECT_EQ(decision.consume, test.consumed) << test.name;
+        EXPECT_EQ(decision.keep_for_field, test.kept) << test.name;
+    }
+
+    // Over the canvas, a paste in the same frame is still the canvas's.
+    std::vector<InputEvent> paste_and_escape = {key_event(Key::V, kCtrl), paste_event("x"), key_event(Key::Escape)};
+    ShortcutDecision decision =
+        decide_shortcuts(paste_and_escape, ShortcutFrame{.text_focus = true, .pointer_over_canvas = true});
+    EXPECT_EQ(decision.action, ShortcutAction(sc::Paste{"x"}));
+    EXPECT_EQ(decision.keep_for_field, (std::vector<std::size_t>{2}));
+}
+
 namespace {
 
 class ShortcutsInTheWindow : public ::testing::Test {
@@ -242,6 +275,25 @@ TEST_F(ShortcutsInTheWindow, EscapeClosesPaletteAndWelcomeThenReturnsToThePointe
     EXPECT_EQ(app.status, "Pointer tool (Esc)");
     press(Key::Q, kShift);
     EXPECT_EQ(app.tool, Tool::Brush);
+}
+
+// The dock's flyout is one of the windows Escape closes while it is drawn;
+// the kind it keeps while the dock is expanded takes no Escape.
+TEST_F(ShortcutsInTheWindow, EscapeClosesTheDockFlyoutAloneWhileItShows) {
+    apply_workspace_preset(app, "Iconic Mode");
+    app.iconic_flyout_kind = app.panel_groups.front().tabs.front();
+    ui.run_layout(app, 2);
+    app.tool = Tool::Brush;
+    press(Key::Escape);
+    EXPECT_FALSE(app.iconic_flyout_kind);
+    EXPECT_EQ(app.tool, Tool::Brush);
+
+    app.iconic_flyout_kind = app.panel_groups.front().tabs.front();
+    app.right_dock_collapsed = false;
+    ui.run_layout(app, 2);
+    press(Key::Escape);
+    EXPECT_TRUE(app.iconic_flyout_kind);
+    EXPECT_EQ(app.tool, Tool::Pointer);
 }
 
 TEST_F(ShortcutsInTheWindow, EscapeClosesTheFileBrowserWithItsResets) {

@@ -4,11 +4,13 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "../support/states.h"
 #include "app/edit/history.h"
 #include "doc/document.h"
+#include "geometry/geometry.h"
 #include "ui/frame_events_queue.h"
 #include "ui_harness.h"
 
@@ -194,5 +196,91 @@ TEST_F(WindowTextFields, TheInspectorsNameFieldRenamesOnceWhenTheTypingEnds) {
         EXPECT_EQ(app.undo_stack[0].label, "Rename");
         undo(app);
         EXPECT_EQ(name(), "Old");
+    }
+}
+
+// Escape in a panel's field gives back what the field held and does only
+// that: the tool stays, and so does a window open behind. The next Escape is
+// the window's again.
+TEST_F(WindowTextFields, EscapeInAPanelFieldRestoresItAndDoesOnlyThat) {
+    Obj square = new_object(Rect{{0, 0}, {10, 10}, 0, true}, opaque(10, 20, 30), std::nullopt);
+    square.name = "Old";
+    app.doc.pages[0].layers[0].objects.push_back(square);
+    sync_current_state(app.doc.pages[0]);
+    app.selection = {0};
+    app.primary_selection = 0;
+    ui.run_layout(app, 3);
+    ImGuiWindow* row = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (window->Active && std::string_view(window->Name).find("/properties_row") != std::string_view::npos) row = window;
+    }
+    ASSERT_NE(row, nullptr);
+    auto find_item = [&](ImGuiID item) -> std::optional<ImVec2> {
+        for (float y = row->Pos.y + 2; y < row->Pos.y + row->Size.y; y += 4) {
+            for (float x = row->Pos.x + 2; x < row->Pos.x + 500; x += 8) {
+                ui.move_mouse(ImVec2(x, y));
+                ui.run_layout(app);
+                if (ImGui::GetCurrentContext()->HoveredId == item) return ImVec2(x, y);
+            }
+        }
+        return std::nullopt;
+    };
+    const ImGuiID name_field = ImHashStr("##prop_obj_name", 0, row->ID);
+    const ImGuiID width_field = ImHashStr("##prop_w", 0, ImHashStr("prop_geometry", 0, row->ID));
+    const std::optional<ImVec2> name_at = find_item(name_field);
+    const std::optional<ImVec2> width_at = find_item(width_field);
+    ASSERT_TRUE(name_at && width_at);
+
+    ImVec2 told = *width_at;  // where the toolkit saw the pointer last
+    auto click = [&](ImVec2 where, bool ctrl) {
+        std::deque<QueuedInput> pending;
+        if (ctrl) pending.push_back(queued_key(GLFW_KEY_LEFT_CONTROL, true, false, GLFW_MOD_CONTROL));
+        queue_button(pending, told, 0, true, where);
+        queue_button(pending, told, 0, false, where);
+        if (ctrl) pending.push_back(queued_key(GLFW_KEY_LEFT_CONTROL, false, false, 0));
+        type(std::vector<QueuedInput>(pending.begin(), pending.end()));
+    };
+    const std::vector<QueuedInput> escape = {queued_key(GLFW_KEY_ESCAPE, true, false, 0),
+                                             queued_key(GLFW_KEY_ESCAPE, false, false, 0)};
+    auto object = [&] { return current_page_ref(app.doc).layers[0].objects[0]; };
+    const std::optional<Bounds> bounds_before = object_bounds(object());
+
+    const struct {
+        const char* what;
+        ImVec2 at;
+        ImGuiID field;
+        bool ctrl_click;  // a number field types after Ctrl+click
+        const char* typed;
+    } fields[] = {
+        {"the name field", *name_at, name_field, false, "Hero"},
+        {"a number field", *width_at, width_field, true, "77"},
+    };
+    for (const auto& field : fields) {
+        for (bool window_behind : {false, true}) {
+            SCOPED_TRACE(std::string(field.what) + (window_behind ? ", Page Setup open" : ", no window open"));
+            app.tool = Tool::Brush;
+            app.page_setup_visible = window_behind;  // a window the window's Escape would close
+            ui.run_layout(app, 2);
+            click(field.at, field.ctrl_click);
+            ASSERT_EQ(ImGui::GetActiveID(), field.field);
+            std::vector<QueuedInput> typing = ctrl_a_then_backspace();
+            for (QueuedInput& input : text(field.typed)) typing.push_back(std::move(input));
+            type(std::move(typing));
+            type(escape);
+            EXPECT_NE(ImGui::GetActiveID(), field.field) << "Escape ended the typing";
+            EXPECT_EQ(object().name, "Old");
+            EXPECT_EQ(object_bounds(object()), bounds_before);
+            EXPECT_TRUE(app.undo_stack.empty());
+            EXPECT_EQ(app.tool, Tool::Brush) << "the field's Escape is no shortcut";
+            EXPECT_EQ(app.page_setup_visible, window_behind) << "nor does it close the window behind";
+
+            if (window_behind) {
+                type(escape);
+                EXPECT_FALSE(app.page_setup_visible) << "the next Escape is the window's";
+                EXPECT_EQ(app.tool, Tool::Brush);
+            }
+            type(escape);
+            EXPECT_EQ(app.tool, Tool::Pointer) << "the next Escape is the window's";
+        }
     }
 }

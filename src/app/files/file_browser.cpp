@@ -64,7 +64,7 @@ std::string join_path(const std::string& folder, std::string_view name) {
 BrowserEntry make_entry(const std::string& folder, std::string_view file_name) {
     BrowserEntry entry;
     entry.path = join_path(folder, file_name);
-    entry.name = utf8_lossy(file_name);
+    entry.name = escape_malformed_bytes(file_name);
     entry.lowered_name = unicode_lower(entry.name);
     entry.extension = lowered_extension(entry.lowered_name);
     FileAttributes attributes = read_attributes(entry.path);
@@ -101,8 +101,9 @@ bool passes_type_filter(const BrowserEntry& entry, std::size_t type_filter) {
 }
 
 // The part of the name that a kind list keeps: all but the last extension
-// of the last component (folder parts stay), or nothing when that is empty
-// or not valid text.
+// of the last component (folder parts stay), or nothing when that is empty.
+// A name that is not valid text keeps its bytes: the name field shows them
+// escaped, and the file is written by them.
 std::optional<std::string> usable_stem(std::string_view name) {
     std::size_t component = name.find_last_of("/\\");
     std::size_t start = component == std::string_view::npos ? 0 : component + 1;
@@ -110,7 +111,7 @@ std::optional<std::string> usable_stem(std::string_view name) {
     std::size_t dot = last.rfind('.');
     std::string_view stem = name;
     if (dot != std::string_view::npos && dot > 0 && last != "..") stem = name.substr(0, start + dot);
-    if (stem.empty() || !is_valid_utf8(stem)) return std::nullopt;
+    if (stem.empty()) return std::nullopt;
     return std::string(stem);
 }
 
@@ -183,12 +184,18 @@ std::string absolute_folder(const std::string& folder) {
     return path.string();
 }
 
+// The address shows the folder with the bytes that are not UTF-8 escaped:
+// what is kept of that shown folder goes back to the folder's own bytes.
+std::string address_bytes(const EditorApp& app, std::string_view typed) {
+    return bytes_of_shown_text(app.browser_folder, typed);
+}
+
 }  // namespace
 
 void browse_directory(EditorApp& app, const std::string& shown) {
     const std::string folder = absolute_folder(shown);
     app.browser_folder = folder;
-    app.browser_address = utf8_lossy(folder);
+    app.browser_address = escape_malformed_bytes(folder);
     std::vector<BrowserEntry> entries = list_browsable_entries(folder);
     std::stable_sort(entries.begin(), entries.end(), compare_browser_entries);
     app.browser_entries = std::move(entries);
@@ -290,7 +297,7 @@ std::vector<Breadcrumb> browser_breadcrumbs(std::string_view folder) {
         std::string text = component.string();
         if (text.empty()) continue;  // a trailing separator
         sofar /= component;
-        crumbs.push_back({text == "/" ? "/" : utf8_lossy(text), sofar.string()});
+        crumbs.push_back({text == "/" ? "/" : escape_malformed_bytes(text), sofar.string()});
     }
     return crumbs;
 }
@@ -308,7 +315,7 @@ void browser_go(EditorApp& app) {
     std::string_view text = trim_white_space(app.browser_address);
     while (!text.empty() && text.front() == '"') text.remove_prefix(1);
     while (!text.empty() && text.back() == '"') text.remove_suffix(1);
-    std::string typed(text);
+    std::string typed = address_bytes(app, text);
     if (!typed.empty() && is_folder_path(typed)) {
         browse_directory(app, typed);
         return;
@@ -316,7 +323,7 @@ void browser_go(EditorApp& app) {
     fs::path path(typed);
     fs::path parent = path.parent_path();
     if (!parent.empty() && is_folder_path(parent.string())) {
-        app.browser_file_name = utf8_lossy(path.filename().string());
+        app.browser_file_name = path.filename().string();
         browse_directory(app, parent.string());
         return;
     }
@@ -355,10 +362,10 @@ std::string browser_extension_badge(const BrowserEntry& entry) {
 
 bool browser_row_selected(const EditorApp& app, const BrowserEntry& entry) {
     if (entry.is_folder) return false;
-    if (entry.name == app.browser_file_name) return true;
-    // A name that is not UTF-8 is listed as text, while its row's click
-    // fills in the name's bytes.
-    return !is_valid_utf8(app.browser_file_name) && entry.path == join_path(app.browser_folder, app.browser_file_name);
+    // By the name's bytes: a name that is not UTF-8 is listed escaped, while
+    // its row's click fills in the bytes, and a typed name that only reads
+    // like the escapes names another file.
+    return path_file_name(entry.path).value_or(entry.name) == app.browser_file_name;
 }
 
 std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vector<std::size_t>& rows) {
@@ -376,6 +383,21 @@ std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vect
         }
     }
     return std::nullopt;
+}
+
+std::string& browser_name_text(EditorApp& app) {
+    BrowserNameText& text = app.browser_name_text;
+    if (text.name != app.browser_file_name) {
+        text = BrowserNameText{escape_malformed_bytes(app.browser_file_name), app.browser_file_name,
+                               app.browser_file_name};
+    }
+    return text.shown;
+}
+
+void browser_name_typed(EditorApp& app) {
+    BrowserNameText& text = app.browser_name_text;
+    text.name = bytes_of_shown_text(text.made_from, text.shown);
+    app.browser_file_name = text.name;
 }
 
 bool browser_row_clicked(EditorApp& app, std::size_t index, bool double_click) {
@@ -621,11 +643,12 @@ bool answer_browser_replace(EditorApp& app, bool replace) {
 }
 
 std::string browser_replace_title(const BrowserReplaceQuestion& question) {
-    return fmt::format("Replace \"{}\"?", utf8_lossy(path_file_name(question.path).value_or(question.path)));
+    const std::string name = path_file_name(question.path).value_or(question.path);
+    return fmt::format("Replace \"{}\"?", escape_malformed_bytes(name));
 }
 
 std::string browser_replace_detail(const BrowserReplaceQuestion& question) {
-    std::string folder = utf8_lossy(fs::path(question.path).parent_path().string());
+    std::string folder = escape_malformed_bytes(fs::path(question.path).parent_path().string());
     std::string detail = fmt::format("The file already exists in {}. Replacing it writes over what it holds.", folder);
     if (question.open_in.empty()) return detail;
     std::string tabs;

@@ -99,6 +99,13 @@ bool browser_row_selected(const EditorApp& app, const BrowserEntry& entry);
 // filter or the mode changed, and only when a shown row is highlighted.
 std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vector<std::size_t>& rows);
 
+// The file name field's text: the file name with its bytes that are not
+// UTF-8 escaped, made again whenever the name was set other than by typing.
+std::string& browser_name_text(EditorApp& app);
+// After typing into that text: the file name becomes the bytes it stands
+// for, the escapes kept from the shown name giving back their bytes.
+void browser_name_typed(EditorApp& app);
+
 // A primary click on the row of `browser_entries[index]`; `double_click`
 // when the toolkit counts it as the second of a double-click. A folder is
 // entered; a file's name fills the file name. True when confirmation is

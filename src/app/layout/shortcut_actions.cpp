@@ -16,6 +16,7 @@
 #include "app/files/file_browser_request.h"
 #include "app/files/new_documents.h"
 #include "app/files/print_preview.h"
+#include "app/files/unsaved_prompts.h"
 #include "app/layout/window_flags.h"
 #include "app/menus/menu_actions.h"
 #include "app/object/combine_paths.h"
@@ -40,11 +41,21 @@ void clear_object_selection(EditorApp& app) {
     app.cross_layer_selection.clear();
 }
 
+// The dock's flyout was drawn in the frame before this one.
+bool iconic_flyout_shown(const EditorApp& app) {
+    return app.iconic_flyout_kind && app.iconic_flyout_drawn_frame &&
+           *app.iconic_flyout_drawn_frame + 1 == app.frame_counter;
+}
+
+// Every window, prompt and flyout of the editor that Escape closes: with any
+// of them open, closing is the whole duty and the tool stays.
 bool escape_closes_something(const EditorApp& app) {
     return app.open_top_menu || app.context_menu_at || app.command_palette_visible || app.find_replace_visible ||
-           app.new_document_visible || app.canvas_size_visible || app.saved_commands_visible ||
-           app.mcp_console_visible || app.about_visible || app.update_check_visible || app.pending_close_tab ||
-           app.file_browser_visible || app.tool_flyout;
+           app.new_document_visible || app.canvas_size_visible || app.html_setup_visible ||
+           app.page_setup_visible || app.custom_theme_visible || app.saved_commands_visible ||
+           app.mcp_console_visible || app.about_visible || app.update_check_visible || app.ai_chat_visible ||
+           app.ai_settings_visible || app.unsaved_changes_visible || app.pending_close_tab ||
+           app.file_browser_visible || app.tool_flyout || iconic_flyout_shown(app);
 }
 
 void select_animation_state(EditorApp& app, bool last) {
@@ -103,10 +114,20 @@ void escape_duties(EditorApp& app) {
         app.find_replace_visible = false;
         app.new_document_visible = false;
         app.canvas_size_visible = false;
+        app.html_setup_visible = false;
+        app.page_setup_visible = false;
+        // As its Cancel: the edited copy of the colours is dropped.
+        app.custom_theme_visible = false;
+        app.custom_theme_working.reset();
         app.saved_commands_visible = false;
         app.mcp_console_visible = false;
         app.about_visible = false;
         app.update_check_visible = false;
+        app.ai_chat_visible = false;
+        app.ai_settings_visible = false;
+        if (iconic_flyout_shown(app)) app.iconic_flyout_kind.reset();
+        // As the quit prompt's Cancel: no quit, and every document stays as it is.
+        if (app.unsaved_changes_visible) quit_prompt_cancel(app);
         // As the prompt's Cancel: the tab stays, and so do the ones queued behind it.
         if (app.pending_close_tab) cancel_tab_close(app);
         // As the browser's Cancel, so what waited for its confirmation is

@@ -1,7 +1,11 @@
 #include "app/workspace/workspace_hooks.h"
 
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
@@ -91,11 +95,15 @@ Result<WorkspaceSnapshot> read_workspace_file(const std::filesystem::path& path,
 }
 
 // Moves a refused workspace file beside, over an older refused one, so
-// that the next auto-save cannot take the documents it holds.
+// that the next auto-save cannot take the documents it holds. The folder is
+// reached by the checked walk, as for every file the window writes: one
+// reached through a link another user planted is refused, and the file stays.
 Result<void> move_refused_workspace(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::rename(path, refused_workspace_path(path), error);
-    if (error) return make_error(error.message());
+    Result<FolderHandle> folder = open_folder(path.parent_path().string());
+    if (!folder) return make_error(folder.error());
+    const std::string name = path.filename().string();
+    const std::string kept = refused_workspace_path(path).filename().string();
+    if (::renameat(folder->fd, name.c_str(), folder->fd, kept.c_str()) != 0) return make_error(std::strerror(errno));
     return {};
 }
 

@@ -153,7 +153,8 @@ bool file_name_row(EditorApp& app) {
     ImGui::TextUnformatted("File name:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    CappedFieldResult field = window_text_field("##browser_file_name", app.browser_file_name);
+    CappedFieldResult field = window_text_field("##browser_file_name", browser_name_text(app));
+    if (field.edited || field.cut) browser_name_typed(app);
     if (field.cut) app.status = "The file name was cut to 64 KiB";
     return field.entered;
 }

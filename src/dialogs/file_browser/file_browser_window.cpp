@@ -186,7 +186,9 @@ void places_column(EditorApp& app, const Palette& palette, float height) {
             clicked = ImGui::Button(place.label.c_str(), ImVec2(std::max(ImGui::GetContentRegionAvail().x, 1.0f), 21.0f));
         }
         if (clicked) chosen = place.path;
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", ui_text(cut_to_cap(place.path, 4096)).c_str());
+        if (ImGui::IsItemHovered()) {
+            ImGui::SetTooltip("%s", ui_text(cut_to_cap(escape_malformed_bytes(place.path), 4096)).c_str());
+        }
         ImGui::PopStyleColor(2);
         ImGui::PopStyleVar();
         ImGui::PopID();

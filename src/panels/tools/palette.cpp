@@ -104,13 +104,7 @@ void group_button(EditorApp& app, const ToolGroup& group, std::size_t flat_index
     }
 }
 
-bool escape_pressed_this_frame() {
-    for (const InputEvent& event : window_context().events) {
-        const KeyEvent* key = std::get_if<KeyEvent>(&event.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return false;
-}
+bool escape_pressed_this_frame() { return window_escape_pressed(window_context().events); }
 
 void draw_flyout(EditorApp& app, const std::string& id, bool requested_this_frame) {
     if (!app.tool_flyout) return;
