@@ -11,7 +11,7 @@
 #include "../tests/ui/ui_harness.h"
 #include "app/automation/command_palette.h"
 #include "doc/document.h"
-#include "regions/window_bodies.h"
+#include "dialogs/automation/automation_windows.h"
 
 using namespace tavorline;
 

@@ -28,7 +28,7 @@ LAYERS = [
     ["app"],                 # the state record and every editing operation
     ["mcp"],                 # the MCP role over the core
     ["ui"],                  # the window's ground: widgets, fonts, frame events
-    ["regions"],             # the main window's regions and the hooks that fill them
+    ["regions"],             # the main window's regions, keeping windows in reach
     ["colors"],              # colour controls the panels use
     ["canvas", "menus", "panels", "dialogs"],  # the window areas
     ["layout"],              # the frame that assembles the areas

@@ -1,7 +1,4 @@
-// The central canvas area of the main window: the document tab row, the
-// view-mode row, then the canvas with the toggle strip under it (or, when
-// every document lives in a system window of its own, a way back). Also the
-// playback tick of the frame.
+#include "canvas/canvas_area.h"
 
 #include <imgui.h>
 
@@ -15,7 +12,7 @@
 #include "canvas/canvas_strips.h"
 #include "canvas/canvas_view.h"
 #include "canvas/document_tabs.h"
-#include "regions/region_hooks.h"
+#include "regions/regions.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 
@@ -54,7 +51,8 @@ void floated_placeholder(EditorApp& app) {
 
 }  // namespace
 
-void canvas_area(EditorApp& app, bool all_documents_floating, bool active_document_floating) {
+void canvas_area(EditorApp& app, bool all_documents_floating, bool active_document_floating,
+                 ContextMenuWindow context_menu) {
     release_cached_textures(app);
     release_unused_canvas_pictures();
     const Palette& palette = app.palette;
@@ -101,10 +99,10 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
         // While the active document is drawn in a floating window, this
         // part shows the main tab's page.
         if (!active_document_floating) {
-            canvas_ui(app);
+            canvas_ui(app, context_menu);
         } else {
-            show_main_tab_canvas(app, [](EditorApp& shown, std::size_t) {
-                canvas_ui(shown);
+            show_main_tab_canvas(app, [context_menu](EditorApp& shown, std::size_t) {
+                canvas_ui(shown, context_menu);
                 FloatingWindowOutcome outcome;
                 outcome.pointer_inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
                 return outcome;

@@ -20,7 +20,6 @@
 #include "canvas/inline_text_editor.h"
 #include "canvas/rulers_view.h"
 #include "doc/document.h"
-#include "regions/region_hooks.h"
 #include "ui/frame_events.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
@@ -169,7 +168,7 @@ void zoom_and_scroll(EditorApp& app, const Bounds& canvas) {
 
 }  // namespace
 
-void canvas_ui(EditorApp& app) {
+void canvas_ui(EditorApp& app, ContextMenuWindow context_menu) {
     // 1. The canvas rectangle, corners on 1/32 px.
     ImVec2 start = ImGui::GetCursorScreenPos();
     ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -262,7 +261,7 @@ void canvas_ui(EditorApp& app) {
     if (app.inline_edit_object) inline_text_editor(app, view);
 
     // 13. Every frame: the menu also closes the submenus of a menu closed elsewhere.
-    canvas_context_menu_window(app);
+    context_menu(app);
 }
 
 }  // namespace tavorline

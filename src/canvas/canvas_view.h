@@ -9,8 +9,13 @@ namespace tavorline {
 
 struct EditorApp;
 
+// The context menu's window, which the frame that shows a canvas gives it
+// (the menus draw it: menus/context_menu.h). The canvas calls it in every
+// frame, with the document it shows.
+using ContextMenuWindow = void (*)(EditorApp& app);
+
 // Fills the rest of the current window's content region. Called once per
 // frame for every canvas shown (the main canvas and each floating one).
-void canvas_ui(EditorApp& app);
+void canvas_ui(EditorApp& app, ContextMenuWindow context_menu);
 
 }  // namespace tavorline

@@ -1,7 +1,4 @@
-// Floating canvas windows inside the main window: one movable window per
-// floating document, each with its own canvas on that document. The swap of
-// documents and their working state in and out is the core's
-// (src/app/files/floating_canvases.h); this file only draws.
+#include "canvas/floating_canvases.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -13,7 +10,6 @@
 #include "app/editor_app.h"
 #include "app/files/floating_canvases.h"
 #include "canvas/canvas_view.h"
-#include "regions/window_bodies.h"
 #include "regions/window_reach.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
@@ -53,7 +49,7 @@ void floating_canvas_window(EditorApp& app, bool& dock) {
 }
 
 // The body of one window: the header, a rule, then the canvas.
-void embedded_canvas_host(EditorApp& app, bool& dock) {
+void embedded_canvas_host(EditorApp& app, ContextMenuWindow context_menu, bool& dock) {
     floating_canvas_window(app, dock);
     ImGui::Separator();
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
@@ -61,11 +57,11 @@ void embedded_canvas_host(EditorApp& app, bool& dock) {
     ImGui::BeginChild("floating_canvas_view", ImVec2(std::max(avail.x, 1.0f), std::max(avail.y, 1.0f)), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove);
     ImGui::PopStyleVar();
-    canvas_ui(app);
+    canvas_ui(app, context_menu);
     ImGui::EndChild();
 }
 
-FloatingWindowOutcome draw_floating_canvas(EditorApp& app, std::size_t index) {
+FloatingWindowOutcome draw_floating_canvas(EditorApp& app, std::size_t index, ContextMenuWindow context_menu) {
     // The window is keyed by the document's open id, so it stays the
     // document's when tabs change places.
     std::string title = fmt::format("{}###tavorline_embedded_canvas{}",
@@ -90,7 +86,7 @@ FloatingWindowOutcome draw_floating_canvas(EditorApp& app, std::size_t index) {
     const ImGuiIO& io = ImGui::GetIO();
     outcome.pointer_inside = ImGui::IsMousePosValid(&io.MousePos) && io.MousePos.x >= min.x &&
                              io.MousePos.x <= min.x + size.x && io.MousePos.y >= min.y && io.MousePos.y <= min.y + size.y;
-    if (shown) embedded_canvas_host(app, dock);
+    if (shown) embedded_canvas_host(app, context_menu, dock);
     ImGui::End();
     outcome.returned = !open || dock;
     return outcome;
@@ -98,11 +94,13 @@ FloatingWindowOutcome draw_floating_canvas(EditorApp& app, std::size_t index) {
 
 }  // namespace
 
-void floating_canvas_windows(EditorApp& app) {
+void floating_canvas_windows(EditorApp& app, ContextMenuWindow context_menu) {
     // Separate system windows are not built: there the documents stay in
     // their tabs' bookkeeping only.
     if (window_context().separate_system_windows) return;
-    show_floating_canvases(app, draw_floating_canvas);
+    show_floating_canvases(app, [context_menu](EditorApp& shown, std::size_t index) {
+        return draw_floating_canvas(shown, index, context_menu);
+    });
 }
 
 }  // namespace tavorline

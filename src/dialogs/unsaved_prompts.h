@@ -24,7 +24,8 @@ void show_quit_prompt(const Palette& palette, std::size_t count, const std::vect
 void show_close_tab_prompt(const Palette& palette, const std::string& name, bool has_path, std::size_t tab,
                            EditorApp& app, bool& close_request);
 
-// The windows step's hooks.
+// The prompts' bodies, which the windows step (layout/windows_by_flags.h)
+// draws inside its window for each.
 void unsaved_changes_body(EditorApp& app, const Palette& palette, UnsavedChangesPrompt& prompt);
 void save_changes_body(EditorApp& app, const Palette& palette, SaveChangesPrompt& prompt);
 

@@ -5,13 +5,14 @@
 // `dock_side_panel` (dock_content.h); the step keeps the Panels Dock's and
 // the inner right column's rectangles for the drop that ends a panel drag.
 
+#include "layout/dock_host.h"
+
 #include <imgui.h>
 
 #include "app/editor_app.h"
 #include "app/layout/dock_columns.h"
 #include "app/workspace/dock_rules.h"
 #include "layout/dock_content.h"
-#include "regions/region_hooks.h"
 #include "regions/regions.h"
 #include "regions/window_reach.h"
 #include "ui/painter_colors.h"

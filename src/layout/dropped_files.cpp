@@ -2,6 +2,8 @@
 // the platform reports it) and the drop itself, handed to the core
 // (src/app/files/dropped_files.h) with the frame's Shift.
 
+#include "layout/dropped_files.h"
+
 #include <imgui.h>
 
 #include <utility>
@@ -9,7 +11,6 @@
 
 #include "app/editor_app.h"
 #include "app/files/dropped_files.h"
-#include "regions/region_hooks.h"
 #include "regions/regions.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"

@@ -13,13 +13,20 @@
 #include "app/shell/frame_hooks.h"
 #include "app/tools/palette_frame.h"
 #include "base/numeric.h"
+#include "canvas/canvas_area.h"
 #include "dialogs/splash/splash.h"
 #include "layout/chrome/inspector.h"
 #include "layout/chrome/status_bar.h"
 #include "layout/chrome/theme_style.h"
 #include "layout/chrome/toolbar.h"
-#include "regions/region_hooks.h"
+#include "layout/dock_host.h"
+#include "layout/dropped_files.h"
 #include "layout/shortcuts.h"
+#include "layout/windows_by_flags.h"
+#include "menus/context_menu.h"
+#include "menus/menu_bar.h"
+#include "panels/floating_panels.h"
+#include "panels/tools/frame.h"
 #include "regions/regions.h"
 #include "regions/window_reach.h"
 #include "app/workspace/panel_groups.h"
@@ -82,7 +89,7 @@ void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
         ImVec2 max(min.x + size.x, min.y + size.y);
         paint_floating_box(ImGui::GetWindowDrawList(), min, max, palette.panel, palette.stroke);
         tool_palette_frame(app);
-        tool_palette_body(app, max_height);
+        tool_palette_floating_body(app, max_height);
     }
     ImGui::End();
     ImGui::PopStyleColor();
@@ -122,7 +129,7 @@ void main_layout(EditorApp& app) {
     LayoutArea remaining = usable;
 
     begin_region("region_menu_bar", remaining.take_top(kMenuBarHeight), palette.panel, {6.0f, 2.0f});
-    top_menu_popup(app);
+    menu_bar(app);
     end_region();
 
     if (app.show_main_toolbar) {
@@ -172,7 +179,7 @@ void main_layout(EditorApp& app) {
     bool active_floating = contains(app.floating_docs, app.active_document);
 
     begin_region("region_canvas", remaining, palette.bg, {0.0f, 0.0f});
-    canvas_area(app, all_floating, active_floating);
+    canvas_area(app, all_floating, active_floating, canvas_context_menu_window);
     end_region();
 
     if (app.show_tools && app.tools_zone == ToolsZone::Floating) draw_floating_tool_palette(app, usable);
@@ -185,7 +192,6 @@ void main_layout(EditorApp& app) {
         request_repaint(0.0);
     }
     settle_tooltips();
-    screenshot_step(app);
 }
 
 }  // namespace tavorline

@@ -4,6 +4,8 @@
 // opened earlier in the frame appears in this frame; a later window in the
 // order is drawn over an earlier one.
 
+#include "layout/windows_by_flags.h"
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -13,13 +15,17 @@
 #include "app/editor_app.h"
 #include "app/files/file_browser.h"
 #include "app/layout/window_flags.h"
+#include "canvas/floating_canvases.h"
+#include "dialogs/automation/automation_windows.h"
+#include "dialogs/document_dialogs.h"
+#include "dialogs/file_browser/file_browser_window.h"
 #include "dialogs/find_replace/find_replace_window.h"
+#include "dialogs/unsaved_prompts.h"
 #include "layout/chrome/about.h"
 #include "layout/chrome/custom_theme.h"
 #include "layout/chrome/welcome.h"
-#include "regions/region_hooks.h"
+#include "menus/context_menu.h"
 #include "regions/regions.h"
-#include "regions/window_bodies.h"
 #include "regions/window_reach.h"
 #include "net/ai_request.h"
 #include "ui/painter_colors.h"
@@ -250,7 +256,7 @@ void windows_by_flags(EditorApp& app) {
     ai_chat_window(app, area, palette);
     pattern_window(app.ai_settings_visible, {"AI Assistant — Endpoint & Key", {430, 0}, {}, false, {-215, -150}},
                    area, palette, plain(ai_settings_body));
-    if (!app.floating_docs.empty()) floating_canvas_windows(app);
+    if (!app.floating_docs.empty()) floating_canvas_windows(app, canvas_context_menu_window);
     command_palette_window(app, area, palette);
     pattern_window(app.mcp_console_visible, {"MCP & Headless CLI Console", {660, 480}, {520, 0}, true, {-330, -240}},
                    area, palette, plain(mcp_console_body));

@@ -11,7 +11,6 @@
 #include "app/layout/shortcut_keys.h"
 #include "menus/menu_rows.h"
 #include "menus/submenu_button.h"
-#include "regions/region_hooks.h"
 #include "ui/frame_events.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"

@@ -15,8 +15,11 @@ namespace tavorline {
 
 struct EditorApp;
 
-// `canvas_context_menu_window`, which the canvas calls in every frame, is
-// declared with the other region hooks (src/regions/region_hooks.h).
+// The menu's window, given to the canvas (canvas/canvas_view.h), which calls
+// it in every frame for the document it shows: draws the menu while
+// `context_menu_at` is set, and otherwise closes the submenus it may have
+// left open.
+void canvas_context_menu_window(EditorApp& app);
 
 // The name of the menu's window.
 inline constexpr const char* kContextMenuWindowName = "##rv8_canvas_context_menu";

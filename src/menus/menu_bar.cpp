@@ -13,7 +13,6 @@
 #include "menus/menu_contents.h"
 #include "menus/menu_rows.h"
 #include "menus/submenu_button.h"
-#include "regions/region_hooks.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 
@@ -226,8 +225,5 @@ void menu_bar(EditorApp& app) {
         close_submenus_of(ImGui::FindWindowByName(menu_popup_window_name(i)));
     }
 }
-
-// The menu bar region's hook.
-void top_menu_popup(EditorApp& app) { menu_bar(app); }
 
 }  // namespace tavorline

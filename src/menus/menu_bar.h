@@ -22,6 +22,7 @@ float menu_title_width(std::size_t title_length);
 // The popup window's name for a menu, for tests and for closing its submenus.
 const char* menu_popup_window_name(std::size_t menu_index);
 
+// Inside the menu bar region: the top menus and the application bar.
 void menu_bar(EditorApp& app);
 
 }  // namespace tavorline

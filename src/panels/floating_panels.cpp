@@ -15,7 +15,6 @@
 #include "panels/group_frame.h"
 #include "panels/panel_drag.h"
 #include "panels/panel_paint.h"
-#include "regions/region_hooks.h"
 #include "regions/window_reach.h"
 #include "ui/window_context.h"
 

@@ -36,4 +36,8 @@ void place_floating_window_of(EditorApp& app, std::uint64_t group_id);
 // window; `floating_panel_rects` becomes their rectangles.
 void draw_floating_panel_groups(EditorApp& app);
 
+// The layout's floating step: the floating groups, then the end of a group
+// or tab drag.
+void floating_panel_groups(EditorApp& app);
+
 }  // namespace tavorline

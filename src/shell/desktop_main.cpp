@@ -17,6 +17,7 @@
 #include "layout/main_layout.h"
 #include "platform/config_folder.h"
 #include "platform/jump_list.h"
+#include "shell/screenshot.h"
 #include "shell/toolkit_clipboard.h"
 #include "ui/embedded_images.h"
 #include "ui/fonts.h"
@@ -39,6 +40,7 @@ ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
     hooks.update = [app, saver, &context] {
         try {
             main_layout(*app);
+            screenshot_step(*app);
         } catch (const std::bad_alloc&) {
             // The frame is given up, its windows closed properly; the open
             // documents and their unsaved changes stay.

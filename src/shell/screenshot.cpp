@@ -18,7 +18,6 @@
 #include "formats/image_encode.h"
 #include "formats/resample.h"
 #include "platform/atomic_file.h"
-#include "regions/region_hooks.h"
 #include "ui/window_context.h"
 
 namespace tavorline {

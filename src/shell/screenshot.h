@@ -14,6 +14,8 @@
 
 namespace tavorline {
 
+struct EditorApp;
+
 inline constexpr std::uint32_t kScreenshotFrame = 10;
 
 enum class ScreenshotFormat { Png, Jpeg, Gif, WebP, Tiff, Bmp, Ico };
@@ -46,5 +48,11 @@ inline constexpr int kScreenshotWriteWaitMs = 60000;
 // Ends the process once the run is done: 0 when the file was saved, else 1
 // (saying why when the capture never came).
 [[noreturn]] void exit_watchdog(std::shared_ptr<ScreenshotRun> run);
+
+// Runs after the layout in every frame: keeps frames coming until the
+// tenth, then asks the window once for the capture and starts the watchdog
+// (`start_exit_watchdog` of the window context, else the real one).
+// Nothing without `screenshot_path`.
+void screenshot_step(EditorApp& app);
 
 }  // namespace tavorline

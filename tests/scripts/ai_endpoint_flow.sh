@@ -6,26 +6,17 @@
 # body. While the request is in flight no command line holds the key, and
 # after the editor quits no file does.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/scratch.sh"
 server_pid=
 cleanup() {
   [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
-export TAVORLINE_SYSTEM_THEME=dark
 unset TAVORLINE_AI_API_KEY
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME" "$work/endpoint"
-
-if ! command -v xdotool >/dev/null || ! command -v python3 >/dev/null; then
-  echo "xdotool or python3 is missing (scripts/install-deps.sh installs them)" >&2
-  exit 1
-fi
+mkdir -p "$work/endpoint"
+flow_needs xdotool python3
 
 # A key made for this run only; it reaches the endpoint on its standard input.
 secret="sk-run-$(od -An -tx1 -N12 /dev/urandom | tr -d ' \n')"
@@ -70,14 +61,11 @@ PY
 python3 "$work/endpoint.py" "$work/endpoint" <<<"$secret" &
 server_pid=$!
 for _ in $(seq 100); do [[ -s "$work/endpoint/port" ]] && break; sleep 0.1; done
-[[ -s "$work/endpoint/port" ]] || { echo "FAIL: the fake endpoint did not start" >&2; exit 1; }
+[[ -s "$work/endpoint/port" ]] || { fail "the fake endpoint did not start"; exit 1; }
 export TAVORLINE_AI_BASE_URL="http://127.0.0.1:$(cat "$work/endpoint/port")/v1/"
 export TAVORLINE_AI_MODEL="fake-model"
 
-cat >"$work/drive.sh" <<'DRIVE'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 # Not named `key`: the flow library's key presses use that name.
 secret=$(cat)
 [[ -n "$secret" ]] || { fail "no key on standard input"; exit 1; }
@@ -128,18 +116,9 @@ done
 flow_wait "the endpoint to answer" answered || fail "the endpoint never answered"
 # The answer's entry appears under the question's.
 flow_wait_region_change asked answer $transcript || fail "no answer appeared in the transcript"
-flow_key ctrl+q
-flow_wait_exit "$pid" "the editor to quit on Ctrl+Q" || fail "Ctrl+Q did not quit"
-flow_stop_editor
-exit $((failures != 0))
-DRIVE
-
-status=0
-flow_dir="$work"
-source "$here/lib/flow.sh"
-flow_display 90 bash "$work/drive.sh" "$editor" "$work" "$here" <<<"$secret" || status=1
-
-[[ $status -eq 0 ]] || fail "the assistant flow did not finish: $(tail -5 "$work/editor.log" 2>/dev/null)"
+flow_quit
+PART
+flow_run 90 window <<<"$secret" || fail "the assistant flow did not finish: $(tail -5 "$work/editor.log" 2>/dev/null)"
 [[ "$(wc -l <"$work/endpoint/count" 2>/dev/null || echo 0)" -eq 1 ]] || fail "the endpoint did not get exactly one request"
 meta=$(cat "$work/endpoint/meta" 2>/dev/null || true)
 grep -qx "path /v1/chat/completions" <<<"$meta" || fail "wrong path: $meta"
@@ -150,5 +129,4 @@ body=$(cat "$work/endpoint/body" 2>/dev/null || true)
 [[ "$body" == "$expected" ]] || fail "the request body differs: $body"
 # No file the editor wrote or read (workspace, logs, anything here) holds the key.
 if grep -rlF -- "$secret" "$work" >&2; then fail "files hold the key"; fi
-[[ $failures -eq 0 ]] || exit 1
-echo "assistant flow checks passed"
+flow_end "assistant flow"

@@ -5,24 +5,16 @@
 # the MCP console answers a preset (copied with Copy Reply) and a typed
 # request that edits the live document. The saved file is read back.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
-for tool in xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+flow_needs xdotool xclip
 
 "$editor" export --demo "$work/doc.lx.png" >/dev/null
-before=$("$editor" info "$work/doc.lx.png")
-field() { sed -n "s/.*\"$1\":\([0-9]*\).*/\1/p" <<<"$2"; }
+layers=$(flow_info "$work/doc.lx.png" layers) objects=$(flow_info "$work/doc.lx.png" objects)
 
-cat >"$work/drive.sh" <<'DRIVE'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-layers_then="$4" objects_then="$5"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
+layers_then="$1" objects_then="$2"
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
 # Places in the default 1360 × 860 window: the Commands menu and its rows,
@@ -83,28 +75,15 @@ gear_reply() { [[ "$(clipboard)" == "$expected" ]]; }
 flow_wait "the typed request's reply on the clipboard" gear_reply || fail "the clipboard holds: $(clipboard | head -c 300)"
 flow_key Escape
 
-stamp=$(flow_stamp "$work/doc.lx.png")
-flow_key ctrl+s
-flow_wait_file_change "$work/doc.lx.png" "$stamp" "Ctrl+S to save the document" || fail "Ctrl+S saved nothing"
-flow_key ctrl+q
-flow_wait_exit "$pid" "the editor to quit on Ctrl+Q" || fail "Ctrl+Q did not quit"
-flow_stop_editor
-exit $((failures != 0))
-DRIVE
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if ! flow_display 100 bash "$work/drive.sh" "$editor" "$work" "$here" \
-  "$(($(field layers "$before") + 1))" "$(($(field objects "$before") + 2))"; then
-  echo "FAIL: the automation flow did not finish" >&2
-  tail -5 "$work/editor.log" >&2 || true
-  exit 1
+flow_save "$work/doc.lx.png" "Ctrl+S to save the document" || fail "Ctrl+S saved nothing"
+flow_quit
+PART
+if ! flow_run 100 window $((layers + 1)) $((objects + 2)); then
+  fail "the automation flow did not finish: $(tail -5 "$work/editor.log")"
+  flow_end "automation flow"
 fi
 
-after=$("$editor" info "$work/doc.lx.png")
-failures=0
 # The palette's layer; the palette's star, the saved command's frame and the console's gear.
-[[ $(field layers "$after") -eq $(($(field layers "$before") + 1)) ]] || { echo "FAIL: layers: $after" >&2; failures=1; }
-[[ $(field objects "$after") -eq $(($(field objects "$before") + 3)) ]] || { echo "FAIL: objects: $after" >&2; failures=1; }
-[[ $failures -eq 0 ]] || exit 1
-echo "automation flow checks passed"
+flow_expect_info "$work/doc.lx.png" layers $((layers + 1)) "the palette's layer"
+flow_expect_info "$work/doc.lx.png" objects $((objects + 3)) "the star, the frame and the gear"
+flow_end "automation flow"

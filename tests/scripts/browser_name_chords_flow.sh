@@ -11,20 +11,13 @@
 #   selected, no caret beside it that reads as an "l"), and Enter writes
 #   index.htm.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/fixture.lx.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" size="$3" flow_dir="$2/$3"
-# Each size has a folder and settings of its own: both run at once.
-export APPDATA="$flow_dir/appdata"
-mkdir -p "$APPDATA" "$flow_dir/saves"
-source "$4/lib/flow.sh"
-flow_asker_start
+flow_part window <<'PART'
+size="$1"
+mkdir -p "$flow_dir/saves"
 # Where things are: the browser, HTML Setup and their controls lie 200 px
 # left and 110 px up at the smaller size; the taller Export browser's name
 # field lies 134 px up there.
@@ -71,34 +64,23 @@ flow_capture opened
 opened=$(flow_capture_path opened)
 # The selection's colour inside the field, its run along the row above the
 # letters, and the columns just past its end: nothing light there.
-read -r sel_r sel_g sel_b <<<"$(flow_ask pixel "$opened" $((368 + dx)) $((export_y - 6)))"
-read -r sel_start sel_length <<<"$(flow_ask run "$opened" $((export_y - 6)) "$sel_r $sel_g $sel_b")"
+read -r sel_r sel_g sel_b <<<"$(flow_probe pixel "$opened" $((368 + dx)) $((export_y - 6)))"
+read -r sel_start sel_length <<<"$(flow_probe run "$opened" $((export_y - 6)) "$sel_r $sel_g $sel_b")"
 if ((sel_length < 30)); then
   fail "$size: the Export name field shows no selected name (run $sel_start $sel_length)"
 else
-  past=$(flow_ask light "$opened" $((sel_start + sel_length)) $((export_y - 6)) 4 12)
+  past=$(flow_probe light "$opened" $((sel_start + sel_length)) $((export_y - 6)) 4 12)
   [[ $past == "-1 -1" ]] || fail "$size: something light stands right of \"index.htm\" (columns $past): it reads as \"index.html\""
 fi
 flow_key Return
 flow_wait_file "$flow_dir/saves/index.htm" || fail "$size: Enter wrote no index.htm"
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-declare -A runs
-for size in 1360x860 960x640; do
-  mkdir -p "$work/$size"
-  FLOW_SCREEN=${size}x24 flow_display 55 bash "$work/inner.sh" "$editor" "$work" "$size" "$here" &
-  runs[$size]=$!
-done
+PART
+flow_run_sizes 55 window
 expected=$( (echo start.lx.png kept.lx.png index.htm; for n in $(seq 10 59); do echo "R$n.lx.png"; done
              for n in $(seq 60 69); do echo "S$n.lx.png"; done) | tr ' ' '\n' | sort | tr '\n' ' ')
-for size in 1360x860 960x640; do
-  wait "${runs[$size]}" || fail "the browser name field checks at $size failed"
+for size in "${flow_sizes[@]}"; do
   saved=$(ls "$work/$size/saves" | grep -v '^\.' | sort | tr '\n' ' ')
   [[ "$saved" == "$expected" ]] || fail "$size: the files saved are \"$saved\", not \"$expected\""
 done
-((failures == 0)) || exit 1
-echo "browser name field chord checks passed"
+flow_end "browser name field chord"

@@ -7,20 +7,9 @@
 #    painted where they reach it), after the release, in 4-Up and on the
 #    infinite canvas, the canvas captures match.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 python3 "$here/lib/big_page.py" "$work/big.lx.png" 10000
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
 
 # 1. Screenshots, each run with a settings folder of its own.
 shot() {
@@ -43,22 +32,15 @@ done
 
 # 2. The real window. The page is fitted at 47.29 % with its corner at
 # (134, 132): the page point (350, 350) of the held rectangle is at (299, 298).
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2" cache="$4"
-source "$3/lib/flow.sh"
-export APPDATA="$work/appdata-flow-$cache"
-mkdir -p "$APPDATA"
-export TAVORLINE_CANVAS_CACHE=$cache
+flow_part window <<'PART'
+cache="$1"
 flow_start_editor "$work/editor-$cache.log" "$editor" --new --size 1360x860 "$work/big.lx.png"
 flow_key Escape
 # Each step waits for the frames its input brings (an idle editor draws no more).
 capture() { flow_capture_steady "$1"; }
 flow_move 700 690
 capture "rest-$cache"
-flow_move 299 298
-flow_input xdotool mousedown 1
-for step in 1 2 3 4; do flow_move $((299 + 15 * step)) $((298 + 10 * step)); done
+flow_hold 299 298 359 338 4
 capture "held-$cache"
 flow_input xdotool mouseup 1
 flow_move 700 690
@@ -71,13 +53,11 @@ flow_click 352 683
 flow_move 700 690
 capture "infinite-$cache"
 flow_stop_editor
-INNER
+PART
 
 # The canvas, without the rulers' pointer marks.
 region=(110 120 990 550)
-for cache in on off; do
-  flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here" "$cache" || fail "the window flow with cache $cache failed"
-done
+flow_run_caches 90 window
 compare() {
   local name=$1 levels=$2 most=$3 a b count
   a=$(flow_capture_path "$name-on") b=$(flow_capture_path "$name-off")
@@ -85,11 +65,11 @@ compare() {
     fail "no $name captures to compare"
     return
   fi
-  count=$(flow_xwd differ "$a" "$b" "${region[@]}" "$levels")
+  count=$(flow_probe differ "$a" "$b" "${region[@]}" "$levels")
   ((count <= most)) || fail "$name: $count canvas pixels differ by more than $levels level(s) with cached pictures"
 }
 if [[ $failures -eq 0 ]]; then
-  held=$(flow_xwd differ "$(flow_capture_path rest-off)" "$(flow_capture_path held-off)" "${region[@]}")
+  held=$(flow_probe differ "$(flow_capture_path rest-off)" "$(flow_capture_path held-off)" "${region[@]}")
   ((held > 1000)) || fail "the held rectangle did not move (only $held pixels changed)"
 fi
 compare rest 0 0
@@ -98,8 +78,4 @@ compare after 0 0
 compare fourup 0 0
 compare infinite 0 0
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "canvas cache checks passed"
+flow_end "canvas cache"

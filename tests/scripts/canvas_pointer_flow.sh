@@ -5,23 +5,14 @@
 # rectangle of the fixture (255, 205, 180) shows the zoom in its width and
 # the pan in its position.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" fixture="$3" flow_dir="$2"
-source "$4/lib/flow.sh"
-
-# The longest run of the rectangle's colour along row y of a capture: "start length".
-rectangle_run() { flow_xwd run "$1" "$2" "255 205 180"; }
-
+flow_part window <<'PART'
 # "start length" of the rectangle's longest run along row y of a new capture.
-run_in() { flow_capture "$1" && read -r run_start run_width <<<"$(rectangle_run "$(flow_capture_path "$1")" "$2")"; }
+run_in() { flow_capture "$1" && read -r run_start run_width <<<"$(flow_probe run "$(flow_capture_path "$1")" "$2" 255 205 180)"; }
 
-flow_start_editor "$work/editor.log" "$editor" --new "$fixture"
+flow_start_editor "$work/editor.log" "$editor" --new "$here/../data/canvas/opacity_white_page.lx.png"
 # Escape puts the start-up splash away. The rectangle's middle row is the
 # canvas centre, where the fitted page sits; wait until it holds still.
 flow_key Escape
@@ -60,14 +51,6 @@ flow_wait "the page to pan by 80 px" panned ||
 (( run_width == width_zoomed )) || fail "panning changed the rectangle's width ($width_zoomed to $run_width)"
 
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here/../data/canvas/opacity_white_page.lx.png" "$here"; then
-  echo "canvas pointer flow checks passed"
-else
-  echo "canvas pointer flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 90 window || fail "the window flow did not pass"
+flow_end "canvas pointer flow"

@@ -6,77 +6,61 @@
 # centred when the columns go back to Expanded Mode. At 960 × 640 a fitted
 # page in a tab behind another stays whole when Dual-Column came meanwhile.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" here="$3" flow_dir="$2"
-source "$here/lib/flow.sh"
-
+flow_part window <<'PART'
 # The blank white page on the canvas's dark background (40, 40, 40), on the
 # row through the page's middle: "whole" when the background shows on both
 # sides of it, and how far the page's centre lies from the canvas's (whose
 # left edge is under the 16 px ruler band), and the page's width.
 page=""
 page_now() {
+  local file height y start length rows=() runs left right bg_left="" bg_right="" i s e near offset
   flow_capture page
-  page=$(python3 - "$flow_dir/page.xwd" "$flow_lib" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[2])
-from xwd import Capture
-c = Capture(sys.argv[1])
-white, bg = (255, 255, 255), (40, 40, 40)
-
-def longest_run(y, colour):
-    best, start = (0, 0), None
-    for x in range(c.width):
-        if c.pixel(x, y) == colour:
-            start = x if start is None else start
-            if x - start + 1 > best[1]:
-                best = (start, x - start + 1)
-        else:
-            start = None
-    return best
-
-# The page's rows: a white run of 40 px or more (the swatches are smaller).
-rows = [y for y in range(100, c.height - 150, 4) if longest_run(y, white)[1] >= 40]
-if not rows:
-    print("no page")
-    sys.exit()
-y = rows[len(rows) // 2]
-start, length = longest_run(y, white)
-left, right = start, start + length - 1
-
-# The background beside the page, past its 1 px edge (and on the right its
-# shadow); none there means the page is cut on that side.
-def background_end(x, step, skip):
-    while skip > 0 and c.pixel(x, y) != bg:
-        x, skip = x + step, skip - 1
-    if c.pixel(x, y) != bg:
-        return None
-    while c.pixel(x + step, y) == bg:
-        x += step
-    return x
-
-bg_left, bg_right = background_end(left - 1, -1, 3), background_end(right + 1, 1, 8)
-if bg_left is None or bg_right is None:
-    print("cut")
-    sys.exit()
-canvas_centre = (bg_left - 16 + bg_right + 1) / 2
-page_centre = (left + right + 1) / 2
-offset = page_centre - canvas_centre
-print("whole %s width %d" % ("centred" if abs(offset) <= 2 else "off by %.0f" % offset, length))
-PY
-)
+  file=$(flow_capture_path page)
+  read -r _ height <<<"$(flow_probe size "$file")"
+  # The page's rows: a white run of 40 px or more (the swatches are smaller).
+  for ((y = 100; y < height - 150; y += 4)); do
+    read -r start length <<<"$(flow_probe run "$file" $y 255 255 255)"
+    ((length < 40)) || rows+=("$y")
+  done
+  if ((${#rows[@]} == 0)); then
+    page="no page"
+    return 1
+  fi
+  y=${rows[${#rows[@]} / 2]}
+  read -r start length <<<"$(flow_probe run "$file" "$y" 255 255 255)"
+  left=$start right=$((start + length - 1))
+  # The background beside the page, past its 1 px edge (within 3 px on the
+  # left, 8 px on the right with its shadow), to where it ends; none there
+  # means the page is cut on that side.
+  read -ra runs <<<"$(flow_probe runs "$file" row "$y" 40 40 40)"
+  for ((i = 0; i < ${#runs[@]}; i += 2)); do
+    s=${runs[i]} e=$((runs[i] + runs[i + 1] - 1))
+    # The last run that starts left of the edge, and the first that ends
+    # right of it, each with its pixel nearest the page.
+    if ((s <= left - 1)); then
+      near=$((e < left - 1 ? e : left - 1))
+      if ((near >= left - 4)); then bg_left=$s; else bg_left=""; fi
+    fi
+    if [[ -z $bg_right ]] && ((e >= right + 1)); then
+      near=$((s > right + 1 ? s : right + 1))
+      if ((near <= right + 9)); then bg_right=$e; else bg_right=none; fi
+    fi
+  done
+  if [[ -z $bg_left || -z $bg_right || $bg_right == none ]]; then
+    page="cut"
+    return 1
+  fi
+  # Twice the offset of the page's centre from the canvas's.
+  offset=$((left + right - bg_left + 16 - bg_right))
+  if ((offset >= -4 && offset <= 4)); then page="whole centred width $length"; else page="whole off by $((offset / 2)) width $length"; fi
   [[ "$page" == "whole centred"* ]]
 }
 expect_page() {
   flow_wait "the page whole and centred ($1)" page_now 2>/dev/null || fail "$1: the page is $page"
 }
-command_palette() { flow_key ctrl+k; flow_type "$1"; flow_key Return; }
 
 flow_start_editor "$work/editor.log" "$editor" --new --size 1360x860 || exit 1
 flow_key Escape  # the start-up splash
@@ -87,7 +71,7 @@ flow_click 1316 86
 flow_click 1213 178
 flow_move 700 820
 expect_page "after pinning a group to the left inner column"
-command_palette "Dual-Column"
+flow_palette "Dual-Column"
 flow_move 700 820
 expect_page "in Dual-Column"
 flow_key ctrl+minus
@@ -95,7 +79,7 @@ flow_key ctrl+minus
 flow_move 700 820
 expect_page "zoomed out"
 zoomed=${page##* width }
-command_palette "Expanded Mode"
+flow_palette "Expanded Mode"
 flow_move 700 820
 expect_page "zoomed out, back in Expanded Mode"
 # The same zoom, to the pixel the page's corner rounds to.
@@ -110,20 +94,11 @@ expect_page "at start, 960 × 640"
 # A second tab in front while the columns change: the first tab's fitted
 # page is fitted to the new room when it is shown again.
 flow_click 302 66
-command_palette "Dual-Column"
+flow_palette "Dual-Column"
 flow_click 150 66
 flow_move 500 600
 expect_page "in Dual-Column at 960 × 640, back on the first tab"
 flow_stop_editor
-
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 120 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "canvas room checks passed"
-else
-  echo "canvas room checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 120 window || fail "the window flow did not pass"
+flow_end "canvas room"

@@ -6,21 +6,17 @@
 # vanishing before our answer reaches it: the editor must stay up and save.
 # Everything is read back from the saved file.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
 # One 80 × 60 orange rectangle at (20, 20) on a 400 × 300 page.
 "$editor" convert "$here/../data/scripts/one_rectangle.svg" "$work/shapes.lx.png" >/dev/null
-cat >"$work/picture.svg" <<'SVG'
+flow_svg "$work/picture.png" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="#3898ff"/></svg>
 SVG
-"$editor" export "$work/picture.svg" "$work/picture.png" >/dev/null
-cat >"$work/file.svg" <<'SVG'
+flow_svg "$work/file.png" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="24" height="12"><rect width="24" height="12" fill="#44aa66"/></svg>
 SVG
-"$editor" export "$work/file.svg" "$work/file.png" >/dev/null
 
 # Asks the clipboard's owner for its text into a window that is gone before
 # the answer can arrive.
@@ -34,11 +30,7 @@ d.sync()
 d.close()
 PY
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
+flow_part window <<'PART'
 clipboard_lists() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1"; }
 clipboard_holds() { [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]; }
 # Another program takes the clipboard with the text.
@@ -46,7 +38,7 @@ take_clipboard() {
   printf '%s' "$1" | xclip -selection clipboard
   flow_wait "the clipboard to hold \"$1\"" clipboard_holds "$1"
 }
-alive() { flow_alive "$pid" || { echo "FAIL: the editor ended $1: $(tail -c 2000 "$work/editor.log")" >&2; exit 1; }; }
+alive() { flow_alive "$pid" || { fail "the editor ended $1: $(tail -c 2000 "$work/editor.log")"; exit 1; }; }
 
 flow_start_editor "$work/editor.log" "$editor" --size 1360x860 --new "$work/shapes.lx.png"
 flow_key ctrl+a
@@ -80,21 +72,12 @@ x_error_logged() { grep -q 'X error ignored' "$work/editor.log"; }
 flow_wait "the editor to meet the vanished requestor's X error" x_error_logged
 alive "when a program vanished before its clipboard answer"
 
-stamp=$(flow_stamp "$work/shapes.lx.png")
-flow_key ctrl+s
-flow_wait_file_change "$work/shapes.lx.png" "$stamp" "Ctrl+S to save the file"
+flow_save "$work/shapes.lx.png" "Ctrl+S to save the file"
 flow_stop_editor
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "FAIL: the paste run did not finish" >&2
-  exit 1
-fi
+PART
+flow_run 90 window || { fail "the paste run did not finish"; flow_end "clipboard paste flow"; }
 "$editor" convert "$work/shapes.lx.png" "$work/saved.svg" >/dev/null
 svg=$(<"$work/saved.svg")
-fail() { echo "FAIL: $1" >&2; echo "$svg" | head -c 3000 >&2; exit 1; }
 [[ "$(grep -o 'fill="#E8A33D" stroke' <<<"$svg" | wc -l)" == 3 ]] || fail "the copied rectangle and two pastes should be saved"
 [[ "$svg" == *'x="36" y="36"'* ]] || fail "Ctrl+V should paste the rectangle at +16, +16"
 [[ "$svg" == *'x="52" y="52"'* ]] || fail "Edit > Paste should paste the rectangle 16 px further on"
@@ -103,4 +86,5 @@ fail() { echo "FAIL: $1" >&2; echo "$svg" | head -c 3000 >&2; exit 1; }
 [[ "$svg" == *'x="180" y="135" width="40" height="30"'* ]] || fail "the picture should be pasted at the page's centre"
 [[ "$svg" == *'width="24" height="12"'* ]] || fail "the picture file named on the clipboard should be pasted"
 grep -q 'X error ignored' "$work/editor.log" || fail "the vanished requestor should have caused a logged X error"
-echo "clipboard paste flow checks passed"
+((failures == 0)) || head -c 3000 <<<"$svg" >&2
+flow_end "clipboard paste flow"

@@ -7,63 +7,29 @@
 # The menu frame is found in xwd captures by its 1 px border in the dark
 # palette's stroke colour (85, 85, 85) around the panel colour (60, 60, 60).
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/page.lx.png"
-cp "$work/page.lx.png" "$work/original.lx.png"
-before=$("$editor" info "$work/page.lx.png")
+before=$(flow_info "$work/page.lx.png" objects)
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
-# Questions about a capture: "pixel x y" prints "r g b"; "first_x y x0 x1 r g b"
-# and "first_y x y0 y1 r g b" print the first coordinate of that colour along a
-# row or a column (-1 when none), "first_other_y" the first of another colour;
-# "run_y x y0 y1 r g b" prints the first and last row of the longest run of
-# that colour down a column.
-probe() {
-  PYTHONPATH="$flow_lib" python3 - "$@" <<'PY'
-import sys
-from xwd import Capture
-path, question, *args = sys.argv[1:]
-capture = Capture(path)
-width, height, pixel = capture.width, capture.height, capture.pixel
-a = [int(v) for v in args]
-if question == 'pixel':
-    print(*pixel(a[0], a[1]))
-elif question in ('first_x', 'first_y', 'first_other_y'):
-    fixed, lo, hi, colour = a[0], a[1], min(a[2], width if question == 'first_x' else height), tuple(a[3:6])
-    found = -1
-    for v in range(lo, hi):
-        here = pixel(v, fixed) if question == 'first_x' else pixel(fixed, v)
-        if (here == colour) != (question == 'first_other_y'):
-            found = v
-            break
-    print(found)
-elif question == 'run_y':
-    x, lo, hi, colour = a[0], a[1], min(a[2], height), tuple(a[3:6])
-    best, start = (-1, -1), None
-    for y in range(lo, hi):
-        if pixel(x, y) == colour:
-            if start is None: start = y
-            if y - start > best[1] - best[0]: best = (start, y)
-        else:
-            start = None
-    print(*best)
-PY
+flow_part window <<'PART'
+# Along row y of capture NAME from x0 up to x1, the first x of a match (-1
+# for none); first_y: down column x from y0 up to y1; run_y: the first and
+# last row of the longest run (2 px or more) down the column.
+first_x() { local x; read -r x _ <<<"$(flow_probe find "$work/$1.xwd" "$3" "$2" $(($4 - $3)) 1 0 0 "${@:5}")"; echo "$x"; }
+first_y() { local y; read -r _ y <<<"$(flow_probe find "$work/$1.xwd" "$2" "$3" 1 $(($4 - $3)) 0 0 "${@:5}")"; echo "$y"; }
+run_y() {
+  local runs i longest=1 top=-1 bottom=-1
+  read -ra runs <<<"$(flow_probe runs "$work/$1.xwd" column "$2" "${@:5}" 1 "$3" "$4")"
+  for ((i = 0; i < ${#runs[@]}; i += 2)); do
+    if ((runs[i + 1] > longest)); then longest=${runs[i + 1]} top=${runs[i]} bottom=$((runs[i] + runs[i + 1] - 1)); fi
+  done
+  echo "$top $bottom"
 }
 
-wait_for() { shift; flow_wait "$*" "$@" 2>/dev/null; }
-capture() { flow_capture "$1"; }
 # "captured name command..." takes a capture and runs the command on it.
-captured() { local name=$1; shift; capture "$name" && "$@"; }
-is_colour() { [[ $(probe "$work/$1.xwd" pixel "$2" "$3") == "$4 $5 $6" ]]; }
-border_at_x() { [[ $(probe "$work/$1.xwd" first_x "$2" "$3" "$4" 85 85 85) == "$5" ]]; }
-border_at_y() { [[ $(probe "$work/$1.xwd" first_y "$2" "$3" "$4" 85 85 85) == "$5" ]]; }
+captured() { local name=$1; shift; flow_capture "$name" && "$@"; }
+border_at_x() { [[ $(first_x "$1" "$2" "$3" "$4" 85 85 85) == "$5" ]]; }
 right_click() { flow_click "$1" "$2" 3; }
 
 flow_start_editor "$work/editor.log" "$editor" --new "$work/page.lx.png" || exit 1
@@ -72,46 +38,46 @@ flow_start_editor "$work/editor.log" "$editor" --new "$work/page.lx.png" || exit
 # spot is near its left edge, away from the fixture's rectangle in the middle.
 y=180 previous=-2
 page_steady() {
-  capture start
-  page_left=$(probe "$work/start.xwd" first_x $y 80 1360 255 255 255)
+  flow_capture start
+  page_left=$(first_x start $y 80 1360 255 255 255)
   (( page_left > 0 && page_left == previous )) && return 0
   previous=$page_left
   return 1
 }
-wait_for 30 page_steady || true
+flow_wait "the page to hold still" page_steady || true
 (( page_left > 0 )) || fail "no white page on row $y"
 x=$((page_left + 40))
-[[ $(probe "$work/start.xwd" pixel $x $y) == "255 255 255" ]] || fail "the page is not at ($x, $y)"
+[[ $(flow_probe pixel "$work/start.xwd" $x $y) == "255 255 255" ]] || fail "the page is not at ($x, $y)"
 
 # 1. On the empty page: the menu's top-left corner is the pointer.
 right_click $x $y
-wait_for 15 captured at_pointer border_at_x at_pointer $((y + 20)) $((x - 10)) $((x + 40)) $x ||
+flow_wait "the menu frame at the pointer" captured at_pointer border_at_x at_pointer $((y + 20)) $((x - 10)) $((x + 40)) $x ||
   fail "no menu frame at x = $x after the right-click on the page"
-left=$(probe "$work/at_pointer.xwd" first_x $((y + 20)) $((x - 10)) $((x + 40)) 85 85 85)
-top=$(probe "$work/at_pointer.xwd" first_y $((x + 20)) $((y - 10)) $((y + 40)) 85 85 85)
+left=$(first_x at_pointer $((y + 20)) $((x - 10)) $((x + 40)) 85 85 85)
+top=$(first_y at_pointer $((x + 20)) $((y - 10)) $((y + 40)) 85 85 85)
 [[ $left -eq $x && $top -eq $y ]] || fail "the menu's corner is at ($left, $top), not at the pointer ($x, $y)"
-[[ $(probe "$work/at_pointer.xwd" pixel $((x + 2)) $((y + 2))) == "60 60 60" ]] || fail "no panel fill inside the frame"
-read -r run_top run_bottom <<<"$(probe "$work/at_pointer.xwd" run_y "$left" "$y" 860 85 85 85)"
+[[ $(flow_probe pixel "$work/at_pointer.xwd" $((x + 2)) $((y + 2))) == "60 60 60" ]] || fail "no panel fill inside the frame"
+read -r run_top run_bottom <<<"$(run_y at_pointer "$left" "$y" 860 85 85 85)"
 height=$((run_bottom + 3 - top + 1))
 (( height > 400 && height < 500 )) || fail "the canvas menu is $height px tall"
 
 flow_key Escape
-wait_for 15 captured closed is_colour closed $x $((y + 30)) 255 255 255 || fail "Escape did not close the menu"
+flow_wait "Escape to close the menu" flow_pixel_is $x $((y + 30)) "255 255 255" closed || fail "Escape did not close the menu"
 
 # 2. Low on the page, just above its bottom edge: the whole menu moved up into the window.
-page_bottom=$(probe "$work/closed.xwd" first_other_y $x $y 860 255 255 255)
+page_bottom=$(first_y closed $x $y 860 not 255 255 255)
 low=$((page_bottom - 12))
 (( low > 560 )) || fail "the page ends at $page_bottom, too high for the test"
 right_click $x $low
 # Wait for a frame with the menu at x and its full height, then check where it is.
 low_menu() {
-  capture low
-  left=$(probe "$work/low.xwd" first_x $low $((x - 10)) $((x + 40)) 85 85 85)
-  read -r run_top run_bottom <<<"$(probe "$work/low.xwd" run_y "$x" 0 860 85 85 85)"
+  flow_capture low
+  left=$(first_x low $low $((x - 10)) $((x + 40)) 85 85 85)
+  read -r run_top run_bottom <<<"$(run_y low "$x" 0 860 85 85 85)"
   menu_top=$((run_top - 3)) menu_bottom=$((run_bottom + 3))
   (( left == x && menu_bottom - menu_top + 1 == height ))
 }
-wait_for 15 low_menu || true
+flow_wait "the whole menu low on the page" low_menu || true
 (( left == x )) || fail "no menu at x = $x after the right-click low on the page ($left)"
 (( menu_top >= 4 && menu_bottom <= 856 - 1 )) || fail "the menu spans $menu_top to $menu_bottom, not inside the window"
 (( menu_bottom - menu_top + 1 == height )) || fail "the low menu is not the whole menu ($menu_top to $menu_bottom)"
@@ -119,24 +85,11 @@ wait_for 15 low_menu || true
 
 # Its last row, Load Tavorline Demo: 22 px high, 4 px of padding under it.
 flow_click $((left + 60)) $((menu_bottom - 4 - 11))
-wait_for 15 captured after border_at_x after $low $((x - 10)) $((x + 40)) -1 || fail "the menu stayed open after its last row"
-flow_key ctrl+s
-saved() { ! cmp -s "$work/page.lx.png" "$work/original.lx.png" && "$editor" info "$work/page.lx.png" >/dev/null 2>&1; }
-wait_for 20 saved || fail "Ctrl+S wrote nothing"
+flow_wait "the menu to close after its last row" captured after border_at_x after $low $((x - 10)) $((x + 40)) -1 || fail "the menu stayed open after its last row"
+flow_save "$work/page.lx.png" || fail "Ctrl+S wrote nothing"
 flow_stop_editor
-exit $failures
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "FAIL: the context menu flow did not pass" >&2
-  exit 1
-fi
-after=$("$editor" info "$work/page.lx.png")
-objects() { sed -n 's/.*"objects":\([0-9]*\).*/\1/p' <<<"$1"; }
-if (( $(objects "$after") <= $(objects "$before") )); then
-  echo "FAIL: the demo loaded by the menu's last row was not saved: $after" >&2
-  exit 1
-fi
-echo "context menu flow checks passed"
+PART
+flow_run 90 window || { fail "the context menu flow did not pass"; flow_end "context menu flow"; }
+(($(flow_info "$work/page.lx.png" objects) > before)) ||
+  fail "the demo loaded by the menu's last row was not saved: $("$editor" info "$work/page.lx.png")"
+flow_end "context menu flow"

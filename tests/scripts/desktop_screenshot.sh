@@ -4,13 +4,8 @@
 # that nothing is written into the user's configuration, and the failure
 # without any display.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
-flow_dir="$work"
-source "$here/lib/flow.sh"
-
+source "$(dirname "$0")/lib/scratch.sh"
 
 run_editor() {
   flow_display 60 "$editor" "$@"
@@ -20,7 +15,6 @@ run_editor() {
 png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
-
 
 # Default size, the message, the exit code.
 if run_editor --demo --screenshot "$work/out.png" 2>"$work/err.txt"; then
@@ -51,10 +45,8 @@ done
 # The margins of the menu bar and the status line show the dark palette.
 run_editor --demo --screenshot "$work/colours.bmp" 2>/dev/null || fail "BMP run exited with $?"
 if [[ -f "$work/colours.bmp" ]]; then
-  menu=$(flow_bmp_pixel "$work/colours.bmp" 3 1)
-  status=$(flow_bmp_pixel "$work/colours.bmp" 3 859)
-  [[ "$menu" == "60 60 60" ]] || fail "menu bar margin is ($menu), not the dark panel (60 60 60)"
-  [[ "$status" == "50 50 50" ]] || fail "status line margin is ($status), not the dark panel_alt (50 50 50)"
+  flow_expect_pixel "$work/colours.bmp" 3 1 "60 60 60" "the menu bar margin (the dark panel)"
+  flow_expect_pixel "$work/colours.bmp" 3 859 "50 50 50" "the status line margin (the dark panel_alt)"
 else
   fail "no BMP written"
 fi
@@ -66,15 +58,15 @@ check_frame() {
   local file=$1 name=$2 left=$3 top=$4 width=$5 height=$6
   local right=$((left + width - 1)) middle=$((top + 60))
   local border
-  border=$(flow_bmp_pixel "$file" "$left" "$middle")
-  [[ "$(flow_bmp_pixel "$file" $((left - 1)) "$middle")" != "$border" ]] || fail "$name: no left edge at x=$left"
-  [[ "$(flow_bmp_pixel "$file" "$right" "$middle")" == "$border" ]] || fail "$name: no right edge at x=$right"
-  [[ "$(flow_bmp_pixel "$file" $((right + 1)) "$middle")" != "$border" ]] || fail "$name: wider than $width"
-  [[ "$(flow_bmp_pixel "$file" $((left + 40)) "$top")" == "$border" ]] || fail "$name: no top edge at y=$top"
+  border=$(flow_probe pixel "$file" "$left" "$middle")
+  [[ "$(flow_probe pixel "$file" $((left - 1)) "$middle")" != "$border" ]] || fail "$name: no left edge at x=$left"
+  [[ "$(flow_probe pixel "$file" "$right" "$middle")" == "$border" ]] || fail "$name: no right edge at x=$right"
+  [[ "$(flow_probe pixel "$file" $((right + 1)) "$middle")" != "$border" ]] || fail "$name: wider than $width"
+  [[ "$(flow_probe pixel "$file" $((left + 40)) "$top")" == "$border" ]] || fail "$name: no top edge at y=$top"
   if [[ $height -gt 0 ]]; then
     local bottom=$((top + height - 1))
-    [[ "$(flow_bmp_pixel "$file" $((left + 40)) "$bottom")" == "$border" ]] || fail "$name: no bottom edge at y=$bottom"
-    [[ "$(flow_bmp_pixel "$file" $((left + 40)) $((bottom + 1)))" != "$border" ]] || fail "$name: taller than $height"
+    [[ "$(flow_probe pixel "$file" $((left + 40)) "$bottom")" == "$border" ]] || fail "$name: no bottom edge at y=$bottom"
+    [[ "$(flow_probe pixel "$file" $((left + 40)) $((bottom + 1)))" != "$border" ]] || fail "$name: taller than $height"
   fi
 }
 while read -r name left top width height options; do
@@ -124,8 +116,4 @@ if env -u DISPLAY -u WAYLAND_DISPLAY "$editor" --demo 2>"$work/nodisplay.txt"; t
 fi
 grep -q "^Tavorline could not start: " "$work/nodisplay.txt" || fail "no start failure message: $(cat "$work/nodisplay.txt")"
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "desktop screenshot checks passed"
+flow_end "desktop screenshot"

@@ -5,16 +5,11 @@
 # Save, and the Unsaved Changes prompt's Cancel, Save All & Quit (through
 # the browser for the untitled document) and Discard & Quit.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 mkdir -p "$work/files"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 files="$work/files"
 cd "$files"
 
@@ -93,15 +88,6 @@ flow_click $quit_discard
 stop_editor "Discard & Quit did not quit"
 leftovers=$(find "$files" -newer "$files/quit-saved.lx.png" -type f)
 [[ -z "$leftovers" ]] || fail "Discard & Quit wrote files: $leftovers"
-
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 100 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "dialog flow checks passed"
-else
-  echo "dialog flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 100 window || fail "the window flow did not pass"
+flow_end "dialog flow"

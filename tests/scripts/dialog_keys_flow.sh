@@ -10,26 +10,17 @@
 #   rectangle selected;
 # - File > Open Recent > an entry closes the File menu.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
-cat >"$work/two.svg" <<'SVG'
+source "$(dirname "$0")/lib/scratch.sh"
+flow_svg "$work/fixture.lx.png" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
   <rect x="20" y="20" width="80" height="60" fill="#e8a33d"/>
   <rect x="300" y="200" width="80" height="60" fill="#3d8be8"/>
 </svg>
 SVG
-"$editor" convert "$work/two.svg" "$work/fixture.lx.png" >/dev/null
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" size="$3" flow_dir="$2/$3"
-# Each size has a folder and settings of its own: both run at once.
-export APPDATA="$flow_dir/appdata"
-mkdir -p "$APPDATA"
-source "$4/lib/flow.sh"
-flow_asker_start
+flow_part window <<'PART'
+size="$1"
 width=${size%x*} height=${size#*x}
 # The fitted 400 × 300 page: its corner and zoom; the inspector's W field.
 if [[ $size == 1360x860 ]]; then page_x=248 page_y=133 zoom=170; else page_x=180 page_y=122 zoom=104; fi
@@ -55,7 +46,7 @@ xdotool key Escape
 flow_wait "Escape to close the dialog" flow_idle
 flow_capture after
 # All but the status line.
-changed=$(flow_ask differ "$(flow_capture_path before)" "$(flow_capture_path after)" 0 0 "$width" $((height - 22)))
+changed=$(flow_probe differ "$(flow_capture_path before)" "$(flow_capture_path after)" 0 0 "$width" $((height - 22)))
 ((changed == 0)) || fail "$size: Tab and Ctrl+A in New Document changed $changed pixels of the window behind it"
 
 # "1,5" into W: Ctrl+click turns the field into text, Enter commits it.
@@ -65,9 +56,7 @@ xdotool key ctrl+a type 1,5
 xdotool key Return
 flow_wait "the typed width to settle" flow_idle
 flow_move $(on_page 200 150)
-stamp=$(flow_stamp "$flow_dir/drawing.lx.png")
-flow_key ctrl+s
-flow_wait_file_change "$flow_dir/drawing.lx.png" "$stamp" "Ctrl+S after the typed width"
+flow_save "$flow_dir/drawing.lx.png" "Ctrl+S after the typed width"
 document() { python3 "$flow_lib/document.py" object "$1"; }
 [[ "$(document "$flow_dir/drawing.lx.png")" == "$(document "$flow_dir/before.lx.png")" ]] ||
   fail "$size: \"1,5\" in W changed the rectangle to $(document "$flow_dir/drawing.lx.png")"
@@ -83,11 +72,11 @@ flow_click $(on_page 350 40)  # an empty spot of the page, off the popover
 flow_move $(on_page 200 150)
 flow_wait "the popover to close" flow_idle
 flow_capture closed
-changed=$(flow_ask differ "$(flow_capture_path selected)" "$(flow_capture_path closed)" 0 0 "$width" $((height - 22)))
+changed=$(flow_probe differ "$(flow_capture_path selected)" "$(flow_capture_path closed)" 0 0 "$width" $((height - 22)))
 ((changed == 0)) || fail "$size: the press that closed the popover changed $changed pixels (the selection?)"
 
 # File > Open Recent > the entry: the File menu closes.
-title() { flow_capture title && flow_ask pixel "$(flow_capture_path title)" 12 5; }
+title() { flow_capture title && flow_probe pixel "$(flow_capture_path title)" 12 5; }
 closed=$(title)
 flow_click 24 12
 [[ "$(title)" != "$closed" ]] || fail "$size: the File menu title shows no open menu"
@@ -96,19 +85,6 @@ flow_click 310 100  # drawing.lx.png
 title_closed() { [[ "$(title)" == "$closed" ]]; }
 flow_wait "the File menu to close" title_closed || fail "$size: choosing an Open Recent entry left the File menu open"
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-declare -A runs
-for size in 1360x860 960x640; do
-  mkdir -p "$work/$size"
-  FLOW_SCREEN=${size}x24 flow_display 55 bash "$work/inner.sh" "$editor" "$work" "$size" "$here" &
-  runs[$size]=$!
-done
-for size in 1360x860 960x640; do
-  wait "${runs[$size]}" || fail "the dialog and field key checks at $size failed"
-done
-((failures == 0)) || exit 1
-echo "dialog and field key checks passed"
+PART
+flow_run_sizes 55 window
+flow_end "dialog and field key"

@@ -8,15 +8,10 @@
 # open inside at 960 × 640. About opened alone keeps its close box and Close
 # button inside after the shrink, and Escape closes Page Setup.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 memory="$APPDATA/Tavorline/imgui.ini"
 
 # The windows of the layout memory named in the arguments that do not lie
@@ -66,18 +61,7 @@ PY
 }
 # How many pixels of capture NAME's region X Y W H are within LEVELS (12 by
 # default) of "R G B" in every channel.
-colour_count() {
-  python3 - "$flow_dir/$1.xwd" "$2" "$3" "$4" "$5" "$6" "${7:-12}" "$flow_lib" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[8])
-from xwd import Capture
-c = Capture(sys.argv[1])
-x0, y0, w, h = map(int, sys.argv[2:6])
-want, levels = [int(v) for v in sys.argv[6].split()], int(sys.argv[7])
-print(sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
-          if (p := c.pixel(x, y)) and all(abs(a - b) <= levels for a, b in zip(p, want))))
-PY
-}
+colour_count() { flow_near_count "$(flow_capture_path "$1")" "$2" "$3" "$4" "$5" "$6" "${7:-12}"; }
 # Dark theme: the close box's "×" (193, 193, 193) on the title bar, and the
 # main button's accent fill (58, 114, 168).
 accent="58 114 168"
@@ -157,17 +141,7 @@ flow_wait "Page Setup to open" page_setup_ok "> 100" || fail "Page Setup did not
 flow_key Escape
 flow_wait "Escape to close Page Setup" page_setup_ok "< 20" || fail "Escape left Page Setup open"
 flow_stop_editor
-
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
+PART
 # Room for the 1920 × 1080 window.
-export FLOW_SCREEN=2000x1200x24
-if flow_display 150 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "dialog reach checks passed"
-else
-  echo "dialog reach checks failed" >&2
-  exit 1
-fi
+FLOW_SCREEN=2000x1200x24 flow_run 150 window || fail "the window flow did not pass"
+flow_end "dialog reach"

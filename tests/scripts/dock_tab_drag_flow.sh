@@ -6,29 +6,16 @@
 # a floating window of its own, the auto-saved "workspace.json" holds it as a
 # floating group where it was dropped, and imgui.ini keeps the window's place.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 snapshot="$APPDATA/Tavorline/workspace.json"
 memory="$APPDATA/Tavorline/imgui.ini"
 
 # Counts the pixels of row y of capture NAME, from x0 to x1, whose channels
 # all lie within lo..hi.
-count_grey() {
-  PYTHONPATH="$flow_lib" python3 - "$(flow_capture_path "$1")" "${@:2}" <<'PY'
-import sys
-from xwd import Capture
-path, y, x0, x1, lo, hi = sys.argv[1], *map(int, sys.argv[2:])
-capture = Capture(path)
-print(sum(all(lo <= c <= hi for c in capture.pixel(x, y)) for x in range(x0, x1 + 1)))
-PY
-}
+count_grey() { flow_probe count "$(flow_capture_path "$1")" "$3" "$2" $(($4 - $3 + 1)) 1 "$5 $5 $5" .. "$6 $6 $6"; }
 # A new capture NAME whose row y, from x0 to x1, has more than n pixels within lo..hi.
 grey_row() { flow_capture "$1" && (($(count_grey "$1" "$2" "$3" "$4" "$5" "$6") > $7)); }
 
@@ -46,11 +33,7 @@ flow_wait "the Panels Dock's first header" grey_row before 76 1200 1330 50 50 10
 (($(count_grey before $row $left $right 44 56) < 150)) || fail "the canvas already looks like a panel header on row $row"
 
 # Press on the tab and drag it out in steps, each seen by the editor.
-flow_move $tab_x $tab_y
-flow_input xdotool mousedown 1
-for step in $(seq 10); do
-  flow_move $((tab_x + (drop_x - tab_x) * step / 10)) $((tab_y + (drop_y - tab_y) * step / 10))
-done
+flow_hold $tab_x $tab_y $drop_x $drop_y 10
 
 # Held: the ghost's header (panel_alt × 0.96, nearly opaque) lies on row 436,
 # and the source group's body (panel) is shaded black. Row 265 runs below the
@@ -98,14 +81,6 @@ flow_wait "imgui.ini to keep the floating window" window_kept ||
 
 if [[ -n "${DOCK_FLOW_CAPTURES:-}" ]]; then cp "$work"/*.xwd "$DOCK_FLOW_CAPTURES"/; fi
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "dock tab drag flow checks passed"
-else
-  echo "dock tab drag flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 90 window || fail "the window flow did not pass"
+flow_end "dock tab drag flow"

@@ -9,45 +9,15 @@
 # tab's Duplicate Page makes a second page; the file saved last holds two
 # pages and exports the rectangle in the preset's dark grey.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 # One rectangle on "Layer 1", the web layer above it.
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/page.lx.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
-# The first point of the box (x0, y0)-(x1, y1) of a capture with colour
-# "r g b" at it and at (dx, dy) from it, "-1 -1" when there is none.
-find_colour() {
-  PYTHONPATH="$flow_lib" python3 - "$@" <<'PY'
-import sys
-from xwd import Capture
-path, *args = sys.argv[1:]
-x0, y0, x1, y1, dx, dy, r, g, b = (int(v) for v in args)
-capture = Capture(path)
-width, height, pixel = capture.width, capture.height, capture.pixel
-for y in range(y0, min(y1, height - dy)):
-    for x in range(x0, min(x1, width - dx)):
-        if pixel(x, y) == (r, g, b) and pixel(x + dx, y + dy) == (r, g, b):
-            print(x, y)
-            sys.exit(0)
-print(-1, -1)
-PY
-}
-
+flow_part window <<'PART'
 info_of() { "$editor" info "$work/page.lx.png"; }
 # Ctrl+S, then waits for the file to be written again.
-save() {
-  local stamp
-  stamp=$(flow_stamp "$work/page.lx.png")
-  flow_key ctrl+s
-  flow_wait_file_change "$work/page.lx.png" "$stamp" || fail "Ctrl+S did not write the file"
-}
+save() { flow_save "$work/page.lx.png" || fail "Ctrl+S did not write the file"; }
 expect_info() {
   local info
   info=$(info_of)
@@ -60,12 +30,9 @@ flow_start_editor "$work/editor.log" "$editor" --new "$work/page.lx.png" || exit
 
 # The fixture's half-opaque rectangle (255, 205, 180) shows on the fitted
 # page once the document is open and the splash has gone.
-page_shown() {
-  flow_capture start
-  read -r rect_x rect_y <<<"$(find_colour "$work/start.xwd" 300 200 800 600 40 40 255 205 180)"
-  (( rect_x > 0 ))
-}
-flow_wait "the fixture's rectangle on the canvas" page_shown || { fail "the document did not open"; exit 1; }
+flow_wait "the fixture's rectangle on the canvas" flow_find start 300 200 500 400 0 0 255 205 180 40 40 255 205 180 ||
+  { fail "the document did not open"; exit 1; }
+rect_x=$found_x rect_y=$found_y
 
 # The Layers panel in the default layout at 1360 × 860 (the Pages and Layers
 # group, second in the Panels Dock): its button row sits under the list.
@@ -105,21 +72,11 @@ what="after Duplicate Page"
 expect_info '"pages":2'
 
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-source "$here/lib/flow.sh"
-if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "document panels flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 90 window || { fail "the window flow did not pass"; flow_end "document panels flow"; }
 
 # The saved rectangle, exported: the preset's dark grey gradient at the
 # rectangle's opacity over the white page, no longer the peach fill.
-"$editor" export "$work/page.lx.png" "$work/page.bmp" >/dev/null
-read -r r g b <<<"$(flow_bmp_pixel "$work/page.bmp" 200 150)"
-if ! (( r < 200 && b >= r && b - r < 20 )); then
-  echo "FAIL: the styled rectangle exports as $r $g $b, not a dark grey over white" >&2
-  exit 1
-fi
-echo "document panels flow checks passed"
+read -r r g b <<<"$(flow_exported_pixel "$work/page.lx.png" 200 150)"
+(( r < 200 && b >= r && b - r < 20 )) || fail "the styled rectangle exports as $r $g $b, not a dark grey over white"
+flow_end "document panels flow"

@@ -7,17 +7,12 @@
 # and files dropped from an XDND source open as a tab (".lx.png") or import
 # into the page (a picture), which Ctrl+S then saves.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 "$editor" export --demo "$work/Dropped Poster.lx.png" >/dev/null
 python3 "$here/lib/png.py" solid "$work/picture.png" 6 4 200 40 40 255
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" here="$3" flow_dir="$2"
-source "$here/lib/flow.sh"
+flow_part window <<'PART'
 snapshot="$APPDATA/Tavorline/workspace.json"
 
 # The names of the open documents and the active index, "name,name|index",
@@ -32,28 +27,14 @@ PY
 seen=""
 documents_are() { seen=$(documents); [[ "$seen" == "$1" ]]; }
 
-# The tab row: 21 px tabs from (80, 56); with one to four documents every
-# tab is 210 px wide with 2 px between them, the buttons after the last.
-# A tab shows its 1 px frame in the stroke colour (85, 85, 85) at both ends
-# of row 66; the active one has the accent (58, 114, 168) along its top.
+# The tab row (flow_tab_row), which the clicks below reach at row 66.
 row=66
 tabs=""
 tabs_shown() {
+  local count active
   flow_capture tabs
-  tabs=$(python3 - "$flow_dir/tabs.xwd" "$flow_lib" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[2])
-from xwd import Capture
-c = Capture(sys.argv[1])
-stroke, accent = (85, 85, 85), (58, 114, 168)
-count, active = 0, -1
-while c.pixel(80 + count * 212, 66) == stroke and c.pixel(80 + count * 212 + 209, 66) == stroke:
-    if c.pixel(80 + count * 212 + 150, 57) == accent:
-        active = count
-    count += 1
-print("%d tabs, tab %d active" % (count, active))
-PY
-)
+  read -r count active <<<"$(flow_tab_row tabs)"
+  tabs="$count tabs, tab $active active"
   [[ "$tabs" == "$1" ]]
 }
 expect_tabs() {
@@ -63,14 +44,13 @@ expect_tabs() {
 # Sample points of the floating window's title bar and header row (it opens
 # at (250, 120)): how many differ between two captures.
 floating_points() {
-  python3 - "$flow_dir/$1.xwd" "$flow_dir/$2.xwd" "$flow_lib" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[3])
-from xwd import Capture
-a, b = Capture(sys.argv[1]), Capture(sys.argv[2])
-points = [(300 + (i % 20) * 35, 130 if i < 20 else 161) for i in range(40)]
-print(sum(a.pixel(x, y) != b.pixel(x, y) for x, y in points))
-PY
+  local a b x y i differ=0
+  a=$(flow_capture_path "$1") b=$(flow_capture_path "$2")
+  for ((i = 0; i < 40; i++)); do
+    x=$((300 + i % 20 * 35)) y=$((i < 20 ? 130 : 161))
+    [[ "$(flow_probe pixel "$a" $x $y)" == "$(flow_probe pixel "$b" $x $y)" ]] || differ=$((differ + 1))
+  done
+  echo "$differ"
 }
 floated() { flow_capture floated && (($(floating_points docked floated) >= 20)); }
 redocked() { flow_capture redocked && (($(floating_points docked redocked) <= 2)); }
@@ -111,15 +91,12 @@ expect_tabs "2 tabs, tab 1 active" "after Dock All"
 # Files dropped from an XDND source: a layered file opens as a tab, a
 # picture is imported into that tab's page, which Ctrl+S saves.
 poster="$work/Dropped Poster.lx.png"
-objects_in() { "$editor" info "$1" | sed -n 's/.*"objects":\([0-9]*\).*/\1/p'; }
-before=$(objects_in "$poster")
+before=$(flow_info "$poster" objects)
 if drop "$poster"; then
   expect_tabs "3 tabs, tab 2 active" "after dropping a layered file"
   if drop "$work/picture.png"; then
-    stamp=$(flow_stamp "$poster")
-    flow_key ctrl+s
-    flow_wait_file_change "$poster" "$stamp" "Ctrl+S to save the poster" || fail "Ctrl+S did not save the poster"
-    after=$(objects_in "$poster")
+    flow_save "$poster" "Ctrl+S to save the poster" || fail "Ctrl+S did not save the poster"
+    after=$(flow_info "$poster" objects)
     (( after == before + 1 )) || fail "the saved poster holds $after objects, not $before and the dropped picture"
   else
     fail "the picture drop was not taken"
@@ -133,14 +110,6 @@ else
 fi
 
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 150 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "document tab flow checks passed"
-else
-  echo "document tab flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 150 window || fail "the window flow did not pass"
+flow_end "document tab flow"

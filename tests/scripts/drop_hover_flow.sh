@@ -5,16 +5,11 @@
 # takes it away, and so does a drop. A source that quits in the middle of a
 # drag neither takes the editor down nor leaves the overlay behind for good.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 python3 "$here/lib/png.py" solid "$work/picture.png" 6 4 200 40 40 255
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" here="$3" flow_dir="$2"
-source "$here/lib/flow.sh"
+flow_part window <<'PART'
 source_of() { "$flow_xlib_python" "$here/lib/xdnd_source.py" "$@"; }
 
 # The overlay's frame crosses the tool palette at (4, 430).
@@ -25,7 +20,7 @@ flow_start_editor "$work/editor.log" "$editor" --new --size 1360x860 || exit 1
 flow_key Escape  # the start-up splash
 flow_move 700 820
 flow_capture before
-plain=$(flow_xwd pixel "$flow_dir/before.xwd" $frame_at)
+plain=$(flow_probe pixel "$flow_dir/before.xwd" $frame_at)
 
 # Held over the window: the overlay; a Leave: gone.
 source_of --hover-until "$work/leave" "$window" 600 400 "$work/picture.png" &
@@ -46,15 +41,6 @@ flow_wait_pixel $frame_at "$accent" vanished || fail "no drop overlay from the s
 flow_wait_pixel $frame_at "$plain" || fail "the drop overlay of a source that quit did not time out"
 flow_alive "$pid" || fail "the editor ended when a drag source quit mid-drag: $(tail -n 5 "$work/editor.log")"
 flow_stop_editor
-
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "drop hover checks passed"
-else
-  echo "drop hover checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 90 window || fail "the window flow did not pass"
+flow_end "drop hover"

@@ -10,35 +10,20 @@
 # box of one closes it; the second document floated shows "Dock to Main
 # Workspace" inside; "All Panels Floating" keeps every window inside.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" here="$3" flow_dir="$2"
-source "$here/lib/flow.sh"
+flow_part window <<'PART'
 snapshot="$APPDATA/Tavorline/workspace.json"
 
-# The tab row: 21 px tabs from (80, 56), 210 px wide with 2 px between them,
-# each with its 1 px frame in the stroke colour (85, 85, 85) at both ends of
-# row 66.
+# The tab row (flow_tab_row), which the clicks below reach at row 66.
 row=66
 tabs=""
 tabs_shown() {
+  local count
   flow_capture tabs
-  tabs=$(python3 - "$flow_dir/tabs.xwd" "$flow_lib" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[2])
-from xwd import Capture
-c = Capture(sys.argv[1])
-count = 0
-while c.pixel(80 + count * 212, 66) == (85, 85, 85) and c.pixel(80 + count * 212 + 209, 66) == (85, 85, 85):
-    count += 1
-print("%d tabs" % count)
-PY
-)
+  read -r count _ <<<"$(flow_tab_row tabs)"
+  tabs="$count tabs"
   [[ "$tabs" == "$1" ]]
 }
 expect_tabs() { flow_wait "$1 ($2)" tabs_shown "$1" 2>/dev/null || fail "$2: the row shows $tabs, not $1"; }
@@ -67,7 +52,6 @@ PY
 }
 reach=""
 all_in_reach() { reach=$(floating_out_of_reach "$@"); [[ "$reach" == ok ]]; }
-command_palette() { flow_key ctrl+k; flow_type "$1"; flow_key Return; }
 
 # ---- 1360 × 860 ----
 flow_start_editor "$work/editor.log" "$editor" --new --size 1360x860 || exit 1
@@ -92,7 +76,7 @@ expect_tabs "3 tabs" "after a click on the floating canvas's close box at the wi
 dock_edge=""
 dock_cut_at_bottom() {
   flow_capture dock
-  dock_edge=$(flow_xwd run "$flow_dir/dock.xwd" 859 "85 85 85")
+  dock_edge=$(flow_probe run "$flow_dir/dock.xwd" 859 85 85 85)
   local start=${dock_edge% *} length=${dock_edge#* }
   ((start >= 575 && start <= 585 && length >= 250))
 }
@@ -101,7 +85,7 @@ flow_move 150 800
 flow_wait "the floating Panels Dock to end at the bottom edge" dock_cut_at_bottom ||
   fail "the floating Panels Dock does not end at the window's bottom edge (frame line on row 859: $dock_edge)"
 
-command_palette "All Panels Floating"
+flow_palette "All Panels Floating"
 away 800
 flow_wait "the workspace to hold the floating windows inside (1360 × 860)" all_in_reach 1360 860 8 ||
   fail "All Panels Floating at 1360 × 860: out of reach: $reach"
@@ -154,20 +138,11 @@ flow_click 880 120
 away 600
 expect_tabs "2 tabs" "after \"Dock to Main Workspace\" at the right edge"
 
-command_palette "All Panels Floating"
+flow_palette "All Panels Floating"
 away 600
 flow_wait "the workspace to hold the floating windows inside (960 × 640)" all_in_reach 960 640 8 ||
   fail "All Panels Floating at 960 × 640: out of reach: $reach"
 flow_stop_editor
-
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 150 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "floating window reach checks passed"
-else
-  echo "floating window reach checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 150 window || fail "the window flow did not pass"
+flow_end "floating window reach"

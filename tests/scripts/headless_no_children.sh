@@ -5,23 +5,16 @@
 set -euo pipefail
 
 program="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/xdg" HOME="$work/home"
+source "$(dirname "$0")/lib/scratch.sh"
 # This would answer the theme without asking; the probe must not run at all.
 unset TAVORLINE_SYSTEM_THEME
-mkdir -p "$APPDATA" "$XDG_CONFIG_HOME" "$HOME" "$work/batch"
-
-if ! command -v strace >/dev/null; then
-  echo "strace is missing (scripts/install-deps.sh installs it)" >&2
-  exit 1
-fi
+mkdir -p "$work/batch"
+flow_needs strace
 
 "$program" export --demo "$work/demo.lx.png" >/dev/null
 "$program" export --demo "$work/batch/one.png" >/dev/null
 ping='{"jsonrpc":"2.0","id":1,"method":"ping"}'
 
-failed=0
 printf '%s\n' "$ping" >"$work/ping.jsonl"
 : >"$work/none"
 # check NAME INPUT-FILE COMMAND...
@@ -30,8 +23,7 @@ check() {
   shift 2
   local log="$work/$name.trace"
   strace -f -qq -e trace=execve,fork,vfork,clone,clone3 -o "$log" "$@" <"$input" >/dev/null 2>"$work/$name.err" || {
-    echo "FAIL: $name exited with $?: $(cat "$work/$name.err")"
-    failed=1
+    fail "$name exited with $?: $(cat "$work/$name.err")"
     return
   }
   # The one program start is the role's own; threads share the process.
@@ -39,9 +31,8 @@ check() {
   starts=$(grep -c 'execve(' "$log" || true)
   children=$(grep -E 'fork\(|clone3?\(' "$log" | grep -vc 'CLONE_THREAD' || true)
   if [[ "$starts" != 1 || "$children" != 0 ]]; then
-    echo "FAIL: $name started $((starts - 1)) program(s) and $children process(es):"
+    fail "$name started $((starts - 1)) program(s) and $children process(es):"
     grep -E 'execve\(|fork\(|clone' "$log" | head -20
-    failed=1
   else
     echo "$name: no child process"
   fi
@@ -56,4 +47,4 @@ check apply "$work/none" "$program" apply theme.system
 check mcp "$work/ping.jsonl" "$program" mcp
 check mcp-file "$work/ping.jsonl" "$program" mcp "$work/demo.lx.png"
 check list-commands "$work/none" "$program" list-commands
-exit "$failed"
+flow_end "headless role"

@@ -5,16 +5,11 @@
 # demo and on a 10,000-object document after a select-all and a nudge. The
 # auto-save and every other timer wait on the event loop's timeout instead.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 python3 "$here/../../bench/scripts/big_document.py" "$work/big.lx.png" 10000
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 
 # The frames drawn over 10 s once 3 s have passed without input: the time
 # itself is what is measured here.
@@ -39,13 +34,6 @@ flow_key ctrl+a
 flow_key Right
 idle_frames "10,000 objects after a nudge"
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-source "$here/lib/flow.sh"
-if flow_display 100 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "idle frame checks passed"
-else
-  echo "idle frame checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 100 window || fail "the window flow did not pass"
+flow_end "idle frame"

@@ -5,19 +5,12 @@
 # colour with the kind's icon); a click on the Optimize panel's "Transparent"
 # box reaches "workspace.json" with the document marked modified.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/drawing.lx.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 snapshot="$APPDATA/Tavorline/workspace.json"
-
-pixel_is_not() { flow_capture "$4" && [[ "$(flow_xwd pixel "$(flow_capture_path "$4")" "$1" "$2")" != "$3" ]]; }
 
 flow_start_editor "$work/editor.log" "$editor" --new "$work/drawing.lx.png"
 flow_key Escape
@@ -31,7 +24,7 @@ flow_wait_pixel $tile_x $tile_y "255 255 255" empty || fail "the document tile i
 
 # A click on the rectangle selects it: the tile shows the kind.
 flow_click 588 388
-flow_wait "the one-object view's tile" pixel_is_not $tile_x $tile_y "255 255 255" selected ||
+flow_wait "the one-object view's tile" flow_pixel_is_not $tile_x $tile_y "255 255 255" selected ||
   fail "the one-object view did not replace the document tile"
 
 # "Transparent" in the Optimize panel: the setting and the modified mark
@@ -44,14 +37,6 @@ flow_wait "the Optimize edit in workspace.json" optimize_saved ||
   fail "workspace.json does not hold the Optimize edit with the document modified"
 
 flow_stop_editor
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "inspector flow checks passed"
-else
-  echo "inspector flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 90 window || fail "the window flow did not pass"
+flow_end "inspector flow"

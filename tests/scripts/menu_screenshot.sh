@@ -3,28 +3,15 @@
 # File title and the first row carry the highlight, the popup's border stands
 # at x = 6 under the title, and all ten titles show their mnemonic underline.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
-flow_dir="$work"
-source "$here/lib/flow.sh"
-
-
+source "$(dirname "$0")/lib/scratch.sh"
 
 # Pixel (x, y) is within 6 of "R G B" in every channel.
-expect_pixel() {
-  local x=$1 y=$2 expected=$3 what=$4 actual
-  actual=$(flow_bmp_pixel "$shot" "$x" "$y")
-  if ! awk -v a="$actual" -v e="$expected" 'BEGIN { split(a, p); split(e, q);
-        for (i = 1; i <= 3; i++) { d = p[i] - q[i]; if (d < -6 || d > 6) exit 1 } }'; then
-    fail "$what at ($x, $y) is ($actual), not ($expected)"
-  fi
-}
+expect_pixel() { flow_expect_pixel "$shot" "$1" "$2" "$3" "$4" 6; }
 
 shot="$work/menu.bmp"
 flow_display 60 "$editor" --demo --state menu --screenshot "$shot" 2>/dev/null || fail "screenshot run exited with $?"
-[[ -f "$shot" ]] || { echo "FAIL: no screenshot" >&2; exit 1; }
+[[ -f "$shot" ]] || { fail "no screenshot"; exit 1; }
 
 # Dark palette: selection (56, 152, 255) at 38 % over the panel (60, 60, 60).
 highlight="58 95 134"
@@ -46,8 +33,4 @@ for title in File:0 Edit:0 View:0 Select:0 Modify:0 Text:0 Commands:0 Filters:2 
   x=$(awk -v x="$x" -v n="${#name}" 'BEGIN { print x + n * 6.4 + 14 + 2 }')
 done
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "menu screenshot checks passed"
+flow_end "menu screenshot"

@@ -8,26 +8,18 @@
 # the last rename back, and a name typed then dropped with Escape changes
 # nothing.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 {
   echo '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">'
   for i in $(seq 0 64); do
     echo "<rect x=\"$((10 + i % 13 * 30))\" y=\"$((10 + i / 13 * 30))\" width=\"20\" height=\"20\" fill=\"#e8a33d\"/>"
   done
   echo '</svg>'
-} >"$work/boxes.svg"
-"$editor" convert "$work/boxes.svg" "$work/fixture.lx.png" >/dev/null
+} | flow_svg "$work/fixture.lx.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" size="$3" flow_dir="$2/$3"
-# Each size has a folder and settings of its own: both run at once.
-export APPDATA="$flow_dir/appdata"
-mkdir -p "$APPDATA"
-source "$4/lib/flow.sh"
+flow_part window <<'PART'
+size="$1"
 height=${size#*x}
 # The name field under the kind title, from the inspector's top.
 field_x=100 field_y=$((height - 98))
@@ -49,10 +41,7 @@ for n in $(seq 60 74); do
   xdotool key Return
 done
 save() {
-  local stamp
-  stamp=$(flow_stamp "$flow_dir/drawing.lx.png")
-  flow_key ctrl+s
-  flow_wait_file_change "$flow_dir/drawing.lx.png" "$stamp" "Ctrl+S to save the names"
+  flow_save "$flow_dir/drawing.lx.png" "Ctrl+S to save the names"
   cp "$flow_dir/drawing.lx.png" "$work/$size-$1.lx.png"
 }
 save typed
@@ -65,25 +54,15 @@ xdotool key Escape
 flow_wait "Escape to end the typing" flow_idle
 save undone
 flow_stop_editor
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
+PART
+flow_run_sizes 50 window
 names() { python3 "$here/lib/document.py" names "$1" 2>/dev/null | tr '\n' ' ' || echo "(unreadable)"; }
 expected=$(for n in $(seq 10 59); do echo "Q$n"; done; for n in $(seq 60 74); do echo "H$n"; done)
 expected=$(tr '\n' ' ' <<<"$expected")
-declare -A runs
-for size in 1360x860 960x640; do
-  mkdir -p "$work/$size"
-  FLOW_SCREEN=${size}x24 flow_display 50 bash "$work/inner.sh" "$editor" "$work" "$size" "$here" &
-  runs[$size]=$!
-done
-for size in 1360x860 960x640; do
-  wait "${runs[$size]}" || fail "the name field rounds at $size did not finish"
+for size in "${flow_sizes[@]}"; do
   [[ "$(names "$work/$size-typed.lx.png")" == "$expected" ]] ||
     fail "$size: the saved names are \"$(names "$work/$size-typed.lx.png")\", not \"$expected\""
   [[ "$(names "$work/$size-undone.lx.png")" == "${expected% H74 } Rectangle " ]] ||
     fail "$size: after one Ctrl+Z and an Escape the names are \"$(names "$work/$size-undone.lx.png")\""
 done
-((failures == 0)) || exit 1
-echo "name field chord checks passed"
+flow_end "name field chord"

@@ -13,20 +13,13 @@
 #     Filters & Transform row into view and "Flip H" mirrors the bitmap, as
 #     the saved file read back shows.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
 # A 40 × 30 bitmap, red in its left quarter and blue elsewhere.
 python3 "$here/lib/png.py" halves "$work/halves.png" 40 30 10
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
-clipboard_holds() { xclip -selection clipboard -o 2>/dev/null | grep -qF "$1"; }
+flow_part window <<'PART'
 # Window > the panel of kind number $1 (rows 21 points apart from Optimize).
 window_menu_panel() {
   flow_click 434 12
@@ -48,7 +41,7 @@ for size in 1360x860 960x640; do
   if [[ $size == 1360x860 ]]; then group4=573 group5=577; else group4=352 group5=356; fi
   group4_at_foot=$((group5 - 142))
 
-  cp "$3/../data/canvas/opacity_white_page.lx.png" "$work/drawing.lx.png"
+  cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/drawing.lx.png"
   flow_start_editor "$work/editor.log" "$editor" --new --size "$size" "$work/drawing.lx.png" || exit 1
   flow_key ctrl+a  # the fixture's rectangle
 
@@ -58,7 +51,7 @@ for size in 1360x860 960x640; do
   wheel 8
   flow_capture "css-$size"
   flow_click $((dock + 70)) $((group5 + 95))
-  flow_wait "the rectangle's CSS on the clipboard at $size" clipboard_holds ".rectangle {" ||
+  flow_wait "the rectangle's CSS on the clipboard at $size" flow_clipboard_has ".rectangle {" ||
     fail "at $size the clipboard holds: $(xclip -selection clipboard -o 2>&1 | head -c 200)"
 
   # Special Characters: sideways to the end of the first row, its ninth cell.
@@ -80,14 +73,12 @@ for size in 1360x860 960x640; do
   flow_capture "text-$size"
   flow_key Escape
   flow_capture "after-text-$size"
-  changed=$(flow_xwd differ "$(flow_capture_path "before-text-$size")" "$(flow_capture_path "text-$size")" 304 265 40 40)
-  beside=$(flow_xwd differ "$(flow_capture_path "after-text-$size")" "$(flow_capture_path "text-$size")" 563 266 120 40)
+  changed=$(flow_probe differ "$(flow_capture_path "before-text-$size")" "$(flow_capture_path "text-$size")" 304 265 40 40)
+  beside=$(flow_probe differ "$(flow_capture_path "after-text-$size")" "$(flow_capture_path "text-$size")" 563 266 120 40)
   ((changed > 0)) || fail "at $size the typed text does not show in the editor"
   ((beside == 0)) || fail "at $size the text editor draws $beside pixels beside its frame"
 
-  stamp=$(flow_stamp "$work/drawing.lx.png")
-  flow_key ctrl+s
-  flow_wait_file_change "$work/drawing.lx.png" "$stamp" || fail "Ctrl+S wrote nothing at $size"
+  flow_save "$work/drawing.lx.png" || fail "Ctrl+S wrote nothing at $size"
   flow_stop_editor
   "$editor" export "$work/drawing.lx.png" "$work/drawing.svg" >/dev/null
   grep -qF "™" "$work/drawing.svg" || grep -qiF "&#8482;" "$work/drawing.svg" || grep -qiF "&#x2122;" "$work/drawing.svg" ||
@@ -103,23 +94,12 @@ for size in 1360x860 960x640; do
   wheel 1
   flow_capture "image-$size"
   flow_click $((dock + 181)) $((group4 + 76))
-  stamp=$(flow_stamp "$work/halves.lx.png")
-  flow_key ctrl+s
-  flow_wait_file_change "$work/halves.lx.png" "$stamp" || fail "Ctrl+S wrote nothing at $size"
+  flow_save "$work/halves.lx.png" || fail "Ctrl+S wrote nothing at $size"
   flow_stop_editor
-  "$editor" export "$work/halves.lx.png" "$work/halves.bmp" >/dev/null
-  [[ "$(flow_bmp_pixel "$work/halves.bmp" 2 15)" == "0 0 255" && "$(flow_bmp_pixel "$work/halves.bmp" 37 15)" == "255 0 0" ]] ||
-    fail "at $size Flip H left the bitmap as it was: left $(flow_bmp_pixel "$work/halves.bmp" 2 15), right $(flow_bmp_pixel "$work/halves.bmp" 37 15)"
+  left=$(flow_exported_pixel "$work/halves.lx.png" 2 15) right=$(flow_exported_pixel "$work/halves.lx.png" 37 15)
+  [[ "$left" == "0 0 255" && "$right" == "255 0 0" ]] || fail "at $size Flip H left the bitmap as it was: left $left, right $right"
 done
 if [[ -n "${PANELS_IN_REACH_CAPTURES:-}" ]]; then cp "$work"/*.xwd "$PANELS_IN_REACH_CAPTURES"/; fi
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 110 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "panels in reach flow checks passed"
-else
-  echo "panels in reach flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 110 window || fail "the window flow did not pass"
+flow_end "panels in reach flow"

@@ -8,29 +8,17 @@
 # go (press, move, release) leaves a rectangle where it was let go, in one
 # undo step (the saved file read back).
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
 # A 160 × 80 rectangle at (20, 60) on a 400 × 300 page.
-cat >"$work/box.svg" <<'SVG'
+flow_svg "$work/box.lx.png" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
   <rect x="20" y="60" width="160" height="80" fill="#e8a33d"/>
 </svg>
 SVG
-"$editor" convert "$work/box.svg" "$work/box.lx.png" >/dev/null
-# "x y" of the saved file's rectangle, read back through its SVG export.
-rect_at() {
-  "$editor" export "$work/box.lx.png" "$work/$1.svg" >/dev/null
-  sed -n 's/.*<rect x="\([^"]*\)" y="\([^"]*\)".*/\1 \2/p' "$work/$1.svg" | head -n 1
-}
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
+flow_part window <<'PART'
 # Clicks at (X, Y) with press and release inside one frame.
 quick_click() {
   flow_paused xdotool mousemove --window "$window" "$1" "$2" mousedown 1 mouseup 1
@@ -98,7 +86,7 @@ flow_stop_editor
 flow_start_editor "$work/editor.log" "$editor" --new "$work/box.lx.png" || exit 1
 flow_key Escape
 flow_move 700 500
-edge() { flow_capture "$1" && read -r left width <<<"$(flow_xwd run "$(flow_capture_path "$1")" "$2" "232 163 61")"; }
+edge() { flow_capture "$1" && read -r left width <<<"$(flow_probe run "$(flow_capture_path "$1")" "$2" 232 163 61)"; }
 edge at-rest 300
 echo "$left $width" >"$work/before-drag.txt"
 flow_paused xdotool mousemove --window "$window" $((left + 40)) 300 mousedown 1 \
@@ -106,31 +94,22 @@ flow_paused xdotool mousemove --window "$window" $((left + 40)) 300 mousedown 1 
 flow_pointer="$((left + 140)) 360"
 moved() { edge dragged 360 && ((left >= $(cut -d' ' -f1 "$work/before-drag.txt") + 99)); }
 flow_wait "the quickly dragged rectangle to move" moved || fail "a drag made in one go did not move the rectangle"
-stamp=$(flow_stamp "$work/box.lx.png")
-flow_key ctrl+s
-flow_wait_file_change "$work/box.lx.png" "$stamp" "Ctrl+S to save the dragged rectangle"
+flow_save "$work/box.lx.png" "Ctrl+S to save the dragged rectangle"
 cp "$work/box.lx.png" "$work/dragged.lx.png"
-stamp=$(flow_stamp "$work/box.lx.png")
 flow_key ctrl+z
-flow_key ctrl+s
-flow_wait_file_change "$work/box.lx.png" "$stamp" "Ctrl+S to save after one undo"
+flow_save "$work/box.lx.png" "Ctrl+S to save after one undo"
 flow_stop_editor
-exit $((failures != 0))
-INNER
+PART
 
-source "$here/lib/flow.sh"
-flow_display 100 bash "$work/inner.sh" "$editor" "$work" "$here" || { echo "quick input checks failed" >&2; exit 1; }
+flow_run 100 window || { fail "the window flow did not pass"; flow_end "quick input"; }
 
 # The drag moved the rectangle by the pointer's 100 × 60 px at the canvas's
 # zoom (its width on screen over its 160 units), snapping aside; one undo
 # put it back exactly.
 read -r _ width <"$work/before-drag.txt"
-undone=$(rect_at undone)
-cp "$work/dragged.lx.png" "$work/box.lx.png"
-read -r x y <<<"$(rect_at dragged)"
-if ! awk -v x="$x" -v y="$y" -v w="$width" 'BEGIN { z = w / 160; exit !(x - 20 > 100 / z - 3 && x - 20 < 100 / z + 3 && y - 60 > 60 / z - 3 && y - 60 < 60 / z + 3) }'; then
-  echo "FAIL: the quick drag left the rectangle at ($x, $y), not about 100 × 60 px (at $width px for 160 units) from (20, 60)" >&2
-  exit 1
-fi
-[[ "$undone" == "20 60" ]] || { echo "FAIL: one undo after the quick drag left the rectangle at ($undone), not (20, 60)" >&2; exit 1; }
-echo "quick input checks passed"
+read -r x y _ <<<"$(flow_svg_rect "$work/dragged.lx.png")"
+read -r undone_x undone_y _ <<<"$(flow_svg_rect "$work/box.lx.png")"
+awk -v x="$x" -v y="$y" -v w="$width" 'BEGIN { z = w / 160; exit !(x - 20 > 100 / z - 3 && x - 20 < 100 / z + 3 && y - 60 > 60 / z - 3 && y - 60 < 60 / z + 3) }' ||
+  fail "the quick drag left the rectangle at ($x, $y), not about 100 × 60 px (at $width px for 160 units) from (20, 60)"
+[[ "$undone_x $undone_y" == "20 60" ]] || fail "one undo after the quick drag left the rectangle at ($undone_x, $undone_y), not (20, 60)"
+flow_end "quick input"

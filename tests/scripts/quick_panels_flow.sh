@@ -6,26 +6,19 @@
 # converts the text to a symbol and places an instance of it, the Common
 # Library inserts a widget; Ctrl+S saves and the file holds every new object.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/drawing.lx.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
+flow_part window <<'PART'
 # The longest run of the fixture's half-opaque rectangle (255, 205, 180) on
 # row 600 of a new capture is wider than 100 px: the page is on the canvas.
 page_shown() {
   flow_capture page
   local start length
-  read -r start length <<<"$(flow_xwd run "$(flow_capture_path page)" 600 "255 205 180")"
+  read -r start length <<<"$(flow_probe run "$(flow_capture_path page)" 600 255 205 180)"
   ((length > 100))
 }
-clipboard_holds() { xclip -selection clipboard -o 2>/dev/null | grep -qF "$1"; }
 
 # A 1400 × 1300 window with the Expanded Mode dock at its right edge: the
 # fourth group (Info, Chars, Image, Shapes, …) shows Auto Shapes, the fifth
@@ -42,9 +35,9 @@ flow_click 1219 699
 flow_drag 1260 915 1260 1100
 flow_click 1272 807
 flow_click 1213 923
-flow_wait "the shape's CSS on the clipboard" clipboard_holds ".rounded-rectangle {" ||
+flow_wait "the shape's CSS on the clipboard" flow_clipboard_has ".rounded-rectangle {" ||
   fail "the clipboard holds: $(xclip -selection clipboard -o 2>&1 | head -c 300)"
-clipboard_holds "position: absolute;" || fail "the copied rules lack the position"
+flow_clipboard_has "position: absolute;" || fail "the copied rules lack the position"
 
 # Special Characters: © inserts a new text, ¢ is appended to it.
 flow_click 1239 673
@@ -63,24 +56,13 @@ flow_click 1345 832
 flow_click 1228 807
 flow_click 1192 856
 
-stamp=$(flow_stamp "$work/drawing.lx.png")
-flow_key ctrl+s
-flow_wait_file_change "$work/drawing.lx.png" "$stamp" || fail "Ctrl+S wrote nothing"
+flow_save "$work/drawing.lx.png" || fail "Ctrl+S wrote nothing"
 flow_stop_editor
 info=$("$editor" info "$work/drawing.lx.png")
 # The fixture's object, the shape, the text, two instances and the widget.
 [[ "$info" == *'"objects":6,'* ]] || fail "the saved file does not hold the five new objects: $info"
 [[ "$info" == *'"symbols":1'* ]] || fail "the saved file does not hold the new symbol: $info"
 if [[ -n "${QUICK_PANELS_CAPTURES:-}" ]]; then cp "$work"/*.xwd "$QUICK_PANELS_CAPTURES"/; fi
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-FLOW_SCREEN=1800x1600x24
-source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "quick panels flow checks passed"
-else
-  echo "quick panels flow checks failed" >&2
-  exit 1
-fi
+PART
+FLOW_SCREEN=1800x1600x24 flow_run 90 window || fail "the window flow did not pass"
+flow_end "quick panels flow"

@@ -6,19 +6,14 @@
 # the layered document (a PNG); a name that exists asks first, Cancel leaves the file untouched and
 # keeps the browser open, Replace then writes it.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
 # One 80 × 60 orange rectangle at (20, 20) on a 400 × 300 page.
 "$editor" convert "$here/../data/scripts/one_rectangle.svg" "$work/f0.lx.png" >/dev/null
 printf 'kept as it was' >"$work/keep.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 cd "$work"
 # At 1360 × 860: tabs of 210 px from x = 80 in the row at y = 66; the Save
 # browser spans (291, 181)–(1069, 680) with its file name field at y = 614
@@ -56,26 +51,18 @@ flow_key ctrl+shift+s
 type_file_name keep.png
 save_button
 flow_click 881 470  # Cancel
-[[ "$(flow_stamp "$work/keep.png")" == "$keep_stamp" ]] || { echo "FAIL: keep.png was written without Replace" >&2; exit 1; }
+[[ "$(flow_stamp "$work/keep.png")" == "$keep_stamp" ]] || { fail "keep.png was written without Replace"; exit 1; }
 save_button         # the browser is still open: the question again
 flow_click 480 470  # Replace
 flow_wait_file_change "$work/keep.png" "$keep_stamp" "Replace to write keep.png"
-[[ "$(flow_stamp "$work/f0.lx.png")" == "$f0_stamp" ]] || { echo "FAIL: f0.lx.png was written" >&2; exit 1; }
+[[ "$(flow_stamp "$work/f0.lx.png")" == "$f0_stamp" ]] || { fail "f0.lx.png was written"; exit 1; }
 flow_stop_editor
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if ! flow_display 120 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "FAIL: the Save As run did not finish" >&2
-  exit 1
-fi
-fail() { echo "FAIL: $1" >&2; exit 1; }
+PART
+flow_run 120 window || { fail "the Save As run did not finish"; flow_end "Save As browser flow"; }
 info=$("$editor" info "$work/Untitled-3.lx.png")
 [[ "$info" == *'"width":1920'* && "$info" == *'"objects":1'* ]] ||
   fail "the browser should have written the untitled document it was opened for, not f0: $info"
-[[ "$(head -c 8 "$work/noext" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] ||
-  fail "\"noext\" should hold PNG data"
-[[ "$(head -c 8 "$work/keep.png" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] ||
-  fail "keep.png should have been replaced by PNG data after Replace"
-echo "Save As browser flow checks passed"
+png_data() { [[ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]]; }
+png_data "$work/noext" || fail "\"noext\" should hold PNG data"
+png_data "$work/keep.png" || fail "keep.png should have been replaced by PNG data after Replace"
+flow_end "Save As browser flow"

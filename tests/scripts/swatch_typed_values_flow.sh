@@ -11,77 +11,16 @@
 #   wheel) and the Optimize matte picker open inside the window and off the
 #   control that opened them; a second click or Escape closes them.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 # One rectangle filled (200, 100, 50, 200), stored premultiplied, at x = 100.
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/fixture.lx.png"
 cp "$work/fixture.lx.png" "$work/drawing.lx.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
-# Questions about captures and the saved file:
-#   box REF NOW            bounding box "x0 y0 x1 y1" of the pixels that differ
-#   slider FILE Y X0 X1    where the grab of the slider through (X0 + 10, Y)
-#                          sits along its travel, as a fraction (0 … 1)
-#   object FILE            the first object's fill and left edge: "[r,g,b,a] x"
-probe() {
-  PYTHONPATH="$flow_lib" python3 - "$@" <<'PY'
-import json, struct, sys, zlib
-from xwd import Capture
-question, *args = sys.argv[1:]
-if question == 'box':
-    a, b = Capture(args[0]), Capture(args[1])
-    xs, ys = [], []
-    for y in range(a.height):
-        start = y * a.line
-        row_a = a.data[a.base + start:a.base + start + a.width * 4]
-        row_b = b.data[b.base + start:b.base + start + b.width * 4]
-        if row_a == row_b:
-            continue
-        changed = [x for x in range(a.width) if row_a[4 * x:4 * x + 4] != row_b[4 * x:4 * x + 4]]
-        xs += [changed[0], changed[-1]]
-        ys.append(y)
-    print(*(min(xs), min(ys), max(xs), max(ys)) if xs else (-1, -1, -1, -1))
-elif question == 'slider':
-    c, y, x0, x1 = Capture(args[0]), int(args[1]), int(args[2]), int(args[3])
-    # A row near the frame's top, above the value text, across the grab.
-    frame = c.pixel(x0 + 10, y)
-    while c.pixel(x0 + 10, y - 1) == frame:
-        y -= 1
-    y += 3
-    inner = [x for x in range(x0, x1) if c.pixel(x, y) == frame]
-    grab = [x for x in range(inner[0], inner[-1]) if c.pixel(x, y) != frame]
-    travel = (inner[-1] - inner[0] + 1) - 4 - len(grab)
-    print('%.3f' % ((grab[0] - inner[0] - 2) / travel) if grab and travel > 0 else -1)
-elif question == 'object':
-    data = open(args[0], 'rb').read()
-    at = 8
-    while at < len(data):
-        n, = struct.unpack('>I', data[at:at + 4])
-        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + n]
-        at += 12 + n
-        if kind != b'iTXt' or not body.startswith(b'Tavorline\0'):
-            continue
-        rest = body[len(b'Tavorline') + 1:]
-        compressed, rest = rest[0], rest[2:]
-        rest = rest.split(b'\0', 2)[2]
-        doc = json.loads(zlib.decompress(rest) if compressed else rest)
-        obj = doc['pages'][0]['layers'][0]['objects'][0]
-        print(json.dumps(obj['fill'], separators=(',', ':')), obj['kind']['Rect']['min']['x'])
-PY
-}
-
-capture() { flow_capture "$1"; }
-pixel() { flow_xwd pixel "$(flow_capture_path "$1")" "$2" "$3"; }
+flow_part window <<'PART'
+pixel() { flow_probe pixel "$(flow_capture_path "$1")" "$2" "$3"; }
 # Parks the pointer where it hovers nothing, so no tooltip or highlight shows.
 park() { flow_move 1 1; }
-pixel_is() { capture "$4" && [[ "$(pixel "$4" "$1" "$2")" == "$3" ]]; }
-pixel_is_not() { capture "$4" && [[ "$(pixel "$4" "$1" "$2")" != "$3" ]]; }
 ctrl_click() {
   flow_input xdotool keydown --window "$window" ctrl
   flow_click "$1" "$2"
@@ -89,12 +28,9 @@ ctrl_click() {
 }
 # Ctrl+S, then the saved object's fill and left edge into `fill` and `x`.
 save_and_read() {
-  local stamp
-  stamp=$(flow_stamp "$work/drawing.lx.png")
   park
-  flow_key ctrl+s
-  flow_wait_file_change "$work/drawing.lx.png" "$stamp" || return 1
-  read -r fill x <<<"$(probe object "$work/drawing.lx.png")"
+  flow_save "$work/drawing.lx.png" || return 1
+  read -r fill x <<<"$(python3 "$here/lib/document.py" rect "$work/drawing.lx.png")"
 }
 
 # ---- The inspector at 1360 × 860 ----
@@ -105,8 +41,8 @@ flow_wait_pixel $rect_x $rect_y "255 205 180" page || fail "the fixture's rectan
 flow_click $rect_x $rect_y
 swatch_x=387 swatch_y=746
 park
-flow_wait "the one-object view" pixel_is_not 16 742 "255 255 255" selected
-capture closed
+flow_wait "the one-object view" flow_pixel_is_not 16 742 "255 255 255" selected
+flow_capture closed
 
 # The popover opens above the swatch (the inspector is at the bottom).
 flow_click $swatch_x $swatch_y
@@ -115,7 +51,7 @@ flow_wait_region_change closed open 380 500 200 100 || fail "the fill swatch ope
 # A second click on the swatch reaches it: the popover closes, the fill stays.
 flow_click $swatch_x $swatch_y
 park
-flow_wait "the popover to close" pixel_is 500 600 "$(pixel closed 500 600)" reclosed ||
+flow_wait "the popover to close" flow_pixel_is 500 600 "$(pixel closed 500 600)" reclosed ||
   fail "a second click on the swatch did not close its popover"
 [[ "$(pixel reclosed $rect_x $rect_y)" == "255 205 180" ]] || fail "the second click changed the fill"
 
@@ -125,9 +61,9 @@ park
 flow_wait_region_change closed open 380 500 200 100
 flow_click 428 713
 park
-flow_wait "the fill to go" pixel_is $rect_x $rect_y "255 255 255" nofill || fail "Transparent left the fill"
+flow_wait "the fill to go" flow_pixel_is $rect_x $rect_y "255 255 255" nofill || fail "Transparent left the fill"
 flow_key ctrl+z
-flow_wait "Ctrl+Z to bring the fill back" pixel_is $rect_x $rect_y "255 205 180" undone ||
+flow_wait "Ctrl+Z to bring the fill back" flow_pixel_is $rect_x $rect_y "255 205 180" undone ||
   fail "Ctrl+Z did not bring the fill back"
 
 # "1e39" into X: Ctrl+click types into the field; Enter commits. Infinity
@@ -159,14 +95,14 @@ save_and_read || fail "the document was not saved"
 flow_click 300 600
 flow_key e
 park
-flow_wait "the Eraser's options" pixel_is_not 877 771 "$(pixel closed 877 771)" eraser
+flow_wait "the Eraser's options" flow_pixel_is_not 877 771 "$(pixel closed 877 771)" eraser
 ctrl_click 877 771
 flow_type 40
 flow_key Return
 park
 feather_at_40() {
-  capture feather
-  fraction=$(probe slider "$(flow_capture_path feather)" 771 800 950)
+  flow_capture feather
+  fraction=$(flow_probe slider "$(flow_capture_path feather)" 771 800 950)
   awk -v f="$fraction" 'BEGIN { exit !(f > 0.37 && f < 0.43) }'
 }
 flow_wait "Feather typed as 40 to show 40 %" feather_at_40 ||
@@ -178,7 +114,7 @@ flow_stop_editor
 # inside the window (4 px in from its edges) and off the button.
 box_clear() {
   local x0 y0 x1 y1
-  read -r x0 y0 x1 y1 <<<"$(probe box "$(flow_capture_path "$2")" "$(flow_capture_path "$3")")"
+  read -r x0 y0 x1 y1 <<<"$(flow_probe bounds "$(flow_capture_path "$2")" "$(flow_capture_path "$3")")"
   if ((x0 < 0)); then fail "$1: nothing opened"; return; fi
   ((x0 >= 3 && y0 >= 3 && x1 <= $4 - 4 && y1 <= $5 - 4)) || fail "$1: drawn at ($x0, $y0)–($x1, $y1), not inside $4 × $5"
   ((x1 < $6 - 13 || x0 > $6 + 13 || y1 < $7 - 9 || y0 > $7 + 9)) || fail "$1: drawn at ($x0, $y0)–($x1, $y1), over its button"
@@ -191,8 +127,8 @@ for size in 1360x860 960x640; do
   if ((w == 1360)); then rect_x=588 rect_y=388 swatch_y=746 matte_x=1153; else rect_x=420 rect_y=300 swatch_y=526 matte_x=753; fi
   flow_click $rect_x $rect_y
   park
-  flow_wait "the one-object view at $size" pixel_is_not 16 $((swatch_y - 4)) "255 255 255" "base-$size"
-  capture "base-$size"
+  flow_wait "the one-object view at $size" flow_pixel_is_not 16 $((swatch_y - 4)) "255 255 255" "base-$size"
+  flow_capture "base-$size"
   flow_click $swatch_x $swatch_y
   park
   flow_wait_region_change "base-$size" "swatch-$size" 380 $((swatch_y - 140)) 200 100 || fail "no popover at $size"
@@ -205,7 +141,7 @@ for size in 1360x860 960x640; do
   flow_click $swatch_x $swatch_y
   park
   flow_wait "the popover with the wheel to close at $size" \
-    pixel_is 500 $((swatch_y - 100)) "$(pixel "base-$size" 500 $((swatch_y - 100)))" "shut-$size" ||
+    flow_pixel_is 500 $((swatch_y - 100)) "$(pixel "base-$size" 500 $((swatch_y - 100)))" "shut-$size" ||
     fail "a second click on the swatch did not close the popover with the wheel at $size"
 
   flow_click "$matte_x" 234
@@ -213,18 +149,10 @@ for size in 1360x860 960x640; do
   flow_wait_region_change "base-$size" "matte-$size" $((w - 200)) 260 190 100 || fail "no matte picker at $size"
   box_clear "the matte picker at $size" "base-$size" "matte-$size" "$w" "$h" "$matte_x" 234
   flow_key Escape
-  flow_wait "Escape to close the matte picker at $size" pixel_is $((w - 40)) 300 "$(pixel "base-$size" $((w - 40)) 300)" "matte-shut-$size" ||
+  flow_wait "Escape to close the matte picker at $size" flow_pixel_is $((w - 40)) 300 "$(pixel "base-$size" $((w - 40)) 300)" "matte-shut-$size" ||
     fail "Escape did not close the matte picker at $size"
   flow_stop_editor
 done
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 100 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "swatch and typed value flow checks passed"
-else
-  echo "swatch and typed value flow checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 100 window || fail "the window flow did not pass"
+flow_end "swatch and typed value flow"

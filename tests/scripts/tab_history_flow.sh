@@ -3,28 +3,19 @@
 # undone after a switch to another tab and back, and redone after another
 # such round trip; each result is saved and read back from the file.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
 # One 80 × 60 orange rectangle at (20, 20) on a 400 × 300 page.
 "$editor" convert "$here/../data/scripts/one_rectangle.svg" "$work/shapes.lx.png" >/dev/null
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 file="$work/shapes.lx.png"
-objects_in() { "$editor" info "$file" | sed -n 's/.*"objects":\([0-9]*\).*/\1/p'; }
 save_holds() {
-  local stamp
-  stamp=$(flow_stamp "$file")
-  flow_key ctrl+s
-  flow_wait_file_change "$file" "$stamp" "Ctrl+S to save the file"
+  flow_save "$file" "Ctrl+S to save the file"
   local count
-  count=$(objects_in)
-  [[ "$count" == "$1" ]] || { echo "FAIL: $2: the saved file holds $count objects, not $1" >&2; exit 1; }
+  count=$(flow_info "$file" objects)
+  [[ "$count" == "$1" ]] || { fail "$2: the saved file holds $count objects, not $1"; exit 1; }
 }
 # The start-up document is the first tab, the opened file the second; tabs
 # are 210 px wide from x = 80, in the row at y = 66.
@@ -46,12 +37,6 @@ round_trip
 flow_key ctrl+shift+z
 save_holds 2 "Ctrl+Shift+Z after another switch and back"
 flow_stop_editor
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if ! flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "FAIL: the tab history run did not finish" >&2
-  exit 1
-fi
-echo "tab history flow checks passed"
+PART
+flow_run 90 window || fail "the tab history run did not finish"
+flow_end "tab history flow"

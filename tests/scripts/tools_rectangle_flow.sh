@@ -4,19 +4,13 @@
 # page draws one in the amber fill colour, Ctrl+S saves the document, and the
 # saved file holds the new object.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 cp "$here/../data/canvas/opacity_white_page.lx.png" "$work/drawing.lx.png"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
+flow_part window <<'PART'
 # "start length" of the longest run of colour "r g b" along row y of a new capture.
-run_in() { flow_capture "$1" && read -r run_start run_width <<<"$(flow_xwd run "$(flow_capture_path "$1")" "$2" "$3")"; }
+run_in() { flow_capture "$1" && read -r run_start run_width <<<"$(flow_probe run "$(flow_capture_path "$1")" "$2" "$3")"; }
 
 flow_start_editor "$work/editor.log" "$editor" --new "$work/drawing.lx.png"
 # Escape puts the start-up splash away; then the fixture's half-opaque
@@ -38,20 +32,9 @@ flow_wait "an amber rectangle on row 200" amber_drawn ||
 (( run_start >= 469 && run_start <= 473 )) || fail "the amber rectangle starts at x $run_start, not 471"
 
 # Ctrl+S writes the document back to its file.
-stamp=$(flow_stamp "$work/drawing.lx.png")
-flow_key ctrl+s
-flow_wait_file_change "$work/drawing.lx.png" "$stamp" "Ctrl+S to save the document" || fail "Ctrl+S wrote nothing"
+flow_save "$work/drawing.lx.png" "Ctrl+S to save the document" || fail "Ctrl+S wrote nothing"
 flow_stop_editor
-info=$("$editor" info "$work/drawing.lx.png")
-[[ "$info" == *'"objects":2'* ]] || fail "the saved file does not hold the new rectangle: $info"
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 90 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "tool palette rectangle flow checks passed"
-else
-  echo "tool palette rectangle flow checks failed" >&2
-  exit 1
-fi
+flow_expect_info "$work/drawing.lx.png" objects 2 "the fixture's rectangle and the new one"
+PART
+flow_run 90 window || fail "the window flow did not pass"
+flow_end "tool palette rectangle flow"

@@ -5,15 +5,11 @@
 # release page of the earlier check, which "Open Releases Page" hands to
 # xdg-open; "Copy Version Info" copies the version line.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 mkdir -p "$work/bin"
 
-for tool in xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+flow_needs xdotool xclip
 
 # curl answers with a release until the file "offline" appears beside it.
 cat >"$work/bin/curl" <<'SH'
@@ -31,11 +27,7 @@ SH
 chmod +x "$work/bin/curl" "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-cat >"$work/drive.sh" <<'DRIVE'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
-
+flow_part window <<'PART'
 # Places in the default 1360 × 860 window: the Help menu and its row, and
 # the update window's buttons.
 help_menu="482 13"
@@ -66,17 +58,9 @@ flow_click $copy_version
 flow_wait "Copy Version Info to copy the version line" copied_version ||
   fail "Copy Version Info copied '$(xclip -o -selection clipboard 2>/dev/null || true)'"
 flow_key Escape
-flow_key ctrl+q
-flow_wait_exit "$pid" "the editor to quit on Ctrl+Q" || fail "Ctrl+Q did not quit"
-flow_stop_editor
-exit $((failures != 0))
-DRIVE
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-flow_dir="$work"
-source "$here/lib/flow.sh"
-flow_display 90 bash "$work/drive.sh" "$editor" "$work" "$here" ||
+flow_quit
+PART
+flow_run 90 window ||
   fail "the update flow did not finish: $(tail -5 "$work/editor.log" 2>/dev/null)"
 
 # Both checks ran curl with the same arguments, the feed address last.
@@ -87,5 +71,4 @@ expected_start=$'-sL\n--max-time\n6\n--proto\n=https\n--proto-redir\n=https\n-H\
 # The failed check kept the page of the earlier one.
 [[ "$(cat "$work/bin/xdg-open.args" 2>/dev/null)" == "https://example.test/releases/v0.4.0" ]] ||
   fail "xdg-open got: $(cat "$work/bin/xdg-open.args" 2>/dev/null)"
-[[ $failures -eq 0 ]] || exit 1
-echo "update check flow checks passed"
+flow_end "update check flow"

@@ -7,15 +7,10 @@
 # start refuses is kept beside as "workspace.refused.json" before the next
 # auto-save writes a new one.
 set -euo pipefail
-
 editor="$1"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/scratch.sh"
+source "$(dirname "$0")/lib/scratch.sh"
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-editor="$1" work="$2" flow_dir="$2"
-source "$3/lib/flow.sh"
+flow_part window <<'PART'
 snapshot="$APPDATA/Tavorline/workspace.json"
 
 # The status line's left margin: the window's bottom row, 3 pixels in.
@@ -52,22 +47,13 @@ if [[ -s "$snapshot" ]]; then
   cp "$snapshot" "$work/refused.json"
   if flow_start_editor "$work/editor.log" "$editor"; then
     flow_wait_file "$snapshot" "a new workspace.json after the refused one" || fail "no new workspace.json"
-    [[ -n "${FLOW_TRACE:-}" ]] && flow_capture refused && flow_xwd png "$flow_dir/refused.xwd" "$FLOW_TRACE/refused.png"
+    flow_keep_capture refused
     flow_stop_editor
     cmp -s "$refused" "$work/refused.json" || fail "the refused snapshot was not kept as workspace.refused.json"
     head -c 40 "$snapshot" | grep -q '^{"version":1,"theme_mode":"System",' ||
       fail "the new snapshot should start afresh: $(head -c 60 "$snapshot")"
   fi
 fi
-
-exit $((failures != 0))
-INNER
-
-flow_dir="$work"
-source "$here/lib/flow.sh"
-if flow_display 120 bash "$work/inner.sh" "$editor" "$work" "$here"; then
-  echo "workspace auto-save checks passed"
-else
-  echo "workspace auto-save checks failed" >&2
-  exit 1
-fi
+PART
+flow_run 120 window || fail "the window flow did not pass"
+flow_end "workspace auto-save"

@@ -18,7 +18,6 @@
 #include "ui/painter_colors.h"
 #include "ui_harness.h"
 #include "../support/states.h"
-#include "regions/region_hooks.h"
 
 using namespace tavorline;
 

@@ -115,19 +115,23 @@ TEST_F(MainLayout, FloatingToolPaletteIsBoundedByTheUsableArea) {
 
 TEST_F(MainLayout, ScreenshotIsRequestedOnceOnTheTenthFrame) {
     app.screenshot_path = "shot.png";
+    // As the shell runs each frame: the layout, then the screenshot step.
+    auto shell_frames = [this](int count) {
+        for (int i = 0; i < count; ++i) ui.frame([this] { main_layout(app); screenshot_step(app); });
+    };
     for (std::uint32_t frame = 1; frame < kScreenshotFrame; ++frame) {
-        ui.run_layout(app);
+        shell_frames(1);
         EXPECT_EQ(ui.window.repaint_after, 0.0) << "keeps drawing without input";
         EXPECT_FALSE(app.screenshot_requested);
     }
-    ui.run_layout(app);
+    shell_frames(1);
     EXPECT_TRUE(app.screenshot_requested);
     ASSERT_NE(ui.window.capture_request, nullptr);
     EXPECT_EQ(ui.watchdog_flags.size(), 1u);
 
     auto request = ui.window.capture_request;
     ui.window.capture_request.reset();
-    ui.run_layout(app, 3);
+    shell_frames(3);
     EXPECT_EQ(ui.window.capture_request, nullptr);
     EXPECT_EQ(ui.watchdog_flags.size(), 1u);
 

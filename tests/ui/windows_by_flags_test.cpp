@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/layout/window_flags.h"
-#include "regions/region_hooks.h"
+#include "layout/windows_by_flags.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 

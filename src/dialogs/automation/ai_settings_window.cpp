@@ -7,9 +7,9 @@
 
 #include "app/automation/assistant.h"
 #include "app/editor_app.h"
+#include "dialogs/automation/automation_windows.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
-#include "regions/window_bodies.h"
 #include "net/ai_request.h"
 #include "ui/capped_text.h"
 #include "ui/window_context.h"

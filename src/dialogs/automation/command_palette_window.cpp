@@ -9,8 +9,8 @@
 
 #include "app/automation/command_palette.h"
 #include "app/editor_app.h"
+#include "dialogs/automation/automation_windows.h"
 #include "dialogs/dialog_rows.h"
-#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/fitted_scroll_area.h"
 #include "ui/painter_colors.h"

@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
+#include "dialogs/automation/automation_windows.h"
 #include "mcp/mcp_console.h"
 #include "app/editor_app.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
-#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/fitted_scroll_area.h"
 #include "ui/monospace_text.h"

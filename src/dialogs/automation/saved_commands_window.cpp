@@ -9,9 +9,9 @@
 
 #include "app/automation/saved_commands.h"
 #include "app/editor_app.h"
+#include "dialogs/automation/automation_windows.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
-#include "regions/window_bodies.h"
 #include "ui/capped_text.h"
 #include "ui/fitted_scroll_area.h"
 #include "ui/field_focus.h"

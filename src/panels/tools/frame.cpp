@@ -9,7 +9,6 @@
 #include "app/tools/palette_frame.h"
 #include "panels/tools/actions.h"
 #include "panels/tools/palette.h"
-#include "regions/region_hooks.h"
 #include "regions/regions.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
@@ -152,7 +151,7 @@ void tool_palette_docked(EditorApp& app, ToolsZone side) {
     tool_palette_columns(app, side == ToolsZone::Right ? "tools_scroll_right" : "tools_scroll_left");
 }
 
-void tool_palette_body(EditorApp& app, float palette_max_height) {
+void tool_palette_floating_body(EditorApp& app, float palette_max_height) {
     // The header took its part.
     const float max_height = palette_max_height - kHeaderHeight - ImGui::GetStyle().ItemSpacing.y;
     tool_palette_body(app, "tools_scroll_floating", max_height);

@@ -4,6 +4,8 @@
   document.py names FILE      the names of the first page's objects, layer
                               by layer, one a line
   document.py object FILE     the first object of the first page as JSON
+  document.py rect FILE       that object's fill and, a rectangle, its left
+                              edge: "[r,g,b,a] x"
 """
 import json
 import struct
@@ -36,6 +38,8 @@ def main(args):
             print(o.get("name", ""))
     elif question == "object":
         print(json.dumps(objects[0], separators=(",", ":")))
+    elif question == "rect":
+        print(json.dumps(objects[0]["fill"], separators=(",", ":")), objects[0]["kind"]["Rect"]["min"]["x"])
     else:
         print("unknown question " + question, file=sys.stderr)
         return 2

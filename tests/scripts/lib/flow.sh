@@ -1,7 +1,31 @@
 # shellcheck shell=bash
 # Shared steps for the script tests that drive the real editor window under a
-# virtual display. Source it, then wait on what happened instead of sleeping:
+# virtual display. lib/scratch.sh sources it; wait on what happened instead of
+# sleeping:
 #
+#   flow_part NAME <<'PART' … PART    keep the script read from standard input
+#                                     as part NAME: it runs with `set -euo
+#                                     pipefail`, this library and its asker
+#                                     (flow_probe), `editor`, `work` and
+#                                     `here` as the test has them, and ends
+#                                     with `failures` (exit 1 when any)
+#   flow_run SECONDS NAME [ARGS...]   run part NAME (ARGS its "$@") under a
+#                                     virtual display of its own; its status
+#   flow_run_sizes SECONDS NAME       run part NAME at once at each of
+#                                     `flow_sizes` (1360x860 960x640), the
+#                                     size its "$1", on a display of that
+#                                     size, with "$work/SIZE" its `flow_dir`
+#                                     and settings folder; a failure counted
+#                                     for each run that fails
+#   flow_run_caches SECONDS NAME      run part NAME with the canvas's cached
+#                                     pictures and without
+#                                     (TAVORLINE_CANVAS_CACHE on, off: its
+#                                     "$1"), each with a settings folder of
+#                                     its own; a failure counted for each
+#                                     run that fails
+#   flow_end WHAT                     "WHAT checks passed", or the failures
+#                                     counted and exit 1
+#   flow_needs TOOL...                exit 1 when a tool is missing
 #   flow_display SECONDS CMD...       run CMD under a virtual display of its own
 #   flow_start_editor LOG ARGS...     start the editor, wait for its window;
 #                                     sets `pid` and `window`
@@ -9,6 +33,7 @@
 #   flow_key KEYS                     press "ctrl+shift+s" and release it
 #   flow_type TEXT                    type text into the focused field
 #   flow_move X Y / flow_click X Y [BUTTON] / flow_drag X0 Y0 X1 Y1 [STEPS [BUTTON]]
+#   flow_hold X0 Y0 X1 Y1 [STEPS [BUTTON]]  the same drag, the button kept down
 #   flow_frames [N]                   wait until the editor has drawn N frames
 #   flow_idle                         true while the editor waits for events
 #   flow_paused CMD...                run CMD while the editor is stopped, so
@@ -20,10 +45,11 @@
 #   flow_wait_exit PID
 #   flow_capture NAME                 window capture into "$flow_dir/NAME.xwd"
 #   flow_capture_steady NAME          the same, once the window is steady
-#   flow_asker_start / flow_ask ARGS  lib/xwd.py questions answered by one
-#                                     lasting process, for checks polled often
-#   flow_wait_region_change REF NAME X Y W H
-#   flow_wait_pixel X Y "R G B" [NAME]
+#   flow_save FILE [WHAT]             Ctrl+S, until the file is written anew
+#   flow_quit                         Ctrl+Q, until the editor has quit
+#   flow_palette TEXT                 run TEXT from the Command Palette
+#   flow_keep_capture NAME            with FLOW_TRACE set, a PNG of the window there
+#   (and lib/checks.sh: what the window and the files show)
 #
 # Every wait gives up after FLOW_TIMEOUT seconds (30 by default) with a
 # message saying what it waited for, and returns 1. With FLOW_TRACE naming a
@@ -41,6 +67,60 @@ flow_xlib_python=/usr/bin/python3
 [[ -x $flow_xlib_python ]] || flow_xlib_python=python3
 
 flow_say() { echo "FAIL: $*" >&2; }
+
+# flow_needs TOOL...: ends the test, saying so, when a tool is missing.
+flow_needs() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+  done
+}
+
+flow_part() {
+  {
+    echo 'set -euo pipefail'
+    printf 'editor=%q work=%q here=%q flow_dir=${flow_dir:-%q}\n' "$editor" "$work" "$here" "$work"
+    # shellcheck disable=SC2016
+    printf '%s\n' 'source "$here/lib/flow.sh"' flow_asker_start
+    cat
+    # shellcheck disable=SC2016
+    echo 'exit $((failures != 0))'
+  } >"$work/$1.sh"
+}
+flow_run() {
+  local seconds=$1 name=$2
+  shift 2
+  flow_display "$seconds" bash "$work/$name.sh" "$@"
+}
+# The window sizes a part is run at by flow_run_sizes.
+flow_sizes=(1360x860 960x640)
+flow_run_sizes() {
+  local seconds=$1 name=$2 size
+  local -A runs
+  for size in "${flow_sizes[@]}"; do
+    mkdir -p "$work/$size/appdata"
+    flow_dir="$work/$size" APPDATA="$work/$size/appdata" FLOW_SCREEN=${size}x24 flow_run "$seconds" "$name" "$size" &
+    runs[$size]=$!
+  done
+  for size in "${flow_sizes[@]}"; do
+    wait "${runs[$size]}" || fail "part $name at $size did not pass"
+  done
+}
+flow_run_caches() {
+  local seconds=$1 name=$2 cache
+  for cache in on off; do
+    mkdir -p "$work/appdata-$cache"
+    APPDATA="$work/appdata-$cache" TAVORLINE_CANVAS_CACHE=$cache flow_run "$seconds" "$name" "$cache" ||
+      fail "part $name with cache $cache did not pass"
+  done
+}
+flow_end() {
+  if ((failures != 0)); then
+    echo "FAIL: $1: $failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "$1 checks passed"
+}
 
 # A script's own checks: `fail WHY` says why and counts it in `failures`,
 # which the script turns into its exit status at the end. A count kept
@@ -89,9 +169,7 @@ flow_wait() {
     if ((SECONDS >= deadline)); then
       flow_say "gave up after ${FLOW_TIMEOUT} s waiting for $what"
       flow_trace "gave up waiting for $what"
-      if [[ -n "${FLOW_TRACE:-}" && -n "${window:-}" ]] && flow_capture gave-up 2>/dev/null; then
-        flow_xwd png "$flow_dir/gave-up.xwd" "$FLOW_TRACE/gave-up-$(date +%H%M%S)-$RANDOM.png" || true
-      fi
+      if [[ -n "${window:-}" ]]; then flow_keep_capture "gave-up-$(date +%H%M%S)-$RANDOM" 2>/dev/null || true; fi
       return 1
     fi
     sleep 0.1
@@ -221,15 +299,18 @@ flow_click() {
 }
 
 # Drags from (X0, Y0) to (X1, Y1) in STEPS moves (6 by default) with BUTTON
-# (1 by default).
-flow_drag() {
+# (1 by default); flow_hold keeps the button down at the end.
+flow_hold() {
   local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-6} button=${6:-1} step
   flow_move "$x0" "$y0"
   flow_input xdotool mousedown "$button"
   for ((step = 1; step <= steps; step++)); do
     flow_move $((x0 + (x1 - x0) * step / steps)) $((y0 + (y1 - y0) * step / steps))
   done
-  flow_input xdotool mouseup "$button"
+}
+flow_drag() {
+  flow_hold "$@"
+  flow_input xdotool mouseup "${6:-1}"
 }
 
 # "mtime size" of a file, "none" when there is none.
@@ -251,8 +332,6 @@ flow_wait_file() { flow_wait "${2:-the file $1}" flow_file_steady "$1"; }
 flow_file_changed() { [[ "$(flow_stamp "$1")" != "$2" ]] && flow_file_steady "$1"; }
 flow_wait_file_change() { flow_wait "${3:-a change of $1}" flow_file_changed "$1" "$2"; }
 
-# A child that has exited stays a zombie until waited for, which kill -0
-# does not tell from a live one.
 # True when the editor is waiting for events: its main thread sleeps in
 # poll at three looks 0.1 s apart and no frame came meanwhile. An idle
 # editor draws nothing, so two captures that agree can still both predate
@@ -271,6 +350,8 @@ flow_idle() {
   [[ $(flow_frame_count) == "$count" ]]
 }
 
+# A child that has exited stays a zombie until waited for, which kill -0
+# does not tell from a live one.
 flow_alive() {
   local stat
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
@@ -285,6 +366,11 @@ flow_wait_exit() { flow_wait "${2:-process $1 to exit}" flow_exited "$1"; }
 # Captures the window into "$flow_dir/NAME.xwd".
 flow_capture() { xwd -silent -id "$window" >"$flow_dir/$1.xwd"; }
 flow_capture_path() { echo "$flow_dir/$1.xwd"; }
+# With FLOW_TRACE naming a folder, captures the window as "NAME.png" there,
+# to look at afterwards.
+flow_keep_capture() {
+  [[ -z "${FLOW_TRACE:-}" ]] || { flow_capture "$1" && flow_probe png "$(flow_capture_path "$1")" "$FLOW_TRACE/$1.png"; }
+}
 
 # Captures NAME once the window is steady: the editor waits for events and
 # two captures in a row agree. A frame that input or a timer brings late
@@ -296,50 +382,28 @@ flow_steady_capture() {
     flow_capture "$1" && cmp -s "$(flow_capture_path "$1-before")" "$(flow_capture_path "$1")" && flow_idle
 }
 
-# Runs lib/xwd.py on captures (see there).
-flow_xwd() { python3 "$flow_lib/xwd.py" "$@"; }
-
-# A question to lib/xwd.py costs an interpreter's start-up, a good part of
-# a second on a loaded machine; a check polled in many rounds asks one
-# process that lasts instead. Start it in the script's own shell (not in a
-# $(...)), then `flow_ask light FILE X Y W H` prints the answer.
-flow_asker_start() {
-  coproc flow_asker { python3 -u "$flow_lib/xwd.py" serve; }
-}
-flow_ask() {
-  local answer
-  echo "$*" >&"${flow_asker[1]}"
-  read -r answer <&"${flow_asker[0]}"
-  echo "$answer"
+# Presses Ctrl+S and waits until FILE is written anew.
+flow_save() {
+  local stamp
+  stamp=$(flow_stamp "$1")
+  flow_key ctrl+s
+  flow_wait_file_change "$1" "$stamp" "${2:-Ctrl+S to write $1}"
 }
 
-# "R G B" of pixel (x, y) of an uncompressed bottom-up 24- or 32-bit BMP,
-# as `export` writes one.
-flow_bmp_pixel() {
-  local file=$1 x=$2 y=$3 data width height bits
-  data=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j18 -N4 "$file" | tr -d ' ')
-  height=$(od -An -tu4 -j22 -N4 "$file" | tr -d ' ')
-  bits=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
-  local bytes=$((bits / 8))
-  local row=$(((width * bytes + 3) / 4 * 4))
-  od -An -tu1 -j"$((data + (height - 1 - y) * row + x * bytes))" -N3 "$file" | awk '{ print $3, $2, $1 }'
+# Presses Ctrl+Q, which quits an editor with nothing unsaved, and waits for
+# it to end.
+flow_quit() {
+  flow_key ctrl+q
+  flow_wait_exit "$pid" "the editor to quit on Ctrl+Q" || fail "Ctrl+Q did not quit"
+  flow_stop_editor
 }
 
-flow_region_changed() {
-  flow_capture "$2" && (($(flow_xwd differ "$flow_dir/$1.xwd" "$flow_dir/$2.xwd" "$3" "$4" "$5" "$6") > 0))
-}
-# Captures into NAME until the region (X, Y, W × H) differs from capture REF.
-flow_wait_region_change() {
-  flow_wait "the window region ($3, $4, $5 × $6) to change from capture $1" flow_region_changed "$@"
+# Runs the entry the Command Palette finds for TEXT.
+flow_palette() {
+  flow_key ctrl+k
+  flow_type "$1"
+  flow_key Return
 }
 
-flow_pixel_is() {
-  flow_capture "$4" && [[ "$(flow_xwd pixel "$flow_dir/$4.xwd" "$1" "$2")" == "$3" ]]
-}
-# Captures into NAME ("pixel" by default) until pixel (X, Y) is "R G B".
-flow_wait_pixel() {
-  local name=${4:-pixel}
-  flow_wait "pixel ($1, $2) to be ($3)" flow_pixel_is "$1" "$2" "$3" "$name" ||
-    { flow_say "pixel ($1, $2) is ($(flow_xwd pixel "$flow_dir/$name.xwd" "$1" "$2"))"; return 1; }
-}
+# What the window and the files show.
+source "$flow_lib/checks.sh"
