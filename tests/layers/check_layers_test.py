@@ -6,7 +6,7 @@ included file really belongs to; includes that follow the order must pass.
 Usage: check_layers_test.py [ROOT]   (ROOT: the checkout to copy, by default this one)
 """
 
-import importlib.util
+import importlib
 import pathlib
 import shutil
 import subprocess
@@ -56,10 +56,12 @@ CASES = [
 
 
 def load_check():
-    spec = importlib.util.spec_from_file_location("check_layers", ROOT / "scripts" / "check_layers.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    sys.dont_write_bytecode = True  # no cache folder in the source tree
+    sys.path.insert(0, str(ROOT / "scripts"))
+    try:
+        return importlib.import_module("check_layers")
+    finally:
+        sys.path.pop(0)
 
 
 class PlantedIncludes(unittest.TestCase):
