@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "app/dialogs/canvas_size_dialog.h"
 #include "app/files/file_browser.h"
@@ -24,6 +26,28 @@ using tavorline::ui_test::UiHarness;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The browser's body in a window of its own while the browser is open, as
+// the windows step draws it.
+std::function<void()> browser_drawing(EditorApp& app) {
+    return [&app, palette = app.palette, close = false]() mutable {
+        if (!app.file_browser_visible) return;
+        ImGui::SetNextWindowPos(ImVec2(200, 100));
+        ImGui::SetNextWindowSize(ImVec2(780, 500));
+        ImGui::Begin("File Browser");
+        file_browser_body(app, palette, close);
+        ImGui::End();
+    };
+}
+
+// The browser's list of rows as the last frame drew it.
+ImGuiWindow* browser_rows() {
+    ImGuiWindow* rows = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string_view(window->Name).find("browser_rows") != std::string_view::npos) rows = window;
+    }
+    return rows;
+}
 
 // Types `text` into a drag field whose centre is given: a Ctrl+click turns
 // it into a text field with everything selected, then Enter applies.
@@ -134,22 +158,9 @@ TEST(FileBrowserBody, ADoubleClickOverARelistingSavesNothing) {
     app.browser_folder = folder.path.string();
     app.doc.dirty = true;
     open_file_browser(app, BrowserMode::Save);
-    Palette palette = app.palette;
-    bool close = false;
-    auto draw = [&] {
-        ImGui::SetNextWindowPos(ImVec2(200, 100));
-        ImGui::SetNextWindowSize(ImVec2(780, 500));
-        if (app.file_browser_visible) {
-            ImGui::Begin("File Browser");
-            file_browser_body(app, palette, close);
-            ImGui::End();
-        }
-    };
+    const std::function<void()> draw = browser_drawing(app);
     ui.frame(draw);
-    ImGuiWindow* rows = nullptr;
-    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (std::string(window->Name).find("browser_rows") != std::string::npos) rows = window;
-    }
+    ImGuiWindow* rows = browser_rows();
     ASSERT_NE(rows, nullptr);
     ImVec2 first_row(rows->Pos.x + 80, rows->Pos.y + 11);
 
@@ -195,22 +206,9 @@ TEST(FileBrowserBody, ANameThatIsNotUtf8IsTypedOverAsItsEscapes) {
     EditorApp app = test_app_state();
     app.browser_folder = folder.path.string();
     open_file_browser(app, BrowserMode::Save);
-    Palette palette = app.palette;
-    bool close = false;
-    auto draw = [&] {
-        ImGui::SetNextWindowPos(ImVec2(200, 100));
-        ImGui::SetNextWindowSize(ImVec2(780, 500));
-        if (app.file_browser_visible) {
-            ImGui::Begin("File Browser");
-            file_browser_body(app, palette, close);
-            ImGui::End();
-        }
-    };
+    const std::function<void()> draw = browser_drawing(app);
     ui.frame(draw);
-    ImGuiWindow* rows = nullptr;
-    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (std::string(window->Name).find("browser_rows") != std::string::npos) rows = window;
-    }
+    ImGuiWindow* rows = browser_rows();
     ASSERT_NE(rows, nullptr);
     auto click = [&](ImVec2 where) {
         ui.move_mouse(where);
@@ -258,20 +256,9 @@ TEST(FileBrowserBody, TheRowsScrollOnlyWhenTheyPassTheList) {
         EditorApp app = test_app_state();
         app.browser_folder = folder.path.string();
         open_file_browser(app, BrowserMode::Open);
-        Palette palette = app.palette;
-        bool close = false;
-        auto draw = [&] {
-            ImGui::SetNextWindowPos(ImVec2(200, 100));
-            ImGui::SetNextWindowSize(ImVec2(780, 500));
-            ImGui::Begin("File Browser");
-            file_browser_body(app, palette, close);
-            ImGui::End();
-        };
+        const std::function<void()> draw = browser_drawing(app);
         for (int i = 0; i < 3; ++i) ui.frame(draw);
-        ImGuiWindow* rows = nullptr;
-        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-            if (std::string(window->Name).find("browser_rows") != std::string::npos) rows = window;
-        }
+        ImGuiWindow* rows = browser_rows();
         ASSERT_NE(rows, nullptr);
         EXPECT_EQ(rows->ScrollbarY, files > 1) << files << " files";
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "flag_windows.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 
@@ -10,27 +11,17 @@ using namespace tavorline;
 
 namespace {
 
-struct Dialog {
-    const char* title;
-    bool EditorApp::*flag;
-};
+// Every dialog the windows step opens from a flag (its prompts about unsaved
+// work have their own tests).
+std::vector<ui_test::FlagWindow> dialogs() {
+    std::vector<ui_test::FlagWindow> found;
+    for (const ui_test::FlagWindow& window : ui_test::kFlagWindows) {
+        if (!window.asks_of_the_document) found.push_back(window);
+    }
+    return found;
+}
 
-// Every window the windows step opens from a flag.
-const Dialog kDialogs[] = {
-    {"New Document", &EditorApp::new_document_visible},
-    {"Canvas Size & Resolution", &EditorApp::canvas_size_visible},
-    {"HTML Setup", &EditorApp::html_setup_visible},
-    {"Page Setup", &EditorApp::page_setup_visible},
-    {"Find and Replace", &EditorApp::find_replace_visible},
-    {"Manage Saved Commands", &EditorApp::saved_commands_visible},
-    {"Custom Theme", &EditorApp::custom_theme_visible},
-    {"AI Chat", &EditorApp::ai_chat_visible},
-    {"AI Assistant — Endpoint & Key", &EditorApp::ai_settings_visible},
-    {"Command Palette", &EditorApp::command_palette_visible},
-    {"MCP & Headless CLI Console", &EditorApp::mcp_console_visible},
-    {"About Tavorline", &EditorApp::about_visible},
-    {"Check for Updates", &EditorApp::update_check_visible},
-};
+const std::vector<ui_test::FlagWindow> kDialogs = dialogs();
 
 // The part of the window outside the room below the menu bar (26 points), as
 // text for the failure message; empty when it lies wholly inside.
@@ -47,7 +38,7 @@ std::string outside(const ImGuiWindow* window, ImVec2 display) {
 TEST(DialogReach, EveryDialogOpenedOnALargeScreenComesWhollyInsideWhenTheWindowShrinks) {
     ui_test::UiHarness ui(ImVec2(1920, 1080));
     EditorApp app = test_app_state();
-    for (const Dialog& dialog : kDialogs) {
+    for (const ui_test::FlagWindow& dialog : kDialogs) {
         app.*dialog.flag = true;
         ui.run_layout(app, 3);
         ImGuiWindow* window = ui.drawn_window(dialog.title);
@@ -71,14 +62,14 @@ TEST(DialogReach, PlacesRememberedFromALargerScreenOpenInside) {
     ui_test::UiHarness ui(ImVec2(960, 640));
     EditorApp app = test_app_state();
     ui.run_layout(app);  // the toolkit reads its memory in the first frame
-    for (const Dialog& dialog : kDialogs) {
+    for (const ui_test::FlagWindow& dialog : kDialogs) {
         ImGuiWindowSettings* settings = ImGui::CreateNewWindowSettings(dialog.title);
         settings->Pos = ImVec2ih(1300, 820);
         settings->Size = ImVec2ih(660, 480);
     }
-    for (const Dialog& dialog : kDialogs) app.*dialog.flag = true;
+    for (const ui_test::FlagWindow& dialog : kDialogs) app.*dialog.flag = true;
     ui.run_layout(app, 3);
-    for (const Dialog& dialog : kDialogs) {
+    for (const ui_test::FlagWindow& dialog : kDialogs) {
         ImGuiWindow* window = ui.drawn_window(dialog.title);
         ASSERT_NE(window, nullptr) << dialog.title;
         EXPECT_EQ(outside(window, ImVec2(960, 640)), "") << dialog.title;

@@ -316,14 +316,7 @@ TEST_F(ShortcutsInTheWindow, EscapeInTheFileTypeListClosesOnlyTheList) {
     ImGuiWindow* browser = ui.drawn_window("File Browser###file_browser");
     ASSERT_NE(browser, nullptr);
     const ImGuiID list = ImHashStr("##browser_kind", 0, browser->ID);
-    std::optional<ImVec2> at;
-    for (float y = browser->Pos.y + 2; y < browser->Pos.y + browser->Size.y && !at; y += 4) {
-        for (float x = browser->Pos.x + 2; x < browser->Pos.x + browser->Size.x && !at; x += 12) {
-            ui.move_mouse(ImVec2(x, y));
-            ui.run_layout(app);
-            if (GImGui->HoveredId == list) at = ImVec2(x, y);
-        }
-    }
+    const std::optional<ImVec2> at = ui.find_in_layout(app, *browser, list, 12.0f);
     ASSERT_TRUE(at) << "no File type list";
     ui.set_mouse_button(0, true);
     ui.run_layout(app);
@@ -462,14 +455,7 @@ TEST_F(ShortcutsInTheWindow, AShortcutRightAfterADialogClosedItselfActs) {
     ImGuiWindow* dialog = ui.drawn_window("New Document");
     ASSERT_NE(dialog, nullptr);
     const ImGuiID cancel = ImHashStr("Cancel", 0, dialog->ID);
-    std::optional<ImVec2> at;
-    for (float y = dialog->Pos.y + 2; y < dialog->Pos.y + dialog->Size.y && !at; y += 4) {
-        for (float x = dialog->Pos.x + 2; x < dialog->Pos.x + dialog->Size.x && !at; x += 8) {
-            ui.move_mouse(ImVec2(x, y));
-            ui.run_layout(app);
-            if (GImGui->HoveredId == cancel) at = ImVec2(x, y);
-        }
-    }
+    const std::optional<ImVec2> at = ui.find_in_layout(app, *dialog, cancel);
     ASSERT_TRUE(at) << "no Cancel button";
     ui.set_mouse_button(0, true);
     ui.run_layout(app);

@@ -8,9 +8,12 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -152,6 +155,22 @@ public:
     ImGuiWindow* drawn_window(const char* name) {
         ImGuiWindow* found = ImGui::FindWindowByName(name);
         return found && found->Active ? found : nullptr;
+    }
+
+    // A point where the pointer hovers item `id` inside `area` (at most
+    // `width` from its left edge), found by sweeping the area while the whole
+    // layout runs.
+    std::optional<ImVec2> find_in_layout(EditorApp& app, const ImGuiWindow& area, ImGuiID id, float step_x = 8.0f,
+                                         float width = FLT_MAX) {
+        const float right = area.Pos.x + std::min(area.Size.x, width);
+        for (float y = area.Pos.y + 2; y < area.Pos.y + area.Size.y; y += 4) {
+            for (float x = area.Pos.x + 2; x < right; x += step_x) {
+                move_mouse(ImVec2(x, y));
+                run_layout(app);
+                if (GImGui->HoveredId == id) return ImVec2(x, y);
+            }
+        }
+        return std::nullopt;
     }
 
     WindowContext window;

@@ -25,6 +25,25 @@ protected:
         app.splash_dismissed = true;
     }
 
+    // A square named "Old" alone on the page and selected, the layout run
+    // until the inspector shows it: the inspector's row of fields, if drawn.
+    ImGuiWindow* inspect_a_square_named_old() {
+        Obj square = new_object(Rect{{0, 0}, {10, 10}, 0, true}, opaque(10, 20, 30), std::nullopt);
+        square.name = "Old";
+        app.doc.pages[0].layers[0].objects.push_back(square);
+        sync_current_state(app.doc.pages[0]);
+        app.selection = {0};
+        app.primary_selection = 0;
+        ui.run_layout(app, 3);
+        ImGuiWindow* row = nullptr;
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (window->Active && std::string_view(window->Name).find("/properties_row") != std::string_view::npos) {
+                row = window;
+            }
+        }
+        return row;
+    }
+
     // The keys and characters, fed frame by frame as the window shell does.
     void type(std::vector<QueuedInput> inputs) {
         std::deque<QueuedInput> pending(inputs.begin(), inputs.end());
@@ -124,27 +143,10 @@ TEST_F(WindowTextFields, OnlyTheWindowInFrontTakesTheKeyboard) {
 // Tab or a click elsewhere renames once, as one undo step, and Escape gives
 // back the name the field showed.
 TEST_F(WindowTextFields, TheInspectorsNameFieldRenamesOnceWhenTheTypingEnds) {
-    Obj square = new_object(Rect{{0, 0}, {10, 10}, 0, true}, opaque(10, 20, 30), std::nullopt);
-    square.name = "Old";
-    app.doc.pages[0].layers[0].objects.push_back(square);
-    sync_current_state(app.doc.pages[0]);
-    app.selection = {0};
-    app.primary_selection = 0;
-    ui.run_layout(app, 3);
-    ImGuiWindow* row = nullptr;
-    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (window->Active && std::string_view(window->Name).find("/properties_row") != std::string_view::npos) row = window;
-    }
+    ImGuiWindow* row = inspect_a_square_named_old();
     ASSERT_NE(row, nullptr);
     const ImGuiID field = ImHashStr("##prop_obj_name", 0, row->ID);
-    std::optional<ImVec2> at;
-    for (float y = row->Pos.y + 2; y < row->Pos.y + row->Size.y && !at; y += 4) {
-        for (float x = row->Pos.x + 2; x < row->Pos.x + 400 && !at; x += 8) {
-            ui.move_mouse(ImVec2(x, y));
-            ui.run_layout(app);
-            if (ImGui::GetCurrentContext()->HoveredId == field) at = ImVec2(x, y);
-        }
-    }
+    const std::optional<ImVec2> at = ui.find_in_layout(app, *row, field, 8.0f, 400.0f);
     ASSERT_TRUE(at) << "no name field";
     auto name = [&] { return current_page_ref(app.doc).layers[0].objects[0].name; };
     auto key_tap = [](int key) {
@@ -203,28 +205,9 @@ TEST_F(WindowTextFields, TheInspectorsNameFieldRenamesOnceWhenTheTypingEnds) {
 // that: the tool stays, and so does a window open behind. The next Escape is
 // the window's again.
 TEST_F(WindowTextFields, EscapeInAPanelFieldRestoresItAndDoesOnlyThat) {
-    Obj square = new_object(Rect{{0, 0}, {10, 10}, 0, true}, opaque(10, 20, 30), std::nullopt);
-    square.name = "Old";
-    app.doc.pages[0].layers[0].objects.push_back(square);
-    sync_current_state(app.doc.pages[0]);
-    app.selection = {0};
-    app.primary_selection = 0;
-    ui.run_layout(app, 3);
-    ImGuiWindow* row = nullptr;
-    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (window->Active && std::string_view(window->Name).find("/properties_row") != std::string_view::npos) row = window;
-    }
+    ImGuiWindow* row = inspect_a_square_named_old();
     ASSERT_NE(row, nullptr);
-    auto find_item = [&](ImGuiID item) -> std::optional<ImVec2> {
-        for (float y = row->Pos.y + 2; y < row->Pos.y + row->Size.y; y += 4) {
-            for (float x = row->Pos.x + 2; x < row->Pos.x + 500; x += 8) {
-                ui.move_mouse(ImVec2(x, y));
-                ui.run_layout(app);
-                if (ImGui::GetCurrentContext()->HoveredId == item) return ImVec2(x, y);
-            }
-        }
-        return std::nullopt;
-    };
+    auto find_item = [&](ImGuiID item) { return ui.find_in_layout(app, *row, item, 8.0f, 500.0f); };
     const ImGuiID name_field = ImHashStr("##prop_obj_name", 0, row->ID);
     const ImGuiID width_field = ImHashStr("##prop_w", 0, ImHashStr("prop_geometry", 0, row->ID));
     const std::optional<ImVec2> name_at = find_item(name_field);

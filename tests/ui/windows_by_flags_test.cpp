@@ -4,10 +4,13 @@
 
 #include "app/layout/window_flags.h"
 #include "layout/windows_by_flags.h"
+#include "flag_windows.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 
 using namespace tavorline;
+using tavorline::ui_test::FlagWindow;
+using tavorline::ui_test::kFlagWindows;
 
 namespace {
 
@@ -28,31 +31,6 @@ protected:
 
     EditorApp app;
     ui_test::UiHarness ui;
-};
-
-// The windows a flag opens, in the order the windows step draws them.
-struct FlagWindow {
-    const char* title;
-    bool EditorApp::*flag;
-    bool centred_across = true;  // the AI Chat opens to the right of the centre
-};
-
-const FlagWindow kFlagWindows[] = {
-    {"New Document", &EditorApp::new_document_visible},
-    {"Canvas Size & Resolution", &EditorApp::canvas_size_visible},
-    {"HTML Setup", &EditorApp::html_setup_visible},
-    {"Page Setup", &EditorApp::page_setup_visible},
-    {"Find and Replace", &EditorApp::find_replace_visible},
-    {"Manage Saved Commands", &EditorApp::saved_commands_visible},
-    {"Unsaved Changes", &EditorApp::unsaved_changes_visible},
-    {"Custom Theme", &EditorApp::custom_theme_visible},
-    {"AI Chat", &EditorApp::ai_chat_visible, false},
-    {"AI Assistant — Endpoint & Key", &EditorApp::ai_settings_visible},
-    {"Command Palette", &EditorApp::command_palette_visible},
-    {"MCP & Headless CLI Console", &EditorApp::mcp_console_visible},
-    {"About Tavorline", &EditorApp::about_visible},
-    {"Check for Updates", &EditorApp::update_check_visible},
-    {"Save Changes?", nullptr},  // the prompt of a pending tab close
 };
 
 bool inside(ImVec2 pos, ImVec2 size, ImVec2 display) {
