@@ -32,4 +32,8 @@ std::optional<std::string> document_name_from_path(std::string_view path) {
     return name;
 }
 
+std::string shown_file_name(std::string_view path) {
+    return escape_malformed_bytes(path_file_name(path).value_or(std::string(path)));
+}
+
 }  // namespace tavorline

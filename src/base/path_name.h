@@ -15,4 +15,9 @@ std::optional<std::string> path_file_name(std::string_view path);
 // ("caf\xe9.png"). Nothing when the path has no file name.
 std::optional<std::string> document_name_from_path(std::string_view path);
 
+// The file name, or the whole path when it has none, as the window shows a
+// file: bytes that are not UTF-8 as "\xNN" (Open Recent, the jump list, the
+// Replace question).
+std::string shown_file_name(std::string_view path);
+
 }  // namespace tavorline

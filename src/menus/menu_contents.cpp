@@ -9,6 +9,7 @@
 #include "app/files/document_files.h"
 #include "app/layout/shortcut_keys.h"
 #include "app/menus/menu_rows.h"
+#include "base/path_name.h"
 #include "menus/submenu_button.h"
 
 namespace tavorline {
@@ -22,7 +23,7 @@ void open_recent_submenu(EditorApp& app, MenuNav& nav) {
         return;
     }
     for (std::size_t i = 0; i < recent.size(); ++i) {
-        if (submenu_row(i, open_recent_label(recent[i]))) {
+        if (submenu_row(i, shown_file_name(recent[i]))) {
             (void)open_document_path(app, recent[i]);  // reports through the status
             nav.close_requested = true;
             close_submenu();

@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "base/path_name.h"
-#include "base/utf8.h"
 
 namespace tavorline {
 
@@ -33,8 +32,7 @@ JumpList build_jump_list(const std::vector<std::string>& recent_paths, const std
     for (const std::string& path : recent_paths) {
         if (list.recent.size() >= kJumpListRecentLimit) break;
         if (!is_regular_file(path)) continue;
-        auto name = path_file_name(path);
-        list.recent.push_back({program, "\"" + path + "\"", escape_malformed_bytes(name ? *name : path)});
+        list.recent.push_back({program, "\"" + path + "\"", shown_file_name(path)});
     }
     list.tasks.push_back({program, "--new", "New Document"});
     list.tasks.push_back({program, "--about", "About Tavorline"});

@@ -12,6 +12,7 @@
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
 #include "app/menus/menu_rows.h"
+#include "base/path_name.h"
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "files_fixture.h"
@@ -91,8 +92,8 @@ TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
     const std::string file = latin1_folder + "/\xe9t\xe9.png";
     std::ofstream(file) << "x";
 
-    EXPECT_EQ(open_recent_label(file), "\\xe9t\\xe9.png");
-    EXPECT_EQ(open_recent_label("/"), "/") << "a path without a file name shows whole";
+    EXPECT_EQ(shown_file_name(file), "\\xe9t\\xe9.png");
+    EXPECT_EQ(shown_file_name("/"), "/") << "a path without a file name shows whole";
 
     EditorApp app = test_app_state();
     open_file_browser(app, BrowserMode::Save);

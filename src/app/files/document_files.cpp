@@ -51,12 +51,6 @@ void ask_for_layered_name(EditorApp& app, const std::string& path) {
         app.browser_file_name);
 }
 
-// A tab that must not be written to its file as it is: none yet, read only
-// in part, or one that would hold only a flattened picture.
-bool needs_layered_name(const EditorApp& app, const std::optional<std::string>& path) {
-    return !path || is_partially_read(app, *path) || holds_flat_picture(*path);
-}
-
 void forget_partial_read(EditorApp& app, const std::string& path) {
     std::erase_if(app.partially_read_paths, [&](const std::string& entry) { return same_file(entry, path); });
 }
@@ -161,6 +155,10 @@ Result<void> save_document_file(const EditorApp& app, const Document& doc, const
 
 bool holds_flat_picture(std::string_view path) { return !keeps_whole_document(path); }
 
+bool needs_layered_name(const EditorApp& app, const std::optional<std::string>& path) {
+    return !path || is_partially_read(app, *path) || holds_flat_picture(*path);
+}
+
 std::string flat_save_status(std::string_view path) {
     return fmt::format(
         "Saved {} as a flattened picture: the layers were not kept, and the document stays unsaved until it is "
@@ -203,19 +201,13 @@ void save_document(EditorApp& app) {
 }
 
 void save_document_as_layered(EditorApp& app) {
-    if (!app.current_file_path) {
-        open_file_browser(app, BrowserMode::Save);
-        return;
-    }
-    std::string path = *app.current_file_path;
-    if (is_partially_read(app, path)) {
-        ask_for_layered_name(app, path);
-        return;
-    }
-    if (!holds_flat_picture(path)) {
+    // Without a file, or one read only in part, Save already asks for a name.
+    if (!app.current_file_path || is_partially_read(app, *app.current_file_path) ||
+        !holds_flat_picture(*app.current_file_path)) {
         save_document(app);
         return;
     }
+    std::string path = *app.current_file_path;
     open_file_browser(app, BrowserMode::Save);
     app.browser_file_name = layered_save_name(path);
     app.status = fmt::format("{} holds a flattened picture; choose a .lx.png name to keep the layers (suggested: {})",

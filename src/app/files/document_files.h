@@ -45,6 +45,11 @@ void save_document_as_layered(EditorApp& app);
 // pages or states. False for ".lx.png" and for a name without an extension.
 bool holds_flat_picture(std::string_view path);
 
+// A document with this file is not written to it as it is, and Save asks a
+// name first: none yet, one read only in part, or one that would hold only a
+// flattened picture.
+bool needs_layered_name(const EditorApp& app, const std::optional<std::string>& path);
+
 // What a save kept in the file.
 enum class SaveKept : std::uint8_t { WholeDocument, FlatPicture };
 

@@ -13,6 +13,7 @@
 #include "app/files/document_tabs.h"
 #include "app/files/unsaved_prompts.h"
 #include "app/find_replace/find_replace.h"
+#include "base/path_name.h"
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "platform/environment.h"
@@ -643,8 +644,7 @@ bool answer_browser_replace(EditorApp& app, bool replace) {
 }
 
 std::string browser_replace_title(const BrowserReplaceQuestion& question) {
-    const std::string name = path_file_name(question.path).value_or(question.path);
-    return fmt::format("Replace \"{}\"?", escape_malformed_bytes(name));
+    return fmt::format("Replace \"{}\"?", shown_file_name(question.path));
 }
 
 std::string browser_replace_detail(const BrowserReplaceQuestion& question) {

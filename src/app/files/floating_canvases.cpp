@@ -36,6 +36,21 @@ void put_parked_state(EditorApp& app, std::uint64_t document_id, DocumentWorking
     app.parked_working_states.push_back(ParkedWorkingState{document_id, std::move(state)});
 }
 
+// Swapped, not copied: tab `index`'s document becomes the working copy and,
+// with `own_state`, its parked state comes in too; the state it replaces is
+// handed back to wait aside.
+DocumentWorkingState bring_in_document(EditorApp& app, std::size_t index, bool own_state) {
+    DocumentWorkingState waiting;
+    if (own_state) {
+        waiting = take_parked_state(app, app.documents[index].open_id.value);
+        swap_working_state(app, waiting);
+    }
+    app.doc = std::move(app.documents[index]);
+    app.active_document = index;
+    app.current_file_path = app.doc.file_path;
+    return waiting;
+}
+
 }  // namespace
 
 std::string floating_canvas_title(const Document& doc) { return fmt::format("{} — Tavorline Canvas", doc.name); }
@@ -75,16 +90,9 @@ void show_floating_canvases(EditorApp& app, const FloatingWindowDrawer& draw_win
         }
         const std::uint64_t id = app.documents[index].open_id.value;
         const bool own = index == start;
-        // Swapped, not copied: the window's document and its state come in,
-        // the active document's state waits in `waiting`.
-        DocumentWorkingState waiting;
-        if (!own) {
-            waiting = take_parked_state(app, id);
-            swap_working_state(app, waiting);
-        }
-        app.doc = std::move(app.documents[index]);
-        app.active_document = index;
-        app.current_file_path = app.doc.file_path;
+        // The window's document and its state come in, the active
+        // document's state waits in `waiting`.
+        DocumentWorkingState waiting = bring_in_document(app, index, !own);
 
         FloatingWindowOutcome outcome = draw_window(app, index);
 
@@ -172,11 +180,7 @@ void show_main_tab_canvas(EditorApp& app, const FloatingWindowDrawer& draw_canva
     // The active document's working copy goes into its tab; the main tab's
     // document and state come in, the active one's state waits aside.
     app.documents[start] = std::move(app.doc);
-    DocumentWorkingState waiting = take_parked_state(app, id);
-    swap_working_state(app, waiting);
-    app.doc = std::move(app.documents[index]);
-    app.active_document = index;
-    app.current_file_path = app.doc.file_path;
+    DocumentWorkingState waiting = bring_in_document(app, index, true);
 
     FloatingWindowOutcome outcome = draw_canvas(app, index);
 

@@ -118,8 +118,7 @@ void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
     // Saving asks for a name through the browser when the document has no
     // file, its file was read only in part or would hold only a flattened
     // picture; the browser closes the tab after that save.
-    bool through_browser = !app.current_file_path || is_partially_read(app, *app.current_file_path) ||
-                           holds_flat_picture(*app.current_file_path);
+    bool through_browser = needs_layered_name(app, app.current_file_path);
     save_document_as_layered(app);
     if (through_browser) {
         app.close_after_save = tab;

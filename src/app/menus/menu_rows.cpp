@@ -27,8 +27,6 @@
 #include "app/properties.h"
 #include "app/theme.h"
 #include "app/view.h"
-#include "base/path_name.h"
-#include "base/utf8.h"
 #include "doc/document.h"
 
 namespace tavorline {
@@ -39,10 +37,6 @@ const Obj* menu_primary_object(const EditorApp& app) {
     const Layer* layer = exact_active_layer(app);
     if (!layer || !app.primary_selection || *app.primary_selection >= layer->objects.size()) return nullptr;
     return &layer->objects[*app.primary_selection];
-}
-
-std::string open_recent_label(std::string_view path) {
-    return escape_malformed_bytes(path_file_name(path).value_or(std::string(path)));
 }
 
 namespace {

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "app/layout/keys.h"
@@ -65,10 +64,6 @@ bool row_ticked(const MenuRow& row, const EditorApp& app);
 // "Something is selected": the primary selection is set or the selection list
 // is not empty; the cross-layer selection alone does not count.
 bool something_selected(const EditorApp& app);
-
-// The text of an Open Recent row: the file name, or the whole path when it
-// has none, with bytes that are not UTF-8 shown as "\xNN" as in the tab.
-std::string open_recent_label(std::string_view path);
 
 // The object `primary_selection` names in the active layer of the current
 // page, when both exist.

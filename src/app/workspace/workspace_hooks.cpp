@@ -254,21 +254,16 @@ void autosave_workspace(EditorApp& app) {
     if (app.refused_workspace_unkept) {
         std::optional<std::filesystem::path> path = workspace_config_path();
         std::error_code error;
-        if (!path || !std::filesystem::exists(std::filesystem::symlink_status(*path, error))) {
-            // Gone meanwhile: nothing is left to write over.
-            app.refused_workspace_unkept = false;
-        }
-    }
-    if (app.refused_workspace_unkept) {
-        std::optional<std::filesystem::path> path = workspace_config_path();
-        Result<void> moved = move_refused_workspace(*path);
-        if (!moved) {
-            app.status = fmt::format("Auto-save failed: the refused workspace could not be kept beside it ({})",
-                                     moved.error());
-            return;
+        // Gone meanwhile, nothing is left to write over.
+        if (path && std::filesystem::exists(std::filesystem::symlink_status(*path, error))) {
+            if (Result<void> moved = move_refused_workspace(*path); !moved) {
+                app.status = fmt::format(
+                    "Auto-save failed: the refused workspace could not be kept beside it ({})", moved.error());
+                return;
+            }
+            app.status = fmt::format("The refused workspace is kept as {}", refused_workspace_path(*path).string());
         }
         app.refused_workspace_unkept = false;
-        app.status = fmt::format("The refused workspace is kept as {}", refused_workspace_path(*path).string());
     }
     std::string full;
     Result<SnapshotWrite> written = write_workspace_snapshot(build_workspace_snapshot(app, false),
