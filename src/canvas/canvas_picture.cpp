@@ -303,21 +303,9 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
         if (!painted.empty()) box = drawing_box(shifted_rect(painted, *moving_shift, scale), canvas, display_pixels);
     } else if (!moving.empty()) {
         ImDrawList& measure = reset_scratch_painter(pictures.painter, painter);
-        PanePart part;
-        part.shadow = false;
-        part.background = false;
-        part.frame = false;
-        part.objects_from = moving.front();
-        part.objects_to = moving.back() + 1;
-        part.paints = [&moving](std::size_t position) { return holds_position(moving, position); };
-        source.paint(&measure, part);
-        if (!measure.VtxBuffer.empty()) {
-            ImVec2 min = measure.VtxBuffer[0].pos, max = min;
-            for (const ImDrawVert& vertex : measure.VtxBuffer) {
-                min = ImVec2(std::min(min.x, vertex.pos.x), std::min(min.y, vertex.pos.y));
-                max = ImVec2(std::max(max.x, vertex.pos.x), std::max(max.y, vertex.pos.y));
-            }
-            box = drawing_box(pixel_rect_of(min, max, scale), canvas, display_pixels);
+        source.paint(&measure, listed_objects_part(moving));
+        if (const std::optional<PixelRect> painted = vertex_pixels(measure, scale)) {
+            box = drawing_box(*painted, canvas, display_pixels);
         }
         // So many that they are drawn from a picture of their own from the next frame on.
         if (measure.VtxBuffer.Size > kMovingPictureVertices) entry.moving_picture.heavy = true;
@@ -350,28 +338,13 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
             if (page_cut) painter->PopClipRect();
             painter->PopClipRect();
         } else {
-            PanePart live;
-            live.shadow = false;
-            live.background = false;
-            live.frame = false;
-            live.objects_from = moving.front();
-            live.objects_to = moving.back() + 1;
-            source.paint(painter, live);
+            source.paint(painter, objects_part(moving.front(), moving.back() + 1));
         }
         ObjectPositions reaching;
         for (const ObjectExtent& extent : entry.slots[0].extents) {
             if (!shifted_rect(extent.pixels, *still_shift, scale).intersect(inner).empty()) reaching.push_back(extent.position);
         }
-        if (!reaching.empty()) {
-            PanePart over;
-            over.shadow = false;
-            over.background = false;
-            over.frame = false;
-            over.objects_from = reaching.front();
-            over.objects_to = reaching.back() + 1;
-            over.paints = [&reaching](std::size_t position) { return holds_position(reaching, position); };
-            source.paint(painter, over);
-        }
+        if (!reaching.empty()) source.paint(painter, listed_objects_part(reaching));
         painter->PopClipRect();
     }
 

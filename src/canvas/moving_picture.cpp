@@ -57,23 +57,10 @@ bool paint_moving_picture(WindowContext& window, std::unique_ptr<ImDrawList>& sc
     const ImVec2 corner = ImGui::GetMainViewport()->Pos;
     ImDrawList& painter = reset_scratch_painter(scratch, source.window_painter,
                                                 ImVec4(corner.x, corner.y, corner.x + key.display.x, corner.y + key.display.y));
-    PanePart part;
-    part.shadow = false;
-    part.background = false;
-    part.frame = false;
+    PanePart part = objects_part(moving.front(), moving.back() + 1);
     part.cut = false;
-    part.objects_from = moving.front();
-    part.objects_to = moving.back() + 1;
     source.paint(&painter, part);
-    picture.painted = {};
-    if (!painter.VtxBuffer.empty()) {
-        ImVec2 min = painter.VtxBuffer[0].pos, max = min;
-        for (const ImDrawVert& vertex : painter.VtxBuffer) {
-            min = ImVec2(std::min(min.x, vertex.pos.x), std::min(min.y, vertex.pos.y));
-            max = ImVec2(std::max(max.x, vertex.pos.x), std::max(max.y, vertex.pos.y));
-        }
-        picture.painted = pixel_rect_of(min, max, key.scale);
-    }
+    picture.painted = vertex_pixels(painter, key.scale).value_or(PixelRect{});
     if (!render_picture_slot(window, picture.slot, painter, key.display, key.scale)) {
         picture.moving.clear();
         return false;

@@ -91,6 +91,32 @@ void PaneSource::paint(ImDrawList* painter, const PanePart& part) const {
     }
 }
 
+PanePart objects_part(std::size_t from, std::size_t to) {
+    PanePart part;
+    part.shadow = false;
+    part.background = false;
+    part.frame = false;
+    part.objects_from = from;
+    part.objects_to = to;
+    return part;
+}
+
+PanePart listed_objects_part(const ObjectPositions& positions) {
+    PanePart part = objects_part(positions.front(), positions.back() + 1);
+    part.paints = [&positions](std::size_t position) { return holds_position(positions, position); };
+    return part;
+}
+
+std::optional<PixelRect> vertex_pixels(const ImDrawList& painter, ImVec2 scale) {
+    if (painter.VtxBuffer.empty()) return std::nullopt;
+    ImVec2 min = painter.VtxBuffer[0].pos, max = min;
+    for (const ImDrawVert& vertex : painter.VtxBuffer) {
+        min = ImVec2(std::min(min.x, vertex.pos.x), std::min(min.y, vertex.pos.y));
+        max = ImVec2(std::max(max.x, vertex.pos.x), std::max(max.y, vertex.pos.y));
+    }
+    return pixel_rect_of(min, max, scale);
+}
+
 void release_picture_slot(WindowContext& window, PictureSlot& slot) {
     if (slot.picture && window.release_picture) window.release_picture(slot.picture->handle);
     slot = PictureSlot{};

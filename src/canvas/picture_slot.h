@@ -173,6 +173,16 @@ struct PaneSource {
     void paint(ImDrawList* painter, const PanePart& part) const;
 };
 
+// The part of the panes that paints the objects at [from, to) alone: no
+// shadow, background or frame.
+PanePart objects_part(std::size_t from, std::size_t to);
+// The part that paints the objects at `positions` (not empty) alone; it
+// refers to `positions`, which must outlive it.
+PanePart listed_objects_part(const ObjectPositions& positions);
+
+// The pixels the painter's vertices lie in; nothing when it holds none.
+std::optional<PixelRect> vertex_pixels(const ImDrawList& painter, ImVec2 scale);
+
 void release_picture_slot(WindowContext& window, PictureSlot& slot);
 
 // The reused draw list `scratch` (made on first use), emptied, clipped to

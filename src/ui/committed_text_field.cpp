@@ -2,8 +2,6 @@
 
 #include <imgui_internal.h>
 
-#include <variant>
-
 #include "ui/capped_text.h"
 #include "ui/frame_events.h"
 #include "ui/window_context.h"
@@ -26,13 +24,7 @@ DraftRecord& draft_record() {
 }
 
 // Escape this frame, also when the shortcuts took it (they end the typing).
-bool escape_pressed_this_frame() {
-    for (const InputEvent& input : window_context().events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return false;
-}
+bool escape_pressed_this_frame() { return escape_pressed(window_context().events); }
 
 }  // namespace
 

@@ -97,6 +97,14 @@ void keep_for_field(InputEvent& event) {
     event.kept_by_field = true;
 }
 
+bool escape_pressed(const std::vector<InputEvent>& events) {
+    for (const InputEvent& input : events) {
+        const auto* key = std::get_if<KeyEvent>(&input.event);
+        if (key && key->pressed && key->key == Key::Escape) return true;
+    }
+    return false;
+}
+
 bool window_escape_pressed(const std::vector<InputEvent>& events) {
     for (const InputEvent& input : events) {
         const auto* key = std::get_if<KeyEvent>(&input.event);

@@ -59,6 +59,9 @@ void consume_event(ImGuiIO& io, InputEvent& event);
 // handlers, and left to the widgets.
 void keep_for_field(InputEvent& event);
 
+// An Escape press of the frame, whoever took it (the shortcuts, a field).
+bool escape_pressed(const std::vector<InputEvent>& events);
+
 // An Escape press of the frame that is the window's, whether the shortcuts
 // took it or not; one a text field kept is not.
 bool window_escape_pressed(const std::vector<InputEvent>& events);

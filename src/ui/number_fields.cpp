@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
-#include <variant>
 
 #include "base/numeric.h"
 #include "base/typed_number.h"
@@ -44,11 +43,7 @@ std::string utf8_of(const ImWchar* begin, const ImWchar* end) {
 }
 
 bool escape_pressed_this_frame() {
-    for (const InputEvent& input : window_context().events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    return escape_pressed(window_context().events) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
 }
 
 // Once a drag or slider has turned into its text field, the field is drawn

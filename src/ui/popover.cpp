@@ -48,7 +48,9 @@ DrawnPopovers& drawn_popovers() {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const int frame = ImGui::GetFrameCount();
     if (drawn.context != context || drawn.frame != frame) {
-        DrawnPopovers next{context, frame};
+        DrawnPopovers next;
+        next.context = context;
+        next.frame = frame;
         if (drawn.context == context && drawn.frame == frame - 1) {
             next.any_in_frame_before = drawn.any;
             next.rects_before = std::move(drawn.rects);

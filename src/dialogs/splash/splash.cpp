@@ -5,24 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <variant>
 
 #include "app/editor_app.h"
 #include "ui/embedded_images.h"
+#include "ui/frame_events.h"
 #include "ui/painter_colors.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
 
 namespace {
-
-bool escape_pressed(const WindowContext& context) {
-    for (const InputEvent& event : context.events) {
-        const auto* key = std::get_if<KeyEvent>(&event.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return false;
-}
 
 bool pointer_clicked() {
     const ImGuiIO& io = ImGui::GetIO();
@@ -61,7 +53,7 @@ std::optional<std::uint8_t> splash_alpha(float elapsed) {
 
 void splash_overlay(EditorApp& app) {
     WindowContext& context = window_context();
-    if (pointer_clicked() || escape_pressed(context)) {
+    if (pointer_clicked() || escape_pressed(context.events)) {
         app.splash_dismissed = true;
         return;
     }
