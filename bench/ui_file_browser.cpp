@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "../tests/ui/ui_harness.h"
+#include "../tests/support/scratch.h"
 #include "../tests/support/states.h"
 #include "app/files/file_browser.h"
 #include "dialogs/file_browser/file_browser_window.h"
@@ -23,8 +24,7 @@ namespace {
 // A folder of 20,000 small files and 50 folders, made once per process.
 const std::string& big_folder() {
     static const std::string path = [] {
-        std::string pattern = (fs::temp_directory_path() / "tavorline-bench-XXXXXX").string();
-        std::string folder = mkdtemp(pattern.data());
+        std::string folder = tavorline::testing::make_scratch_folder("tavorline-bench").string();
         for (int i = 0; i < 20000; ++i) {
             std::ofstream(fmt::format("{}/Asset {:05} Final.png", folder, (i * 7919) % 20000)) << "x";
         }

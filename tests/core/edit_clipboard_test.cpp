@@ -10,6 +10,7 @@
 #include "app/edit/history.h"
 #include "app/edit/selection.h"
 #include "edit_fixture.h"
+#include "../support/scratch.h"
 #include "base/base64.h"
 #include "base/utf8.h"
 #include "formats/image_encode.h"
@@ -359,8 +360,7 @@ namespace {
 struct TemporaryFolder {
     std::filesystem::path path;
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavorline-paste-XXXXXX").string();
-        path = mkdtemp(pattern.data());
+        path = tavorline::testing::make_scratch_folder("tavorline-paste");
     }
     ~TemporaryFolder() {
         std::error_code ignored;

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "formats/rasterize.h"
+#include "../support/scratch.h"
 
 namespace tavorline::testing {
 
@@ -62,6 +64,8 @@ inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
 inline void write_bytes_to(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("could not write the fixture " + path.string());
 }
 
 // A fresh folder under the system temporary folder (or another), removed
@@ -69,8 +73,7 @@ inline void write_bytes_to(const std::filesystem::path& path, const std::vector<
 struct ScratchFolder {
     std::filesystem::path path;
     explicit ScratchFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
-        std::string pattern = (base / "tavorline-test-XXXXXX").string();
-        path = mkdtemp(pattern.data());
+        path = make_scratch_folder(base, "tavorline-test");
     }
     ~ScratchFolder() {
         std::error_code ignored;

@@ -11,13 +11,14 @@
 #include <sstream>
 #include <string>
 
+#include "scratch.h"
+
 namespace tavorline::testing {
 
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavorline-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        path_ = make_scratch_folder();
     }
     ~TemporaryFolder() {
         std::error_code ignored;

@@ -37,22 +37,6 @@ constexpr char kFolderGlyph[] = "\xee\x89\x96";  // U+E256
 
 void add_space(float height) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + height); }
 
-// The text whole when it fits `room` at the font's size, else the longest
-// start of it that fits before "…".
-std::string fitted_text(ImFont* font, float size, std::string_view text, float room) {
-    auto width = [&](std::string_view shown) {
-        return font->CalcTextSizeA(size, FLT_MAX, 0.0f, shown.data(), shown.data() + shown.size()).x;
-    };
-    if (width(text) <= room) return std::string(text);
-    std::size_t fits = 0, beyond = utf8_length(text);
-    while (beyond - fits > 1) {
-        std::size_t middle = fits + (beyond - fits) / 2;
-        if (width(std::string(utf8_prefix(text, middle)) + "…") <= room) fits = middle;
-        else beyond = middle;
-    }
-    return std::string(utf8_prefix(text, fits)) + "…";
-}
-
 void dim_label(const Palette& palette, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
     ImGui::TextUnformatted(text);
@@ -261,7 +245,7 @@ bool draw_row(const EditorApp& app, const Palette& palette, const BrowserEntry& 
     }
     ImU32 dim = to_im_color(palette.text_dim);
     const std::string name = ui_text(entry.name);
-    const std::string shown = fitted_text(font, kNameSize, name, max.x - 211.0f - (min.x + 24.0f));
+    const std::string shown = fitted_text(name, max.x - 211.0f - (min.x + 24.0f), font, kNameSize);
     place_text(painter, font, kNameSize, min.x + 24.0f, middle, to_im_color(selected ? palette.text : palette.text_dim),
                shown, false, max.x - 211.0f);
     place_text(painter, font, kColumnSize, max.x - 205.0f, middle, dim, browser_type_text(entry), false,
@@ -365,9 +349,9 @@ void replace_question(EditorApp& app, const Palette& palette) {
     }
     const UiFonts& fonts = window_context().fonts;
     ImFont* title_font = fonts.title ? fonts.title : ImGui::GetFont();
-    const std::string title = fitted_text(title_font, title_font->FontSize,
-                                          ui_text(cut_to_cap(browser_replace_title(*app.browser_replace), 1024)),
-                                          ImGui::GetContentRegionAvail().x);
+    const std::string title =
+        fitted_text(ui_text(cut_to_cap(browser_replace_title(*app.browser_replace), 1024)),
+                    ImGui::GetContentRegionAvail().x, title_font, title_font->FontSize);
     dialog_header(palette, title, "");
     ImGui::PushTextWrapPos(0.0f);
     dialog_label(palette.text_dim, cut_to_cap(browser_replace_detail(*app.browser_replace), 4096));
