@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/automation/assistant.h"
@@ -30,6 +31,7 @@
 #include "net/ai_request.h"
 #include "ui/painter_colors.h"
 #include "ui/field_focus.h"
+#include "ui/frame_events.h"
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -53,12 +55,9 @@ ImVec2 im(Vec2f value) { return ImVec2(value.x, value.y); }
 // An Escape press that no earlier step took (the shortcuts take Escape alone
 // and with Shift or Alt; with Ctrl it reaches this step).
 bool escape_reached_windows() {
-    for (const InputEvent& input : window_context().events) {
-        if (input.consumed) continue;
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return false;
+    const std::vector<InputEvent>& events = window_context().events;
+    return std::any_of(events.begin(), events.end(),
+                       [](const InputEvent& input) { return !input.consumed && is_escape_press(input); });
 }
 
 // Begins the window at its default place, kept within reach of the main

@@ -31,9 +31,7 @@ bool take_escape() {
     bool found = false;
     ImGuiIO& io = ImGui::GetIO();
     for (InputEvent& input : window_context().events) {
-        if (input.consumed) continue;
-        const KeyEvent* key = std::get_if<KeyEvent>(&input.event);
-        if (!key || !key->pressed || key->key != Key::Escape) continue;
+        if (input.consumed || !is_escape_press(input)) continue;
         consume_event(io, input);
         found = true;
     }

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -97,20 +98,18 @@ void keep_for_field(InputEvent& event) {
     event.kept_by_field = true;
 }
 
+bool is_escape_press(const InputEvent& input) {
+    const auto* key = std::get_if<KeyEvent>(&input.event);
+    return key && key->pressed && key->key == Key::Escape;
+}
+
 bool escape_pressed(const std::vector<InputEvent>& events) {
-    for (const InputEvent& input : events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape) return true;
-    }
-    return false;
+    return std::any_of(events.begin(), events.end(), is_escape_press);
 }
 
 bool window_escape_pressed(const std::vector<InputEvent>& events) {
-    for (const InputEvent& input : events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape && !input.kept_by_field) return true;
-    }
-    return false;
+    return std::any_of(events.begin(), events.end(),
+                       [](const InputEvent& input) { return is_escape_press(input) && !input.kept_by_field; });
 }
 
 }  // namespace tavorline

@@ -59,6 +59,9 @@ void consume_event(ImGuiIO& io, InputEvent& event);
 // handlers, and left to the widgets.
 void keep_for_field(InputEvent& event);
 
+// The event is a press of Escape (with any modifiers).
+bool is_escape_press(const InputEvent& input);
+
 // An Escape press of the frame, whoever took it (the shortcuts, a field).
 bool escape_pressed(const std::vector<InputEvent>& events);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <variant>
 #include <vector>
 
 #include "app/colors/swatch_popover.h"
@@ -78,8 +77,7 @@ bool take_escape() {
     bool pressed = false;
     ImGuiIO& io = ImGui::GetIO();
     for (InputEvent& input : window_context().events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (!key || !key->pressed || key->key != Key::Escape || input.kept_by_field) continue;
+        if (!is_escape_press(input) || input.kept_by_field) continue;
         pressed = true;
         if (!input.consumed) consume_event(io, input);
     }
@@ -271,8 +269,7 @@ void close_toolkit_popups_on_escape() {
     ImGuiContext& g = *GImGui;
     if (g.OpenPopupStack.Size == 0) return;
     for (InputEvent& input : window_context().events) {
-        const auto* key = std::get_if<KeyEvent>(&input.event);
-        if (key && key->pressed && key->key == Key::Escape && !input.kept_by_field) {
+        if (is_escape_press(input) && !input.kept_by_field) {
             ImGui::ClosePopupsOverWindow(nullptr, true);
             // Only the popup closes, not the window it was opened from.
             if (!input.consumed) consume_event(g.IO, input);
