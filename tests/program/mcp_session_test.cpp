@@ -136,6 +136,28 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     EXPECT_TRUE(replies[3]["result"]["isError"]);
 }
 
+// The server answers a string or number id as written, any other id with
+// null, and a repeated id with its first value.
+TEST(McpSession, RepliesCarryTheIdByItsKind) {
+    struct Case {
+        std::string id_members;
+        std::string id;
+    };
+    const Case cases[] = {
+        {R"("id":{"k":1})", "null"},       {R"("id":true)", "null"},       {R"("id":false)", "null"},
+        {R"("id":[1,2])", "null"},         {R"("id":null)", "null"},       {R"("id":1,"id":2)", "1"},
+        {R"("id":"a","id":"b")", R"("a")"}, {R"("id":{},"id":5)", "null"},  {R"("id":"x\"y")", R"("x\"y")"},
+        {R"("id":-7)", "-7"},              {R"("id":1.50)", "1.50"},       {R"("id":2e3)", "2e3"},
+    };
+    std::string input;
+    for (const Case& c : cases) input += "{\"jsonrpc\":\"2.0\"," + c.id_members + ",\"method\":\"ping\"}\n";
+    ProcessOutput output = serve({"--demo"}, input);
+    EXPECT_EQ(output.exit_code, 0);
+    std::string expected;
+    for (const Case& c : cases) expected += R"({"jsonrpc":"2.0","id":)" + c.id + R"(,"result":{}})" "\n";
+    EXPECT_EQ(output.standard_output, expected);
+}
+
 // A line that is not UTF-8 (or not JSON) gets a parse error and the server
 // goes on with the next line, its document and history intact.
 TEST(McpSession, GoesOnAfterInputThatIsNotUtf8) {
