@@ -140,7 +140,7 @@ class PlantedIncludesAndCalls(unittest.TestCase):
     def setUpClass(cls):
         cls.build = BUILD or ROOT / "build"
         if not (cls.build / "compile_commands.json").is_file():
-            raise unittest.SkipTest(f"no compile_commands.json in {cls.build}")
+            raise RuntimeError(f"no compile_commands.json in {cls.build}: configure and build it first")
         cls.scratch = tempfile.TemporaryDirectory(prefix="layers-")
         cls.copy = pathlib.Path(cls.scratch.name)
         cls.check = load_check()
