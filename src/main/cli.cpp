@@ -38,7 +38,7 @@ struct RoleUsage {
 };
 
 constexpr RoleUsage kRoleUsages[] = {
-    {"info", "tavorline info <file|--demo>", "Print document JSON summary"},
+    {"info", "tavorline info [file|--demo]", "Print document JSON summary (the demo's by default)"},
     {"export", "tavorline export <in|--demo> <out.ext>", "Export the document, its kind by extension"},
     {"convert", "tavorline convert <in|--demo> <out.ext>", "Convert between formats"},
     {"batch", "tavorline batch <dir> [--format <ext>] [--out <dir>]", "Convert a folder's files (png by default)"},

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +69,29 @@ bool write_out(std::string_view rest) {
 
 bool write_reply_line(const std::string& text) { return write_out(text) && write_out("\n"); }
 
+// Whether a reply could still be written, looked at before a request runs:
+// standard output must be open for writing, and a pipe or socket must still
+// have its reader (the system reports an error or a hang-up on it once the
+// reader has gone). False with errno set when not.
+bool reply_can_be_written() {
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags < 0) return false;
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return false;
+    }
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&output, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0 && (output.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        errno = (output.revents & POLLNVAL) != 0 ? EBADF : EPIPE;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int mcp_role(const Arguments& args) {
@@ -95,6 +120,11 @@ int mcp_role(const Arguments& args) {
     auto finish_line = [&] {
         std::string_view request(line);
         if (request.ends_with('\r')) request.remove_suffix(1);
+        // No request runs whose reply no one could read.
+        if (!reply_can_be_written()) {
+            reply_failure = std::strerror(errno);
+            return false;
+        }
         if (oversized) {
             reply(mcp_error_reply("null", -32600, "Request too large"));
         } else if (std::optional<std::string> answer = handle_mcp_request(app, request)) {

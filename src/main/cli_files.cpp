@@ -1,3 +1,10 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -14,6 +21,7 @@
 #include "formats/layered_png.h"
 #include "main/cli.h"
 #include "mcp/mcp_handler.h"
+#include "platform/path_walk.h"
 
 namespace tavorline {
 
@@ -78,6 +86,52 @@ std::string output_name(const fs::path& input, const std::string& extension) {
                                                                     : input.stem().string();
     if (!is_valid_utf8(stem)) stem = "converted";
     return stem + "." + extension;
+}
+
+enum class InputKind : std::uint8_t { File, Folder };
+
+// The names in a folder reached by the checked walk, in the order the file
+// system lists them.
+Result<std::vector<std::string>> list_folder(const std::string& path) {
+    Result<FolderHandle> handle = open_folder(path);
+    if (!handle) return make_error(handle.error());
+    const int listing_fd = ::openat(handle->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing_fd < 0) return make_error(std::strerror(errno));
+    DIR* listing = ::fdopendir(listing_fd);
+    if (listing == nullptr) {
+        const int code = errno;
+        ::close(listing_fd);
+        return make_error(std::strerror(code));
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(listing);
+    return names;
+}
+
+// What a batch makes of a listed name: a file to read, a folder to pass by,
+// or an error saying why it is no file to read. A link is looked through by
+// the checked walk, so another user's link below a shared folder is refused
+// before anything it leads to is looked at; nothing is opened here.
+Result<InputKind> input_kind(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return make_error(std::strerror(errno));
+    if (S_ISLNK(info.st_mode)) {
+        if (::stat(path.c_str(), &info) != 0 && errno == ELOOP) return make_error("a link loop");
+        auto target = resolve_save_target(path);
+        // A link ending in "/" or ".." names a folder.
+        if (!target && target.error() == std::strerror(EISDIR)) return InputKind::Folder;
+        if (!target) return make_error(target.error());
+        if (::fstatat(target->folder.fd, target->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return make_error(errno == ENOENT ? std::string("a link to nothing") : std::strerror(errno));
+        }
+    }
+    if (S_ISDIR(info.st_mode)) return InputKind::Folder;
+    if (!S_ISREG(info.st_mode)) return make_error("not a regular file");
+    return InputKind::File;
 }
 
 }  // namespace
@@ -146,25 +200,20 @@ int batch_role(const Arguments& args) {
         print_error(fmt::format("tavorline batch: cannot read {}: not a directory", folder));
         return 1;
     }
-    fs::create_directories(output_folder, error);
-    std::error_code check_error;
-    if (error || !fs::is_directory(output_folder, check_error)) {
-        std::string reason = error ? error.message() : "not a directory";
-        print_error(fmt::format("tavorline batch: cannot create {}: {}", output_folder, reason));
+    // Both folders are reached as a write is: not through a link another
+    // user may have planted in or below a shared folder. The whole listing
+    // comes first, so this run's outputs never come back as inputs.
+    Result<std::vector<std::string>> names = list_folder(folder);
+    if (!names) {
+        print_error(fmt::format("tavorline batch: cannot read {}: {}", folder, names.error()));
         return 1;
     }
-    fs::directory_iterator listing(folder, error);
-    if (error) {
-        print_error(fmt::format("tavorline batch: cannot read {}: {}", folder, error.message()));
+    if (Result<FolderHandle> made = make_folders(output_folder); !made) {
+        print_error(fmt::format("tavorline batch: cannot create {}: {}", output_folder, made.error()));
         return 1;
     }
-    // The whole listing first, so this run's outputs never come back as inputs.
     std::vector<fs::path> inputs;
-    for (; listing != fs::directory_iterator(); listing.increment(error)) {
-        if (error) break;
-        std::error_code entry_error;
-        if (listing->is_regular_file(entry_error) && !entry_error) inputs.push_back(listing->path());
-    }
+    for (const std::string& name : *names) inputs.push_back(fs::path(folder) / name);
 
     // Nothing is written over: not the user's files, not the input itself,
     // not an output of this run. Every file not written is named, with why.
@@ -174,6 +223,14 @@ int batch_role(const Arguments& args) {
         const std::string shown = input.string();
         fs::path target = fs::path(output_folder) / output_name(input, options.extension);
         auto skip = [&](const std::string& reason) { print_error(fmt::format("tavorline batch: skipped {}: {}", shown, reason)); };
+        // Sub-folders are not entered; anything else that is no file to read
+        // is named.
+        Result<InputKind> kind = input_kind(shown);
+        if (!kind) {
+            skip(kind.error());
+            continue;
+        }
+        if (*kind == InputKind::Folder) continue;
         if (auto earlier = written.find(target); earlier != written.end()) {
             skip(fmt::format("{} was already written from {} in this run", target.string(), earlier->second.string()));
             continue;

@@ -66,14 +66,22 @@ bool read_params(JsonReader& reader, McpRequest& request) {
     });
 }
 
+// Whether a JSON value starting with this character may stand as an id: a
+// string, a number or null.
+bool is_id_start(int first) { return first == '"' || first == '-' || first == 'n' || (first >= '0' && first <= '9'); }
+
 bool read_request(JsonReader& reader, std::string_view text, McpRequest& request) {
-    // A repeated member replaces the earlier one, as JavaScript readers do.
+    // A repeated id keeps its first value; another repeated member replaces
+    // the earlier one, as JavaScript readers do.
     return read_object_members(reader, [&](std::string_view key) {
         if (key == "id") {
-            reader.peek();
+            const bool first_id = !request.id;
+            const bool usable = is_id_start(reader.peek());
             std::size_t start = reader.offset();
             if (!reader.skip_value()) return false;
-            request.id = compact_json(text.substr(start, reader.offset() - start));
+            // An id of another kind (an object, an array, true, false) is
+            // answered with null.
+            if (first_id) request.id = usable ? compact_json(text.substr(start, reader.offset() - start)) : "null";
             return true;
         }
         if (key == "method") return read_optional_string(reader, request.method);
@@ -84,9 +92,9 @@ bool read_request(JsonReader& reader, std::string_view text, McpRequest& request
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The last "id" member of the outermost object, when it is a string, a
-// number or null, read without following the nesting of the other members:
-// for a request too deeply nested to read whole.
+// The first "id" member of the outermost object, when it is a string, a
+// number or null ("null" for another value), read without following the
+// nesting of the other members: for a request too deeply nested to read whole.
 std::optional<std::string> top_level_id(std::string_view text) {
     std::optional<std::string> id;
     std::size_t i = 0;
@@ -113,9 +121,9 @@ std::optional<std::string> top_level_id(std::string_view text) {
             if (i >= n || text[i] != ':') return id;
             ++i;
             skip_space();
-            if (key != "id" || i >= n) continue;
-            const char first = text[i];
-            if (first != '"' && first != '-' && first != 'n' && !(first >= '0' && first <= '9')) continue;
+            if (key != "id" || i >= n || id) continue;
+            id = "null";
+            if (!is_id_start(text[i])) continue;
             JsonReader value(text.substr(i));
             if (value.skip_value()) id = compact_json(text.substr(i, value.offset()));
             continue;

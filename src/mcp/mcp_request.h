@@ -13,8 +13,9 @@
 namespace tavorline {
 
 struct McpRequest {
-    // The id's JSON text as the client wrote it (white space outside strings
-    // dropped); none for a notification.
+    // The id's JSON text as the client wrote it when it is a string or a
+    // number (white space outside strings dropped), "null" for any other
+    // value; none for a notification. A repeated id keeps its first value.
     std::optional<std::string> id;
     std::optional<std::string> method;  // none when missing or not a string
     std::optional<std::string> tool_name;         // params.name

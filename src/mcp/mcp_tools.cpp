@@ -22,6 +22,7 @@
 #include "base/utf8.h"
 #include "mcp/mcp_handler.h"
 #include "mcp/mcp_request.h"
+#include "platform/path_walk.h"
 
 namespace tavorline {
 
@@ -48,19 +49,12 @@ std::optional<std::string> mount_type_of(dev_t device) {
 // Reads a script file: only a regular file (a FIFO or a device could block
 // or never end) on a real file system, and only up to the size limit.
 Result<std::string> read_script_file(const std::string& path) {
-    if (path.find('\0') != std::string::npos) return make_error("the path holds a NUL character");
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return make_error(std::strerror(errno));
+    // Reached as a write would be: not through another user's link below a
+    // shared folder.
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0) {
-        int code = errno;
-        ::close(descriptor);
-        return make_error(std::strerror(code));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return make_error("not a regular file");
-    }
+    Result<int> opened = open_regular_file(path, info);
+    if (!opened) return make_error(S_ISDIR(info.st_mode) ? "not a regular file" : opened.error());
+    const int descriptor = *opened;
     if (on_pseudo_filesystem(descriptor)) {
         ::close(descriptor);
         return make_error("it lies on a kernel pseudo-filesystem");

@@ -233,23 +233,19 @@ Result<void> write_new_file_atomically(const std::string& path, std::span<const 
 }
 
 Result<int> open_file_for_reading(const std::string& path, std::uint64_t& size) {
-    if (path.find('\0') != std::string::npos) return make_error("the path holds a NUL character");
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return system_error(errno);
     struct stat info {};
-    int refusal = 0;
-    if (::fstat(fd, &info) != 0) refusal = errno;
-    else if (S_ISDIR(info.st_mode)) refusal = EISDIR;
+    Result<int> opened = open_regular_file(path, info);
     // Devices and pipes never end or block; only regular files are read.
-    else if (!S_ISREG(info.st_mode)) refusal = EINVAL;
-    else if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) refusal = EFBIG;
-    if (refusal != 0) {
-        ::close(fd);
-        if (refusal == EINVAL) return make_error("Not a regular file");
-        return system_error(refusal);
+    if (!opened) {
+        if (info.st_mode != 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return make_error("Not a regular file");
+        return make_error(opened.error());
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) {
+        ::close(*opened);
+        return system_error(EFBIG);
     }
     size = static_cast<std::uint64_t>(info.st_size);
-    return fd;
+    return *opened;
 }
 
 Result<std::string> read_whole_file(const std::string& path) {

@@ -44,8 +44,11 @@ std::string save_temporary_prefix(const std::string& target);
 // Largest file read whole: 4 GiB.
 inline constexpr std::uint64_t kMaxReadBytes = 4ull << 30;
 
-// Reads a whole regular file of at most 4 GiB; the error is the system's
-// text alone ("Not a regular file" for devices and pipes).
+// Reads a whole regular file of at most 4 GiB, reached by the checked walk
+// as a write is (open_regular_file in platform/path_walk.h): no link another
+// user may have planted in or below a shared folder is followed. The error is
+// the system's text alone ("Not a regular file" for devices and pipes, which
+// are not opened), or the walk's refusal.
 Result<std::string> read_whole_file(const std::string& path);
 
 // Opens a regular file of at most 4 GiB for reading, with the same refusals

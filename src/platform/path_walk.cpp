@@ -191,4 +191,43 @@ Result<FolderHandle> open_folder(const std::string& path) {
     return std::move(walked->folder);
 }
 
+Result<int> open_regular_file(const std::string& path, struct stat& info) {
+    info = {};
+    if (path.find('\0') != std::string::npos) return make_error("the path holds a NUL character");
+    for (int attempt = 0; attempt <= kMostSteps; ++attempt) {
+        auto walked = walk(path, WalkEnd::File);
+        if (!walked) return make_error(walked.error());
+        const int folder = walked->folder.fd;
+        const char* name = walked->name.c_str();
+        if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int code = errno;
+            info = {};
+            return system_error(code);
+        }
+        // A link here was put in since the walk looked: walk again.
+        if (S_ISLNK(info.st_mode)) continue;
+        if (S_ISDIR(info.st_mode)) return system_error(EISDIR);
+        if (!S_ISREG(info.st_mode)) return make_error("not a regular file");
+        const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ELOOP) continue;
+            return system_error(errno);
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0) {
+            const int code = errno;
+            ::close(fd);
+            return system_error(code);
+        }
+        // Swapped for another file between the look and the open: look again.
+        if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        info = opened;
+        return fd;
+    }
+    return system_error(ELOOP);
+}
+
 }  // namespace tavorline

@@ -12,6 +12,8 @@
 // for a link after it was looked at changes nothing. A refused link gives
 // "{path} is a link in a shared folder that belongs to another user".
 
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 
@@ -49,5 +51,17 @@ Result<FolderHandle> make_folders(const std::string& path);
 // Walks the path as a folder that is there already, making nothing, and
 // returns it: for renaming within a folder by the rule above.
 Result<FolderHandle> open_folder(const std::string& path);
+
+// Opens a regular file for reading by the same walk, so a read below a
+// shared folder follows only the links a write there would follow. The name
+// at the end is looked at before it is opened: a folder is refused with the
+// system's EISDIR text and anything else that is no regular file (a FIFO, a
+// device, a socket) with "not a regular file", neither of them opened. The
+// file is then opened without following a link, without waiting on a FIFO
+// and without becoming the controlling terminal, and must still be the file
+// looked at. `info` is the status of what the path names, also when it is
+// refused (zeroed when the walk did not reach it); the descriptor is the
+// caller's to close.
+Result<int> open_regular_file(const std::string& path, struct stat& info);
 
 }  // namespace tavorline

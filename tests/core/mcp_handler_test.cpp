@@ -106,7 +106,8 @@ TEST(McpHandler, NotificationsAreRequestsWithoutAnId) {
     EXPECT_EQ(json::parse(call(app, R"({"id":2,"method":"notifications/initialized"})"))["error"]["code"], -32601);
 }
 
-// The reply carries the request's id as written, whatever JSON value it is.
+// The reply carries a string or number id as written, any other id as null;
+// of a repeated id, the first.
 TEST(McpHandler, EchoesTheIdAsWritten) {
     struct Case {
         const char* request;
@@ -119,13 +120,19 @@ TEST(McpHandler, EchoesTheIdAsWritten) {
         {R"({"id":12.5,"method":"ping"})", "12.5"},
         {R"({"id":1e3,"method":"ping"})", "1e3"},
         {R"({"id":null,"method":"ping"})", "null"},
-        {R"({"id":true,"method":"ping"})", "true"},
-        {R"({"id":{ "k" : [1, "a b"] },"method":"ping"})", R"({"k":[1,"a b"]})"},
+        {R"({"id":true,"method":"ping"})", "null"},
+        {R"({"id":false,"method":"ping"})", "null"},
+        {R"({"id":{ "k" : [1, "a b"] },"method":"ping"})", "null"},
+        {R"({"id":[1],"method":"ping"})", "null"},
+        {R"({"id":[],"method":"ping"})", "null"},
         {R"({"params":{"id":9},"id":1,"method":"ping"})", "1"},
         {R"({"method":"ping","params":{"arguments":{"id":"x"}},"id":"real"})", R"("real")"},
         {R"({"id":"a\u0041\n","method":"ping"})", R"("a\u0041\n")"},
         {R"({"id":"\ud83d\ude00","method":"ping"})", R"("\ud83d\ude00")"},
-        {R"({"id":1,"id":2,"method":"ping"})", "2"},
+        {R"({"id":1,"id":2,"method":"ping"})", "1"},
+        {R"({"id":"first","method":"ping","id":"second"})", R"("first")"},
+        {R"({"id":true,"id":2,"method":"ping"})", "null"},
+        {R"({"id":null,"id":2,"method":"ping"})", "null"},
     };
     EditorApp app = demo_state();
     for (const Case& c : cases) {
@@ -182,6 +189,8 @@ TEST(McpHandler, DeeplyNestedRequestsKeepTheirId) {
          R"("k\"9")"},
         {R"({"jsonrpc":"2.0","method":"ping","params":)" + deep + "}", "null"},
         {R"({"jsonrpc":"2.0","id":{"no":1},"method":"ping","params":)" + deep + "}", "null"},
+        {R"({"jsonrpc":"2.0","id":true,"method":"ping","params":)" + deep + R"(,"id":3})", "null"},
+        {R"({"jsonrpc":"2.0","id":1,"method":"ping","params":)" + deep + R"(,"id":2})", "1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(call(app, c.request),

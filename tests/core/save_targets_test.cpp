@@ -322,3 +322,52 @@ TEST(SaveTargets, NewFilesAreNeverWrittenOver) {
     for (const auto& entry : fs::directory_iterator(folder.path)) files += entry.is_regular_file();
     EXPECT_EQ(files, 2u);
 }
+
+// Reads go by the same walk: another user's link in or below a shared folder
+// is refused, wherever it stands in the path, and nothing it leads to is
+// opened; this user's and root's links, and links outside shared folders,
+// are read as ever. What is no regular file is not opened at all (a FIFO
+// with no writer would wait).
+TEST(SaveTargets, ReadsFollowTheLinksWritesFollow) {
+    ScratchFolder folder;
+    fs::path fifo = folder.path / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto from_fifo = read_whole_file(fifo.string());
+    ASSERT_FALSE(from_fifo.ok());
+    EXPECT_EQ(from_fifo.error(), "Not a regular file");
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+
+    fs::path shared = folder.path / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    fs::path theirs = shared / "theirs";
+    fs::create_directory(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), 12345, 12345), 0);
+    fs::path secret_folder = folder.path / "private";
+    fs::create_directory(secret_folder);
+    write_bytes_to(secret_folder / "secret.png", {'s'});
+    auto plant = [](const fs::path& to, const fs::path& link) {
+        fs::create_symlink(to, link);
+        ASSERT_EQ(::lchown(link.c_str(), 12345, 12345), 0);
+    };
+    plant(secret_folder / "secret.png", shared / "in-shared.png");
+    plant(secret_folder / "secret.png", theirs / "below-shared.png");
+    plant(secret_folder, theirs / "folder");
+    fs::create_symlink(secret_folder / "secret.png", theirs / "roots.png");
+
+    const std::string refusal = " is a link in a shared folder that belongs to another user";
+    struct Case {
+        fs::path path;
+        std::string error;  // empty: read whole
+    };
+    const Case cases[] = {
+        {shared / "in-shared.png", (shared / "in-shared.png").string() + refusal},
+        {theirs / "below-shared.png", (theirs / "below-shared.png").string() + refusal},
+        {theirs / "folder" / "secret.png", (theirs / "folder").string() + refusal},
+        {theirs / "roots.png", ""},
+    };
+    for (const Case& c : cases) {
+        auto read = read_whole_file(c.path.string());
+        EXPECT_EQ(read.ok() ? *read : read.error(), c.error.empty() ? "s" : c.error) << c.path;
+    }
+}

@@ -155,6 +155,24 @@ TEST(CommandLine, UsageErrorsAreTheHelpRows) {
     }
 }
 
+// Each role's row of --help tells what it does without operands: a role whose
+// first operand is required prints its usage line, one whose operands are
+// all optional runs.
+TEST(CommandLine, HelpRowsTellWhichOperandsAreNeeded) {
+    const std::string help = help_text();
+    const std::regex row(R"(\n  tavorline ([a-z-]+)( [^ \n]+)?)");
+    std::size_t rows = 0;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), row); it != std::sregex_iterator(); ++it, ++rows) {
+        const std::string role = (*it)[1];
+        const bool needs_operand = (*it)[2].matched && (*it)[2].str().starts_with(" <");
+        ProcessOutput output = run({role});
+        EXPECT_EQ(output.exit_code, needs_operand ? 1 : 0) << role << ": " << output.standard_error;
+        EXPECT_EQ(output.standard_error.starts_with("usage: tavorline " + role + " "), needs_operand) << role;
+    }
+    EXPECT_GE(rows, 5u) << help;
+    EXPECT_EQ(run({"info"}).standard_output, run({"info", "--demo"}).standard_output);
+}
+
 // An option the window does not know, or a value it cannot read, is named
 // with the usage line before any window opens.
 TEST(CommandLine, TheWindowRefusesUnknownOptionsAndUnreadableValues) {

@@ -136,6 +136,28 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     EXPECT_TRUE(replies[3]["result"]["isError"]);
 }
 
+// The server answers a string or number id as written, any other id with
+// null, and a repeated id with its first value.
+TEST(McpSession, RepliesCarryTheIdByItsKind) {
+    struct Case {
+        std::string id_members;
+        std::string id;
+    };
+    const Case cases[] = {
+        {R"("id":{"k":1})", "null"},       {R"("id":true)", "null"},       {R"("id":false)", "null"},
+        {R"("id":[1,2])", "null"},         {R"("id":null)", "null"},       {R"("id":1,"id":2)", "1"},
+        {R"("id":"a","id":"b")", R"("a")"}, {R"("id":{},"id":5)", "null"},  {R"("id":"x\"y")", R"("x\"y")"},
+        {R"("id":-7)", "-7"},              {R"("id":1.50)", "1.50"},       {R"("id":2e3)", "2e3"},
+    };
+    std::string input;
+    for (const Case& c : cases) input += "{\"jsonrpc\":\"2.0\"," + c.id_members + ",\"method\":\"ping\"}\n";
+    ProcessOutput output = serve({"--demo"}, input);
+    EXPECT_EQ(output.exit_code, 0);
+    std::string expected;
+    for (const Case& c : cases) expected += R"({"jsonrpc":"2.0","id":)" + c.id + R"(,"result":{}})" "\n";
+    EXPECT_EQ(output.standard_output, expected);
+}
+
 // A line that is not UTF-8 (or not JSON) gets a parse error and the server
 // goes on with the next line, its document and history intact.
 TEST(McpSession, GoesOnAfterInputThatIsNotUtf8) {
@@ -159,6 +181,89 @@ TEST(McpSession, OversizedLinesAreRefused) {
               "{\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{}}\n");
 }
 
+namespace {
+
+// A server run on pipes: its input, and its output unless closed from the
+// start.
+struct ServerOnPipes {
+    pid_t child = -1;
+    int input = -1;   // the server's standard input, to write requests to
+    int output = -1;  // its standard output, to read replies from (-1 when closed)
+    int errors = -1;  // its standard error
+
+    explicit ServerOnPipes(bool output_closed) {
+        int in[2], out[2], err[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        child = ::fork();
+        if (child == 0) {
+            ::dup2(in[0], STDIN_FILENO);
+            if (output_closed) ::close(STDOUT_FILENO);
+            else ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            ::execl(TAVORLINE_EXECUTABLE, TAVORLINE_EXECUTABLE, "mcp", "--demo", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        ::close(err[1]);
+        input = in[1];
+        errors = err[0];
+        if (output_closed) ::close(out[0]);
+        else output = out[0];
+    }
+
+    void send(const std::string& requests) const {
+        ASSERT_EQ(::write(input, requests.data(), requests.size()), static_cast<ssize_t>(requests.size()));
+    }
+
+    // One reply line, read byte by byte so nothing after it is taken.
+    std::string reply() const {
+        std::string line;
+        char c = 0;
+        while (::read(output, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+
+    void close_output() {
+        ::close(output);
+        output = -1;
+    }
+
+    // Waits for the server to end with its input still open (only a failed
+    // reply can end it), then reads its standard error.
+    std::pair<int, std::string> ended() {
+        int status = 0;
+        pid_t done = 0;
+        for (int wait = 0; wait < 6000 && done == 0; ++wait) {
+            done = ::waitpid(child, &status, WNOHANG);
+            if (done == 0) ::usleep(10'000);
+        }
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the server went on with its reader gone";
+        }
+        ::close(input);
+        if (output >= 0) ::close(output);
+        std::string error_text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(errors, buffer, sizeof buffer)) > 0;) error_text.append(buffer, n);
+        ::close(errors);
+        EXPECT_TRUE(WIFEXITED(status));
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, error_text};
+    }
+};
+
+std::string export_request(int id, const std::string& path) {
+    return fmt::format(R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"tavorline.export","arguments":{{"path":"{}"}}}}}})" "\n",
+                       id, json_escaped(path));
+}
+
+}  // namespace
+
 // A server whose reader has gone (its standard output closed, or a pipe no
 // one reads) stops at the first reply it cannot write, with its input still
 // open: the export asked for after that request never runs.
@@ -168,52 +273,39 @@ TEST(McpSession, AReplyThatCannotBeWrittenEndsTheServer) {
         SCOPED_TRACE(output_closed ? "standard output closed" : "no reader on the pipe");
         TemporaryFolder folder;
         const std::string exported = folder.file("late.svg");
-        int input[2], output[2], errors[2];
-        ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::dup2(input[0], STDIN_FILENO);
-            if (output_closed) ::close(STDOUT_FILENO);
-            else ::dup2(output[1], STDOUT_FILENO);
-            ::dup2(errors[1], STDERR_FILENO);
-            ::execl(TAVORLINE_EXECUTABLE, TAVORLINE_EXECUTABLE, "mcp", "--demo", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(input[0]);
-        ::close(output[1]);
-        ::close(errors[1]);
-        ::close(output[0]);
-        const std::string requests =
-            R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n"
-            R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"tavorline.export","arguments":{"path":")" +
-            json_escaped(exported) + R"("}}})" "\n";
-        ASSERT_EQ(::write(input[1], requests.data(), requests.size()), static_cast<ssize_t>(requests.size()));
-
-        // Its input stays open: only the failed reply can end it.
-        int status = 0;
-        pid_t ended = 0;
-        for (int wait = 0; wait < 6000 && ended == 0; ++wait) {
-            ended = ::waitpid(child, &status, WNOHANG);
-            if (ended == 0) ::usleep(10'000);
-        }
-        if (ended == 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            ADD_FAILURE() << "the server went on with its reader gone";
-        }
-        ::close(input[1]);
-        std::string error_text;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) error_text.append(buffer, n);
-        ::close(errors[0]);
-
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        ServerOnPipes server(output_closed);
+        if (!output_closed) server.close_output();
+        server.send(R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n" + export_request(2, exported));
+        auto [code, error_text] = server.ended();
+        EXPECT_EQ(code, 1);
         EXPECT_EQ(error_text, fmt::format("tavorline mcp: could not write a reply: {}\n",
                                           output_closed ? "Bad file descriptor" : "Broken pipe"));
         EXPECT_FALSE(std::filesystem::exists(exported)) << "a request after the failed reply ran";
+    }
+}
+
+// No request runs whose reply could not be written: not the first one when
+// the output is closed from the start or its reader has gone before it, and
+// not the one after the reader goes.
+TEST(McpSession, NoRequestRunsForAGoneReader) {
+    std::signal(SIGPIPE, SIG_IGN);
+    enum class Gone { OutputClosedFromTheStart, ReaderGoneBeforeTheFirst, ReaderGoneAfterOneReply };
+    for (const Gone gone : {Gone::OutputClosedFromTheStart, Gone::ReaderGoneBeforeTheFirst, Gone::ReaderGoneAfterOneReply}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        TemporaryFolder folder;
+        const std::string exported = folder.file("unread.svg");
+        ServerOnPipes server(gone == Gone::OutputClosedFromTheStart);
+        if (gone == Gone::ReaderGoneBeforeTheFirst) server.close_output();
+        if (gone == Gone::ReaderGoneAfterOneReply) {
+            server.send(R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n");
+            EXPECT_EQ(server.reply(), R"({"jsonrpc":"2.0","id":1,"result":{}})");
+            server.close_output();
+        }
+        server.send(export_request(2, exported));
+        auto [code, error_text] = server.ended();
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(error_text, fmt::format("tavorline mcp: could not write a reply: {}\n",
+                                          gone == Gone::OutputClosedFromTheStart ? "Bad file descriptor" : "Broken pipe"));
+        EXPECT_FALSE(std::filesystem::exists(exported)) << "the export ran with no one to read its reply";
     }
 }
