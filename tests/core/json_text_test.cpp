@@ -34,7 +34,9 @@ TEST(TerminalSafeJson, KeepsTheJsonAndEscapesWhatATerminalWouldRun) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto c = static_cast<unsigned char>(shown[i]);
         EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "raw byte " << int(c) << " at " << i;
-        if (c == 0xC2 && i + 1 < shown.size()) EXPECT_GE(static_cast<unsigned char>(shown[i + 1]), 0xA0) << "C1 at " << i;
+        if (c == 0xC2 && i + 1 < shown.size()) {
+            EXPECT_GE(static_cast<unsigned char>(shown[i + 1]), 0xA0) << "C1 at " << i;
+        }
     }
     EXPECT_EQ(terminal_safe_json(R"({"name":"d)" "\x7F" R"(.png"})"), R"({"name":"d\u007f.png"})");
     EXPECT_EQ(terminal_safe_json("{\"a\":\n1}"), "{\"a\": 1}") << "whitespace between values stays whitespace";
