@@ -122,4 +122,21 @@ void set_current_object_rect(EditorApp& app, float x0, float y0, float x1, float
     });
 }
 
+void move_current_object(EditorApp& app, float dx, float dy) {
+    if (dx == 0.0f && dy == 0.0f) return;
+    change_primary(app, [&](Obj& object) {
+        translate_object(object, dx, dy);
+        return true;
+    });
+}
+
+void scale_current_object(EditorApp& app, const Bounds& from, const Bounds& to) {
+    if (from == to) return;
+    change_primary(app, [&](Obj& object) {
+        Obj before = object;
+        scale_object(object, from, to);
+        return !(object == before);
+    });
+}
+
 }  // namespace tavorline

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "doc/model.h"
+#include "geometry/geometry.h"
 
 namespace tavorline {
 
@@ -31,5 +32,10 @@ void toggle_text_italic(EditorApp& app);
 void set_text_size(EditorApp& app, float size);
 void set_object_text(EditorApp& app, const std::string& text);
 void set_current_object_rect(EditorApp& app, float x0, float y0, float x1, float y1);
+// Moves the primary object by (dx, dy); its size and shape stay as they are.
+void move_current_object(EditorApp& app, float dx, float dy);
+// Scales the primary object from the box `from` to the box `to`, its shape
+// kept (`scale_object`).
+void scale_current_object(EditorApp& app, const Bounds& from, const Bounds& to);
 
 }  // namespace tavorline

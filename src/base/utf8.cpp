@@ -127,6 +127,50 @@ std::string terminal_safe(std::string_view bytes) {
     return out;
 }
 
+std::string terminal_safe_json(std::string_view json) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(json.size());
+    auto escape_code = [&](unsigned code) {
+        out += "\\u00";
+        out += kHex[code >> 4];
+        out += kHex[code & 15];
+    };
+    bool in_string = false;
+    for (std::size_t i = 0; i < json.size();) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        std::size_t length = utf8_sequence_length(json, i);
+        if (length == 0) {
+            out += in_string ? "\\ufffd" : "\xef\xbf\xbd";
+            ++i;
+            continue;
+        }
+        if (length == 2 && c == 0xC2 && static_cast<unsigned char>(json[i + 1]) < 0xA0) {
+            escape_code(static_cast<unsigned char>(json[i + 1]));
+            i += 2;
+            continue;
+        }
+        if (length == 1 && (c < 0x20 || c == 0x7f)) {
+            if (in_string) escape_code(c);
+            else out += ' ';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            in_string = !in_string;
+        } else if (c == '\\' && in_string && i + 1 < json.size() && json[i + 1] > ' ' && json[i + 1] < 0x7f) {
+            // The escaped character is copied with its backslash, so an
+            // escaped quote does not end the string.
+            out += json.substr(i, 2);
+            i += 2;
+            continue;
+        }
+        out.append(json.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 std::string escape_malformed_bytes(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);
     static const char kHex[] = "0123456789abcdef";

@@ -77,6 +77,13 @@ std::string utf8_lossy(std::string_view bytes);
 // terminal as a command.
 std::string terminal_safe(std::string_view bytes);
 
+// A JSON text as a terminal may show it, and still the same JSON: what JSON
+// lets stand raw in a string but a terminal may take as a command (DEL and
+// the C1 range) is written as a \u escape, as are control bytes inside a
+// string; whitespace between values becomes a space and a malformed byte
+// U+FFFD, so that the text stays one line of valid UTF-8.
+std::string terminal_safe_json(std::string_view json);
+
 // The text with every malformed byte written as "\xNN" and nothing else
 // changed: how the window shows a message that names a file by its bytes.
 std::string escape_malformed_bytes(std::string_view bytes);

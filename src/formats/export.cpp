@@ -180,8 +180,8 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
     return layered_png_file(encoded.value(), doc);
 }
 
-Result<FileBytes> encode_layered_document(const Document& doc) {
-    return encode_document_by_extension(doc, "document.lx.png", 100, std::nullopt);
+Result<FileBytes> encode_layered_document(const Document& doc, std::uint16_t scale_percent) {
+    return encode_document_by_extension(doc, "document.lx.png", scale_percent, std::nullopt);
 }
 
 bool keeps_whole_document(std::string_view path) {

@@ -51,8 +51,9 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
 // The name has an extension that names its kind (it may be one no writer knows).
 bool has_extension(std::string_view path);
 
-// The layered file of the document at full size, whatever its name.
-Result<FileBytes> encode_layered_document(const Document& doc);
+// The layered file of the document, its picture at the scale (100 is full
+// size), whatever its name.
+Result<FileBytes> encode_layered_document(const Document& doc, std::uint16_t scale_percent = 100);
 
 // A save to the name keeps the whole document: a ".lx.png" name, or one
 // without an extension, which a save writes as the layered file (the reader

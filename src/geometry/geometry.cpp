@@ -210,6 +210,23 @@ void translate_object(Obj& object, float dx, float dy) {
     std::visit(Move{d}, object.kind);
 }
 
+namespace {
+
+// Before a bitmap's displayed size changes: its pixel dimensions, when not
+// yet recorded, from the size it is shown at, if that matches its pixels.
+void record_pixel_size(Bitmap& s) {
+    if (s.pixel_size.x >= 1.0f && s.pixel_size.y >= 1.0f) return;
+    auto w = saturate_cast<std::uint64_t>(std::floor(std::max(s.size.x, 1.0f)));
+    auto h = saturate_cast<std::uint64_t>(std::floor(std::max(s.size.y, 1.0f)));
+    std::uint64_t pixels = 0;
+    if (!__builtin_mul_overflow(w, h, &pixels) && pixels < (std::uint64_t{1} << 62) &&
+        pixels * 4 == s.pixels->size()) {
+        s.pixel_size = {static_cast<float>(w), static_cast<float>(h)};
+    }
+}
+
+}  // namespace
+
 void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b) {
     const Vec2f lo = vmin(a, b), hi = vmax(a, b);
     const Vec2f size{std::max(hi.x - lo.x, 1.0f), std::max(hi.y - lo.y, 1.0f)};
@@ -246,15 +263,7 @@ void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b) {
             s.size = clamp_value(size.y / kTextLineHeight, 6.0f, 240.0f);
         }
         void operator()(Bitmap& s) const {
-            if (s.pixel_size.x < 1.0f || s.pixel_size.y < 1.0f) {
-                auto w = saturate_cast<std::uint64_t>(std::floor(std::max(s.size.x, 1.0f)));
-                auto h = saturate_cast<std::uint64_t>(std::floor(std::max(s.size.y, 1.0f)));
-                std::uint64_t pixels = 0;
-                if (!__builtin_mul_overflow(w, h, &pixels) && pixels < (std::uint64_t{1} << 62) &&
-                    pixels * 4 == s.pixels->size()) {
-                    s.pixel_size = {static_cast<float>(w), static_cast<float>(h)};
-                }
-            }
+            record_pixel_size(s);
             s.at = lo;
             s.size = size;
         }
@@ -272,6 +281,101 @@ void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b) {
         }
     };
     std::visit(Fit{lo, hi, size, old, old ? old_size() : Vec2f{1, 1}}, object.kind);
+}
+
+namespace {
+
+// One axis of the map of a box onto another. A side that keeps its length
+// only moves, so that it keeps its length to the last bit.
+struct AxisMap {
+    float from = 0.0f, to = 0.0f, from_size = 1.0f, to_size = 1.0f;
+    float operator()(float v) const {
+        if (from_size == to_size) return v + (to - from);
+        return to + (v - from) / from_size * to_size;
+    }
+    float factor() const { return to_size / from_size; }
+};
+
+// Maps one shape of `object` from the box `from` to the box `to`.
+struct ScaleShape {
+    Obj& object;
+    const Bounds& from;
+    const Bounds& to;
+    AxisMap x, y;
+    Vec2f map(Vec2f p) const { return {x(p.x), y(p.y)}; }
+    Vec2f times(Vec2f v) const { return {v.x * x.factor(), v.y * y.factor()}; }
+    // One factor for a shape that keeps its proportions.
+    float even() const {
+        if (x.from_size == x.to_size) return y.factor();
+        if (y.from_size == y.to_size) return x.factor();
+        return std::min(x.factor(), y.factor());
+    }
+    // Scales a proportional shape about the top-left corner of its bounds
+    // (`grow`), then moves that corner to its image under the map.
+    template <class Shape, class Grow>
+    void evenly(Shape& s, Grow grow) const {
+        std::optional<Bounds> box = object_bounds(object);
+        if (!box) return;
+        const Vec2f corner = box->min;
+        grow(s, corner);
+        const Vec2f image = map(corner);
+        translate_object(object, image.x - corner.x, image.y - corner.y);
+    }
+    void operator()(Rect& s) const { s.min = map(s.min); s.max = map(s.max); }
+    void operator()(Gradient& s) const { s.min = map(s.min); s.max = map(s.max); }
+    void operator()(Slice& s) const { s.min = map(s.min); s.max = map(s.max); }
+    void operator()(Ellipse& s) const { s.center = map(s.center); s.radius = times(s.radius); }
+    void operator()(Line& s) const { s.a = map(s.a); s.b = map(s.b); }
+    void operator()(Polygon& s) const {
+        const float by = even();
+        evenly(s, [by](Polygon& p, Vec2f corner) {
+            p.center = corner + (p.center - corner) * by;
+            p.radius *= by;
+        });
+    }
+    void operator()(Path& s) const {
+        for (Vec2f& p : s.points) p = map(p);
+        for (PathHandles& h : s.handles) {
+            h.incoming = times(h.incoming);
+            h.outgoing = times(h.outgoing);
+        }
+    }
+    void operator()(Text& s) const {
+        float by = even();
+        if (s.size > 0.0f && by != 1.0f) {
+            const float size = clamp_value(s.size * by, std::min(6.0f, s.size), std::max(240.0f, s.size));
+            by = size / s.size;
+        } else {
+            by = 1.0f;
+        }
+        evenly(s, [by](Text& t, Vec2f corner) {
+            if (by == 1.0f) return;
+            t.at = corner + (t.at - corner) * by;
+            t.size *= by;
+        });
+    }
+    void operator()(Bitmap& s) const {
+        record_pixel_size(s);
+        const Vec2f end = map(s.at + s.size);
+        s.at = map(s.at);
+        s.size = end - s.at;
+    }
+    void operator()(SymbolInstance& s) const {
+        s.at = map(s.at);
+        s.scale = times(s.scale);
+    }
+    void operator()(Group& s) const {
+        for (std::size_t i = 0; i < s.children.size(); ++i) scale_object(s.children.write(i), from, to);
+    }
+};
+
+}  // namespace
+
+void scale_object(Obj& object, const Bounds& from, const Bounds& to) {
+    const Vec2f from_size = from.max - from.min, to_size = to.max - to.min;
+    const AxisMap x{from.min.x, to.min.x, from_size.x, to_size.x};
+    const AxisMap y{from.min.y, to.min.y, from_size.y, to_size.y};
+    std::visit(ScaleShape{object, from, to, x, y}, object.kind);
 }
 
 bool hit_test(const Obj& object, float x, float y) {

@@ -24,6 +24,14 @@ inline constexpr float kPickDistance = 6.0f;
 std::optional<Bounds> object_bounds(const Obj& object);
 void translate_object(Obj& object, float dx, float dy);
 void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b);
+// Scales the object so that what lies in the box `from` lies in the box
+// `to` (both with sides above 0), keeping its shape: each axis is mapped on
+// its own, and a line keeps its direction. A polygon or a text cannot be
+// stretched: it is scaled evenly, by the factor of the axis that changes (the
+// smaller one when both do; a text's size kept within 6..240 unless it
+// already lies outside), and the top-left corner of its bounds goes where
+// the map takes it.
+void scale_object(Obj& object, const Bounds& from, const Bounds& to);
 std::vector<Vec2f> polygon_points(float cx, float cy, float radius, std::uint32_t sides,
                                   float star_inner, float angle_rad);
 float text_width(std::string_view text, float size);

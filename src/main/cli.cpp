@@ -22,6 +22,13 @@ void print_line(const std::string& text) {
     std::fputc('\n', stdout);
 }
 
+// Escaped as JSON escapes, so that what a reader parses is still the reply.
+void print_json_line(const std::string& json) {
+    const std::string shown = terminal_safe_json(json);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 void print_error(const std::string& text) {
     const std::string shown = terminal_safe(text);
     std::fwrite(shown.data(), 1, shown.size(), stderr);

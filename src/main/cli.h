@@ -35,5 +35,8 @@ int mcp_role(const Arguments& args);
 // shown as terminal_safe makes it.
 void print_line(const std::string& text);
 void print_error(const std::string& text);
+// Writes a JSON text as one line to standard output, kept valid JSON as
+// terminal_safe_json makes it.
+void print_json_line(const std::string& json);
 
 }  // namespace tavorline

@@ -150,7 +150,7 @@ int info_role(const Arguments& args) {
         print_error(fmt::format("tavorline info: {}", summary.error()));
         return 1;
     }
-    print_line(*summary);
+    print_json_line(*summary);
     return 0;
 }
 

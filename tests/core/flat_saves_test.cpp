@@ -10,6 +10,7 @@
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser.h"
+#include "app/files/file_browser_request.h"
 #include "app/files/unsaved_prompts.h"
 #include "app/layout/window_flags.h"
 #include "doc/document.h"
@@ -184,4 +185,86 @@ TEST(FlatSaves, QuittingAsksALayeredNameForEachFlatFile) {
     EXPECT_TRUE(app.window_requests.close) << "everything is kept whole: the window quits";
     EXPECT_TRUE(fs::exists(folder.file("poster.lx.png")));
     EXPECT_TRUE(fs::exists(folder.file("kept.lx.png")));
+}
+
+namespace {
+
+std::size_t object_count(const Document& doc) {
+    std::size_t count = 0;
+    for (const Page& page : doc.pages) {
+        for (const Layer& layer : page.layers) count += layer.objects.size();
+    }
+    return count;
+}
+
+}  // namespace
+
+// Export proposes the document's own file. When that file holds the whole
+// document (a name without an extension, or .lx.png), the export writes it
+// whole again, whatever its options; a kind that keeps only a picture of it
+// is refused before any Replace question. Other names export as before.
+TEST(FlatSaves, AnExportOntoTheDocumentsOwnFileNeverWritesLess) {
+    ScratchFolder folder;
+    EditorApp app = app_with_layers(folder);
+    const std::string mine = folder.file("mine");
+    ASSERT_EQ(run_file_action(app, SaveAsFileAction{mine}).result, FileActionResult::Saved);
+    ASSERT_FALSE(app.doc.dirty);
+
+    for (std::uint16_t scale : {100, 50}) {
+        open_file_browser(app, BrowserMode::Export);
+        EXPECT_EQ(app.browser_file_name, "mine") << "the document's own file is proposed";
+        EXPECT_EQ(file_kind_from_path(app.browser_file_name), FileKind::Png) << "shown as PNG";
+        app.export_scale = scale;
+        app.export_transparent = true;
+        ASSERT_FALSE(confirm_file_browser(app)) << "it exists: Replace asks";
+        ASSERT_TRUE(answer_browser_replace(app, true)) << app.status;
+        EXPECT_EQ(app.status, "Exported " + mine);
+        auto reopened = read_document_file(mine);
+        ASSERT_TRUE(reopened.ok()) << reopened.error();
+        EXPECT_EQ(reopened->pages.size(), 2u) << scale;
+        EXPECT_EQ(object_count(reopened.value()), 3u) << scale;
+        EXPECT_EQ(first_layer_names(reopened.value()), (std::vector<std::string>{"Back", "Front"}));
+    }
+
+    // Other spellings of the same file: links with the extensions of kinds
+    // that keep only a picture.
+    const std::vector<std::uint8_t> whole = read_bytes(mine);
+    for (const char* kind : {"png", "jpg", "gif", "webp", "tiff", "bmp", "ico", "svg", "html"}) {
+        const std::string link = folder.file(std::string("mine-link.") + kind);
+        fs::create_symlink(mine, link);
+        open_file_browser(app, BrowserMode::Export);
+        app.browser_file_name = fs::path(link).filename().string();
+        EXPECT_FALSE(confirm_file_browser(app)) << kind;
+        EXPECT_FALSE(app.browser_replace) << kind << ": refused before the Replace question";
+        EXPECT_TRUE(app.file_browser_visible) << kind;
+        const auto refusal = own_file_export_refusal(mine, link, std::nullopt);
+        ASSERT_TRUE(refusal) << kind;
+        EXPECT_EQ(app.status, "Export failed: " + *refusal) << kind;
+        EXPECT_NE(refusal->find("Choose another name"), std::string::npos) << *refusal;
+        EXPECT_EQ(read_bytes(mine), whole) << kind;
+        // The MCP export takes the same road.
+        EXPECT_FALSE(export_with_document_settings(app, link).ok()) << kind;
+        EXPECT_EQ(read_bytes(mine), whole) << kind;
+    }
+    EXPECT_EQ(*own_file_export_refusal(mine, mine, FileKind::Jpeg),
+              mine + " is the file this document is saved in; JPEG would keep only a picture of it. Choose another "
+                     "name to export to");
+    EXPECT_FALSE(app.doc.dirty) << "exports leave the document as it was";
+
+    // A new name without an extension is the picture, as before; so is a
+    // flat file the document came from, which never held more.
+    open_file_browser(app, BrowserMode::Export);
+    app.browser_file_name = "other";
+    ASSERT_TRUE(confirm_file_browser(app)) << app.status;
+    auto other = read_document_file(folder.file("other"));
+    ASSERT_TRUE(other.ok()) << other.error();
+    EXPECT_EQ(other->pages.size(), 1u);
+    EXPECT_EQ(object_count(other.value()), 1u) << "the flattened picture";
+
+    const std::string photo = folder.file("photo.png");
+    ASSERT_TRUE(export_with_document_settings(app, photo).ok()) << app.status;
+    EditorApp picture = test_app_state();
+    ASSERT_TRUE(open_document_path(picture, photo).ok());
+    EXPECT_FALSE(own_file_export_refusal(picture.current_file_path, photo, std::nullopt));
+    EXPECT_TRUE(export_with_document_settings(picture, photo).ok()) << picture.status;
 }

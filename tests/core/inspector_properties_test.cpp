@@ -91,6 +91,150 @@ TEST(PropertiesView, RenamingAndGeometryAreOneStepEach) {
     EXPECT_EQ(object_at(app, 0).name, "R0");
 }
 
+namespace {
+
+Obj shaped(Shape kind) { return new_object(std::move(kind), opaque(200, 0, 0), std::nullopt); }
+
+// The object as its shape stands, wherever it lies: every defining point
+// taken from the top-left corner of its bounds, with its sizes.
+std::vector<float> shape_of(const Obj& object) {
+    const Vec2f corner = object_bounds(object)->min;
+    std::vector<float> numbers;
+    auto point = [&](Vec2f p) {
+        numbers.push_back(p.x - corner.x);
+        numbers.push_back(p.y - corner.y);
+    };
+    if (const auto* s = std::get_if<Polygon>(&object.kind)) {
+        point(s->center);
+        numbers.insert(numbers.end(), {s->radius, s->star_inner, s->angle_rad});
+    } else if (const auto* s = std::get_if<Path>(&object.kind)) {
+        for (Vec2f p : s->points) point(p);
+        for (const PathHandles& h : s->handles) {
+            numbers.insert(numbers.end(), {h.incoming.x, h.incoming.y, h.outgoing.x, h.outgoing.y});
+        }
+    } else if (const auto* s = std::get_if<Text>(&object.kind)) {
+        point(s->at);
+        numbers.push_back(s->size);
+    } else if (const auto* s = std::get_if<Line>(&object.kind)) {
+        point(s->a);
+        point(s->b);
+    } else if (const auto* s = std::get_if<Group>(&object.kind)) {
+        for (const Obj& child : s->children) {
+            point(object_bounds(child)->min);
+            point(object_bounds(child)->max);
+        }
+    }
+    return numbers;
+}
+
+void expect_near_all(const std::vector<float>& got, const std::vector<float>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-3f) << what << ", number " << i;
+}
+
+}  // namespace
+
+// X and Y move the object and nothing else, however often they are typed;
+// W and H scale it to the typed size, a polygon or a text evenly, so that
+// what W took away W gives back.
+TEST(PropertiesView, XAndYMoveWhileWAndHScaleToTheTypedSize) {
+    const Polygon star{{100, 100}, 25.58f, 5, 0.5f, 0.0f};
+    // The star lies inside the frame: stretching the group scales the star evenly.
+    Obj group = shaped(Group{{shaped(Rect{{0, 0}, {200, 200}, 0.0f, true}), shaped(star)}});
+    struct Case {
+        const char* what;
+        Obj object;
+        bool even;  // keeps its proportions: W also scales H
+    };
+    const Case cases[] = {
+        {"star", shaped(star), true},
+        {"hexagon", shaped(Polygon{{60, 80}, 30.0f, 6, 1.0f, 0.3f}), true},
+        {"two-line text", shaped(Text{{40, 200}, "Sale\nnow", 20.0f}), true},
+        {"curved path", shaped(Path{{{0, 0}, {40, 10}, {20, 50}}, true, {{{-5, 0}, {5, 0}}, {{0, -8}, {0, 8}}}}),
+         false},
+        {"rising line", shaped(Line{{10, 90}, {70, 20}}), false},
+        {"group with a star", group, false},
+    };
+    for (const Case& c : cases) {
+        EditorApp app = app_with_rects(0);
+        current_page_mut(app.doc).layers[0].objects.push_back(c.object);
+        sync_current_state(current_page_mut(app.doc));
+        select(app, {0});
+        const std::vector<float> shape = shape_of(c.object);
+        const Bounds start = *object_bounds(c.object);
+        auto fields = [&] { return geometry_fields(*object_bounds(object_at(app, 0))); };
+
+        for (int round = 1; round <= 3; ++round) {
+            GeometryFields typed = fields();
+            typed.x += 7.3f;
+            fit_primary_to_fields(app, typed);
+            typed = fields();
+            typed.y -= 4.6f;
+            fit_primary_to_fields(app, typed);
+            const Bounds now = *object_bounds(object_at(app, 0));
+            EXPECT_NEAR(now.min.x, start.min.x + 7.3f * round, 1e-3f) << c.what;
+            EXPECT_NEAR(now.min.y, start.min.y - 4.6f * round, 1e-3f) << c.what;
+            expect_near_all(shape_of(object_at(app, 0)), shape, std::string(c.what) + " after X and Y");
+        }
+        EXPECT_EQ(app.undo_stack.size(), 6u) << c.what << ": one step per typed value";
+
+        // W twice as wide, then H back to where it started.
+        const GeometryFields moved = fields();
+        GeometryFields wide = moved;
+        wide.width = moved.width * 2.0f;
+        fit_primary_to_fields(app, wide);
+        GeometryFields widened = fields();
+        EXPECT_NEAR(widened.width, wide.width, 1e-3f) << c.what;
+        EXPECT_NEAR(widened.height, c.even ? moved.height * 2.0f : moved.height, 1e-3f) << c.what;
+        EXPECT_NEAR(widened.x, moved.x, 1e-3f) << c.what << ": the top-left corner stays";
+        EXPECT_NEAR(widened.y, moved.y, 1e-3f) << c.what;
+        GeometryFields back = widened;
+        back.height = moved.height;
+        fit_primary_to_fields(app, back);
+        EXPECT_NEAR(fields().height, moved.height, 1e-3f) << c.what;
+        if (c.even) expect_near_all(shape_of(object_at(app, 0)), shape, std::string(c.what) + " scaled back");
+        EXPECT_EQ(app.undo_stack.size(), c.even ? 8u : 7u) << c.what << ": an H as it stood is no step";
+        if (const auto* frame = std::get_if<Group>(&object_at(app, 0).kind)) {
+            const Polygon& inside = std::get<Polygon>(frame->children[1].kind);
+            EXPECT_NEAR(inside.radius, star.radius * 2.0f, 1e-3f);
+            EXPECT_EQ(inside.star_inner, star.star_inner);
+        }
+    }
+
+    // The star as it was seen: its radius stays through X and Y, and W gives
+    // it the typed width exactly.
+    EditorApp app = app_with_rects(0);
+    current_page_mut(app.doc).layers[0].objects.push_back(shaped(star));
+    select(app, {0});
+    for (float x : {120.0f, 40.5f, 300.0f}) {
+        GeometryFields typed = geometry_fields(*object_bounds(object_at(app, 0)));
+        typed.x = x;
+        fit_primary_to_fields(app, typed);
+    }
+    EXPECT_EQ(std::get<Polygon>(object_at(app, 0).kind).radius, 25.58f);
+    EXPECT_NEAR(object_bounds(object_at(app, 0))->min.x, 300.0f, 1e-3f);
+    GeometryFields typed = geometry_fields(*object_bounds(object_at(app, 0)));
+    typed.width = 80.0f;
+    fit_primary_to_fields(app, typed);
+    EXPECT_NEAR(geometry_fields(*object_bounds(object_at(app, 0))).width, 80.0f, 1e-3f);
+    EXPECT_EQ(std::get<Polygon>(object_at(app, 0).kind).star_inner, 0.5f);
+}
+
+// A side that is too thin to scale takes the typed size as it stands.
+TEST(PropertiesView, ThinSidesTakeTheTypedSize) {
+    EditorApp app = app_with_rects(0);
+    current_page_mut(app.doc).layers[0].objects.push_back(shaped(Line{{10, 30}, {90, 30}}));
+    select(app, {0});
+    GeometryFields typed = geometry_fields(*object_bounds(object_at(app, 0)));
+    ASSERT_EQ(typed.height, 1.0f) << "a flat line shows as 1 high";
+    typed.x = 20.0f;
+    fit_primary_to_fields(app, typed);
+    EXPECT_EQ(object_bounds(object_at(app, 0)), (Bounds{{20, 30}, {100, 30}})) << "X keeps it flat";
+    typed.height = 40.0f;
+    fit_primary_to_fields(app, typed);
+    EXPECT_EQ(object_bounds(object_at(app, 0)), (Bounds{{20, 30}, {100, 70}}));
+}
+
 TEST(PropertiesView, FillToggleReachesObjectsSelectedOnOtherLayers) {
     EditorApp app = app_with_rects(2);
     current_page_mut(app.doc).layers[1].objects.push_back(rect_at(0, 0, "Other"));

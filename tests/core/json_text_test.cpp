@@ -22,6 +22,27 @@ TEST(JsonQuote, EscapesEverythingAJsonReaderNeeds) {
     EXPECT_TRUE(decoded.ends_with("\xE2\x80\x94 \xF0\x9F\x98\x80"));
 }
 
+// What a JSON reply holds reaches the terminal as the same JSON, with
+// nothing a terminal could take as a command.
+TEST(TerminalSafeJson, KeepsTheJsonAndEscapesWhatATerminalWouldRun) {
+    std::string every_byte;
+    for (int c = 1; c < 256; ++c) every_byte += static_cast<char>(c);
+    every_byte += "\xC2\x9B\xC2\x85\xC2\xA0\xE2\x80\x94";  // CSI, NEL, no-break space, dash
+    const std::string reply = R"({"name":)" + json_quote(every_byte) + R"(,"n":[1, 2],"q":"say \"\u0000\" \\"})";
+    const std::string shown = terminal_safe_json(reply);
+    EXPECT_EQ(nlohmann::json::parse(shown), nlohmann::json::parse(reply));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "raw byte " << int(c) << " at " << i;
+        if (c == 0xC2 && i + 1 < shown.size()) {
+            EXPECT_GE(static_cast<unsigned char>(shown[i + 1]), 0xA0) << "C1 at " << i;
+        }
+    }
+    EXPECT_EQ(terminal_safe_json(R"({"name":"d)" "\x7F" R"(.png"})"), R"({"name":"d\u007f.png"})");
+    EXPECT_EQ(terminal_safe_json("{\"a\":\n1}"), "{\"a\": 1}") << "whitespace between values stays whitespace";
+    EXPECT_EQ(terminal_safe_json("[\"\xFF\"]"), R"(["\ufffd"])");
+}
+
 TEST(JsonObjectStrings, TakesTheOutermostObjectsStringMembers) {
     struct Case {
         const char* json;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files/document_files.h"
 #include "app/shell/launch.h"
 #include "doc/document.h"
 #include "platform/theme_probe.h"
@@ -138,7 +139,7 @@ struct FakeServices {
             calls.push_back("open " + path);
             if (open_fails) {
                 app.status = "Could not open: nope";
-                return make_error("No such file: " + path);
+                return make_error("nope");
             }
             Document doc = new_default_document(100, 100);
             doc.name = path;
@@ -252,12 +253,22 @@ TEST_F(LaunchState, StatusAfterStartFollowsPrecedence) {
     fake.restore_brings_documents = false;
 
     EditorApp failed = create_editor_state(*parse_launch_options({"missing.lx.png", "--new"}), fake.services());
-    EXPECT_EQ(failed.status, "No such file: missing.lx.png") << "the open error itself, not the open's own message";
+    EXPECT_EQ(failed.status, "Could not open missing.lx.png: nope")
+        << "the file named with the open error itself, not the open's own message";
 
     EditorApp after_restore = create_editor_state(*parse_launch_options({"missing.lx.png"}), fake.services());
-    EXPECT_EQ(after_restore.status, "No such file: missing.lx.png") << "the failure outranks the restored session";
+    EXPECT_EQ(after_restore.status, "Could not open missing.lx.png: nope")
+        << "the failure outranks the restored session";
 
     fake.open_fails = false;
     EditorApp opened = create_editor_state(*parse_launch_options({"a.lx.png", "--new"}), fake.services());
     EXPECT_EQ(opened.status, "Opened a.lx.png");
+
+    // With the real open, the file that could not be read is named.
+    StartServices real = fake.services();
+    real.open_document = open_document_path;
+    EditorApp missing =
+        create_editor_state(*parse_launch_options({"/no/such/folder/missing.lx.png", "--new"}), real);
+    EXPECT_EQ(missing.status,
+              "Could not open /no/such/folder/missing.lx.png: Could not read the file: No such file or directory");
 }

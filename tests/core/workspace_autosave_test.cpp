@@ -13,14 +13,17 @@
 
 #include "app/demo.h"
 #include "app/editor_app.h"
+#include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/shell/frame_hooks.h"
 #include "app/shell/launch.h"
 #include "app/workspace/workspace_hooks.h"
 #include "doc/document.h"
+#include "formats/file_service.h"
 #include "platform/theme_probe.h"
 
 #include "../support/states.h"
+#include "files_fixture.h"
 #include "json_document_fixture.h"
 
 namespace tavorline {
@@ -31,7 +34,7 @@ using K = PanelKind;
 
 // Points APPDATA at a fresh folder for each test and puts the environment
 // back afterwards.
-class WorkspaceFiles : public testing::Test {
+class WorkspaceFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "HOME"}) {
@@ -192,21 +195,40 @@ TEST_F(WorkspaceFiles, ABigBitmapSavesTheLayout) {
     EXPECT_EQ(file_text(), text_of(app, false));
 }
 
-TEST_F(WorkspaceFiles, ADocumentNamedByBytesThatAreNotUtf8IsSaved) {
+// A document opened from a file whose name is not UTF-8 comes back from the
+// workspace tied to that file, and Ctrl+S writes it there, under no other name.
+TEST_F(WorkspaceFiles, ARestoredDocumentNamedByBytesSavesToItsOwnFile) {
+    testing::ScratchFolder folder;
+    const std::string latin1 = folder.file("caf\xe9.lx.png");  // Latin-1, not UTF-8
+    Document start = new_default_document(40, 30);
+    ASSERT_TRUE(write_document_file(start, latin1).ok());
+
+    EditorApp saved = test_app_state();
+    ASSERT_TRUE(open_document_path(saved, latin1).ok()) << saved.status;
+    saved.doc.pages[0].layers[0].objects.push_back(
+        new_object(Rect{{1, 1}, {9, 9}, 0.0f, true}, opaque(200, 10, 10), std::nullopt));
+    saved.doc.dirty = true;
+    saved.status = "as it was";
+    autosave_workspace(saved);
+    EXPECT_EQ(saved.status, "as it was");
+
     EditorApp app = test_app_state();
-    app.doc.file_path = std::string("/home/user/caf\xe9.lx.png");  // Latin-1, not UTF-8
-    app.doc.name = "caf\\xe9.lx.png";
-    app.doc.dirty = true;
-    app.status = "as it was";
-    autosave_workspace(app);
-    EXPECT_EQ(app.status, "as it was");
-    auto read = deserialize_workspace_snapshot(file_text());
-    ASSERT_TRUE(read.ok()) << read.error();
-    ASSERT_EQ(read.value().documents.size(), 1u);
-    const Document& kept = read.value().documents[0];
-    EXPECT_TRUE(kept.dirty);
-    EXPECT_EQ(kept.name, "caf\\xe9.lx.png");
-    EXPECT_FALSE(kept.file_path) << "no text names those bytes; a restored tab asks for a name";
+    ASSERT_TRUE(restore_saved_workspace(app));
+    EXPECT_EQ(app.doc.name, "caf\\xe9.lx.png") << "shown with the bytes escaped";
+    EXPECT_EQ(app.doc.file_path, latin1);
+    EXPECT_EQ(app.current_file_path, latin1);
+    EXPECT_TRUE(app.doc.dirty);
+
+    save_document(app);
+    EXPECT_EQ(app.status, "Saved " + latin1);
+    EXPECT_FALSE(app.file_browser_visible) << "no name is asked for";
+    EXPECT_FALSE(app.doc.dirty);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"caf\xe9.lx.png"}) << "no other file was written";
+    auto reopened = read_document_file(latin1);
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    EXPECT_EQ(reopened->pages[0].layers[0].objects.size(), 1u) << "the file holds the restored edit";
 }
 
 TEST_F(WorkspaceFiles, ScreenshotRunsWriteNothing) {

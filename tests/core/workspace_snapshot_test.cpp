@@ -71,6 +71,38 @@ TEST(WorkspaceSnapshotWriter, EmptySnapshotRoundTrips) {
     EXPECT_EQ(read.value(), empty);
 }
 
+// A file path that is not UTF-8 is kept by its bytes beside the documents
+// (their own JSON holds none); a UTF-8 one stays in the document as before.
+TEST(WorkspaceSnapshotWriter, FilePathsThatAreNotUtf8KeepTheirBytes) {
+    WorkspaceSnapshot snapshot;
+    snapshot.documents = {new_default_document(40, 30), new_default_document(40, 30), new_default_document(40, 30)};
+    snapshot.documents[0].file_path = "/home/me/caf\xc3\xa9.lx.png";
+    snapshot.documents[1].file_path = "/home/me/caf\xe9.lx.png";
+    std::string text = written(snapshot);
+    EXPECT_NE(text.find(R"("file_path":"/home/me/caf)" "\xc3\xa9" R"(.lx.png")"), std::string::npos);
+    EXPECT_TRUE(text.ends_with(R"("active_doc":0,"document_file_bytes":[null,[47,104,111,109,101,47,109,101,47,99,)"
+                               R"(97,102,233,46,108,120,46,112,110,103],null]})"))
+        << text.substr(text.size() - 120);
+    auto read = deserialize_workspace_snapshot(text);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), snapshot);
+    EXPECT_EQ(read->documents[1].file_path, "/home/me/caf\xe9.lx.png");
+
+    snapshot.documents[1].file_path = "/home/me/plain.lx.png";
+    EXPECT_EQ(written(snapshot).find("document_file_bytes"), std::string::npos) << "written only when needed";
+
+    // Hand-edited: bytes no file name can hold, and entries past the
+    // documents, are left out; the document then has no file.
+    const std::string edited =
+        text.substr(0, text.find(R"("document_file_bytes":)")) + R"("document_file_bytes":[[],[0,47],null,[49]]})";
+    auto odd = deserialize_workspace_snapshot(edited);
+    ASSERT_TRUE(odd.ok()) << odd.error();
+    EXPECT_EQ(odd->documents[0].file_path, "/home/me/caf\xc3\xa9.lx.png") << "an empty entry changes nothing";
+    EXPECT_FALSE(odd->documents[1].file_path) << "a NUL byte";
+    EXPECT_EQ(odd->documents[2].file_path, std::nullopt);
+    EXPECT_TRUE(odd->document_file_bytes.empty());
+}
+
 TEST(WorkspaceSnapshotWriter, PresetsAndTheDemoRoundTrip) {
     for (const char* preset : {"Expanded Mode", "Dual-Column", "Iconic Mode", "All Panels Floating"}) {
         EditorApp app = test_app_state();

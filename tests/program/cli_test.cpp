@@ -233,6 +233,34 @@ TEST(CommandLine, NamesAreBytesPrintedEscaped) {
                    "tavorline batch: cannot read " + folder.file("no\\x1b]0;title\\x07dir\\n") + ": not a directory");
 }
 
+// The summary is JSON for any file name: control characters come escaped as
+// JSON escapes, never as the terminal escapes of the other lines.
+TEST(CommandLine, InfoPrintsValidJsonForAnyName) {
+    TemporaryFolder folder;
+    const struct {
+        std::string name;
+        std::string shown;  // the name in the summary
+    } cases[] = {
+        {"d\x7f.png", "d\x7f.png"},
+        {"csi\xc2\x9b" "2J.png", "csi\xc2\x9b" "2J.png"},
+        {"esc\x1b[2J\t.png", "esc\x1b[2J\t.png"},
+        {"caf\xe9\x7f.png", "caf\\xe9\\x7f.png"},  // a name that is not UTF-8 is named escaped
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.file(c.name);
+        ASSERT_EQ(run({"export", "--demo", path}).exit_code, 0) << c.shown;
+        ProcessOutput summary = run({"info", path});
+        ASSERT_EQ(summary.exit_code, 0) << summary.standard_error;
+        ASSERT_TRUE(summary.standard_output.ends_with("}\n")) << summary.standard_output;
+        json parsed = json::parse(summary.standard_output, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << summary.standard_output;
+        EXPECT_EQ(parsed["name"], c.shown);
+        for (char byte : summary.standard_output.substr(0, summary.standard_output.size() - 1)) {
+            EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7f) << summary.standard_output;
+        }
+    }
+}
+
 TEST(CommandLine, InfoSummarisesTheDemoOrAFile) {
     ProcessOutput plain = run({"info"});
     ProcessOutput demo = run({"info", "--demo"});

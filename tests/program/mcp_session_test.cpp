@@ -114,8 +114,9 @@ TEST(McpSession, ScriptedExchange) {
 
 TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     TemporaryFolder folder;
-    // The name holds a quote, a tab and a line feed; the path also a backslash.
-    std::string odd = folder.file("back\\slash we\"ird\tname\nx.png");
+    // The name holds a quote, a tab, a line feed, DEL and a C1 control; the
+    // path also a backslash.
+    std::string odd = folder.file("back\\slash we\"ird\tname\nx\x7f\xc2\x9b.png");
     ASSERT_EQ(tavorline::run_process({TAVORLINE_EXECUTABLE, "export", "--demo", odd})->exit_code, 0);
     std::string input =
         R"({"id":1,"method":"tools/call","params":{"name":"tavorline.info"}})" "\n"
@@ -129,7 +130,8 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     std::vector<json> replies = reply_lines(output.standard_output);
     ASSERT_EQ(replies.size(), 5u);
     json summary = json::parse(text_of(replies[0]));
-    EXPECT_NE(summary["name"].get<std::string>().find("we\"ird\tname\nx"), std::string::npos) << summary["name"];
+    EXPECT_NE(summary["name"].get<std::string>().find("we\"ird\tname\nx\x7f\xc2\x9b"), std::string::npos)
+        << summary["name"];
     EXPECT_EQ(replies[1]["result"]["contents"][0]["text"], text_of(replies[0]));
     EXPECT_FALSE(replies[2]["result"]["isError"]) << replies[2];
     EXPECT_NE(text_of(replies[2]).find("back\\slash we\"ird\tname\nx"), std::string::npos);  // the export's path

@@ -267,6 +267,31 @@ Result<void> import_file(EditorApp& app, const std::string& path) {
     return {};
 }
 
+namespace {
+
+// The file holds the whole document saved in it, and `path` names that file.
+bool onto_document_file(const std::optional<std::string>& document_file, const std::string& path) {
+    return document_file && keeps_whole_document(*document_file) && same_file(*document_file, path);
+}
+
+}  // namespace
+
+std::optional<std::string> own_file_export_refusal(const std::optional<std::string>& document_file,
+                                                   const std::string& path, std::optional<FileKind> bare_name_kind) {
+    if (!onto_document_file(document_file, path)) return std::nullopt;
+    if (!has_extension(path)) {
+        // Written as the layered file, as Save writes such a name; without a
+        // kind nothing is written at all.
+        if (!bare_name_kind || *bare_name_kind == FileKind::Png) return std::nullopt;
+    } else if (keeps_whole_document(path)) {
+        return std::nullopt;
+    }
+    FileKind kind = has_extension(path) ? file_kind_from_path(path) : *bare_name_kind;
+    return fmt::format("{} is the file this document is saved in; {} would keep only a picture of it. Choose "
+                       "another name to export to",
+                       path, file_kind_display_name(kind));
+}
+
 Result<void> export_document(EditorApp& app, const std::string& path, std::uint8_t quality, bool transparent,
                              std::uint16_t scale_percent, std::optional<FileKind> bare_name_kind) {
     FileKind kind = file_kind_from_path(path);
@@ -280,11 +305,18 @@ Result<void> export_document(EditorApp& app, const std::string& path, std::uint8
     // An export over the file a document was only partly read from would
     // lose what the editor never read, as a save would.
     if (is_partially_read(app, path)) return make_error(partly_read_refusal(path));
+    if (auto refusal = own_file_export_refusal(app.current_file_path, path, bare_name_kind)) {
+        return make_error(*refusal);
+    }
+    // Onto the document's own file a name without an extension stays the
+    // layered file it is; elsewhere it is the picture of the kind asked for.
+    const bool layered = !has_extension(path) && bare_name_kind && onto_document_file(app.current_file_path, path);
     Document copy = clone_document(app.doc);
     copy.optimize.quality = std::clamp<std::uint8_t>(quality, 10, 100);
     if (!copy.pages.empty()) current_page_mut(copy).transparent_bg = transparent;
     std::uint16_t scale = scale_percent == 0 ? 1 : std::min<std::uint16_t>(scale_percent, 400);
-    auto bytes = encode_document_by_extension(copy, path, scale, app.html_setup, bare_name_kind);
+    auto bytes = layered ? encode_layered_document(copy, scale)
+                         : encode_document_by_extension(copy, path, scale, app.html_setup, bare_name_kind);
     if (!bytes.ok()) return make_error(bytes.error());
     if (auto written = app.file_service->write_bytes(path, bytes.value()); !written.ok()) return written;
     app.status = fmt::format("Exported {}", path);

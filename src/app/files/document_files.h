@@ -77,9 +77,20 @@ Result<void> import_file(EditorApp& app, const std::string& path);
 // Writes the active document by the path's extension with the given JPEG
 // quality (10..100), page transparency and scale (0 is 1 %, at most 400 %).
 // A name without an extension is refused unless `bare_name_kind` says what
-// to write it as.
+// to write it as. An export never writes less than the document onto the
+// file it is saved in (a ".lx.png" file, or one whose name has no
+// extension): PNG there is written as the layered file, as Save writes it,
+// and a kind that holds only a picture is refused (`own_file_export_refusal`).
 Result<void> export_document(EditorApp& app, const std::string& path, std::uint8_t quality, bool transparent,
                              std::uint16_t scale_percent, std::optional<FileKind> bare_name_kind = std::nullopt);
+
+// Why an export to `path` of the kind it names (`bare_name_kind` for a name
+// without an extension) may not be written, for a document saved in
+// `document_file`: "{} is the file this document is saved in; {kind} would
+// keep only a picture of it. Choose another name to export to". Nothing when
+// it may.
+std::optional<std::string> own_file_export_refusal(const std::optional<std::string>& document_file,
+                                                   const std::string& path, std::optional<FileKind> bare_name_kind);
 
 // Export with the document's own quality and transparency at full size.
 Result<void> export_with_document_settings(EditorApp& app, const std::string& path);

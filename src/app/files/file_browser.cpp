@@ -558,6 +558,14 @@ std::optional<std::size_t> browser_document_tab(const EditorApp& app) {
     return std::nullopt;
 }
 
+// The file of the document the browser writes; nothing when it has none or
+// was closed.
+std::optional<std::string> browser_document_file(const EditorApp& app) {
+    auto tab = browser_document_tab(app);
+    if (!tab) return std::nullopt;
+    return *tab == app.active_document ? app.current_file_path : app.documents[*tab].file_path;
+}
+
 // The other tabs whose document is tied to the path.
 std::vector<std::size_t> other_tabs_of_file(const EditorApp& app, const std::string& path) {
     std::vector<std::size_t> tabs;
@@ -621,9 +629,14 @@ bool confirm_file_browser(EditorApp& app) {
     }
     std::string path = (fs::path(app.browser_folder) / fs::path(std::string(name))).string();
     std::error_code error;
-    // A file that was only partly read is never written over: refused before
-    // any question of replacing it.
+    // A file that was only partly read is never written over, nor the
+    // document's own file with less than the document: refused before any
+    // question of replacing it.
     if (writes_a_file(app.browser_mode) && is_partially_read(app, path)) return run_confirmed(app, path);
+    if (app.browser_mode == BrowserMode::Export &&
+        own_file_export_refusal(browser_document_file(app), path, file_kind_from_path(path))) {
+        return run_confirmed(app, path);
+    }
     if (writes_a_file(app.browser_mode) && fs::is_regular_file(path, error)) {
         BrowserReplaceQuestion question{path, {}};
         auto tab = browser_document_tab(app);

@@ -52,8 +52,29 @@ void fit_primary_to_fields(EditorApp& app, const GeometryFields& fields, EditGes
     std::optional<float> x = finite_value(fields.x);
     std::optional<float> y = finite_value(fields.y);
     if (!width || !height || !x || !y) return;
-    set_in_gesture(app, gesture, "Edit Geometry",
-                   [&] { set_current_object_rect(app, *x, *y, *x + *width, *y + *height); });
+    const Obj* object = primary_object(app);
+    std::optional<Bounds> bounds = object ? object_bounds(*object) : std::nullopt;
+    if (!bounds) return;
+    // Measured against what the grid showed: a side left as shown is not
+    // part of the edit, even when the limits above would change it.
+    const GeometryFields shown = geometry_fields(*bounds);
+    const bool new_width = fields.width != shown.width;
+    const bool new_height = fields.height != shown.height;
+    const Vec2f size = bounds->max - bounds->min;
+    // Bounds that cannot be moved or scaled (not numbers, or a side too thin
+    // to scale that is typed anew) take the typed rectangle as it stands.
+    const bool measurable = std::isfinite(bounds->min.x) && std::isfinite(bounds->min.y) &&
+                            (!new_width || size.x >= kMinObjectSide) && (!new_height || size.y >= kMinObjectSide);
+    set_in_gesture(app, gesture, "Edit Geometry", [&] {
+        if (!measurable) {
+            set_current_object_rect(app, *x, *y, *x + *width, *y + *height);
+        } else if (!new_width && !new_height) {
+            move_current_object(app, *x - bounds->min.x, *y - bounds->min.y);
+        } else {
+            const Vec2f to_size{new_width ? *width : size.x, new_height ? *height : size.y};
+            scale_current_object(app, *bounds, Bounds{{*x, *y}, Vec2f{*x, *y} + to_size});
+        }
+    });
 }
 
 void toggle_selection_fill(EditorApp& app, bool ticked) {

@@ -43,9 +43,12 @@ GeometryFields geometry_fields(const Bounds& bounds);
 inline constexpr float kMinObjectSide = 1.0f;
 inline constexpr float kMaxObjectSide = 16384.0f;
 
-// Fits the live primary object to the grid's rectangle, one "Edit Geometry"
-// step per gesture (a drag, a committed typed value). A value that is not
-// finite changes nothing; width and height are held to 1..16384.
+// Gives the live primary object the grid's rectangle, one "Edit Geometry"
+// step per gesture (a drag, a committed typed value). With W and H as the
+// grid showed them, X and Y move the object and change nothing else; a new
+// W or H scales it to that size, its shape kept (`scale_object`: a polygon
+// or a text scales evenly), its top-left corner at X and Y. A value that is
+// not finite changes nothing; width and height are held to 1..16384.
 void fit_primary_to_fields(EditorApp& app, const GeometryFields& fields, EditGesture gesture = {});
 
 // ---- Fill, stroke, width and opacity (every selected object, one undo step per gesture) ----

@@ -196,8 +196,9 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     std::optional<std::string> open_error;
     if (options.file && services.open_document) {
         auto opened = services.open_document(app, *options.file);
+        // Named, as nothing else on the screen says which file was meant.
         if (!opened) {
-            open_error = opened.error();
+            open_error = fmt::format("Could not open {}: {}", *options.file, opened.error());
             app.status = *open_error;
         }
     }

@@ -77,7 +77,8 @@ inline constexpr const char* kRestoredSessionStatus = "Restored previous session
 // Builds the editor's state from the options: demo, welcome, panel mode,
 // about, "--state", the saved workspace (unless "--new" or a screenshot run),
 // and then the file from the command line, so that it stays open as the
-// active tab even when the workspace brought its own documents.
+// active tab even when the workspace brought its own documents. A file that
+// cannot be opened gives the status "Could not open {path}: {error}".
 EditorApp create_editor_state(const LaunchOptions& options, const StartServices& services);
 
 }  // namespace tavorline

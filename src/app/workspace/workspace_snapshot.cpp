@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/theme_json.h"
+#include "base/utf8.h"
 #include "doc/document_json.h"
 #include "doc/json_record.h"
 
@@ -80,6 +81,40 @@ bool read_documents(JsonReader& reader, WorkspaceSnapshot& snapshot) {
     return read_value(reader, snapshot.documents);
 }
 
+constexpr std::string_view kFileBytesKey = "document_file_bytes";
+
+bool read_document_file_bytes(JsonReader& reader, WorkspaceSnapshot& snapshot) {
+    return read_value(reader, snapshot.document_file_bytes);
+}
+
+// A path the document's own JSON cannot hold.
+bool named_by_bytes(const Document& doc) { return doc.file_path && !is_valid_utf8(*doc.file_path); }
+
+void write_document_file_bytes(JsonWriter& writer, std::span<const Document* const> documents) {
+    writer.begin_array();
+    for (const Document* doc : documents) {
+        if (!named_by_bytes(*doc)) {
+            writer.null();
+            continue;
+        }
+        const std::string& path = *doc->file_path;
+        writer.byte_array({reinterpret_cast<const std::uint8_t*>(path.data()), path.size()});
+    }
+    writer.end_array();
+}
+
+// Gives the documents the paths named by bytes. One that no file can have
+// (empty, or holding a NUL byte) is left out: that document asks for a name.
+void take_document_file_bytes(WorkspaceSnapshot& snapshot) {
+    const std::size_t count = std::min(snapshot.documents.size(), snapshot.document_file_bytes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<std::vector<std::uint8_t>>& bytes = snapshot.document_file_bytes[i];
+        if (!bytes || bytes->empty() || std::find(bytes->begin(), bytes->end(), 0) != bytes->end()) continue;
+        snapshot.documents[i].file_path = std::string(bytes->begin(), bytes->end());
+    }
+    snapshot.document_file_bytes.clear();
+}
+
 constexpr JsonField<WorkspaceSnapshot> kSnapshotFields[] = {
     json_field<&WorkspaceSnapshot::version>("version"),
     json_field<&WorkspaceSnapshot::theme_mode>("theme_mode"),
@@ -101,11 +136,13 @@ constexpr JsonField<WorkspaceSnapshot> kSnapshotFields[] = {
     json_field<&WorkspaceSnapshot::infinite_canvas>("infinite_canvas"),
     {"documents", &read_documents, nullptr},
     json_field<&WorkspaceSnapshot::active_doc>("active_doc"),
+    {kFileBytesKey, &read_document_file_bytes, nullptr, FieldPresence::Defaulted,
+     [](WorkspaceSnapshot& snapshot) { snapshot.document_file_bytes.clear(); }},
 };
-static_assert(std::size(kSnapshotFields) == 20);
+static_assert(std::size(kSnapshotFields) == 21);
 
 constexpr JsonRecord<WorkspaceSnapshot> kSnapshotRecord{"struct WorkspaceSnapshot",
-                                                        "struct WorkspaceSnapshot with 20 elements", kSnapshotFields};
+                                                        "struct WorkspaceSnapshot with 21 elements", kSnapshotFields};
 
 std::size_t object_bitmap_bound(const Obj& object) {
     if (const Bitmap* bitmap = std::get_if<Bitmap>(&object.kind)) return 2 * bitmap->pixels->size();
@@ -146,6 +183,13 @@ Result<SnapshotWrite> write_snapshot_body(JsonWriter& writer, const WorkspaceSna
     auto over = [&](std::size_t length) { return byte_limit && length - start > *byte_limit; };
     writer.begin_object();
     for (const JsonField<WorkspaceSnapshot>& field : kSnapshotFields) {
+        if (field.name == kFileBytesKey) {
+            auto by_bytes = [](const Document* doc) { return named_by_bytes(*doc); };
+            if (std::none_of(documents.begin(), documents.end(), by_bytes)) continue;
+            writer.plain_key(field.name);
+            write_document_file_bytes(writer, documents);
+            continue;
+        }
         writer.plain_key(field.name);
         if (field.name == "active_doc") {
             writer.unsigned_integer(active_doc);
@@ -205,8 +249,10 @@ std::optional<std::size_t> panel_kind_variant(std::string_view name) { return va
 std::optional<std::size_t> dock_zone_variant(std::string_view name) { return variant_index(kDockZoneNames, name); }
 
 Result<WorkspaceSnapshot> deserialize_workspace_snapshot(std::string_view text) {
-    return read_json_text<WorkspaceSnapshot>(
+    Result<WorkspaceSnapshot> snapshot = read_json_text<WorkspaceSnapshot>(
         text, [](JsonReader& reader, WorkspaceSnapshot& snapshot) { return read_record(reader, kSnapshotRecord, snapshot); });
+    if (snapshot) take_document_file_bytes(*snapshot);
+    return snapshot;
 }
 
 }  // namespace tavorline

@@ -8,9 +8,12 @@
 // The writer is compact: one object of the 20 members in field order, every
 // member always written (`"stack_parent":null`, empty arrays), floats in the
 // shortest form that reads back (`"body_height":182.0`), documents exactly as
-// the layered file holds them. The reader takes the object form (any key
-// order, unknown keys skipped at every level, a repeated key refused, every
-// key needed except a group's `stack_parent`) or the array form of each
+// the layered file holds them. A document whose file path is not UTF-8 (which
+// its JSON leaves out) is named after them, by the path's bytes, in a 21st
+// member `"document_file_bytes"` (null for each other document), written only
+// then. The reader takes the object form (any key order, unknown keys
+// skipped at every level, a repeated key refused, every key needed except a
+// group's `stack_parent` and `document_file_bytes`) or the array form of each
 // record, enumerations by exact name or as {"Name":null}, and gives the whole
 // snapshot or an error, never a part. It checks types only: values out of
 // range are the restore's business. One nesting counter runs through the
@@ -57,6 +60,11 @@ struct WorkspaceSnapshot {
     bool infinite_canvas = false;
     std::vector<Document> documents;
     std::uint64_t active_doc = 0;
+    // Only while a text is read: its "document_file_bytes", by document, the
+    // file path's bytes where the document's own JSON holds none because
+    // they are not UTF-8. The reader gives them to `documents` and leaves
+    // this empty; the writer takes them from `documents`.
+    std::vector<std::optional<std::vector<std::uint8_t>>> document_file_bytes;
 
     friend bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&) = default;
 };
