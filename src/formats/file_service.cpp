@@ -1,6 +1,5 @@
 #include "formats/file_service.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -48,13 +47,15 @@ std::shared_ptr<const FormatFileService> default_file_service() {
 
 Result<OpenedFile> read_document_file_reporting(const std::string& path) {
     FileKind kind = file_kind_from_path(path);
-    if (struct stat info {}; kind == FileKind::Svg && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                             static_cast<std::uint64_t>(info.st_size) > kMaxSvgFileBytes) {
-        return make_error(fmt::format("SVG file of {} bytes exceeds the limit of {} bytes; it was not opened",
-                                      static_cast<std::uint64_t>(info.st_size), kMaxSvgFileBytes));
-    }
     if (kind == FileKind::Svg) {
-        auto content = read_whole_file(path);
+        // The size is judged on the file the checked walk opened, so nothing
+        // is told of a file a planted link points at.
+        std::uint64_t too_large = 0;
+        auto content = read_whole_file(path, kMaxSvgFileBytes, too_large);
+        if (too_large > 0) {
+            return make_error(fmt::format("SVG file of {} bytes exceeds the limit of {} bytes; it was not opened",
+                                          too_large, kMaxSvgFileBytes));
+        }
         if (!content.ok()) return make_error(fmt::format("Could not read the file: {}", content.error()));
         if (!is_valid_utf8(content.value())) {
             return make_error("Could not read the file: stream did not contain valid UTF-8");

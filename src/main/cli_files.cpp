@@ -174,6 +174,12 @@ int convert_role(const Arguments& args) {
         print_error(fmt::format("tavorline {} failed: {}", role, partly_read_refusal(output)));
         return 1;
     }
+    // Nor is a layered input turned into a picture of itself, however the
+    // output names it (a link, another spelling of the path).
+    if (auto refusal = own_file_export_refusal(app.current_file_path, output, std::nullopt)) {
+        print_error(fmt::format("tavorline {} failed: {}", role, *refusal));
+        return 1;
+    }
     if (Result<void> written = write_document_file(app.doc, output); !written) {
         print_error(fmt::format("tavorline {} failed: {}", role, written.error()));
         return 1;

@@ -249,10 +249,22 @@ Result<int> open_file_for_reading(const std::string& path, std::uint64_t& size) 
 }
 
 Result<std::string> read_whole_file(const std::string& path) {
+    std::uint64_t too_large = 0;
+    return read_whole_file(path, kMaxReadBytes, too_large);
+}
+
+Result<std::string> read_whole_file(const std::string& path, std::uint64_t max_bytes,
+                                    std::uint64_t& too_large_size) {
+    too_large_size = 0;
     std::uint64_t size = 0;
     Result<int> opened = open_file_for_reading(path, size);
     if (!opened) return make_error(opened.error());
     const int fd = *opened;
+    if (size > max_bytes) {
+        ::close(fd);
+        too_large_size = size;
+        return system_error(EFBIG);
+    }
     std::string content;
     content.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
@@ -266,8 +278,9 @@ Result<std::string> read_whole_file(const std::string& path) {
         }
         if (n == 0) break;
         content.append(buffer, static_cast<std::size_t>(n));
-        if (content.size() > kMaxReadBytes) {
+        if (content.size() > max_bytes) {
             ::close(fd);
+            too_large_size = content.size();
             return system_error(EFBIG);
         }
     }

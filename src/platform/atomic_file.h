@@ -51,6 +51,12 @@ inline constexpr std::uint64_t kMaxReadBytes = 4ull << 30;
 // are not opened), or the walk's refusal.
 Result<std::string> read_whole_file(const std::string& path);
 
+// As read_whole_file, for a caller with a smaller limit: a file larger than
+// `max_bytes` is not read, and its size is given back in `too_large_size`
+// (zero otherwise). The size is taken from the opened file, after the walk.
+Result<std::string> read_whole_file(const std::string& path, std::uint64_t max_bytes,
+                                    std::uint64_t& too_large_size);
+
 // Opens a regular file of at most 4 GiB for reading, with the same refusals
 // as read_whole_file; the descriptor is the caller's to close, and `size`
 // is the file's size.

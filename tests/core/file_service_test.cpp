@@ -54,6 +54,8 @@ TEST(FileService, OpenErrorTexts) {
     write_bytes_to(folder.file("art.psb"), {1, 2, 3});
     write_bytes_to(folder.file("notes.png"), {'h', 'e', 'l', 'l', 'o'});
     write_bytes_to(folder.file("bad.svg"), {'<', 's', 'v', 'g', 0xff, '>'});
+    write_bytes_to(folder.file("huge.svg"), {'<', 's', 'v', 'g', '/', '>'});
+    fs::resize_file(folder.file("huge.svg"), 300ull << 20);  // sparse: no disk taken
     const std::string refusal =
         "PSD files need a format dovere decoder. Export to PNG or SVG from the source application and open that "
         "instead.";
@@ -68,6 +70,7 @@ TEST(FileService, OpenErrorTexts) {
         {folder.file("notes.png"), "Could not read the image: "},
         {folder.path.string(), "Could not read the file: Is a directory"},
         {folder.file("bad.svg"), "Could not read the file: "},
+        {folder.file("huge.svg"), "SVG file of 314572800 bytes exceeds the limit of 268435456 bytes; it was not opened"},
         {"/dev/zero", "Could not read the file: Not a regular file"},
     };
     for (const Case& c : cases) {

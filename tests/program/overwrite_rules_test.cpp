@@ -122,6 +122,43 @@ TEST(OverwriteRules, PartlyReadFilesAreNotWrittenOver) {
     EXPECT_EQ(read_file(layered), damaged_bytes);
 }
 
+// A layered input is never turned into a picture of itself, whatever name
+// the output reaches it by; the layered kind is written onto it as ever.
+TEST(OverwriteRules, ConvertNeverFlattensItsLayeredInput) {
+    TemporaryFolder folder;
+    const std::string layered = folder.file("doc.lx.png");
+    const std::string bare = folder.file("mine");
+    ASSERT_EQ(run({"export", "--demo", layered}).exit_code, 0);
+    std::filesystem::copy_file(layered, bare);  // a layered file saved under a name without an extension
+    std::filesystem::create_symlink(layered, folder.file("flat.png"));
+    std::filesystem::create_symlink(bare, folder.file("mine.jpg"));
+    const std::string layered_bytes = read_file(layered);
+    const std::string bare_bytes = read_file(bare);
+    struct Case {
+        std::string input, output, kind;
+    };
+    const Case cases[] = {
+        {layered, folder.file("flat.png"), "PNG"},
+        {bare, folder.file("mine.jpg"), "JPEG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        ProcessOutput refused = run({"convert", c.input, c.output});
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_EQ(refused.standard_output, "");
+        EXPECT_EQ(refused.standard_error,
+                  fmt::format("tavorline convert failed: {} is the file this document is saved in; {} would keep only "
+                              "a picture of it. Choose another name to export to\n",
+                              c.output, c.kind));
+    }
+    EXPECT_EQ(read_file(layered), layered_bytes);
+    EXPECT_EQ(read_file(bare), bare_bytes);
+    ProcessOutput again = run({"convert", layered, folder.path().string() + "/./doc.lx.png"});
+    EXPECT_EQ(again.exit_code, 0) << again.standard_error;
+    EXPECT_EQ(nlohmann::json::parse(run({"info", layered}).standard_output)["objects"],
+              nlohmann::json::parse(run({"info", "--demo"}).standard_output)["objects"]);
+}
+
 TEST(OverwriteRules, BatchWritesOnlyFreshFiles) {
     TemporaryFolder folder;
     std::filesystem::path in = folder.path() / "in";

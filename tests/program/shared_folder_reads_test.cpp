@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -127,6 +128,17 @@ TEST(SharedFolderReads, SingleFileRolesReadNoLinkAnotherUserPlanted) {
         EXPECT_EQ(refused.standard_error, fmt::format("tavorline {}: Could not read the file: {}{}\n", role, leak, kRefusal));
         EXPECT_FALSE(fs::exists(copy));
     }
+    // A planted link to a private SVG too large to open tells nothing of it,
+    // not even its size.
+    const fs::path big_svg = folders.private_folder / "big.svg";
+    { std::ofstream(big_svg) << "<svg/>"; }
+    fs::resize_file(big_svg, 300ull << 20);  // sparse: no disk taken
+    const std::string svg_leak = (folders.user_folder / "leak.svg").string();
+    plant(big_svg, svg_leak);
+    ProcessOutput svg = run_tavorline({"info", svg_leak});
+    EXPECT_EQ(svg.exit_code, 1);
+    EXPECT_EQ(svg.standard_error, fmt::format("tavorline info: Could not read the file: {}{}\n", svg_leak, kRefusal));
+
     ProcessOutput info = run_tavorline({"info", own});
     EXPECT_EQ(info.exit_code, 0) << info.standard_error;
     EXPECT_GT(nlohmann::json::parse(info.standard_output)["objects"].get<int>(), 0) << info.standard_output;
