@@ -40,6 +40,11 @@ Result<OpenedFile> FormatFileService::open_reporting(const std::string& path) co
     return OpenedFile{std::move(doc).value(), OpenFidelity::Complete, {}};
 }
 
+std::string partly_read_note(std::string_view unread) {
+    if (unread.empty()) return "only partly read";
+    return fmt::format("only partly read: {}", unread);
+}
+
 std::shared_ptr<const FormatFileService> default_file_service() {
     static const auto service = std::make_shared<const StandardFileService>();
     return service;
@@ -60,13 +65,14 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
         if (!is_valid_utf8(content.value())) {
             return make_error("Could not read the file: stream did not contain valid UTF-8");
         }
-        auto doc = document_from_svg_text(content.value());
+        std::string skipped;
+        auto doc = document_from_svg_text(content.value(), &skipped);
         if (!doc.ok()) return make_error(doc.error());
         doc.value().name = document_name_from_path(path).value_or("Vector.svg");
         doc.value().file_path.reset();
         doc.value().dirty = false;
         // The reader takes a subset of SVG; what it skipped is not in the document.
-        return OpenedFile{std::move(doc).value(), OpenFidelity::PartialImport, {}};
+        return OpenedFile{std::move(doc).value(), OpenFidelity::PartialImport, std::move(skipped)};
     }
     std::uint64_t size = 0;
     auto opened_file = open_file_for_reading(path, size);
@@ -92,6 +98,10 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
                                                            : OpenFidelity::Complete,
                       {}};
     opened.damage = std::move(load.value().document_chunk_error);
+    if (opened.fidelity == OpenFidelity::Complete && !load.value().picture_unread.empty()) {
+        opened.fidelity = OpenFidelity::PartialImport;
+        opened.damage = std::move(load.value().picture_unread);
+    }
     opened.document.file_path.reset();
     return opened;
 }

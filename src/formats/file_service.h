@@ -17,16 +17,23 @@ enum class OpenFidelity : std::uint8_t {
     Complete,
     // A layered file whose document chunk could not be read: only its picture came in.
     DamagedDocumentChunk,
-    // A format read only in part (SVG): saving over it would lose what was skipped.
+    // A file read only in part (an SVG, of which the reader takes a subset; a
+    // damaged or cut-short picture): saving over it would lose what was skipped.
     PartialImport,
 };
 
 struct OpenedFile {
     Document document;
     OpenFidelity fidelity = OpenFidelity::Complete;
-    // For a damaged document chunk: the reader's error and position.
+    // For a damaged document chunk: the reader's error and position. For a
+    // file read in part: what was not read, when known ("41 elements
+    // skipped (path, style)", "Premature end of JPEG file").
     std::string damage;
 };
+
+// What is said of a file read only in part: "only partly read", with what
+// was not read after a colon when that is known.
+std::string partly_read_note(std::string_view unread);
 
 // Opens, saves and writes documents and files; callers see only an error text.
 class FormatFileService {

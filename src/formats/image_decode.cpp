@@ -73,7 +73,8 @@ std::size_t FileInput::read(std::uint8_t* out, std::size_t count) {
     return copied;
 }
 
-Result<RgbaImage> decode_image_file(int fd, std::uint64_t size) {
+Result<RgbaImage> decode_image_file(int fd, std::uint64_t size, std::string* unread) {
+    if (unread) unread->clear();
     std::uint8_t head[12] = {};
     std::size_t got = 0;
     while (got < sizeof head) {
@@ -91,7 +92,7 @@ Result<RgbaImage> decode_image_file(int fd, std::uint64_t size) {
         }
         if (bytes_start_with(magic, "\xff\xd8\xff", 3)) {
             FileInput input(fd, size);
-            return decode_jpeg_file(input);
+            return decode_jpeg_file(input, unread);
         }
         if (bytes_start_with(magic, "II*\0", 4) || bytes_start_with(magic, "MM\0*", 4)) return decode_tiff_file(fd, size);
         const bool known = bytes_start_with(magic, "GIF87a", 6) || bytes_start_with(magic, "GIF89a", 6) ||
@@ -106,16 +107,17 @@ Result<RgbaImage> decode_image_file(int fd, std::uint64_t size) {
         if (input.read(bytes.data(), bytes.size()) != bytes.size()) {
             return make_error(input.error().empty() ? std::string("the file ended early") : input.error());
         }
-        return decode_image(bytes);
+        return decode_image(bytes, unread);
     } catch (const std::bad_alloc&) {
         return make_error("Not enough memory to decode the picture");
     }
 }
 
-Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes) {
+Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes, std::string* unread) {
+    if (unread) unread->clear();
     try {
         if (bytes_start_with(bytes, "\x89PNG\r\n\x1a\n", 8)) return decode_png_image(bytes);
-        if (bytes_start_with(bytes, "\xff\xd8\xff", 3)) return decode_jpeg_image(bytes);
+        if (bytes_start_with(bytes, "\xff\xd8\xff", 3)) return decode_jpeg_image(bytes, unread);
         if (bytes_start_with(bytes, "GIF87a", 6) || bytes_start_with(bytes, "GIF89a", 6)) return decode_gif_image(bytes);
         if (bytes_start_with(bytes, "BM", 2)) return decode_bmp_image(bytes);
         if (bytes_start_with(bytes, "RIFF", 4) && bytes_start_with(bytes, "WEBP", 4, 8)) return decode_webp_image(bytes);

@@ -299,7 +299,7 @@ Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std:
         if (failed) return make_error("Could not read the file: it ended early or could not be read");
         if (take_embedded_document(load, search, path)) return load;
     }
-    auto image = decode_image_file(fd, size);
+    auto image = decode_image_file(fd, size, &load.picture_unread);
     if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));
     load.document = document_from_image(std::move(image).value(), path);
     return load;
@@ -311,7 +311,7 @@ Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::sp
         ChunkSearch search = find_document_text(bytes);
         if (take_embedded_document(load, search, path)) return load;
     }
-    auto image = decode_image(bytes);
+    auto image = decode_image(bytes, &load.picture_unread);
     if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));
     load.document = document_from_image(std::move(image).value(), path);
     return load;

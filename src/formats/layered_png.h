@@ -40,6 +40,8 @@ struct LayeredPngLoad {
     // Why: the document reader's error with its position, or what was wrong
     // with the chunk itself.
     std::string document_chunk_error;
+    // The picture came in only in part: the decoder's warning.
+    std::string picture_unread;
 };
 
 // Opens the bytes as the embedded document or, failing that, as a picture.

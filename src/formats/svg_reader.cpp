@@ -1,5 +1,6 @@
 #include "formats/svg_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -108,6 +109,48 @@ bool is_shape_name(const std::string& name) {
            name == "polyline";
 }
 
+// Elements that draw nothing themselves: what they hold is read or counted
+// on its own.
+bool draws_nothing(const std::string& name) {
+    return name == "g" || name == "defs" || name == "title" || name == "desc" || name == "metadata";
+}
+
+// Attributes of a group or the root that style what they hold; none is applied.
+constexpr const char* kInheritedAttributes[] = {"fill",    "stroke",       "stroke-width",  "style", "class",
+                                                "transform", "opacity",    "fill-opacity", "stroke-opacity"};
+// Attributes of a shape that the reader does not apply.
+constexpr const char* kUnappliedShapeAttributes[] = {"style",   "class",        "transform",
+                                                     "opacity", "fill-opacity", "stroke-opacity"};
+
+// How many names of each kind are told.
+constexpr std::size_t kNamesTold = 6;
+
+void note_name(std::vector<std::string>& names, bool& more, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return;
+    if (names.size() == kNamesTold) {
+        more = true;
+        return;
+    }
+    names.push_back(name);
+}
+
+void note_attribute(SvgSkips& skips, const std::string& name) {
+    note_name(skips.attribute_names, skips.more_attribute_names, name);
+}
+
+template <std::size_t N>
+void note_attributes(SvgSkips& skips, const SvgElement& element, const char* const (&names)[N]) {
+    for (const char* name : names) {
+        if (element.attributes.count(name)) note_attribute(skips, name);
+    }
+}
+
+// A colour given that is neither "none" nor one the reader takes.
+void note_unread_color(SvgSkips& skips, const SvgElement& element, const char* name) {
+    const std::string* value = attribute(element, name);
+    if (value && *value != "none" && !parse_hex_color(trim(*value))) note_attribute(skips, name);
+}
+
 void read_attributes(std::string_view tag, SvgElement& element) {
     std::size_t position = 0;
     while (true) {
@@ -156,9 +199,10 @@ std::optional<Shape> shape_of(const SvgElement& element, std::size_t& points_rea
     return path;
 }
 
-// Scans the tags in order; `wanted` sees each element name first, and only
-// wanted elements get their attributes read and go to `visit`, which returns
-// false to stop the scan. Nothing is kept between tags.
+// Scans the tags in order; `wanted` sees each element name first (and
+// whether a namespace prefix came before a colon), and only wanted elements
+// get their attributes read and go to `visit`, which returns false to stop
+// the scan. Nothing is kept between tags.
 template <class Wanted, class Visit>
 void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit) {
     std::size_t position = 0;
@@ -174,7 +218,8 @@ void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit) {
         if (name_length == 0) continue;  // closing tags, comments, declarations
         SvgElement element;
         element.name = ascii_lower(tag.substr(0, name_length));
-        if (!wanted(element.name)) continue;
+        const bool prefixed = name_length < tag.size() && tag[name_length] == ':';
+        if (!wanted(element.name, prefixed)) continue;
         read_attributes(tag, element);
         if (!visit(element)) return;
     }
@@ -185,7 +230,7 @@ void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit) {
 std::vector<SvgElement> scan_svg_elements(std::string_view text) {
     std::vector<SvgElement> elements;
     for_each_svg_element(
-        text, [](const std::string&) { return true; },
+        text, [](const std::string&, bool) { return true; },
         [&](SvgElement& element) {
             elements.push_back(std::move(element));
             return true;
@@ -207,25 +252,66 @@ std::vector<float> svg_number_tokens(std::string_view text) {
     return numbers;
 }
 
-Result<Document> parse_svg_document(std::string_view text) {
+std::string describe_svg_skips(const SvgSkips& skips) {
+    auto listed = [](const std::vector<std::string>& names, bool more) {
+        std::string text;
+        for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+        return more ? text + ", …" : text;
+    };
+    std::string text;
+    if (skips.elements > 0) {
+        text = fmt::format("{} element{} skipped ({})", skips.elements, skips.elements == 1 ? "" : "s",
+                           listed(skips.element_names, skips.more_element_names));
+    }
+    if (!skips.attribute_names.empty()) {
+        if (!text.empty()) text += "; ";
+        text += "attributes not applied: " + listed(skips.attribute_names, skips.more_attribute_names);
+    }
+    return text;
+}
+
+Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips) {
     Document document = new_default_document(800.0f, 600.0f);
     Page& page = current_page_mut(document);
     std::size_t shapes = 0;
     std::size_t points_read = 0;
     std::optional<std::string> refusal;
-    auto wanted = [](const std::string& name) { return name == "svg" || is_shape_name(name); };
+    SvgSkips unused;
+    SvgSkips& skipped = skips ? *skips : unused;
+    skipped = {};
+    auto wanted = [&](const std::string& name, bool prefixed) {
+        if (name == "svg" || name == "g" || is_shape_name(name)) return true;
+        // Elements of another namespace are not SVG's: no viewer draws them.
+        if (!prefixed && !draws_nothing(name)) {
+            ++skipped.elements;
+            note_name(skipped.element_names, skipped.more_element_names, name);
+        }
+        return false;
+    };
     auto visit = [&](const SvgElement& element) {
+        if (element.name == "g") {
+            note_attributes(skipped, element, kInheritedAttributes);
+            return true;
+        }
         if (element.name == "svg") {
+            note_attributes(skipped, element, kInheritedAttributes);
             const std::optional<float> width = number_attribute(element, "width");
             const std::optional<float> height = number_attribute(element, "height");
-            if (!width || !height || !(*width > 0.0f) || !(*height > 0.0f)) return true;
-            if (*width > kMaxSvgPageSide || *height > kMaxSvgPageSide ||
-                static_cast<double>(*width) * static_cast<double>(*height) > kMaxSvgPagePixels) {
-                refusal = fmt::format("SVG page of {:.0f} × {:.0f} px is too large to open", *width, *height);
-                return false;
+            if (width && height && *width > 0.0f && *height > 0.0f) {
+                if (*width > kMaxSvgPageSide || *height > kMaxSvgPageSide ||
+                    static_cast<double>(*width) * static_cast<double>(*height) > kMaxSvgPagePixels) {
+                    refusal = fmt::format("SVG page of {:.0f} × {:.0f} px is too large to open", *width, *height);
+                    return false;
+                }
+                document.width = page.width = *width;
+                document.height = page.height = *height;
             }
-            document.width = page.width = *width;
-            document.height = page.height = *height;
+            // Shapes are read in user units: a view box other than the page would scale or move them.
+            if (const std::string* view_box = attribute(element, "viewbox")) {
+                if (svg_number_tokens(*view_box) != std::vector<float>{0.0f, 0.0f, page.width, page.height}) {
+                    note_attribute(skipped, "viewBox");
+                }
+            }
             return true;
         }
         if (++shapes > kMaxSvgShapes) {
@@ -237,6 +323,9 @@ Result<Document> parse_svg_document(std::string_view text) {
             refusal = fmt::format("SVG holds more than {} points; it was not opened", kMaxSvgPoints);
             return false;
         }
+        note_attributes(skipped, element, kUnappliedShapeAttributes);
+        note_unread_color(skipped, element, "fill");
+        note_unread_color(skipped, element, "stroke");
         std::optional<Rgba> stroke = color_attribute(element, "stroke");
         std::optional<Rgba> fill = color_attribute(element, "fill");
         if (element.name == "line") {

@@ -33,11 +33,32 @@ inline constexpr double kMaxSvgPagePixels = 16384.0 * 16384.0;
 // scanning for angle brackets and equals signs, so any text is accepted.
 std::vector<SvgElement> scan_svg_elements(std::string_view text);
 
+// What the reader passed over: the elements outside its subset (groups,
+// definitions, titles, descriptions, metadata and elements of other
+// namespaces draw nothing themselves and are not counted), and the
+// attributes it does not apply on the elements it reads (a group's styling,
+// `style`, `class`, `transform`, opacities, a colour it cannot read, a
+// `viewBox` other than the page). Names are kept in the order first met, the
+// first few of them.
+struct SvgSkips {
+    std::size_t elements = 0;
+    std::vector<std::string> element_names;
+    std::vector<std::string> attribute_names;
+    // Names beyond those kept.
+    bool more_element_names = false;
+    bool more_attribute_names = false;
+};
+
+// "41 elements skipped (path, style)", then "; attributes not applied:
+// style, transform" when there are such; empty when nothing was passed over.
+std::string describe_svg_skips(const SvgSkips& skips);
+
 // A document of 800 × 600 px (or the root's size) holding the rect, circle,
 // ellipse, line, polygon and polyline elements of the text on its first
-// layer. Everything else is skipped. Refused only when the file asks for an
-// absurd page size or brings more shapes or points than the limits above.
-Result<Document> parse_svg_document(std::string_view text);
+// layer. Everything else is skipped, and told in `skips` when given. Refused
+// only when the file asks for an absurd page size or brings more shapes or
+// points than the limits above.
+Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips = nullptr);
 
 // The numbers of an SVG number list, split at blanks and commas; pieces that
 // are not numbers are skipped.

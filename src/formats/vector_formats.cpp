@@ -30,6 +30,11 @@ Result<std::string> html_page_text(const Document& doc, const HtmlSetup& setup) 
     return write_html_page(doc, setup);
 }
 
-Result<Document> document_from_svg_text(std::string_view text) { return parse_svg_document(text); }
+Result<Document> document_from_svg_text(std::string_view text, std::string* skipped) {
+    SvgSkips skips;
+    Result<Document> doc = parse_svg_document(text, &skips);
+    if (skipped) *skipped = describe_svg_skips(skips);
+    return doc;
+}
 
 }  // namespace tavorline

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "app/edit/history.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
+#include "app/files/dropped_files.h"
 #include "app/files/tab_strip.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
@@ -14,6 +17,7 @@
 #include "formats/image_decode.h"
 #include "formats/image_encode.h"
 #include "platform/theme_probe.h"
+#include "../support/damaged_jpegs.h"
 #include "../support/states.h"
 #include "app/edit/object_ops.h"
 
@@ -445,4 +449,41 @@ TEST(DocumentFiles, PartlyReadFilesAreSavedUnderALayeredName) {
     EXPECT_EQ(read_bytes(path), (FileBytes{'<', 's', 'v', 'g', '/', '>'}));
     EXPECT_EQ(layered_save_name("/a/b/photo.tiff"), "photo.lx.png");
     EXPECT_EQ(layered_save_name("/a/b/Poster.LX.PNG"), "Poster.lx.png");
+}
+
+// A picture cut short and an SVG the reader takes only some of open with
+// what was not read in the status, are marked partly read (so nothing is
+// written over them), and an import says the same.
+TEST(DocumentFiles, FilesReadInPartSayWhatWasNotRead) {
+    ScratchFolder folder;
+    const std::string svg = R"(<svg width="24" height="24"><path d="M0 0h9"/><rect width="4" height="4" style="fill:red"/><path d="M1 1h2"/></svg>)";
+    struct Case {
+        const char* name;
+        FileBytes bytes;
+        const char* unread;
+    };
+    const Case cases[] = {
+        {"cut.jpg", cut_jpeg(), "Premature end of JPEG file"},
+        {"icon.svg", FileBytes(svg.begin(), svg.end()), "2 elements skipped (path); attributes not applied: style"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder.file(c.name);
+        write_bytes_to(path, c.bytes);
+        EditorApp app = fresh_app();
+        ASSERT_TRUE(open_document_path(app, path).ok()) << app.status;
+        EXPECT_EQ(app.status, fmt::format("Opened {} (only partly read: {}). Save will ask for a .lx.png name", path,
+                                          c.unread));
+        EXPECT_TRUE(is_partially_read(app, path));
+        FileActionOutcome refused = run_file_action(app, SaveAsFileAction{path});
+        EXPECT_EQ(refused.result, FileActionResult::Failed);
+        EXPECT_EQ(refused.text, partly_read_refusal(path));
+        EXPECT_EQ(read_bytes(path), c.bytes);
+
+        ASSERT_TRUE(import_file(app, path).ok());
+        EXPECT_EQ(app.status, fmt::format("Imported {} (only partly read: {})", path, c.unread));
+    }
+    EditorApp app = fresh_app();
+    handle_dropped_items(app, std::vector<DroppedItem>{{std::nullopt, cut_jpeg()}}, false);
+    EXPECT_EQ(app.status, "Imported dropped image (64×256) (only partly read: Premature end of JPEG file)");
 }

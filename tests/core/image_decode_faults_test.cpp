@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include "../support/damaged_jpegs.h"
 #include "base/base64.h"
 #include "files_fixture.h"
+#include "formats/file_service.h"
 #include "formats/image_decode.h"
 #include "formats/image_encode.h"
 #include "formats/layered_png.h"
@@ -53,6 +57,38 @@ Bytes overfull_huffman_jpeg() {
 Bytes compressed_bmp(std::uint32_t compression) {
     return bytes_of("BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(4) + le32(4) + le16(1) + le16(8) +
                     le32(compression) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + std::string(16, '\0'));
+}
+
+// The picture as a progressive JPEG: a first scan of every row, refined by the later ones.
+Bytes progressive_jpeg(const RgbaImage& picture) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = picture.width;
+    info.image_height = picture.height;
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto row = const_cast<JSAMPROW>(picture.pixels.data() + std::size_t{4} * picture.width * info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes file(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return file;
+}
+
+std::uint8_t alpha_at(const RgbaImage& image, std::uint32_t x, std::uint32_t y) {
+    return image.pixels[(std::size_t{y} * image.width + x) * 4 + 3];
 }
 
 }  // namespace
@@ -124,6 +160,85 @@ TEST(ImageDecodeFaults, AnimatedWebPOpensOnItsFirstFrame) {
     Bytes expected(4 * 2 * 4, 0);
     for (int i = 0; i < 8; ++i) expected[static_cast<std::size_t>(2 * 4 + i)] = frame.pixels[static_cast<std::size_t>(i)];
     EXPECT_EQ(decoded->pixels, expected);
+}
+
+// A JPEG cut short keeps what its data holds and says that it was read
+// only in part. A single-scan file stops a block row or two past the end of
+// its data, the rows below left transparent; a progressive one keeps the
+// scans it has of every row.
+TEST(ImageDecodeFaults, CutJpegKeepsWhatItHoldsAndSaysSo) {
+    const RgbaImage picture = noisy_picture(64, 256);
+    const Bytes whole = encode_jpeg(picture, 90).value();
+    const Bytes progressive = progressive_jpeg(picture);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* unread;
+        bool bottom_row_decoded;
+    };
+    const Case cases[] = {
+        {"whole", whole, "", true},
+        {"cut", cut_jpeg(), "Premature end of JPEG file", false},
+        {"progressive whole", progressive, "", true},
+        {"progressive cut", Bytes(progressive.begin(), progressive.begin() + static_cast<std::ptrdiff_t>(progressive.size() / 2)),
+         "Premature end of JPEG file", true},
+    };
+    auto reference = decode_image(view(whole));
+    ASSERT_TRUE(reference.ok()) << reference.error();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string unread = "not set";
+        auto decoded = decode_image(view(c.bytes), &unread);
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        EXPECT_EQ(unread, c.unread);
+        ASSERT_EQ(decoded->width, 64u);
+        ASSERT_EQ(decoded->height, 256u);
+        EXPECT_EQ(alpha_at(*decoded, 0, 0), 255);
+        EXPECT_EQ(alpha_at(*decoded, 63, 255), c.bottom_row_decoded ? 255 : 0);
+    }
+    // The rows a cut single-scan file holds are those of the whole file.
+    auto cut = decode_image(view(cut_jpeg()));
+    ASSERT_TRUE(cut.ok());
+    const std::size_t top_rows = std::size_t{4} * 64 * 32;
+    EXPECT_TRUE(std::equal(cut->pixels.begin(), cut->pixels.begin() + top_rows, reference->pixels.begin()));
+}
+
+// A header may claim any size: data that cannot hold that many blocks is
+// refused before the picture is allocated, and a claim the data could hold
+// is decoded as far as the data goes.
+TEST(ImageDecodeFaults, JpegTooShortForItsClaimedSizeIsRefused) {
+    struct Case {
+        std::uint16_t width, height;
+        bool refused;
+    };
+    const Case cases[] = {
+        {16384, 16384, true},
+        {4000, 3000, true},
+        {16384, 64, true},
+        {64, 64, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{}×{}", c.width, c.height));
+        const Bytes bytes = jpeg_claiming(c.width, c.height);
+        std::string unread;
+        auto decoded = decode_image(view(bytes), &unread);
+        if (!c.refused) {
+            ASSERT_TRUE(decoded.ok()) << decoded.error();
+            EXPECT_EQ(decoded->width, c.width);
+            // The file's own end marker comes where the larger picture's data would go on.
+            EXPECT_EQ(unread, "Corrupt JPEG data: premature end of data segment");
+            continue;
+        }
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error(), fmt::format("the JPEG data of {} bytes cannot hold a picture of {}×{} pixels",
+                                               bytes.size(), c.width, c.height));
+        // Read from its file, the same.
+        ScratchFolder folder;
+        write_bytes_to(folder.file("claim.jpg"), bytes);
+        auto opened = read_document_file_reporting(folder.file("claim.jpg"));
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error(), "Could not read the image: " + decoded.error());
+    }
 }
 
 // Adobe CMYK is stored inverted: each channel times black is the colour.

@@ -131,6 +131,37 @@ TEST(SvgReader, NumberTokens) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(svg_number_tokens(text), expected) << text;
 }
 
+// What the reader passes over is told: elements outside its subset by
+// name, and the attributes it does not apply; what draws nothing itself is
+// not counted.
+TEST(SvgReader, TellsWhatItSkipped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<svg width=\"24\" height=\"24\"><rect width=\"2\" height=\"2\" fill=\"#f00\"/></svg>", ""},
+        {"<?xml version=\"1.0\"?><!-- <path/> --><svg><title>t</title><desc/><metadata/><defs></defs><g>"
+         "<circle r=\"1\"/></g><sodipodi:namedview/></svg>",
+         ""},
+        {"<svg><path d=\"M0 0\"/></svg>", "1 element skipped (path)"},
+        {"<svg><style>path{fill:red}</style><path/><PATH/><text>A<tspan>b</tspan></text></svg>",
+         "5 elements skipped (style, path, text, tspan)"},
+        {"<svg><a><b/><c/><d/><e/><f/><h/></a></svg>", "7 elements skipped (a, b, c, d, e, f, …)"},
+        {"<svg><rect style=\"fill:red\" transform=\"scale(2)\" opacity=\".5\"/><line class=\"x\"/></svg>",
+         "attributes not applied: style, transform, opacity, class"},
+        {"<svg><rect fill=\"red\" stroke=\"url(#g)\"/><circle fill=\"none\" stroke=\" #00f \"/></svg>",
+         "attributes not applied: fill, stroke"},
+        {"<svg fill=\"none\" stroke-width=\"2\"><g transform=\"translate(1)\"><rect/></g></svg>",
+         "attributes not applied: fill, stroke-width, transform"},
+        {"<svg width=\"48\" height=\"48\" viewBox=\"0 0 24 24\"/>", "attributes not applied: viewBox"},
+        {"<svg width=\"24\" height=\"24\" viewBox=\"0,0 24 24\"/>", ""},
+        {"<svg viewBox=\"0 0 800 600\"><path/><rect style=\"\"/></svg>",
+         "1 element skipped (path); attributes not applied: style"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SvgSkips skips;
+        ASSERT_TRUE(parse_svg_document(text, &skips).ok()) << text;
+        EXPECT_EQ(describe_svg_skips(skips), expected) << text;
+    }
+}
+
 TEST(SvgReader, RefusesAbsurdSizesAndCounts) {
     Result<Document> huge = parse_svg_document("<svg width=\"2000000\" height=\"10\">");
     ASSERT_FALSE(huge.ok());

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "../support/damaged_jpegs.h"
 #include "../support/fake_program.h"
 #include "../support/run_program.h"
 #include "app/commands.h"
@@ -335,6 +336,54 @@ TEST(CommandLine, ExportAndConvert) {
     ProcessOutput unwritable = run({"export", "--demo", "/no/such/folder/x.png"});
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(unwritable.standard_error.starts_with("tavorline export failed: ")) << unwritable.standard_error;
+}
+
+// A file read only in part goes on with what was read, and standard error
+// says what was not, as the window's status does; the exit code stays 0. A
+// JPEG whose data cannot hold the size its header claims is refused.
+TEST(CommandLine, FilesReadInPartSayWhatWasNotRead) {
+    TemporaryFolder folder;
+    std::string cut = folder.file("cut.jpg");
+    tavorline::FileBytes cut_bytes = tavorline::testing::cut_jpeg();
+    write_file(cut, std::string(cut_bytes.begin(), cut_bytes.end()));
+    std::string svg = folder.file("icon.svg");
+    write_file(svg, R"(<svg width="24" height="24"><path d="M0 0h9"/><path style="fill:red" d="M1 1h2"/>)"
+                    R"(<circle r="3" style="fill:red"/></svg>)");
+    const std::pair<std::string, std::string> inputs[] = {
+        {cut, "Premature end of JPEG file"},
+        {svg, "2 elements skipped (path); attributes not applied: style"},
+    };
+    for (const auto& [input, unread] : inputs) {
+        for (const char* role : {"info", "convert", "export"}) {
+            SCOPED_TRACE(input + " " + role);
+            std::string output = folder.file(std::string(role) + ".png");
+            ProcessOutput ran = role == std::string("info") ? run({role, input}) : run({role, input, output});
+            EXPECT_EQ(ran.exit_code, 0);
+            EXPECT_EQ(ran.standard_error, fmt::format("tavorline {}: {}: only partly read: {}\n", role, input, unread));
+            if (role == std::string("info")) {
+                EXPECT_EQ(json::parse(ran.standard_output)["objects"], 1);
+            } else {
+                EXPECT_EQ(ran.standard_output, "Exported " + input + " -> " + output + "\n");
+                EXPECT_TRUE(read_file(output).starts_with("\x89PNG"));
+            }
+        }
+    }
+    std::string out = folder.file("out");
+    ProcessOutput batch = run({"batch", folder.path().string(), "--out", out});
+    EXPECT_EQ(batch.exit_code, 0);
+    EXPECT_NE(batch.standard_error.find("tavorline batch: " + cut + ": only partly read: Premature end of JPEG file\n"),
+              std::string::npos)
+        << batch.standard_error;
+
+    std::string claim = folder.file("claim.jpg");
+    tavorline::FileBytes claim_bytes = tavorline::testing::jpeg_claiming(16384, 16384);
+    write_file(claim, std::string(claim_bytes.begin(), claim_bytes.end()));
+    const std::string refusal = fmt::format("Could not read the image: the JPEG data of {} bytes cannot hold a picture "
+                                            "of 16384×16384 pixels",
+                                            claim_bytes.size());
+    expect_failure(run({"info", claim}), "tavorline info: " + refusal);
+    expect_failure(run({"convert", claim, folder.file("claim.png")}), "tavorline convert: " + refusal);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("claim.png")));
 }
 
 // A page size from a file that no whole number of pixels gives (beyond the

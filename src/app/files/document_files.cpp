@@ -55,13 +55,13 @@ void forget_partial_read(EditorApp& app, const std::string& path) {
     std::erase_if(app.partially_read_paths, [&](const std::string& entry) { return same_file(entry, path); });
 }
 
-std::string open_status(const std::string& path, OpenFidelity fidelity) {
+std::string open_status(const std::string& path, OpenFidelity fidelity, std::string_view unread) {
     switch (fidelity) {
         case OpenFidelity::DamagedDocumentChunk:
             return fmt::format(
                 "Opened {} as a flat picture: its layer data is damaged. Save will ask for a new name", path);
         case OpenFidelity::PartialImport:
-            return fmt::format("Opened {} (only partly read). Save will ask for a .lx.png name", path);
+            return fmt::format("Opened {} ({}). Save will ask for a .lx.png name", path, partly_read_note(unread));
         case OpenFidelity::Complete: break;
     }
     return fmt::format("Opened {}", path);
@@ -136,7 +136,7 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
     OpenFidelity fidelity = opened.value().fidelity;
     if (fidelity != OpenFidelity::Complete && !is_partially_read(app, path)) app.partially_read_paths.push_back(path);
     app.view_reset_requested = true;
-    app.status = open_status(path, fidelity);
+    app.status = open_status(path, fidelity, opened.value().damage);
     return OpenReport{fidelity, std::move(opened.value().damage)};
 }
 
@@ -235,7 +235,7 @@ Result<bool> save_all_documents(EditorApp& app) {
 }
 
 Result<void> import_file(EditorApp& app, const std::string& path) {
-    auto opened = app.file_service->open(path);
+    auto opened = app.file_service->open_reporting(path);
     if (!opened.ok()) return make_error(opened.error());
     push_history(app, "Import");
 
@@ -246,7 +246,7 @@ Result<void> import_file(EditorApp& app, const std::string& path) {
     app.selected_points.clear();
     app.cross_layer_selection.clear();
     std::vector<std::pair<std::size_t, std::size_t>> inserted;
-    const Document& source = opened.value();
+    const Document& source = opened.value().document;
     if (!source.pages.empty()) {
         for (const Layer& layer : current_page_ref(source).layers) {
             if (layer.is_web_layer) continue;
@@ -264,6 +264,10 @@ Result<void> import_file(EditorApp& app, const std::string& path) {
     app.texture_cache.clear();
     app.welcome_visible = false;
     app.status = fmt::format("Imported {}", path);
+    const std::string& unread = opened.value().damage;
+    if (opened.value().fidelity == OpenFidelity::PartialImport && !unread.empty()) {
+        app.status += fmt::format(" ({})", partly_read_note(unread));
+    }
     return {};
 }
 

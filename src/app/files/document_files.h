@@ -18,11 +18,14 @@ namespace tavorline {
 
 struct EditorApp;
 
-// "Opened {}", or "Could not open: {}" (and the service's text returned).
+// "Opened {}", or "Could not open: {}" (and the service's text returned). A
+// file read only in part says so: "Opened {} (only partly read: {what was
+// not read}). Save will ask for a .lx.png name".
 Result<void> open_document_path(EditorApp& app, const std::string& path);
 
 // How much of the file an open brought in: complete, or read in part (with
-// the document reader's error for a damaged layered file).
+// the document reader's error for a damaged layered file, or what was not
+// read of a file read in part).
 struct OpenReport {
     OpenFidelity fidelity = OpenFidelity::Complete;
     std::string damage;
@@ -71,7 +74,9 @@ Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path);
 Result<bool> save_all_documents(EditorApp& app);
 
 // Adds the objects of the file's current page (web layers skipped) to the
-// current page as one undo step "Import", and selects what came in.
+// current page as one undo step "Import", and selects what came in:
+// "Imported {}", with "(only partly read: {})" after it when what was not
+// read of the file is known.
 Result<void> import_file(EditorApp& app, const std::string& path);
 
 // Writes the active document by the path's extension with the given JPEG

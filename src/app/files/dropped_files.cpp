@@ -11,6 +11,7 @@
 #include "app/files/document_files.h"
 #include "base/utf8.h"
 #include "doc/document.h"
+#include "formats/file_service.h"
 #include "formats/image_decode.h"
 
 namespace tavorline {
@@ -28,11 +29,13 @@ bool ends_with_layered_extension(const std::string& path) {
 }
 
 void drop_raw_image(EditorApp& app, std::span<const std::uint8_t> bytes) {
-    auto decoded = decode_image(bytes);
+    std::string unread;
+    auto decoded = decode_image(bytes, &unread);
     if (!decoded.ok()) return;
     Obj object = dropped_image_object(std::move(decoded.value()));
     const auto& bitmap = std::get<Bitmap>(object.kind);
     std::string status = fmt::format("Imported dropped image ({}×{})", static_cast<std::uint32_t>(bitmap.size.x), static_cast<std::uint32_t>(bitmap.size.y));
+    if (!unread.empty()) status += fmt::format(" ({})", partly_read_note(unread));
     push_history(app, "Drop Image");
     std::size_t index = add_object(app, std::move(object));
     app.primary_selection = index;

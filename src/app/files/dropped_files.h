@@ -38,7 +38,8 @@ Obj dropped_image_object(RgbaImage image);
 // Handles every item in order. A successful open or import closes the
 // welcome screen; a failed import says "Could not import: {}". Raw bytes are
 // decoded as a raster image and placed at (40, 40) as the only selection,
-// "Imported dropped image ({}×{})"; undecodable bytes change nothing.
+// "Imported dropped image ({}×{})", with "(only partly read: {})" after it
+// for a picture read in part; undecodable bytes change nothing.
 void handle_dropped_items(EditorApp& app, std::span<const DroppedItem> items, bool shift);
 
 }  // namespace tavorline

@@ -2,7 +2,9 @@
 
 // One decoder per picture format, each on the format's own library (stb_image
 // only for BMP, which no linked library reads). Each returns the decoder's
-// message alone on failure; `decode_image` picks one by content.
+// message alone on failure; `decode_image` picks one by content. The JPEG
+// decoder goes past damaged or missing data and, when it did, puts its first
+// warning in `unread`; the others refuse such data.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,11 +54,11 @@ private:
 };
 
 Result<RgbaImage> decode_png_file(FileInput& input);
-Result<RgbaImage> decode_jpeg_file(FileInput& input);
+Result<RgbaImage> decode_jpeg_file(FileInput& input, std::string* unread);
 Result<RgbaImage> decode_tiff_file(int fd, std::uint64_t size);
 
 Result<RgbaImage> decode_png_image(ImageBytes bytes);
-Result<RgbaImage> decode_jpeg_image(ImageBytes bytes);
+Result<RgbaImage> decode_jpeg_image(ImageBytes bytes, std::string* unread);
 Result<RgbaImage> decode_gif_image(ImageBytes bytes);
 Result<RgbaImage> decode_webp_image(ImageBytes bytes);
 Result<RgbaImage> decode_tiff_image(ImageBytes bytes);

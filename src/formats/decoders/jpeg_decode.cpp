@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include <fmt/format.h>
 
 #include "formats/decoders/decoders.h"
 #include "formats/image_decode.h"
@@ -19,12 +22,15 @@ namespace {
 // coefficient): enough for the largest picture accepted.
 constexpr long kJpegMemoryLimit = 2L << 30;
 
-// libjpeg hands back only its error manager: the jump and the message sit
-// right behind it.
+// libjpeg hands back only its error manager: the jump, the message and what
+// its warnings said sit right behind it.
 struct JpegErrors {
     jpeg_error_mgr manager{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
+    // The first warning's text: the picture was read only in part.
+    char warning[JMSG_LENGTH_MAX] = {};
+    bool input_ended = false;  // the data ran out before the picture did
 };
 
 // libjpeg's source for a file read in pieces.
@@ -66,6 +72,7 @@ struct JpegJob {
     JpegErrors errors;
     ImageBytes bytes;
     JpegFileSource* file = nullptr;  // read instead of `bytes` when set
+    std::uint64_t data_size = 0;     // of the whole input
     RgbaImage image;
     std::vector<std::uint8_t> row;
     std::string failure;  // set by our own checks, which do not jump
@@ -78,8 +85,28 @@ void jpeg_fail(j_common_ptr info) {
 }
 
 // Warnings (a damaged segment, data that ends early) are not failures: the
-// decoder goes on as far as it can, like common viewers do.
-void jpeg_quiet(j_common_ptr, int) {}
+// decoder goes on as far as it can, like common viewers do, and the first
+// one is kept to say that the picture was read only in part. Trace messages
+// (levels 0 and up) are dropped.
+void jpeg_warning(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    JpegErrors& errors = *reinterpret_cast<JpegErrors*>(info->err);
+    if (info->err->msg_code == JWRN_JPEG_EOF) errors.input_ended = true;
+    if (errors.warning[0] == '\0') (*info->err->format_message)(info, errors.warning);
+}
+
+// The fewest bytes that can hold the coded blocks of the picture: Huffman
+// coding spends at least one bit on every 8 × 8 block of every component.
+// Arithmetic coding has no such floor.
+std::uint64_t least_coded_bytes(const jpeg_decompress_struct& info) {
+    if (info.arith_code) return 0;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        blocks += static_cast<std::uint64_t>(component.width_in_blocks) * component.height_in_blocks;
+    }
+    return (blocks + 7) / 8;
+}
 
 // Adobe CMYK (and YCCK, which libjpeg turns into CMYK) is stored inverted, so
 // each channel times the black channel gives the visible colour.
@@ -111,7 +138,7 @@ bool prepare(JpegJob& job, JDIMENSION width, JDIMENSION height, bool cmyk) {
 bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
     info.err = jpeg_std_error(&job.errors.manager);
     job.errors.manager.error_exit = jpeg_fail;
-    job.errors.manager.emit_message = jpeg_quiet;
+    job.errors.manager.emit_message = jpeg_warning;
     if (setjmp(job.errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -136,6 +163,14 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    // A header may claim any size; data too short to hold it is refused
+    // before the picture is allocated.
+    if (job.data_size < least_coded_bytes(info)) {
+        job.failure = fmt::format("the JPEG data of {} bytes cannot hold a picture of {}×{} pixels", job.data_size,
+                                  info.image_width, info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
@@ -145,7 +180,16 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
         return false;
     }
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
-    while (info.output_scanline < info.output_height) {
+    // A single-scan file is decoded as its data comes: once the data has
+    // ended, libjpeg would make up grey rows down to the bottom. Only the
+    // rows of the block rows in hand are taken; the rest stays transparent.
+    const bool single_scan = !jpeg_has_multiple_scans(&info);
+    JDIMENSION last_row = info.output_height;
+    while (info.output_scanline < last_row) {
+        if (single_scan && job.errors.input_ended && last_row == info.output_height) {
+            const JDIMENSION block_rows = static_cast<JDIMENSION>(2 * info.max_v_samp_factor * DCTSIZE);
+            last_row = std::min(info.output_height, info.output_scanline + block_rows);
+        }
         std::uint8_t* out = job.image.pixels.data() + static_cast<std::size_t>(info.output_scanline) * stride;
         JSAMPROW target = cmyk ? job.row.data() : out;
         if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
@@ -158,7 +202,7 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
             out[x + 3] = 255;
         }
     }
-    // A file cut short keeps what was decoded; libjpeg warns and stops.
+    // A file cut short or damaged keeps what was decoded, with the warning.
     jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
@@ -168,30 +212,33 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
 
 namespace {
 
-Result<RgbaImage> finish_jpeg(JpegJob& job) {
+Result<RgbaImage> finish_jpeg(JpegJob& job, std::string* unread) {
     jpeg_decompress_struct info{};
     if (!run_jpeg_read(job, info)) {
         if (!job.failure.empty()) return make_error(job.failure);
         const char* message = job.errors.message;
         return make_error(message[0] ? std::string(message) : std::string("invalid JPEG data"));
     }
+    if (unread) *unread = job.errors.warning;
     return std::move(job.image);
 }
 
 }  // namespace
 
-Result<RgbaImage> decode_jpeg_image(ImageBytes bytes) {
+Result<RgbaImage> decode_jpeg_image(ImageBytes bytes, std::string* unread) {
     JpegJob job;
     job.bytes = bytes;
-    return finish_jpeg(job);
+    job.data_size = bytes.size();
+    return finish_jpeg(job, unread);
 }
 
-Result<RgbaImage> decode_jpeg_file(FileInput& input) {
+Result<RgbaImage> decode_jpeg_file(FileInput& input, std::string* unread) {
     auto source = std::make_unique<JpegFileSource>();
     source->input = &input;
     JpegJob job;
     job.file = source.get();
-    Result<RgbaImage> decoded = finish_jpeg(job);
+    job.data_size = input.size();
+    Result<RgbaImage> decoded = finish_jpeg(job, unread);
     if (!decoded.ok() && !input.error().empty()) return make_error(input.error());
     return decoded;
 }
