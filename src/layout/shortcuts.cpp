@@ -71,21 +71,40 @@ bool opens_or_closes_windows(const ShortcutAction& action) {
            std::holds_alternative<Quit>(action);
 }
 
-ShortcutDecision window_rows_only(const std::vector<InputEvent>& events, bool text_focus) {
-    if (text_focus) return {};
+// Rows for the files and the window: New, Open, Save, Save As, Export,
+// Close and Quit. An open popover or popup leaves them to the window.
+bool file_or_window_row(const ShortcutAction& action) {
+    if (const auto* browser = std::get_if<OpenBrowser>(&action)) return browser->mode != BrowserMode::Import;
+    return std::holds_alternative<NewDocument>(action) || std::holds_alternative<Save>(action) ||
+           std::holds_alternative<CloseTab>(action) || std::holds_alternative<Quit>(action);
+}
+
+// The first press of the frame that matches a table row passing the test.
+template <class Test>
+ShortcutDecision rows_only(const std::vector<InputEvent>& events, Test test) {
     for (std::size_t i = 0; i < events.size(); ++i) {
         const KeyEvent* key = events[i].consumed ? nullptr : key_press(events[i]);
         if (!key) continue;
         std::optional<ShortcutAction> action = table_action(key->key, key->modifiers);
-        if (action && opens_or_closes_windows(*action)) return fired({i}, std::move(*action));
+        if (action && test(*action)) return fired({i}, std::move(*action));
     }
     return {};
+}
+
+ShortcutDecision window_rows_only(const std::vector<InputEvent>& events, bool text_focus) {
+    if (text_focus) return {};
+    return rows_only(events, opens_or_closes_windows);
 }
 
 }  // namespace
 
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame) {
-    if (frame.popup_open) return {};
+    if (frame.popup_open) {
+        // The popup keeps Escape and the keys of the canvas, the panels and
+        // the tools; the files and the window are still there.
+        if (frame.text_focus || frame.dialog_has_keyboard) return {};
+        return rows_only(events, file_or_window_row);
+    }
     // Escape alone, with Shift or with Alt.
     auto escapes = presses(events, [](const KeyEvent& k) { return k.key == Key::Escape && !k.modifiers.ctrl; });
     // Escape in a dialog's field closes the dialog, and the canvas's

@@ -175,6 +175,21 @@ TEST(DecideShortcuts, PopupsAndDialogsHoldTheWindowsShortcutsBack) {
          sc::ToggleAbout{}},
         {"a dialog's field keeps Ctrl+V over the canvas", {key_event(Key::V, kCtrl), paste_event("x")}, dialog_field,
          std::nullopt},
+        // The files and the window are not the popup's.
+        {"Ctrl+S saves with a popover open", {key_event(Key::B), key_event(Key::S, kCtrl)}, popup, sc::Save{}},
+        {"Ctrl+Shift+S saves as", {key_event(Key::S, kCtrlShift)}, popup, sc::OpenBrowser{BrowserMode::Save}},
+        {"Ctrl+Shift+R exports", {key_event(Key::R, kCtrlShift)}, popup, sc::OpenBrowser{BrowserMode::Export}},
+        {"Ctrl+O opens", {key_event(Key::O, kCtrl)}, popup, sc::OpenBrowser{BrowserMode::Open}},
+        {"Ctrl+N makes a new document", {key_event(Key::N, kCtrl)}, popup, sc::NewDocument{}},
+        {"Ctrl+W closes", {key_event(Key::W, kCtrl)}, popup, sc::CloseTab{}},
+        {"Ctrl+Q quits", {key_event(Key::Q, kCtrl)}, popup, sc::Quit{}},
+        {"but Ctrl+Z, Ctrl+V and Delete stay behind the popup",
+         {key_event(Key::Z, kCtrl), key_event(Key::V, kCtrl), paste_event("x"), key_event(Key::Delete)}, popup,
+         std::nullopt},
+        {"a field typed in over a popup keeps Ctrl+S", {key_event(Key::S, kCtrl)},
+         ShortcutFrame{.text_focus = true, .popup_open = true}, std::nullopt},
+        {"so does a dialog asking for input", {key_event(Key::S, kCtrl)},
+         ShortcutFrame{.popup_open = true, .dialog_has_keyboard = true}, std::nullopt},
     };
     for (const Case& test : cases) EXPECT_EQ(decide_shortcuts(test.events, test.frame).action, test.action) << test.name;
 }
