@@ -96,6 +96,21 @@ ShortcutDecision window_rows_only(const std::vector<InputEvent>& events, bool te
     return rows_only(events, opens_or_closes_windows);
 }
 
+// A paste onto the canvas made while a field was typed in: the field's
+// edit commits first, in the frame of the press, to what the field was
+// opened for; the paste follows in the next frame, where the pointer was.
+struct PasteAfterTyping {
+    ImGuiContext* context = nullptr;
+    int frame = 0;
+    ShortcutAction action;
+    std::optional<Vec2f> pointer;
+};
+
+std::optional<PasteAfterTyping>& paste_after_typing() {
+    static std::optional<PasteAfterTyping> waiting;
+    return waiting;
+}
+
 }  // namespace
 
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame) {
@@ -164,6 +179,17 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
 bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     ImGuiIO& io = ImGui::GetIO();
     std::vector<InputEvent>& events = window_context().events;
+    bool close_window = false;
+    std::optional<PasteAfterTyping>& waiting = paste_after_typing();
+    if (waiting && waiting->context == ImGui::GetCurrentContext() && waiting->frame < ImGui::GetFrameCount()) {
+        PasteAfterTyping paste = std::move(*waiting);
+        waiting.reset();
+        if (paste.frame == ImGui::GetFrameCount() - 1) {
+            app.pointer_doc_pos = paste.pointer;
+            close_window = run_shortcut_action(app, paste.action, from_floating_window);
+            request_repaint(0.0);
+        }
+    }
     ShortcutFrame frame;
     // The field being typed in now: the toolkit's own flag still holds in the
     // frame after Enter ended the typing, when a shortcut typed at once is
@@ -181,9 +207,16 @@ bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     ShortcutDecision decision = decide_shortcuts(events, frame);
     for (std::size_t index : decision.consume) consume_event(io, events[index]);
     for (std::size_t index : decision.keep_for_field) keep_for_field(events[index]);
-    if (!decision.action) return false;
+    if (!decision.action) return close_window;
+    if (frame.text_focus && std::holds_alternative<Paste>(*decision.action)) {
+        ImGui::ClearActiveID();
+        waiting = PasteAfterTyping{ImGui::GetCurrentContext(), ImGui::GetFrameCount(), std::move(*decision.action),
+                                   app.pointer_doc_pos};
+        request_repaint(0.0);
+        return close_window;
+    }
     if (decision.clear_focus && ImGui::GetActiveID() != 0) ImGui::ClearActiveID();
-    bool close_window = run_shortcut_action(app, *decision.action, from_floating_window);
+    close_window = run_shortcut_action(app, *decision.action, from_floating_window) || close_window;
     request_repaint(0.0);
     return close_window;
 }
