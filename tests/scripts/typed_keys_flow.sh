@@ -7,6 +7,9 @@
 #   Escape at once (some ending in "é"): every character belongs to the text;
 # - a colour typed into the Fill popover's HEX field and Enter, the popover
 #   still open: Ctrl+S saves the colour;
+# - 10 rounds of a name typed, Tab, W typed, Tab, Tab and Ctrl+A in H, H
+#   typed: each rectangle keeps the name and both sides, and Ctrl+A selects
+#   no objects;
 # - New Document: Width, Tab, Height, Tab, Resolution, Tab, then Create: the
 #   document has all three typed values (the workspace written on Ctrl+Q
 #   read back).
@@ -25,10 +28,11 @@ flow_part window <<'PART'
 size="$1"
 width=${size%x*} height=${size#*x}
 # The fitted 400 × 300 page: its corner and zoom; the inspector's W field,
-# the Fill swatch and its popover's HEX field.
+# the name field, the Fill swatch and its popover's HEX field.
 if [[ $size == 1360x860 ]]; then page_x=248 page_y=133 zoom=170; else page_x=180 page_y=122 zoom=104; fi
 on_page() { echo $((page_x + $1 * zoom / 100)) $((page_y + $2 * zoom / 100)); }
 w_x=206 w_y=$((height - 113))
+name_x=100 name_y=$((height - 98))
 fill_x=387 fill_y=$((height - 114))
 hex_x=475 hex_y=$((height - 225))
 
@@ -73,6 +77,19 @@ flow_wait "the typed colour to settle" flow_idle
 flow_keep_capture "colour-$size"
 flow_save "$flow_dir/drawing.lx.png" "Ctrl+S with the fill popover open"
 cp "$flow_dir/drawing.lx.png" "$work/$size-colour.lx.png"
+
+# From the name field on through the grid, a key right after each Tab.
+flow_key Escape  # closes the popover
+flow_click $(on_page 390 290)  # selects nothing
+for n in $(seq 10 19); do
+  xdotool key ctrl+Right mousemove $name_x $name_y click 1
+  xdotool key ctrl+a type "N$n" && xdotool key Tab && xdotool type "3$n" && xdotool key Tab && xdotool key Tab &&
+    xdotool key ctrl+a && xdotool type "4$n" && xdotool key Return
+done
+flow_wait "the last name to settle" flow_idle
+flow_move 600 300
+flow_save "$flow_dir/drawing.lx.png" "Ctrl+S to save the names and sides"
+cp "$flow_dir/drawing.lx.png" "$work/$size-named.lx.png"
 flow_stop_editor
 
 # New Document: each field typed right after the Tab that reached it; the
@@ -95,13 +112,19 @@ PART
 flow_run_sizes 150 window
 
 for size in "${flow_sizes[@]}"; do
-  expected=$(for n in $(seq 10 49); do echo "2$n.0 1$n.0"; done)
+  expected=$(for n in $(seq 10 49); do echo "2$n.0 1$n.0 20.0"; done)
   rects=$(python3 "$here/lib/document.py" rects "$work/$size-typed.lx.png" 2>/dev/null || echo "(unreadable)")
   [[ "$rects" == "$expected" ]] ||
-    fail "$size: W, Tab, X left the rectangles at (x w): $(diff <(echo "$expected") <(echo "$rects") | grep '^>' | head -5 | tr '\n' ' ')"
+    fail "$size: W, Tab, X left the rectangles at (x w h): $(diff <(echo "$expected") <(echo "$rects") | grep '^>' | sed -n 1,5p | tr '\n' ' ')"
   texts=$(python3 "$here/lib/document.py" texts "$work/$size-typed.lx.png" 2>/dev/null || echo "(unreadable)")
   [[ "$texts" == "$(cat "$work/$size-texts.txt" 2>/dev/null)" ]] ||
     fail "$size: the texts ended with Escape are $(tr '\n' ' ' <<<"$texts")"
+  named=$(python3 "$here/lib/document.py" names "$work/$size-named.lx.png" 2>/dev/null | sed -n 1,10p | tr '\n' ' ')
+  [[ "$named" == "$(echo N{10..19}) " ]] || fail "$size: the names typed before Tab are $named"
+  expected=$(for n in $(seq 10 19); do echo "2$n.0 3$n.0 4$n.0"; done)
+  rects=$(python3 "$here/lib/document.py" rects "$work/$size-named.lx.png" 2>/dev/null | sed -n 1,10p || echo "(unreadable)")
+  [[ "$rects" == "$expected" ]] ||
+    fail "$size: name, Tab, W, Tab, Tab, H left the rectangles at (x w h): $(diff <(echo "$expected") <(echo "$rects") | grep '^>' | sed -n 1,5p | tr '\n' ' ')"
   fill=$(python3 "$here/lib/document.py" rect "$work/$size-colour.lx.png" 2>/dev/null || echo "(unreadable)")
   [[ "$fill" == "[51,102,204,255] 210.0" ]] || fail "$size: Ctrl+S with the popover open saved the first rectangle as $fill"
   made=$(python3 -c 'import json, sys

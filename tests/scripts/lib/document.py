@@ -6,8 +6,9 @@
   document.py object FILE     the first object of the first page as JSON
   document.py rect FILE       that object's fill and, a rectangle, its left
                               edge: "[r,g,b,a] x"
-  document.py rects FILE      each rectangle's left edge and width, "x w" a
-                              line, as the inspector shows them (one decimal)
+  document.py rects FILE      each rectangle's left edge, width and height,
+                              "x w h" a line, one decimal as the inspector
+                              shows them
   document.py texts FILE      each text object's text, one a line
 """
 import json
@@ -47,7 +48,7 @@ def main(args):
         for o in objects:
             if "Rect" in o["kind"]:
                 r = o["kind"]["Rect"]
-                print("%.1f %.1f" % (r["min"]["x"], r["max"]["x"] - r["min"]["x"]))
+                print("%.1f %.1f %.1f" % (r["min"]["x"], r["max"]["x"] - r["min"]["x"], r["max"]["y"] - r["min"]["y"]))
     elif question == "texts":
         for o in objects:
             if "Text" in o["kind"]:
