@@ -72,7 +72,8 @@ bool opens_or_closes_windows(const ShortcutAction& action) {
 }
 
 // Rows for the files and the window: New, Open, Save, Save As, Export,
-// Close and Quit. An open popover or popup leaves them to the window.
+// Close and Quit. An open popover or popup leaves them, and the rows that
+// open or close windows, to the window.
 bool file_or_window_row(const ShortcutAction& action) {
     if (const auto* browser = std::get_if<OpenBrowser>(&action)) return browser->mode != BrowserMode::Import;
     return std::holds_alternative<NewDocument>(action) || std::holds_alternative<Save>(action) ||
@@ -118,7 +119,9 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
         // The popup keeps Escape and the keys of the canvas, the panels and
         // the tools; the files and the window are still there.
         if (frame.text_focus || frame.dialog_has_keyboard) return {};
-        return rows_only(events, file_or_window_row);
+        return rows_only(events, [](const ShortcutAction& action) {
+            return file_or_window_row(action) || opens_or_closes_windows(action);
+        });
     }
     // Escape alone, with Shift or with Alt.
     auto escapes = presses(events, [](const KeyEvent& k) { return k.key == Key::Escape && !k.modifiers.ctrl; });

@@ -183,6 +183,7 @@ TEST(DecideShortcuts, PopupsAndDialogsHoldTheWindowsShortcutsBack) {
         {"Ctrl+N makes a new document", {key_event(Key::N, kCtrl)}, popup, sc::NewDocument{}},
         {"Ctrl+W closes", {key_event(Key::W, kCtrl)}, popup, sc::CloseTab{}},
         {"Ctrl+Q quits", {key_event(Key::Q, kCtrl)}, popup, sc::Quit{}},
+        {"F1 shows About", {key_event(Key::F1)}, popup, sc::ToggleAbout{}},
         {"but Ctrl+Z, Ctrl+V and Delete stay behind the popup",
          {key_event(Key::Z, kCtrl), key_event(Key::V, kCtrl), paste_event("x"), key_event(Key::Delete)}, popup,
          std::nullopt},
