@@ -417,6 +417,9 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         context.events = feed_frame_input(io, shell.held_input, std::move(frame_input));
+        if (auto pressed_at = pending_paste_pointer(shell.pending_input); pressed_at && io.MousePos.x != -FLT_MAX) {
+            io.MousePos = *pressed_at;
+        }
         if (!clicks_pending(shell)) shell.pointer_told = io.MousePos;
         ImGui::NewFrame();
         hooks.update();

@@ -130,6 +130,13 @@ void queue_key(std::deque<QueuedInput>& pending, ImVec2& pointer_told, QueuedInp
 
 bool carries_pointer(const QueuedInput& input) { return input.pointer.x != -FLT_MAX; }
 
+std::optional<ImVec2> pending_paste_pointer(const std::deque<QueuedInput>& pending) {
+    for (const QueuedInput& input : pending) {
+        if (is_paste_press(input) && carries_pointer(input)) return input.pointer;
+    }
+    return std::nullopt;
+}
+
 std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
     std::vector<QueuedInput> batch;
     if (!pending.empty() && pending.front().kind == QueuedInput::Kind::Pause) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,11 @@ void queue_key(std::deque<QueuedInput>& pending, ImVec2& pointer_told, QueuedInp
 // Input that tells the toolkit where the pointer is (a button, a move, a
 // paste press).
 bool carries_pointer(const QueuedInput& input);
+
+// Where the first paste press still queued was made: until it is fed, the
+// frames before it see the pointer there, not where it went after the
+// press, so the paste lands where it was pressed.
+std::optional<ImVec2> pending_paste_pointer(const std::deque<QueuedInput>& pending);
 
 // Takes the next frame's input from the front of the queue: at least one
 // item when there is any, then more while no key or button goes through two

@@ -9,7 +9,8 @@
 #   still open: Ctrl+S saves the colour;
 # - 10 rounds of a name typed, Tab, W typed, Tab, Tab and Ctrl+A in H, H
 #   typed: each rectangle keeps the name and both sides, and Ctrl+A selects
-#   no objects;
+#   no objects; Ctrl+C and Ctrl+V in a name field with the pointer off to
+#   the canvas before the next frame paste into the field;
 # - New Document: Width, Tab, Height, Tab, Resolution, Tab, then Create: the
 #   document has all three typed values (the workspace written on Ctrl+Q
 #   read back).
@@ -87,6 +88,17 @@ for n in $(seq 10 19); do
     xdotool key ctrl+a && xdotool type "4$n" && xdotool key Return
 done
 flow_wait "the last name to settle" flow_idle
+
+# Ctrl+C and Ctrl+V in the next rectangle's name field, the pointer off to
+# the canvas after them, all before the next frame: the field pastes what
+# it copied, and the canvas gets nothing.
+xdotool key ctrl+Right mousemove $name_x $name_y click 1
+xdotool key ctrl+a type Pair
+flow_wait "the typed name" flow_idle
+flow_paused xdotool key ctrl+a key ctrl+c key End key ctrl+v mousemove $(on_page 390 290)
+flow_wait "the paste" flow_idle
+xdotool key Return
+flow_wait "the pasted name to settle" flow_idle
 flow_move 600 300
 flow_save "$flow_dir/drawing.lx.png" "Ctrl+S to save the names and sides"
 cp "$flow_dir/drawing.lx.png" "$work/$size-named.lx.png"
@@ -119,8 +131,9 @@ for size in "${flow_sizes[@]}"; do
   texts=$(python3 "$here/lib/document.py" texts "$work/$size-typed.lx.png" 2>/dev/null || echo "(unreadable)")
   [[ "$texts" == "$(cat "$work/$size-texts.txt" 2>/dev/null)" ]] ||
     fail "$size: the texts ended with Escape are $(tr '\n' ' ' <<<"$texts")"
-  named=$(python3 "$here/lib/document.py" names "$work/$size-named.lx.png" 2>/dev/null | sed -n 1,10p | tr '\n' ' ')
-  [[ "$named" == "$(echo N{10..19}) " ]] || fail "$size: the names typed before Tab are $named"
+  named=$(python3 "$here/lib/document.py" names "$work/$size-named.lx.png" 2>/dev/null | tr '\n' ' ')
+  [[ "$named" == "$(echo N{10..19}) PairPair "* ]] || fail "$size: the names typed before Tab and pasted are $named"
+  [[ $(wc -w <<<"$named") == 60 ]] || fail "$size: after the paste in the name field the page holds $(wc -w <<<"$named") objects, not 60"
   expected=$(for n in $(seq 10 19); do echo "2$n.0 3$n.0 4$n.0"; done)
   rects=$(python3 "$here/lib/document.py" rects "$work/$size-named.lx.png" 2>/dev/null | sed -n 1,10p || echo "(unreadable)")
   [[ "$rects" == "$expected" ]] ||

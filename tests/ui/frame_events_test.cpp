@@ -158,13 +158,16 @@ TEST(FrameEventsQueue, KeysCarryTheLayoutsEventsAndCtrlVThePastedText) {
     EXPECT_EQ(pressed.key, Key::V);
     EXPECT_TRUE(pressed.modifiers.ctrl);
     EXPECT_EQ(std::get<ClipboardEvent>(events[1].event).text, "pasted");
-    // It lands where it was pressed, wherever the pointer went since.
+    // It lands where it was pressed, wherever the pointer went since: the
+    // frames before it see the pointer there too.
     std::deque<QueuedInput> pending;
     ImVec2 told(30, 40);
     queue_key(pending, told, paste, ImVec2(30, 40));
+    EXPECT_EQ(pending_paste_pointer(pending), std::optional<ImVec2>(ImVec2(30, 40)));
     ui.move_mouse(ImVec2(300, 200));
     feed_frame_input(ui.io(), held, take_frame_input(pending));
     EXPECT_EQ(ui.io().MousePos, ImVec2(30, 40));
+    EXPECT_FALSE(pending_paste_pointer(pending));
     EXPECT_TRUE(queued_key(GLFW_KEY_LEFT_CONTROL, true, false, 0).events.empty()) << "the toolkit's alone";
     EXPECT_EQ(std::get<TextEvent>(queued_character(0xE9).events[0].event).text, "\xC3\xA9");
 }
