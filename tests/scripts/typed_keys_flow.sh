@@ -4,7 +4,8 @@
 # - 40 rounds of the inspector's W field, Tab and the X field typed without
 #   a pause, each on the next of 40 rectangles: every rectangle keeps both;
 # - 20 rounds of text typed on the canvas with the Text tool and ended with
-#   Escape at once (some ending in "é"): every character belongs to the text;
+#   Escape at once (some ending in "é"), and three of the last one edited in
+#   place: every character belongs to the text;
 # - a colour typed into the Fill popover's HEX field and Enter, the popover
 #   still open: Ctrl+S saves the colour;
 # - 10 rounds of a name typed, Tab, W typed, Tab, Tab and Ctrl+A in H, H
@@ -61,6 +62,15 @@ for n in $(seq 10 29); do
   xdotool type "$text" && xdotool key Escape
 done
 flow_wait "the last text to end" flow_idle
+# The last text (at (140, 190), over the others there) edited in place three
+# times, Escape right after the typing each time.
+for round in 1 2 3; do
+  xdotool mousemove $(on_page 170 182) click --repeat 2 1
+  flow_wait "the text to open in place" flow_idle
+  xdotool type ab && xdotool key Escape
+done
+sed -i '$ s/$/ababab/' "$flow_dir/texts.txt"
+flow_wait "the edited text to end" flow_idle
 flow_move 600 300
 flow_save "$flow_dir/drawing.lx.png" "Ctrl+S to save the typed values and texts"
 cp "$flow_dir/drawing.lx.png" "$work/$size-typed.lx.png"
