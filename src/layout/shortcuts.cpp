@@ -71,21 +71,58 @@ bool opens_or_closes_windows(const ShortcutAction& action) {
            std::holds_alternative<Quit>(action);
 }
 
-ShortcutDecision window_rows_only(const std::vector<InputEvent>& events, bool text_focus) {
-    if (text_focus) return {};
+// Rows for the files and the window: New, Open, Save, Save As, Export,
+// Close and Quit. An open popover or popup leaves them, and the rows that
+// open or close windows, to the window.
+bool file_or_window_row(const ShortcutAction& action) {
+    if (const auto* browser = std::get_if<OpenBrowser>(&action)) return browser->mode != BrowserMode::Import;
+    return std::holds_alternative<NewDocument>(action) || std::holds_alternative<Save>(action) ||
+           std::holds_alternative<CloseTab>(action) || std::holds_alternative<Quit>(action);
+}
+
+// The first press of the frame that matches a table row passing the test.
+template <class Test>
+ShortcutDecision rows_only(const std::vector<InputEvent>& events, Test test) {
     for (std::size_t i = 0; i < events.size(); ++i) {
         const KeyEvent* key = events[i].consumed ? nullptr : key_press(events[i]);
         if (!key) continue;
         std::optional<ShortcutAction> action = table_action(key->key, key->modifiers);
-        if (action && opens_or_closes_windows(*action)) return fired({i}, std::move(*action));
+        if (action && test(*action)) return fired({i}, std::move(*action));
     }
     return {};
+}
+
+ShortcutDecision window_rows_only(const std::vector<InputEvent>& events, bool text_focus) {
+    if (text_focus) return {};
+    return rows_only(events, opens_or_closes_windows);
+}
+
+// A paste onto the canvas made while a field was typed in: the field's
+// edit commits first, in the frame of the press, to what the field was
+// opened for; the paste follows in the next frame, where the pointer was.
+struct PasteAfterTyping {
+    ImGuiContext* context = nullptr;
+    int frame = 0;
+    ShortcutAction action;
+    std::optional<Vec2f> pointer;
+};
+
+std::optional<PasteAfterTyping>& paste_after_typing() {
+    static std::optional<PasteAfterTyping> waiting;
+    return waiting;
 }
 
 }  // namespace
 
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame) {
-    if (frame.popup_open) return {};
+    if (frame.popup_open) {
+        // The popup keeps Escape and the keys of the canvas, the panels and
+        // the tools; the files and the window are still there.
+        if (frame.text_focus || frame.dialog_has_keyboard) return {};
+        return rows_only(events, [](const ShortcutAction& action) {
+            return file_or_window_row(action) || opens_or_closes_windows(action);
+        });
+    }
     // Escape alone, with Shift or with Alt.
     auto escapes = presses(events, [](const KeyEvent& k) { return k.key == Key::Escape && !k.modifiers.ctrl; });
     // Escape in a dialog's field closes the dialog, and the canvas's
@@ -145,6 +182,17 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
 bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     ImGuiIO& io = ImGui::GetIO();
     std::vector<InputEvent>& events = window_context().events;
+    bool close_window = false;
+    std::optional<PasteAfterTyping>& waiting = paste_after_typing();
+    if (waiting && waiting->context == ImGui::GetCurrentContext() && waiting->frame < ImGui::GetFrameCount()) {
+        PasteAfterTyping paste = std::move(*waiting);
+        waiting.reset();
+        if (paste.frame == ImGui::GetFrameCount() - 1) {
+            app.pointer_doc_pos = paste.pointer;
+            close_window = run_shortcut_action(app, paste.action, from_floating_window);
+            request_repaint(0.0);
+        }
+    }
     ShortcutFrame frame;
     // The field being typed in now: the toolkit's own flag still holds in the
     // frame after Enter ended the typing, when a shortcut typed at once is
@@ -162,9 +210,16 @@ bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     ShortcutDecision decision = decide_shortcuts(events, frame);
     for (std::size_t index : decision.consume) consume_event(io, events[index]);
     for (std::size_t index : decision.keep_for_field) keep_for_field(events[index]);
-    if (!decision.action) return false;
+    if (!decision.action) return close_window;
+    if (frame.text_focus && std::holds_alternative<Paste>(*decision.action)) {
+        ImGui::ClearActiveID();
+        waiting = PasteAfterTyping{ImGui::GetCurrentContext(), ImGui::GetFrameCount(), std::move(*decision.action),
+                                   app.pointer_doc_pos};
+        request_repaint(0.0);
+        return close_window;
+    }
     if (decision.clear_focus && ImGui::GetActiveID() != 0) ImGui::ClearActiveID();
-    bool close_window = run_shortcut_action(app, *decision.action, from_floating_window);
+    close_window = run_shortcut_action(app, *decision.action, from_floating_window) || close_window;
     request_repaint(0.0);
     return close_window;
 }

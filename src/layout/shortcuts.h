@@ -24,7 +24,10 @@ struct ShortcutFrame {
     bool inline_text_editing = false;
     bool pointer_over_canvas = false;
     // A popover or a toolkit popup (a list, a submenu) is open: it takes
-    // Escape, and no shortcut acts behind it.
+    // Escape, and of the shortcuts behind it only those of the files and the
+    // window act (New, Open, Save, Save As, Export, Close, Quit, and those
+    // that open or close windows), while no field has the keyboard and no
+    // dialog does.
     bool popup_open = false;
     // A dialog has the keyboard: Escape closes it, its fields keep Tab and
     // the other keys, and only the shortcuts that open or close windows act.
@@ -41,8 +44,9 @@ struct ShortcutDecision {
 // The frame's one action: the fixed tests first (Escape, Enter for the Pen,
 // Shift+Tab, Tab, Ctrl+A, the canvas paste while a field has focus), then
 // the first event that matches a table row. Events already consumed are
-// skipped. Behind an open popup nothing acts; behind a dialog with the
-// keyboard, Escape and the rows that open or close windows. A panel's field
+// skipped. Behind an open popup only the rows of the files and the window
+// act, those that open or close windows among them; behind a dialog with
+// the keyboard, Escape and the rows that open or close windows. A panel's field
 // being typed in keeps Escape, which gives back what it held: the next
 // Escape is the window's.
 ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const ShortcutFrame& frame);

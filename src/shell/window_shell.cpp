@@ -63,12 +63,20 @@ std::string last_glfw_error(const char* fallback) {
 // Keys, characters and buttons are ours alone: they are queued for the frames
 // and told to the toolkit from there (the backend's own callbacks would tell
 // it at once, where a quick press and release cancel out).
+ImVec2 pointer_now(GLFWwindow* window, const ShellState& shell) {
+    if (shell.pointer.x != -FLT_MAX) return shell.pointer;
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(window, &x, &y);
+    return ImVec2(static_cast<float>(x), static_cast<float>(y));
+}
+
 void on_key(GLFWwindow* window, int glfw_key, int, int action, int mods) {
-    shell_of(window)->pending_input.push_back(
-        queued_key(glfw_key, action != GLFW_RELEASE, action == GLFW_REPEAT, mods, [window] {
-            const char* text = glfwGetClipboardString(window);
-            return std::string(text ? text : "");
-        }));
+    ShellState* shell = shell_of(window);
+    QueuedInput key = queued_key(glfw_key, action != GLFW_RELEASE, action == GLFW_REPEAT, mods, [window] {
+        const char* text = glfwGetClipboardString(window);
+        return std::string(text ? text : "");
+    });
+    queue_key(shell->pending_input, shell->pointer_told, std::move(key), pointer_now(window, *shell));
 }
 
 void on_char(GLFWwindow* window, unsigned int codepoint) {
@@ -77,19 +85,12 @@ void on_char(GLFWwindow* window, unsigned int codepoint) {
 
 void on_button(GLFWwindow* window, int button, int action, int) {
     ShellState* shell = shell_of(window);
-    ImVec2 pointer = shell->pointer;
-    if (pointer.x == -FLT_MAX) {
-        double x = 0.0, y = 0.0;
-        glfwGetCursorPos(window, &x, &y);
-        pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
-    }
-    queue_button(shell->pending_input, shell->pointer_told, button, action == GLFW_PRESS, pointer);
+    queue_button(shell->pending_input, shell->pointer_told, button, action == GLFW_PRESS, pointer_now(window, *shell));
 }
 
+// Clicks, or pastes, still to come where the pointer was when they were made.
 bool clicks_pending(const ShellState& shell) {
-    return std::any_of(shell.pending_input.begin(), shell.pending_input.end(), [](const QueuedInput& input) {
-        return input.kind == QueuedInput::Kind::MouseButton || input.kind == QueuedInput::Kind::Pointer;
-    });
+    return std::any_of(shell.pending_input.begin(), shell.pending_input.end(), carries_pointer);
 }
 
 void on_input(GLFWwindow* window) { shell_of(window)->input_seen = true; }
@@ -416,6 +417,9 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         context.events = feed_frame_input(io, shell.held_input, std::move(frame_input));
+        if (auto pressed_at = pending_paste_pointer(shell.pending_input); pressed_at && io.MousePos.x != -FLT_MAX) {
+            io.MousePos = *pressed_at;
+        }
         if (!clicks_pending(shell)) shell.pointer_told = io.MousePos;
         ImGui::NewFrame();
         hooks.update();

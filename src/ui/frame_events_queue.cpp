@@ -34,6 +34,14 @@ bool is_printable_key(int key) {
     return key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_EQUAL && key != GLFW_KEY_KP_ENTER;
 }
 
+// Keys that move the keyboard's focus or end it (the toolkit's Tab and
+// Shift+Tab, a field's Enter, Escape).
+bool is_focus_key(int key) {
+    return key == GLFW_KEY_TAB || key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER || key == GLFW_KEY_ESCAPE;
+}
+
+bool is_paste_press(const QueuedInput& input) { return static_cast<bool>(input.clipboard_text); }
+
 Modifiers modifiers_of(int mods) {
     return Modifiers{(mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0};
 }
@@ -72,7 +80,10 @@ QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
     // The platform's copy, cut and paste commands.
     if (key == Key::C) add_event(input, ClipboardEvent{ClipboardCommand::Copy, {}});
     if (key == Key::X) add_event(input, ClipboardEvent{ClipboardCommand::Cut, {}});
-    if (key == Key::V) add_event(input, ClipboardEvent{ClipboardCommand::Paste, clipboard_text ? clipboard_text() : ""});
+    if (key == Key::V) {
+        add_event(input, ClipboardEvent{ClipboardCommand::Paste, {}});
+        input.clipboard_text = clipboard_text ? clipboard_text : [] { return std::string(); };
+    }
     return input;
 }
 
@@ -108,12 +119,36 @@ void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int bu
     pointer_told = pointer;
 }
 
+void queue_key(std::deque<QueuedInput>& pending, ImVec2& pointer_told, QueuedInput key, ImVec2 pointer) {
+    if (is_paste_press(key)) {
+        if (pointer.x != pointer_told.x || pointer.y != pointer_told.y) pending.push_back(queued_pointer(pointer));
+        key.pointer = pointer;
+        pointer_told = pointer;
+    }
+    pending.push_back(std::move(key));
+}
+
+bool carries_pointer(const QueuedInput& input) { return input.pointer.x != -FLT_MAX; }
+
+std::optional<ImVec2> pending_paste_pointer(const std::deque<QueuedInput>& pending) {
+    for (const QueuedInput& input : pending) {
+        if (is_paste_press(input) && carries_pointer(input)) return input.pointer;
+    }
+    return std::nullopt;
+}
+
 std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
     std::vector<QueuedInput> batch;
+    if (!pending.empty() && pending.front().kind == QueuedInput::Kind::Pause) {
+        batch.push_back(std::move(pending.front()));
+        pending.pop_front();
+        return batch;
+    }
     std::vector<int> keys_moved, buttons_moved;
     bool button_moved = false;
     bool pointer_moved = false;
     bool editing_pressed = false;
+    bool typed = false;  // a key press (not a modifier's), character or button is in the batch
     // A key press, character or button is in the batch: the modifiers the
     // toolkit is told for the frame are theirs from here on.
     bool modifiers_fixed = false;
@@ -132,7 +167,8 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
                     if (button_moved || pointer_moved) return batch;
                     break;
                 case QueuedInput::Kind::Key:
-                    if (button_moved) return batch;
+                    if (button_moved || (pointer_moved && is_paste_press(next))) return batch;
+                    if (next.pressed && !next.repeat && is_focus_key(next.code) && typed) return batch;
                     if (!next.repeat && !next.typing_release && seen(keys_moved, next.code)) return batch;
                     if (modifiers_fixed && !next.repeat) {
                         if (is_modifier_key(next.code) || (modifiers && *modifiers != next.modifiers)) return batch;
@@ -141,6 +177,8 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
                 case QueuedInput::Kind::Character:
                     if (button_moved || editing_pressed) return batch;
                     break;
+                case QueuedInput::Kind::Pause:
+                    return batch;
             }
         }
         if (next.kind == QueuedInput::Kind::MouseButton) {
@@ -158,8 +196,22 @@ std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending) {
         } else if (next.kind != QueuedInput::Kind::Pointer) {
             modifiers_fixed = true;
         }
+        if (next.kind == QueuedInput::Kind::Character || next.kind == QueuedInput::Kind::MouseButton ||
+            (next.kind == QueuedInput::Kind::Key && next.pressed && !is_modifier_key(next.code))) {
+            typed = true;
+        }
+        const bool key_press = next.kind == QueuedInput::Kind::Key && next.pressed && !next.repeat;
+        const bool moves_focus = key_press && is_focus_key(next.code);
+        const bool chord = key_press && !is_modifier_key(next.code) &&
+                           (next.modifiers & (GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER)) != 0;
         batch.push_back(std::move(pending.front()));
         pending.pop_front();
+        if (moves_focus) {
+            QueuedInput pause;
+            pause.kind = QueuedInput::Kind::Pause;
+            pending.push_front(std::move(pause));
+        }
+        if (moves_focus || chord) return batch;
     }
     return batch;
 }
@@ -168,6 +220,8 @@ std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vect
     std::vector<InputEvent> events;
     for (QueuedInput& input : batch) {
         switch (input.kind) {
+            case QueuedInput::Kind::Pause:
+                break;
             case QueuedInput::Kind::Key:
                 // Written only when a key moves: a press that a shortcut took
                 // stays hidden from the widgets until the key goes down again.
@@ -181,6 +235,14 @@ std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vect
                     held.keys[static_cast<std::size_t>(other_side(input.code))]) {
                     held.modifiers |= modifier_bit(input.code);
                 }
+                if (input.clipboard_text) {
+                    for (InputEvent& event : input.events) {
+                        auto* clipboard = std::get_if<ClipboardEvent>(&event.event);
+                        if (clipboard && clipboard->command == ClipboardCommand::Paste) clipboard->text = input.clipboard_text();
+                    }
+                }
+                // A paste lands where it was pressed.
+                if (carries_pointer(input) && io.MousePos.x != -FLT_MAX) io.MousePos = input.pointer;
                 break;
             case QueuedInput::Kind::Character:
                 io.AddInputCharacter(static_cast<unsigned int>(input.code));

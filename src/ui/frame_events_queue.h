@@ -11,12 +11,19 @@
 // down or up after a key, character or click of the frame waits for the
 // next one, so every key reaches the widgets with the modifiers that were
 // down when it was pressed, however quickly a chord is typed.
+// A key that moves or ends the keyboard's focus (Tab, Shift+Tab, Enter,
+// Escape) waits for what was typed before it and is followed by a frame
+// without input, in which the toolkit moves the focus: what follows is read
+// where the focus went. A chord (a key with Ctrl, Alt or Super) ends its
+// frame: each shortcut acts before the next key is read, and a paste reads
+// the clipboard a copy before it has filled.
 
 #include <imgui.h>
 
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +34,8 @@ namespace tavorline {
 struct QueuedInput {
     // Pointer: the pointer comes to where a press follows, one frame ahead,
     // for widgets that take a press only where the pointer already hovered.
-    enum class Kind : std::uint8_t { Key, Character, MouseButton, Pointer };
+    // Pause: a frame without input after a key that moves the focus.
+    enum class Kind : std::uint8_t { Key, Character, MouseButton, Pointer, Pause };
     Kind kind = Kind::Key;
     int code = 0;          // GLFW key or mouse button; the code point of a character
     bool pressed = false;  // down, for keys and buttons
@@ -42,13 +50,17 @@ struct QueuedInput {
     // Keys: GLFW's Ctrl, Shift, Alt and Super bits in effect once this
     // transition is made (a modifier key's own included).
     int modifiers = 0;
-    ImVec2 pointer{-FLT_MAX, -FLT_MAX};  // where the pointer was at a button transition or move
-    std::vector<InputEvent> events;      // what the layout's handlers see with it
+    // Where the pointer was at a button transition, a move or a paste press.
+    ImVec2 pointer{-FLT_MAX, -FLT_MAX};
+    std::vector<InputEvent> events;  // what the layout's handlers see with it
+    // A paste press: reads the clipboard for its paste command when its
+    // frame is fed, after the frames before it have copied what they copy.
+    std::function<std::string()> clipboard_text;
 };
 
 // A key transition from a GLFW key callback; `mods` are GLFW's modifier bits.
-// A Ctrl+V press carries the platform's paste command with the text that
-// `clipboard_text` reads.
+// A Ctrl+V press carries the platform's paste command, whose text
+// `clipboard_text` reads when the press is fed to a frame.
 QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
                        const std::function<std::string()>& clipboard_text = {});
 QueuedInput queued_character(unsigned int codepoint);
@@ -63,11 +75,28 @@ QueuedInput queued_pointer(ImVec2 pointer);
 // `pointer_told` is where the toolkit will have seen the pointer last.
 void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int button, bool pressed, ImVec2 pointer);
 
+// Queues a key transition made with the pointer at `pointer`. A paste press
+// goes where the pointer was when it was pressed, as a button press does:
+// it carries that position, and comes a frame after a move to it.
+void queue_key(std::deque<QueuedInput>& pending, ImVec2& pointer_told, QueuedInput key, ImVec2 pointer);
+
+// Input that tells the toolkit where the pointer is (a button, a move, a
+// paste press).
+bool carries_pointer(const QueuedInput& input);
+
+// Where the first paste press still queued was made: until it is fed, the
+// frames before it see the pointer there, not where it went after the
+// press, so the paste lands where it was pressed.
+std::optional<ImVec2> pending_paste_pointer(const std::deque<QueuedInput>& pending);
+
 // Takes the next frame's input from the front of the queue: at least one
 // item when there is any, then more while no key or button goes through two
-// transitions (a typing key's release aside), nothing follows a button transition but more buttons, no
-// button follows a pointer move, no character follows an editing key
-// press, and no modifier changes after a key press, character or button.
+// transitions (a typing key's release aside), nothing follows a button
+// transition but more buttons, no button or paste press follows a pointer
+// move, no character follows an editing key press, and no modifier changes
+// after a key press, character or button. A press of a key that moves the
+// focus comes after the frame of any key, character or button before it,
+// and a pause follows it; nothing follows a chord's press in its frame.
 std::vector<QueuedInput> take_frame_input(std::deque<QueuedInput>& pending);
 
 // The keys, buttons and modifiers held as the toolkit has been told so far.
@@ -78,7 +107,8 @@ struct HeldInput {
 };
 
 // Tells the toolkit one frame's input: key and button states, modifiers and
-// characters, and the pointer position of a button transition. The
+// characters, and the pointer position of a button transition or paste press
+// (a paste reads the clipboard now). The
 // modifiers are those the frame's keys carried, not rebuilt from the keys
 // held. Returns the
 // layout's events of the frame in order. Call after the platform backend's

@@ -2,9 +2,11 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "base/numeric.h"
 #include "base/typed_number.h"
@@ -15,10 +17,12 @@ namespace tavorline {
 
 namespace {
 
-// The field being typed into in the last frame and its text then: when the
+// A field being typed into in the last frame and its text then: when the
 // field loses the keyboard to a control drawn before it (a click there, Tab
-// to the previous field), the toolkit's text state may already belong to
-// another field, and this is the text the person typed.
+// to the previous field or from the last to the first), the toolkit's text
+// state may already belong to that other field, and this is the text the
+// person typed. Each field keeps its own, so the field the keyboard went to
+// leaves the one it came from as it was.
 struct TypingRecord {
     ImGuiContext* context = nullptr;
     ImGuiID id = 0;
@@ -26,11 +30,6 @@ struct TypingRecord {
     std::string text;
     std::string initial_text;
 };
-
-TypingRecord& typing_record() {
-    static TypingRecord record;
-    return record;
-}
 
 std::string utf8_of(const ImWchar* begin, const ImWchar* end) {
     std::string text;
@@ -40,6 +39,38 @@ std::string utf8_of(const ImWchar* begin, const ImWchar* end) {
         text.append(bytes, static_cast<std::size_t>(length));
     }
     return text;
+}
+
+std::vector<TypingRecord>& typing_records() {
+    static std::vector<TypingRecord> records;
+    return records;
+}
+
+// The field's record of the last frame, if it was typed into then.
+TypingRecord* last_frame_record(ImGuiContext& g, ImGuiID id) {
+    for (TypingRecord& record : typing_records()) {
+        if (record.context == &g && record.id == id && record.frame == g.FrameCount - 1) return &record;
+    }
+    return nullptr;
+}
+
+// Notes the field's text in this frame; records older than the last frame go.
+void note_typing(ImGuiContext& g, ImGuiID id, const ImGuiInputTextState& state) {
+    std::vector<TypingRecord>& records = typing_records();
+    std::erase_if(records, [&](const TypingRecord& r) { return r.context == &g && r.frame < g.FrameCount - 1; });
+    auto found = std::find_if(records.begin(), records.end(),
+                              [&](const TypingRecord& r) { return r.context == &g && r.id == id; });
+    if (found == records.end()) {
+        // The text shown when typing began, kept from its first frame.
+        found = records.insert(records.end(),
+                               TypingRecord{&g, id, -1, {}, state.InitialTextA.Data ? state.InitialTextA.Data : ""});
+    }
+    found->frame = g.FrameCount;
+    found->text = utf8_of(state.TextW.Data, state.TextW.Data + state.CurLenW);
+}
+
+void forget_typing(ImGuiContext& g, ImGuiID id) {
+    std::erase_if(typing_records(), [&](const TypingRecord& r) { return r.context == &g && r.id == id; });
 }
 
 bool escape_pressed_this_frame() {
@@ -106,8 +137,7 @@ bool committed_field(const char* id, T& value, T lo, T hi, const char* format, T
                      Widget widget) {
     ImGuiContext& g = *GImGui;
     const ImGuiID item = ImGui::GetID(id);
-    TypingRecord& record = typing_record();
-    const bool recorded = record.context == &g && record.id == item && record.frame == g.FrameCount - 1;
+    const TypingRecord* recorded = last_frame_record(g, item);
     const bool typing_before = ImGui::TempInputIsActive(item) || recorded;
 
     T edited = value;
@@ -116,21 +146,17 @@ bool committed_field(const char* id, T& value, T lo, T hi, const char* format, T
     else changed = widget(&edited);
 
     if (ImGui::TempInputIsActive(item)) {
-        if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {
-            std::string initial = record.context == &g && record.id == item ? record.initial_text
-                                                                             : std::string(state->InitialTextA.Data ? state->InitialTextA.Data : "");
-            record = TypingRecord{&g, item, g.FrameCount, utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW),
-                                  std::move(initial)};
-        }
+        if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) note_typing(g, item, *state);
         return false;  // nothing applies while the text is typed
     }
     if (typing_before) {
-        std::string text = record.id == item ? record.text : std::string();
-        std::string initial = record.id == item ? record.initial_text : std::string();
+        std::string text = recorded ? recorded->text : std::string();
+        std::string initial = recorded ? recorded->initial_text : std::string();
         if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {
             text = utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW);
+            if (!recorded) initial = state->InitialTextA.Data ? state->InitialTextA.Data : "";
         }
-        if (record.id == item) record = TypingRecord{};
+        forget_typing(g, item);
         if (escape_pressed_this_frame() || text == initial) return false;
         const std::string unit = format_unit(format ? format : "");
         const std::optional<double> typed = reader ? reader(text) : read_typed_number(text, unit);

@@ -9,6 +9,7 @@
 #include "ui/capped_text.h"
 #include "ui/frame_events.h"
 #include "ui/frame_events_queue.h"
+#include "ui/number_fields.h"
 #include "ui_harness.h"
 
 using namespace tavorline;
@@ -114,17 +115,59 @@ TEST(FrameEventsQueue, EachFrameGetsOneTransitionOfAKeyOrButtonAndCharactersWait
          {6, 3}},
         {"auto-repeats ride along", {key(GLFW_KEY_LEFT, true), queued_key(GLFW_KEY_LEFT, true, true, 0),
                                      queued_key(GLFW_KEY_LEFT, true, true, 0)}, {3}},
+        {"Tab waits for the typing before it, and a pause follows it",
+         {key(GLFW_KEY_X, true), queued_character('x'), key(GLFW_KEY_X, false), key(GLFW_KEY_TAB, true),
+          key(GLFW_KEY_TAB, false), key(GLFW_KEY_Y, true), queued_character('y')},
+         {3, 1, 1, 3}},
+        {"so do Escape and Enter",
+         {key(GLFW_KEY_X, true), queued_character('x'), key(GLFW_KEY_ESCAPE, true), key(GLFW_KEY_KP_ENTER, true)},
+         {2, 1, 1, 1, 1}},
+        {"Shift rides along with Shift+Tab",
+         {key(GLFW_KEY_LEFT_SHIFT, true), key(GLFW_KEY_TAB, true, GLFW_MOD_SHIFT),
+          key(GLFW_KEY_TAB, false, GLFW_MOD_SHIFT), key(GLFW_KEY_LEFT_SHIFT, false, GLFW_MOD_SHIFT)},
+         {2, 1, 2}},
+        {"a chord ends its frame: Ctrl+C comes before Ctrl+V",
+         {key(ctrl, true), key(GLFW_KEY_C, true, GLFW_MOD_CONTROL), key(GLFW_KEY_C, false, GLFW_MOD_CONTROL),
+          key(GLFW_KEY_V, true, GLFW_MOD_CONTROL), key(GLFW_KEY_V, false, GLFW_MOD_CONTROL),
+          key(ctrl, false, GLFW_MOD_CONTROL)},
+         {2, 2, 2}},
+        {"a paste press comes a frame after the pointer moved to where it was made", [] {
+             std::deque<QueuedInput> pending;
+             ImVec2 told(0, 0);
+             queue_key(pending, told, key(ctrl, true), ImVec2(5, 5));
+             queue_key(pending, told, queued_key(GLFW_KEY_V, true, false, GLFW_MOD_CONTROL, [] { return std::string(); }),
+                       ImVec2(5, 5));
+             return std::vector<QueuedInput>(pending.begin(), pending.end());
+         }(),
+         {2, 1}},
     };
     for (Case& c : cases) EXPECT_EQ(frame_sizes(std::move(c.inputs)), c.frames) << c.what;
 }
 
+// Ctrl+V reads the clipboard when its frame is fed: a copy in a frame
+// before it (Ctrl+C just before) is what it pastes.
 TEST(FrameEventsQueue, KeysCarryTheLayoutsEventsAndCtrlVThePastedText) {
-    QueuedInput paste = queued_key(GLFW_KEY_V, true, false, GLFW_MOD_CONTROL, [] { return std::string("pasted"); });
-    ASSERT_EQ(paste.events.size(), 2u);
-    const auto& pressed = std::get<KeyEvent>(paste.events[0].event);
+    ui_test::UiHarness ui;
+    std::string clipboard = "before the copy";
+    QueuedInput paste = queued_key(GLFW_KEY_V, true, false, GLFW_MOD_CONTROL, [&] { return clipboard; });
+    clipboard = "pasted";
+    HeldInput held;
+    std::vector<InputEvent> events = feed_frame_input(ui.io(), held, {paste});
+    ASSERT_EQ(events.size(), 2u);
+    const auto& pressed = std::get<KeyEvent>(events[0].event);
     EXPECT_EQ(pressed.key, Key::V);
     EXPECT_TRUE(pressed.modifiers.ctrl);
-    EXPECT_EQ(std::get<ClipboardEvent>(paste.events[1].event).text, "pasted");
+    EXPECT_EQ(std::get<ClipboardEvent>(events[1].event).text, "pasted");
+    // It lands where it was pressed, wherever the pointer went since: the
+    // frames before it see the pointer there too.
+    std::deque<QueuedInput> pending;
+    ImVec2 told(30, 40);
+    queue_key(pending, told, paste, ImVec2(30, 40));
+    EXPECT_EQ(pending_paste_pointer(pending), std::optional<ImVec2>(ImVec2(30, 40)));
+    ui.move_mouse(ImVec2(300, 200));
+    feed_frame_input(ui.io(), held, take_frame_input(pending));
+    EXPECT_EQ(ui.io().MousePos, ImVec2(30, 40));
+    EXPECT_FALSE(pending_paste_pointer(pending));
     EXPECT_TRUE(queued_key(GLFW_KEY_LEFT_CONTROL, true, false, 0).events.empty()) << "the toolkit's alone";
     EXPECT_EQ(std::get<TextEvent>(queued_character(0xE9).events[0].event).text, "\xC3\xA9");
 }
@@ -227,5 +270,91 @@ TEST(FrameEventsQueue, ADragBetweenTwoFramesEndsWhereItWasLetGo) {
         EXPECT_EQ(releases, 1) << c.what;
         EXPECT_EQ(dragged.x, 120.0f) << c.what;
         EXPECT_EQ(dragged.y, 90.0f) << c.what;
+    }
+}
+
+namespace {
+
+// Presses, characters and releases of typed text (digits, lower-case letters).
+std::vector<QueuedInput> typed(std::string_view text) {
+    std::vector<QueuedInput> inputs;
+    for (char c : text) {
+        const int code = c >= 'a' && c <= 'z' ? GLFW_KEY_A + (c - 'a') : GLFW_KEY_0 + (c - '0');
+        inputs.push_back(key(code, true));
+        inputs.push_back(queued_character(static_cast<unsigned char>(c)));
+        inputs.push_back(key(code, false));
+    }
+    return inputs;
+}
+
+std::vector<QueuedInput> joined(std::vector<std::vector<QueuedInput>> parts) {
+    std::vector<QueuedInput> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+}  // namespace
+
+// Keys typed right after Tab, Shift+Tab or Enter land where the focus went,
+// however quickly they follow: all arriving between two frames, or spread.
+TEST(FrameEventsQueue, KeysAfterTabLandInTheFieldTabMovedTo) {
+    ui_test::UiHarness ui;
+    float fields[3] = {};
+    ImGuiID ids[3] = {};
+    std::optional<int> activate;
+    auto body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 200));
+        ImGui::Begin("tabbing", nullptr, ImGuiWindowFlags_NoDecoration);
+        for (int i = 0; i < 3; ++i) {
+            ImGui::PushID(i);
+            ids[i] = ImGui::GetID("##field");
+            if (activate == i) GImGui->NavActivateInputId = ids[i];
+            drag_number("##field", fields[i], 1.0f, 0.0f, 0.0f, "%.0f");
+            ImGui::PopID();
+        }
+        activate.reset();
+        ImGui::End();
+    };
+    const QueuedInput tab = key(GLFW_KEY_TAB, true), tab_up = key(GLFW_KEY_TAB, false);
+    const int shift = GLFW_KEY_LEFT_SHIFT;
+    const struct {
+        const char* what;
+        int from, to;
+        std::vector<QueuedInput> moving;
+    } cases[] = {
+        {"Tab to the next field", 0, 1, {tab, tab_up}},
+        {"Tab from the last field to the first", 2, 0, {tab, tab_up}},
+        {"Shift+Tab to the field before",
+         1, 0,
+         {key(shift, true), key(GLFW_KEY_TAB, true, GLFW_MOD_SHIFT), key(GLFW_KEY_TAB, false, GLFW_MOD_SHIFT),
+          key(shift, false, GLFW_MOD_SHIFT)}},
+    };
+    for (const auto& c : cases) {
+        for (bool spread : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (spread ? ", a key a frame" : ", at once"));
+            std::fill(std::begin(fields), std::end(fields), 0.0f);
+            activate = c.from;
+            ui.frame(body);
+            ui.frame(body);
+            ASSERT_EQ(ImGui::GetActiveID(), ids[c.from]);
+            const std::vector<QueuedInput> all = joined({typed("45"), c.moving, typed("102")});
+            std::vector<std::vector<QueuedInput>> arrivals;
+            if (spread) {
+                for (const QueuedInput& input : all) arrivals.push_back({input});
+            } else {
+                arrivals.push_back(all);
+            }
+            HeldInput held;
+            run_arriving(ui, held, arrivals, body);
+            EXPECT_EQ(ImGui::GetActiveID(), ids[c.to]);
+            ui.press_key(Key::Enter);
+            ui.frame(body);
+            ui.frame(body);
+            EXPECT_EQ(fields[c.from], 45.0f);
+            EXPECT_EQ(fields[c.to], 102.0f);
+            ImGui::ClearActiveID();
+            ui.frame(body);
+        }
     }
 }

@@ -175,6 +175,22 @@ TEST(DecideShortcuts, PopupsAndDialogsHoldTheWindowsShortcutsBack) {
          sc::ToggleAbout{}},
         {"a dialog's field keeps Ctrl+V over the canvas", {key_event(Key::V, kCtrl), paste_event("x")}, dialog_field,
          std::nullopt},
+        // The files and the window are not the popup's.
+        {"Ctrl+S saves with a popover open", {key_event(Key::B), key_event(Key::S, kCtrl)}, popup, sc::Save{}},
+        {"Ctrl+Shift+S saves as", {key_event(Key::S, kCtrlShift)}, popup, sc::OpenBrowser{BrowserMode::Save}},
+        {"Ctrl+Shift+R exports", {key_event(Key::R, kCtrlShift)}, popup, sc::OpenBrowser{BrowserMode::Export}},
+        {"Ctrl+O opens", {key_event(Key::O, kCtrl)}, popup, sc::OpenBrowser{BrowserMode::Open}},
+        {"Ctrl+N makes a new document", {key_event(Key::N, kCtrl)}, popup, sc::NewDocument{}},
+        {"Ctrl+W closes", {key_event(Key::W, kCtrl)}, popup, sc::CloseTab{}},
+        {"Ctrl+Q quits", {key_event(Key::Q, kCtrl)}, popup, sc::Quit{}},
+        {"F1 shows About", {key_event(Key::F1)}, popup, sc::ToggleAbout{}},
+        {"but Ctrl+Z, Ctrl+V and Delete stay behind the popup",
+         {key_event(Key::Z, kCtrl), key_event(Key::V, kCtrl), paste_event("x"), key_event(Key::Delete)}, popup,
+         std::nullopt},
+        {"a field typed in over a popup keeps Ctrl+S", {key_event(Key::S, kCtrl)},
+         ShortcutFrame{.text_focus = true, .popup_open = true}, std::nullopt},
+        {"so does a dialog asking for input", {key_event(Key::S, kCtrl)},
+         ShortcutFrame{.popup_open = true, .dialog_has_keyboard = true}, std::nullopt},
     };
     for (const Case& test : cases) EXPECT_EQ(decide_shortcuts(test.events, test.frame).action, test.action) << test.name;
 }
@@ -507,4 +523,56 @@ TEST_F(ShortcutsInTheWindow, FieldFocusKeepsTheTableAndCanvasPasteKeepsTheField)
     const auto& objects = current_page_ref(app.doc).layers[0].objects;
     ASSERT_EQ(objects.size(), objects_before + 1) << app.status;
     EXPECT_EQ(std::get<Text>(objects.back().kind).text, "pasted words");
+}
+
+// Ctrl+V over the canvas while the inspector's name field is typed in: the
+// typed name goes to the object the field was opened for, and the paste
+// lands on the canvas as an object of its own, named as pastes are.
+TEST_F(ShortcutsInTheWindow, ACanvasPasteWhileANameIsTypedRenamesTheObjectTheFieldWasFor) {
+    app = ui_test::grey_page_state();
+    Layer& layer = current_page_mut(app.doc).layers[0];
+    Obj box = new_object(Rect{{20, 20}, {120, 80}, 0, true}, opaque(1, 2, 3), {});
+    box.name = "Box";
+    layer.objects.push_back(std::move(box));
+    sync_current_state(current_page_mut(app.doc));
+    app.selection = {0};
+    app.primary_selection = 0;
+    app.system_clipboard = std::make_shared<MemoryClipboard>();
+    ui.run_layout(app, 3);
+    ImGuiWindow* inspector = ui.drawn_window("region_inspector");
+    ASSERT_NE(inspector, nullptr);
+    // The first text field of the inspector, from its top left: the name.
+    std::optional<ImVec2> field;
+    for (float y = inspector->Pos.y + 2; y < inspector->Pos.y + inspector->Size.y && !field; y += 4) {
+        for (float x = inspector->Pos.x + 2; x < inspector->Pos.x + 300 && !field; x += 6) {
+            ui.move_mouse(ImVec2(x, y));
+            ui.run_layout(app);
+            if (ImGui::GetMouseCursor() == ImGuiMouseCursor_TextInput) field = ImVec2(x, y);
+        }
+    }
+    ASSERT_TRUE(field) << "no name field";
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    press(Key::A, kCtrl);
+    ui.io().KeyCtrl = false;
+    ui.io().AddInputCharactersUTF8("Renamed");
+    ui.run_layout(app);
+    ui.move_mouse(ImVec2(700, 300));  // over the page, the field still typed in
+    ui.run_layout(app, 2);
+    ASSERT_TRUE(app.pointer_doc_pos);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+
+    ui.press_key(Key::V, kCtrl);
+    InputEvent paste;
+    paste.event = ClipboardEvent{ClipboardCommand::Paste, "pasted words"};
+    ui.queue_event(paste);
+    ui.run_layout(app, 3);
+    const auto& objects = current_page_ref(app.doc).layers[0].objects;
+    ASSERT_EQ(objects.size(), 2u) << app.status;
+    EXPECT_EQ(objects[0].name, "Renamed");
+    EXPECT_EQ(objects[1].name, "Pasted Text");
+    EXPECT_EQ(std::get<Text>(objects[1].kind).text, "pasted words");
+    EXPECT_EQ(app.primary_selection, std::optional<std::size_t>(1));
 }

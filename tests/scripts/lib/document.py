@@ -6,6 +6,10 @@
   document.py object FILE     the first object of the first page as JSON
   document.py rect FILE       that object's fill and, a rectangle, its left
                               edge: "[r,g,b,a] x"
+  document.py rects FILE      each rectangle's left edge, width and height,
+                              "x w h" a line, one decimal as the inspector
+                              shows them
+  document.py texts FILE      each text object's text, one a line
 """
 import json
 import struct
@@ -40,6 +44,15 @@ def main(args):
         print(json.dumps(objects[0], separators=(",", ":")))
     elif question == "rect":
         print(json.dumps(objects[0]["fill"], separators=(",", ":")), objects[0]["kind"]["Rect"]["min"]["x"])
+    elif question == "rects":
+        for o in objects:
+            if "Rect" in o["kind"]:
+                r = o["kind"]["Rect"]
+                print("%.1f %.1f %.1f" % (r["min"]["x"], r["max"]["x"] - r["min"]["x"], r["max"]["y"] - r["min"]["y"]))
+    elif question == "texts":
+        for o in objects:
+            if "Text" in o["kind"]:
+                print(o["kind"]["Text"]["text"])
     else:
         print("unknown question " + question, file=sys.stderr)
         return 2
