@@ -40,31 +40,86 @@ void dashed_edge(ImDrawList* painter, float from, float to, float fixed, bool ho
     }
 }
 
+bool painted_in_pane(const PaintContext& context, const Layer& layer, std::size_t l, const Obj& object, std::size_t o,
+                     std::size_t position, bool infinite, bool preview, std::optional<std::size_t> skipped,
+                     const PanePart& part) {
+    if (!infinite) {
+        if (!layer.visible) return false;
+        if (layer.is_web_layer && (!context.app->show_web_layers || preview)) return false;
+        if (!object.visible) return false;
+    }
+    if (skipped && l == context.selection->active_layer && o == *skipped) return false;
+    return !part.paints || part.paints(position);
+}
+
+float paint_factor(const Layer& layer, const Obj& object, bool infinite) {
+    float layer_factor = infinite ? layer.opacity * (layer.visible ? 1.0f : 0.28f) : layer.opacity;
+    return clamp01(object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f));
+}
+
+// Whether the object, painted at the factor, leaves no pixel of the clip
+// rectangle showing what is under it: an opaque square-cornered rectangle
+// or gradient shape over all of it.
+bool hides_clip(const PaintContext& context, const Obj& object, float factor, const ImVec4& clip) {
+    if (factor < 1.0f || !object.effects.empty()) return false;
+    Vec2f min, max;
+    if (const auto* rect = std::get_if<Rect>(&object.kind)) {
+        if (object.gradient) {
+            if (object.gradient->start.a != 255 || object.gradient->end.a != 255) return false;
+        } else if (!object.fill || object.fill->a != 255) {
+            return false;
+        }
+        if (screen_corner_radius(rect->corner_radius * context.zoom) > 0.0f) return false;
+        min = rect->min, max = rect->max;
+    } else if (const auto* gradient = std::get_if<Gradient>(&object.kind)) {
+        if (gradient->to.a != 255) return false;
+        min = gradient->min, max = gradient->max;
+    } else {
+        return false;
+    }
+    // Every pixel the clip lets through has its centre inside (a filled
+    // rectangle covers the pixels whose centres it holds).
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    const ImVec2 a = context.to_screen(min), b = context.to_screen(max);
+    auto covers = [](float lo, float hi, float clip_lo, float clip_hi, float s) {
+        return std::min(lo, hi) * s <= std::floor(clip_lo * s) + 0.45f && std::max(lo, hi) * s >= std::ceil(clip_hi * s) - 0.45f;
+    };
+    return covers(a.x, b.x, clip.x, clip.z, scale.x) && covers(a.y, b.y, clip.y, clip.w, scale.y);
+}
+
 void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, bool infinite, bool preview,
                  std::optional<std::size_t> skipped, const PanePart& part) {
-    const EditorApp& app = *context.app;
     const std::size_t from = part.objects_from, to = part.objects_to;
     const ImVector<ImDrawVert>& vertices = context.painter->VtxBuffer;
+    // Nothing under the last object that hides all the clip shows: the
+    // objects under it are not painted.
+    std::size_t first_shown = from;
+    const ImVec4 clip = context.painter->_CmdHeader.ClipRect;
     std::size_t base = 0;  // the painting position of the layer's first object
-    for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
+    for (std::size_t l = 0; l < layers.size() && base < to; base += layers[l].objects.size(), ++l) {
         const Layer& layer = layers[l];
-        if (base >= to) break;
-        if (base + layer.objects.size() <= from) continue;
-        if (!infinite) {
-            if (!layer.visible) continue;
-            if (layer.is_web_layer && (!app.show_web_layers || preview)) continue;
-        }
-        float layer_factor = infinite ? layer.opacity * (layer.visible ? 1.0f : 0.28f) : layer.opacity;
         const std::size_t first = from > base ? from - base : 0;
         const std::size_t last = std::min(layer.objects.size(), to - base);
         for (std::size_t o = first; o < last; ++o) {
             const Obj& object = layer.objects[o];
-            if (skipped && l == context.selection->active_layer && o == *skipped) continue;
-            if (!infinite && !object.visible) continue;
-            if (part.paints && !part.paints(base + o)) continue;
-            float factor = object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f);
+            if (painted_in_pane(context, layer, l, object, o, base + o, infinite, preview, skipped, part) &&
+                hides_clip(context, object, paint_factor(layer, object, infinite), clip)) {
+                first_shown = base + o;
+            }
+        }
+    }
+    base = 0;
+    for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
+        const Layer& layer = layers[l];
+        if (base >= to) break;
+        if (base + layer.objects.size() <= first_shown) continue;
+        const std::size_t first = first_shown > base ? first_shown - base : 0;
+        const std::size_t last = std::min(layer.objects.size(), to - base);
+        for (std::size_t o = first; o < last; ++o) {
+            const Obj& object = layer.objects[o];
+            if (!painted_in_pane(context, layer, l, object, o, base + o, infinite, preview, skipped, part)) continue;
             const int before = vertices.Size;
-            draw_object(context, object, clamp01(factor), l, o, !infinite && preview);
+            draw_object(context, object, paint_factor(layer, object, infinite), l, o, !infinite && preview);
             if (part.painted && vertices.Size > before) {
                 ImVec2 min = vertices[before].pos, max = min;
                 for (int v = before + 1; v < vertices.Size; ++v) {

@@ -67,6 +67,31 @@ void paint_mesh(ImDrawList* painter, std::span<const ImVec2> points, std::span<c
 
 bool finite_point(ImVec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// The convex polygon cut to the rectangle lo..hi (one side at a time).
+void clip_convex(std::vector<ImVec2>& points, std::vector<ImVec2>& scratch, ImVec2 lo, ImVec2 hi) {
+    auto cut = [&](auto inside, auto cross) {
+        scratch.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            ImVec2 a = points[i], b = points[(i + 1) % points.size()];
+            const bool in_a = inside(a), in_b = inside(b);
+            if (in_a) scratch.push_back(a);
+            if (in_a != in_b) scratch.push_back(cross(a, b));
+        }
+        points.swap(scratch);
+    };
+    auto at_x = [](ImVec2 a, ImVec2 b, float x) { return ImVec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
+    auto at_y = [](ImVec2 a, ImVec2 b, float y) { return ImVec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
+    cut([&](ImVec2 p) { return p.x >= lo.x; }, [&](ImVec2 a, ImVec2 b) { return at_x(a, b, lo.x); });
+    cut([&](ImVec2 p) { return p.x <= hi.x; }, [&](ImVec2 a, ImVec2 b) { return at_x(a, b, hi.x); });
+    cut([&](ImVec2 p) { return p.y >= lo.y; }, [&](ImVec2 a, ImVec2 b) { return at_y(a, b, lo.y); });
+    cut([&](ImVec2 p) { return p.y <= hi.y; }, [&](ImVec2 a, ImVec2 b) { return at_y(a, b, hi.y); });
+}
+
+int channel_step(Rgba a, Rgba b) {
+    auto step = [](std::uint8_t x, std::uint8_t y) { return std::abs(static_cast<int>(x) - static_cast<int>(y)); };
+    return std::max({step(a.r, b.r), step(a.g, b.g), step(a.b, b.b), step(a.a, b.a)});
+}
+
 }  // namespace
 
 void fill_polygon(ImDrawList* painter, std::span<const ImVec2> points, std::span<const Triangle> triangles, Rgba color) {
@@ -147,6 +172,67 @@ void stroke_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 col
     thread_local std::vector<ImVec2> points;
     ellipse_points(points, center, radius);
     stroke_polyline(painter, points, true, color, thickness);
+}
+
+void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity) {
+    if (!finite_point(min) || !finite_point(max)) return;
+    const ImVec4 clip = painter->_CmdHeader.ClipRect;
+    // What can show: the rectangle within the clip, a pixel more each way
+    // (the clip's own pixels end where its edges fall).
+    const ImVec2 lo(std::max(min.x, clip.x - 1.0f), std::max(min.y, clip.y - 1.0f));
+    const ImVec2 hi(std::min(max.x, clip.z + 1.0f), std::min(max.y, clip.w + 1.0f));
+    if (!(lo.x < hi.x && lo.y < hi.y)) return;
+    painter->PushClipRect(min, max, true);
+    Rgba under = gradient_shape_color(to, to, 0.0f, opacity);
+    painter->AddRectFilled(lo, hi, to_im_color(under));
+
+    const ImVec2 center((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    // The nearest and the farthest distance from the centre to what shows.
+    const float nx = std::clamp(center.x, lo.x, hi.x) - center.x, ny = std::clamp(center.y, lo.y, hi.y) - center.y;
+    const float fx = std::max(center.x - lo.x, hi.x - center.x), fy = std::max(center.y - lo.y, hi.y - center.y);
+    const float nearest = std::sqrt(nx * nx + ny * ny), farthest = std::sqrt(fx * fx + fy * fy);
+
+    thread_local std::vector<ImVec2> points, scratch;
+    const ImDrawListFlags flags = painter->Flags;
+    for (int k = kRadialGradientDiscs; k >= 1; --k) {
+        const float t = static_cast<float>(k - 1) / static_cast<float>(kRadialGradientDiscs - 1);
+        const Rgba color = gradient_shape_color(from, to, t, opacity);
+        const float disc = radius * static_cast<float>(k) / static_cast<float>(kRadialGradientDiscs);
+        // A disc that misses what shows holds the smaller ones inside it.
+        if (!(disc > 0.0f) || disc + 1.0f < nearest) break;
+        const int step = channel_step(color, under);
+        const bool opaque = color.a == 255 && under.a == 255;
+        if (step == 0 && opaque) continue;  // the same colour over itself
+        if (disc >= farthest + 1.0f) {
+            // It covers all that shows.
+            painter->AddRectFilled(lo, hi, to_im_color(color));
+            under = color;
+            continue;
+        }
+        // The outline's distance from the true circle: 0.3 px where the
+        // step is clear, up to 2 px where it is a level or two and an edge
+        // that far off cannot be told from the true one; smoothed only where
+        // the step shows.
+        const float tolerance = std::clamp(2.4f / static_cast<float>(std::max(step, 1)), 0.3f, 2.0f);
+        const float half_angle = std::acos(std::max(1.0f - tolerance / disc, -1.0f));
+        const int segments = std::clamp(static_cast<int>(std::ceil(IM_PI / std::max(half_angle, 1e-6f))), 8, 4096);
+        points.clear();
+        for (int i = 0; i < segments; ++i) {
+            const float angle = 2.0f * IM_PI * static_cast<float>(i) / static_cast<float>(segments);
+            points.emplace_back(center.x + disc * std::cos(angle), center.y + disc * std::sin(angle));
+        }
+        if (center.x - disc < lo.x || center.y - disc < lo.y || center.x + disc > hi.x || center.y + disc > hi.y) {
+            clip_convex(points, scratch, lo, hi);
+        }
+        if (points.size() >= 3) {
+            if (step <= 2) painter->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+            painter->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), to_im_color(color));
+            painter->Flags = flags;
+        }
+        under = color;
+    }
+    painter->PopClipRect();
 }
 
 ImVec2 measure_text_block(ImFont* font, float size, std::string_view text) {
