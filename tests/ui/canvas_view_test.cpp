@@ -3,8 +3,10 @@
 #include <cfloat>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "app/canvas/paint_rules.h"
 #include "app/canvas/view_math.h"
@@ -202,6 +204,40 @@ TEST_F(CanvasView, ObjectsUnderAnOpaqueCoverOfThePageAreLeftOut) {
         objects().push_back(std::move(cover));
         frames(2);
         EXPECT_EQ(red_vertices() == 0, c.hidden);
+    }
+}
+
+// Guides are drawn one per pixel row or column that holds any: a crowd of
+// guides in a few pixels costs those pixels' lines, and one off the canvas
+// none.
+TEST_F(CanvasView, GuidesAreDrawnAtMostOncePerPixelRowAndColumn) {
+    app.show_guides = true;
+    auto guide_vertices = [&] { return count_color(to_im_color(app.palette.guide)); };
+    frames(2);
+    ASSERT_EQ(guide_vertices(), 0u);
+    Page& page = current_page_mut(app.doc);
+    page.guides_h = {100.25f};
+    frames();
+    const std::size_t per_line = guide_vertices();
+    ASSERT_GT(per_line, 0u);
+
+    struct Case {
+        std::vector<float> across, down;
+        std::size_t lines;
+    };
+    std::vector<float> crowd;  // 10,000 guides within 4 px at zoom 1: rows 50 to 53
+    for (int i = 0; i < 10000; ++i) crowd.push_back(50.0f + static_cast<float>(i) * 4.0f / 10000.0f);
+    const Case cases[] = {
+        {{10, 20, 30}, {15, 25}, 5},
+        {crowd, {}, 4},
+        {crowd, crowd, 8},
+        {{10, 10, 10.01f}, {-1e6f, 1e6f, std::numeric_limits<float>::quiet_NaN()}, 1},
+    };
+    for (const Case& c : cases) {
+        page.guides_h = c.across;
+        page.guides_v = c.down;
+        frames();
+        EXPECT_EQ(guide_vertices(), c.lines * per_line) << c.across.size() << " across, " << c.down.size() << " down";
     }
 }
 
