@@ -128,6 +128,7 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
                 }
                 part.painted(base + o, min, max);
             }
+            if (part.full && vertices.Size >= part.full_at) part.full();
         }
     }
 }

@@ -92,10 +92,10 @@ void picture_blend_inside(const ImDrawList*, const ImDrawCmd*) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
 }
 
-// Renders the draw data into the picture over transparent black (putting
-// the picture's blending first in each list), leaving
+// Renders the draw data into the picture, over transparent black or over
+// what it holds (putting the picture's blending first in each list), leaving
 // the framebuffer binding, viewport, scissor and clear colour as they were.
-void render_into(const Picture& picture, ImDrawData& data) {
+void render_into(const Picture& picture, ImDrawData& data, bool fresh) {
     GLint framebuffer_before = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_before);
     GLint viewport[4];
@@ -107,8 +107,10 @@ void render_into(const Picture& picture, ImDrawData& data) {
     glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, picture.width, picture.height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (fresh) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     for (int i = 0; i < data.CmdListsCount; ++i) {
         ImDrawList* list = data.CmdLists[i];
         ImDrawCmd blend;
@@ -156,10 +158,21 @@ void install_offscreen_pictures(WindowContext& context) {
             pictures->made.erase(handle);
             return std::nullopt;
         }
-        render_into(picture, data);
+        render_into(picture, data, true);
         // Texture rows run bottom up unless the framebuffer is flipped.
         if (picture.top_down) return RenderedPicture{handle, texture_id(picture.texture), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f)};
         return RenderedPicture{handle, texture_id(picture.texture), ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f)};
+    };
+    context.add_to_picture = [pictures](std::uint64_t handle, ImDrawData& data) {
+        auto found = pictures->made.find(handle);
+        if (found == pictures->made.end()) return false;
+        const Picture& picture = found->second;
+        if (static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x) != picture.width ||
+            static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y) != picture.height) {
+            return false;
+        }
+        render_into(picture, data, false);
+        return true;
     };
     context.release_picture = [pictures](std::uint64_t handle) {
         auto found = pictures->made.find(handle);
@@ -178,6 +191,7 @@ void release_offscreen_pictures(WindowContext& context) {
     context.canvas_pictures.reset();
     if (context.release_all_pictures) context.release_all_pictures();
     context.render_picture = nullptr;
+    context.add_to_picture = nullptr;
     context.release_picture = nullptr;
     context.release_all_pictures = nullptr;
     context.picture_blend = nullptr;

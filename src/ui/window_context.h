@@ -109,6 +109,9 @@ struct WindowContext {
     // cannot. A picture holds premultiplied colours: draw it after a
     // `picture_blend` callback, then reset the render state.
     std::function<std::optional<RenderedPicture>(std::uint64_t handle, ImDrawData& draw_data)> render_picture;
+    // Paints the draw data over picture `handle` as it stands (made by
+    // `render_picture` in this frame, of the same size); false when it cannot.
+    std::function<bool(std::uint64_t handle, ImDrawData& draw_data)> add_to_picture;
     std::function<void(std::uint64_t)> release_picture;
     std::function<void()> release_all_pictures;
     ImDrawCallback picture_blend = nullptr;

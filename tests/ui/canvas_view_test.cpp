@@ -159,7 +159,9 @@ TEST_F(CanvasView, RadialGradientDiscsKeepTheirColoursAtEveryZoom) {
             }
         }
         ImVec2 corner = screen_of({3, 3});
-        if (canvas.Contains(corner)) EXPECT_EQ(painted_colour(corner), to_im_color(c.to));
+        if (canvas.Contains(corner)) {
+            EXPECT_EQ(painted_colour(corner), to_im_color(c.to));
+        }
         EXPECT_GT(seen, 0);
         // Only what shows is painted: the shape's triangles stay few at any zoom.
         EXPECT_LT(canvas_vertices().Size, 8000);
