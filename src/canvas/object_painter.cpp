@@ -253,7 +253,7 @@ void paint_bitmap(const PaintContext& c, const Bitmap& shape, float opacity) {
     if (!texture) return;
     auto alpha = saturate_cast<std::uint8_t>(clamp_value(opacity * 255.0f, 0.0f, 255.0f));
     ImVec2 a = c.to_screen(shape.at), b = c.to_screen(shape.at + shape.size);
-    c.painter->AddImage(*texture, a, b, ImVec2(0, 0), ImVec2(1, 1), IM_COL32(255, 255, 255, alpha));
+    draw_bitmap_texture(c.painter, *texture, a, b, alpha);
 }
 
 void paint_slice(const PaintContext& c, const Obj& object, const Slice& shape) {

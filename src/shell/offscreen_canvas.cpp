@@ -136,6 +136,18 @@ void premultiplied_blend(const ImDrawList*, const ImDrawCmd*) {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// The colour blending for premultiplied colours and back, the coverage's
+// blending kept: the window's own, or a picture's while one is painted.
+void blend_colours(GLenum source, GLenum destination) {
+    GLint source_alpha = GL_ONE, destination_alpha = GL_ONE_MINUS_SRC_ALPHA;
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &source_alpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &destination_alpha);
+    glBlendFuncSeparate(source, destination, static_cast<GLenum>(source_alpha), static_cast<GLenum>(destination_alpha));
+}
+
+void premultiplied_colours(const ImDrawList*, const ImDrawCmd*) { blend_colours(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+void straight_colours(const ImDrawList*, const ImDrawCmd*) { blend_colours(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
+
 }  // namespace
 
 bool canvas_cache_disabled() {
@@ -144,6 +156,8 @@ bool canvas_cache_disabled() {
 }
 
 void install_offscreen_pictures(WindowContext& context) {
+    context.premultiplied_colours = premultiplied_colours;
+    context.straight_colours = straight_colours;
     if (canvas_cache_disabled()) return;
     auto pictures = std::make_shared<Pictures>();
     context.render_picture = [pictures](std::uint64_t handle, ImDrawData& data) -> std::optional<RenderedPicture> {
@@ -195,6 +209,8 @@ void release_offscreen_pictures(WindowContext& context) {
     context.release_picture = nullptr;
     context.release_all_pictures = nullptr;
     context.picture_blend = nullptr;
+    context.premultiplied_colours = nullptr;
+    context.straight_colours = nullptr;
 }
 
 unsigned int upload_rgba_texture(const RgbaImage& image) {
