@@ -46,8 +46,9 @@ namespace {
 
 // Draws the guides at `guides` (page units) across the canvas, at most one
 // per pixel row (or column) the canvas shows: many guides in one pixel look
-// as one, and a page of very many guides costs what its pixels do. The
-// guides are read once, none copied.
+// as one, guides in neighbouring pixels as one band, and a page of very
+// many guides costs what its pixels do. The guides are read once, none
+// copied.
 void draw_guide_lines(ImDrawList* painter, const std::vector<float>& guides, float origin, float zoom, float lo, float hi,
                       float scale, bool across, ImVec2 canvas_min, ImVec2 canvas_max, ImU32 color) {
     if (guides.empty() || !(hi > lo) || !(scale > 0.0f)) return;
@@ -62,10 +63,17 @@ void draw_guide_lines(ImDrawList* painter, const std::vector<float>& guides, flo
         const auto pixel = static_cast<std::size_t>(std::floor(at * scale) - first_pixel);
         if (pixel < pixels && std::isnan(shown[pixel])) shown[pixel] = at;
     }
-    for (float at : shown) {
-        if (std::isnan(at)) continue;
-        if (across) painter->AddLine(ImVec2(canvas_min.x, at), ImVec2(canvas_max.x, at), color, 1.0f);
-        else painter->AddLine(ImVec2(at, canvas_min.y), ImVec2(at, canvas_max.y), color, 1.0f);
+    // A guide alone is a line; guides in neighbouring pixels, one band.
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+        if (std::isnan(shown[pixel])) continue;
+        std::size_t last = pixel;
+        while (last + 1 < pixels && !std::isnan(shown[last + 1])) ++last;
+        const float first_at = shown[pixel], last_at = shown[last];
+        if (last == pixel && across) painter->AddLine(ImVec2(canvas_min.x, first_at), ImVec2(canvas_max.x, first_at), color, 1.0f);
+        else if (last == pixel) painter->AddLine(ImVec2(first_at, canvas_min.y), ImVec2(first_at, canvas_max.y), color, 1.0f);
+        else if (across) painter->AddRectFilled(ImVec2(canvas_min.x, first_at - 0.5f), ImVec2(canvas_max.x, last_at + 0.5f), color);
+        else painter->AddRectFilled(ImVec2(first_at - 0.5f, canvas_min.y), ImVec2(last_at + 0.5f, canvas_max.y), color);
+        pixel = last;
     }
 }
 

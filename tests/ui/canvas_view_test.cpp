@@ -209,9 +209,9 @@ TEST_F(CanvasView, ObjectsUnderAnOpaqueCoverOfThePageAreLeftOut) {
     }
 }
 
-// Guides are drawn one per pixel row or column that holds any: a crowd of
-// guides in a few pixels costs those pixels' lines, and one off the canvas
-// none.
+// Guides are drawn one per pixel row or column that holds any, and those in
+// neighbouring pixels as one band: a crowd of guides in a few pixels costs
+// one rectangle, and one off the canvas nothing.
 TEST_F(CanvasView, GuidesAreDrawnAtMostOncePerPixelRowAndColumn) {
     app.show_guides = true;
     auto guide_vertices = [&] { return count_color(to_im_color(app.palette.guide)); };
@@ -225,21 +225,21 @@ TEST_F(CanvasView, GuidesAreDrawnAtMostOncePerPixelRowAndColumn) {
 
     struct Case {
         std::vector<float> across, down;
-        std::size_t lines;
+        std::size_t lines, bands;
     };
-    std::vector<float> crowd;  // 10,000 guides within 4 px at zoom 1: rows 50 to 53
+    std::vector<float> crowd;  // 10,000 guides within 4 px at zoom 1
     for (int i = 0; i < 10000; ++i) crowd.push_back(50.0f + static_cast<float>(i) * 4.0f / 10000.0f);
     const Case cases[] = {
-        {{10, 20, 30}, {15, 25}, 5},
-        {crowd, {}, 4},
-        {crowd, crowd, 8},
-        {{10, 10, 10.01f}, {-1e6f, 1e6f, std::numeric_limits<float>::quiet_NaN()}, 1},
+        {{10, 20, 30}, {15, 25}, 5, 0},
+        {crowd, {}, 0, 1},
+        {crowd, crowd, 0, 2},
+        {{10, 10, 10.01f, 40, 41}, {-1e6f, 1e6f, std::numeric_limits<float>::quiet_NaN()}, 1, 1},
     };
     for (const Case& c : cases) {
         page.guides_h = c.across;
         page.guides_v = c.down;
         frames();
-        EXPECT_EQ(guide_vertices(), c.lines * per_line) << c.across.size() << " across, " << c.down.size() << " down";
+        EXPECT_EQ(guide_vertices(), c.lines * per_line + c.bands * 4) << c.across.size() << " across, " << c.down.size() << " down";
     }
 }
 
