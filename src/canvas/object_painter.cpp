@@ -234,7 +234,7 @@ void paint_gradient_shape(const PaintContext& c, const Gradient& shape, const Ob
     if (!finite_rect(r)) return;
     float h = r.max.y - r.min.y;
     if (shape.radial) {
-        paint_radial_gradient(c.painter, r.min, r.max, shape.from, shape.to, opacity);
+        paint_radial_gradient(c.painter, r.min, r.max, shape.from, shape.to, opacity, c.covered ? &*c.covered : nullptr);
     } else {
         int bands = gradient_band_count(h);
         for (int i = 0; i < bands; ++i) {

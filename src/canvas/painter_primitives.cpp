@@ -174,42 +174,83 @@ void stroke_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 col
     stroke_polyline(painter, points, true, color, thickness);
 }
 
-void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity) {
+void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity,
+                           const ImVec4* covered) {
     if (!finite_point(min) || !finite_point(max)) return;
     const ImVec4 clip = painter->_CmdHeader.ClipRect;
     // What can show: the rectangle within the clip, a pixel more each way
     // (the clip's own pixels end where its edges fall).
-    const ImVec2 lo(std::max(min.x, clip.x - 1.0f), std::max(min.y, clip.y - 1.0f));
-    const ImVec2 hi(std::min(max.x, clip.z + 1.0f), std::min(max.y, clip.w + 1.0f));
-    if (!(lo.x < hi.x && lo.y < hi.y)) return;
-    painter->PushClipRect(min, max, true);
+    const ImVec4 shown(std::max(min.x, clip.x - 1.0f), std::max(min.y, clip.y - 1.0f), std::min(max.x, clip.z + 1.0f),
+                       std::min(max.y, clip.w + 1.0f));
+    if (!(shown.x < shown.z && shown.y < shown.w)) return;
     Rgba under = gradient_shape_color(to, to, 0.0f, opacity);
-    painter->AddRectFilled(lo, hi, to_im_color(under));
+    const bool opaque = under.a == 255 && gradient_shape_color(from, from, 0.0f, opacity).a == 255;
+
+    // Opaque, it needs painting only where the cover leaves it showing: up
+    // to four rectangles around the cover (translucent, it is painted whole:
+    // its discs add up where they overlap).
+    thread_local std::vector<ImVec4> parts;
+    parts.clear();
+    if (opaque && covered && covered->x < shown.z && covered->z > shown.x && covered->y < shown.w && covered->w > shown.y) {
+        // Pixels whose centres lie in the cover are the cover's: a pixel in.
+        const ImVec4 cut(covered->x + 1.0f, covered->y + 1.0f, covered->z - 1.0f, covered->w - 1.0f);
+        const float top = std::clamp(cut.y, shown.y, shown.w), bottom = std::clamp(cut.w, shown.y, shown.w);
+        if (top > shown.y) parts.emplace_back(shown.x, shown.y, shown.z, top);
+        if (bottom < shown.w) parts.emplace_back(shown.x, bottom, shown.z, shown.w);
+        if (top < bottom) {
+            if (cut.x > shown.x) parts.emplace_back(shown.x, top, std::min(cut.x, shown.z), bottom);
+            if (cut.z < shown.z) parts.emplace_back(std::max(cut.z, shown.x), top, shown.z, bottom);
+        }
+        std::erase_if(parts, [](const ImVec4& r) { return !(r.x < r.z && r.y < r.w); });
+        if (parts.empty()) return;
+    } else {
+        parts.push_back(shown);
+    }
 
     const ImVec2 center((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
     const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
-    // The nearest and the farthest distance from the centre to what shows.
-    const float nx = std::clamp(center.x, lo.x, hi.x) - center.x, ny = std::clamp(center.y, lo.y, hi.y) - center.y;
-    const float fx = std::max(center.x - lo.x, hi.x - center.x), fy = std::max(center.y - lo.y, hi.y - center.y);
-    const float nearest = std::sqrt(nx * nx + ny * ny), farthest = std::sqrt(fx * fx + fy * fy);
+    // The nearest and the farthest distance from the centre to each part,
+    // and the largest disc that covers all of it when opaque: what is under
+    // that disc there does not show.
+    struct Reach {
+        float nearest, farthest;
+        int covering;
+    };
+    thread_local std::vector<Reach> reach;
+    reach.clear();
+    for (const ImVec4& part : parts) {
+        const float nx = std::clamp(center.x, part.x, part.z) - center.x, ny = std::clamp(center.y, part.y, part.w) - center.y;
+        const float fx = std::max(center.x - part.x, part.z - center.x), fy = std::max(center.y - part.y, part.w - center.y);
+        Reach r{std::sqrt(nx * nx + ny * ny), std::sqrt(fx * fx + fy * fy), kRadialGradientDiscs + 1};
+        if (opaque) {
+            while (r.covering > 1 && radius * static_cast<float>(r.covering - 1) / kRadialGradientDiscs >= r.farthest + 1.0f) {
+                --r.covering;
+            }
+        }
+        reach.push_back(r);
+    }
 
-    thread_local std::vector<ImVec2> points, scratch;
+    painter->PushClipRect(min, max, true);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (reach[p].covering > kRadialGradientDiscs) {
+            painter->AddRectFilled(ImVec2(parts[p].x, parts[p].y), ImVec2(parts[p].z, parts[p].w), to_im_color(under));
+        }
+    }
+
+    thread_local std::vector<ImVec2> circle, points, scratch;
     const ImDrawListFlags flags = painter->Flags;
     for (int k = kRadialGradientDiscs; k >= 1; --k) {
         const float t = static_cast<float>(k - 1) / static_cast<float>(kRadialGradientDiscs - 1);
         const Rgba color = gradient_shape_color(from, to, t, opacity);
         const float disc = radius * static_cast<float>(k) / static_cast<float>(kRadialGradientDiscs);
-        // A disc that misses what shows holds the smaller ones inside it.
-        if (!(disc > 0.0f) || disc + 1.0f < nearest) break;
+        if (!(disc > 0.0f)) break;
+        // A disc that misses every part holds the smaller ones inside it.
+        bool reaches = false;
+        for (const Reach& r : reach) reaches = reaches || disc + 1.0f >= r.nearest;
+        if (!reaches) break;
         const int step = channel_step(color, under);
-        const bool opaque = color.a == 255 && under.a == 255;
-        if (step == 0 && opaque) continue;  // the same colour over itself
-        if (disc >= farthest + 1.0f) {
-            // It covers all that shows.
-            painter->AddRectFilled(lo, hi, to_im_color(color));
-            under = color;
-            continue;
-        }
+        // The same colour over itself, but where it starts a part.
+        const bool unchanged = step == 0 && opaque;
         // The outline's distance from the true circle: 0.3 px where the
         // step is clear, up to 2 px where it is a level or two and an edge
         // that far off cannot be told from the true one; smoothed only where
@@ -217,18 +258,30 @@ void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba fro
         const float tolerance = std::clamp(2.4f / static_cast<float>(std::max(step, 1)), 0.3f, 2.0f);
         const float half_angle = std::acos(std::max(1.0f - tolerance / disc, -1.0f));
         const int segments = std::clamp(static_cast<int>(std::ceil(IM_PI / std::max(half_angle, 1e-6f))), 8, 4096);
-        points.clear();
-        for (int i = 0; i < segments; ++i) {
-            const float angle = 2.0f * IM_PI * static_cast<float>(i) / static_cast<float>(segments);
-            points.emplace_back(center.x + disc * std::cos(angle), center.y + disc * std::sin(angle));
-        }
-        if (center.x - disc < lo.x || center.y - disc < lo.y || center.x + disc > hi.x || center.y + disc > hi.y) {
-            clip_convex(points, scratch, lo, hi);
-        }
-        if (points.size() >= 3) {
-            if (step <= 2) painter->Flags &= ~ImDrawListFlags_AntiAliasedFill;
-            painter->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), to_im_color(color));
-            painter->Flags = flags;
+        circle.clear();
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const ImVec4& part = parts[p];
+            if (disc + 1.0f < reach[p].nearest || k > reach[p].covering || (unchanged && k != reach[p].covering)) continue;
+            if (disc >= reach[p].farthest + 1.0f) {
+                // It covers all of the part.
+                painter->AddRectFilled(ImVec2(part.x, part.y), ImVec2(part.z, part.w), to_im_color(color));
+                continue;
+            }
+            if (circle.empty()) {
+                for (int i = 0; i < segments; ++i) {
+                    const float angle = 2.0f * IM_PI * static_cast<float>(i) / static_cast<float>(segments);
+                    circle.emplace_back(center.x + disc * std::cos(angle), center.y + disc * std::sin(angle));
+                }
+            }
+            points.assign(circle.begin(), circle.end());
+            if (center.x - disc < part.x || center.y - disc < part.y || center.x + disc > part.z || center.y + disc > part.w) {
+                clip_convex(points, scratch, ImVec2(part.x, part.y), ImVec2(part.z, part.w));
+            }
+            if (points.size() >= 3) {
+                if (step <= 2) painter->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+                painter->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), to_im_color(color));
+                painter->Flags = flags;
+            }
         }
         under = color;
     }

@@ -46,7 +46,9 @@ void stroke_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 col
 // from the outermost in, towards `from`, at the opacity factor. Only what
 // the clip rectangle shows is painted, and each disc's outline only as
 // finely as its size on screen and the step from the colour under it need.
-void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity);
+// Discs inside `covered` (an opaque rectangle painted later) are left out.
+void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity,
+                           const ImVec4* covered = nullptr);
 
 // Text of the canvas font at an explicit size with its top-left corner at
 // `top_left`, its own line breaks kept; painted line by line in short pieces

@@ -122,12 +122,13 @@ TEST_F(CanvasView, LinearGradientBandsFollowTheScreenHeight) {
 // Each of the 24 discs keeps its colour wherever it shows: with the whole
 // shape in view, zoomed into its centre, and zoomed onto its edge so that
 // most discs lie off the canvas; for a gradient of clear steps and for one
-// of a level per disc.
+// of a level per disc; and around an opaque rectangle over its middle.
 TEST_F(CanvasView, RadialGradientDiscsKeepTheirColoursAtEveryZoom) {
     struct Case {
         Rgba from, to;
         float zoom;
         Vec2f look_at;  // the page point put in the canvas's centre
+        bool covered = false;  // an opaque rectangle over (120, 60)..(300, 250)
     };
     const Case cases[] = {
         {opaque(0, 0, 0), opaque(0, 0, 230), 1.0f, {200, 150}},
@@ -135,11 +136,18 @@ TEST_F(CanvasView, RadialGradientDiscsKeepTheirColoursAtEveryZoom) {
         {opaque(0, 0, 0), opaque(0, 0, 230), 12.0f, {200, 10}},
         {opaque(22, 24, 34), opaque(14, 15, 22), 1.0f, {200, 150}},
         {opaque(22, 24, 34), opaque(14, 15, 22), 6.0f, {120, 150}},
+        {opaque(22, 24, 34), opaque(14, 15, 22), 12.0f, {200, 150}},
+        {opaque(10, 10, 10), opaque(12, 12, 12), 12.0f, {200, 150}},
+        {opaque(10, 10, 10), opaque(12, 12, 12), 12.0f, {230, 150}},
+        {opaque(0, 0, 0), opaque(0, 0, 230), 1.0f, {200, 150}, true},
+        {opaque(22, 24, 34), opaque(14, 15, 22), 2.0f, {120, 150}, true},
     };
+    const Bounds cover{{120, 60}, {300, 250}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " at " << c.look_at.x << ", " << c.look_at.y);
         objects().clear();
         objects().push_back(new_object(Gradient{{0, 0}, {400, 300}, c.from, c.to, true}, std::nullopt, std::nullopt));
+        if (c.covered) objects().push_back(new_object(Rect{cover.min, cover.max, 0, true}, opaque(250, 0, 0), std::nullopt));
         app.doc.zoom = c.zoom;
         app.doc.pan = {(200 - c.look_at.x) * c.zoom, (150 - c.look_at.y) * c.zoom};
         frames(2);
@@ -150,7 +158,12 @@ TEST_F(CanvasView, RadialGradientDiscsKeepTheirColoursAtEveryZoom) {
             for (float angle : {-1.5f, 0.3f, 2.0f, 3.9f}) {
                 // Halfway across the disc's ring, and the corner outside the last disc.
                 const float d = radius * (static_cast<float>(k) - 0.5f) / kRadialGradientDiscs;
-                ImVec2 at = screen_of({200 + d * std::cos(angle), 150 + d * std::sin(angle)});
+                const Vec2f point{200 + d * std::cos(angle), 150 + d * std::sin(angle)};
+                if (c.covered && point.x > cover.min.x - 2 && point.x < cover.max.x + 2 && point.y > cover.min.y - 2 &&
+                    point.y < cover.max.y + 2) {
+                    continue;
+                }
+                ImVec2 at = screen_of(point);
                 if (!canvas.Contains(ImRect(at.x - 2, at.y - 2, at.x + 2, at.y + 2))) continue;
                 const float t = static_cast<float>(k - 1) / static_cast<float>(kRadialGradientDiscs - 1);
                 EXPECT_EQ(painted_colour(at), to_im_color(gradient_shape_color(c.from, c.to, t, 1.0f)))
