@@ -96,8 +96,6 @@ bool hides_clip(const ImVec4& cover, const ImVec4& clip) {
 
 float area(const ImVec4& r) { return (r.z - r.x) * (r.w - r.y); }
 
-
-
 void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, bool infinite, bool preview,
                  std::optional<std::size_t> skipped, const PanePart& part) {
     const std::size_t from = part.objects_from, to = part.objects_to;
