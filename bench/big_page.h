@@ -89,4 +89,51 @@ inline EditorApp app_with_bitmap(std::size_t side) {
     return app;
 }
 
+// A 1920 × 1080 page of `count` page-sized objects: flat rectangles, or radial
+// gradient shapes in the demo backdrop's colours. Stacked, each covers the
+// whole page; staggered, each is a little smaller than the page and moved a
+// step from the one under it, so none hides all the others.
+enum class PageSized { FlatRect, RadialGradient };
+inline EditorApp app_with_page_sized(std::size_t count, PageSized kind, bool staggered) {
+    EditorApp app = test_app_state();
+    Page& page = current_page_mut(app.doc);
+    page.width = 1920;
+    page.height = 1080;
+    ObjectList& objects = page.layers[0].objects;
+    for (std::size_t i = 0; i < count; ++i) {
+        Vec2f min{0, 0}, max{1920, 1080};
+        if (staggered) {
+            const auto step = static_cast<float>(i % 32);
+            min = {step * 8.0f, step * 5.0f};
+            max = {min.x + 1600.0f, min.y + 900.0f};
+        }
+        if (kind == PageSized::FlatRect) {
+            objects.push_back(new_object(Rect{min, max, 0.0f, true}, opaque(22, 24, 34), std::nullopt));
+        } else {
+            objects.push_back(new_object(Gradient{min, max, opaque(22, 24, 34), opaque(14, 15, 22), true}, std::nullopt,
+                                         std::nullopt));
+        }
+    }
+    sync_current_state(page);
+    app.active_layer = 0;
+    return app;
+}
+
+// A 1920 × 1080 page of a few shapes with `count` guides, half across and
+// half down, spread over the page.
+inline EditorApp app_with_guides(std::size_t count) {
+    EditorApp app = app_with_shapes(200);
+    Page& page = current_page_mut(app.doc);
+    page.width = 1920;
+    page.height = 1080;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(0.0f, 1920.0f), y(0.0f, 1080.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 2 == 0) page.guides_h.push_back(y(random));
+        else page.guides_v.push_back(x(random));
+    }
+    app.show_guides = true;
+    return app;
+}
+
 }  // namespace tavorline

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "big_page.h"
 #include "../tests/support/states.h"
 #include "../tests/ui/ui_harness.h"
 #include "doc/document.h"
@@ -73,3 +74,49 @@ static void BM_CanvasFrameLargeBitmap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CanvasFrameLargeBitmap)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// What the last frame's draw lists hold, in KiB.
+double drawn_kib() {
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!data) return 0.0;
+    return static_cast<double>(data->TotalVtxCount * sizeof(ImDrawVert) + data->TotalIdxCount * sizeof(ImDrawIdx)) / 1024.0;
+}
+
+}  // namespace
+
+// A thousand page-sized objects, every one painted in every frame (no
+// cached pictures here): range(0) 0 flat rectangles, 1 radial gradient
+// shapes; range(1) 1 staggered (none hides the others), 0 stacked. The
+// draw lists' size is the counter to compare between the two kinds.
+static void BM_CanvasFramePageSizedObjects(benchmark::State& state) {
+    EditorApp app = app_with_page_sized(1000, state.range(0) == 0 ? PageSized::FlatRect : PageSized::RadialGradient,
+                                        state.range(1) != 0);
+    app.splash_dismissed = true;
+    ui_test::UiHarness ui(ImVec2(1360.0f, 860.0f));
+    ui.run_layout(app, 3);
+    for (auto _ : state) {
+        ui.run_layout(app);
+        benchmark::DoNotOptimize(app.frame_counter);
+    }
+    state.counters["draw_kib"] = drawn_kib();
+}
+BENCHMARK(BM_CanvasFramePageSizedObjects)
+    ->ArgNames({"gradient", "staggered"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A page of 200 shapes with range(0) guides shown over it.
+static void BM_CanvasFrameGuides(benchmark::State& state) {
+    EditorApp app = app_with_guides(static_cast<std::size_t>(state.range(0)));
+    app.splash_dismissed = true;
+    ui_test::UiHarness ui(ImVec2(1360.0f, 860.0f));
+    ui.run_layout(app, 3);
+    for (auto _ : state) {
+        ui.run_layout(app);
+        benchmark::DoNotOptimize(app.frame_counter);
+    }
+    state.counters["draw_kib"] = drawn_kib();
+}
+BENCHMARK(BM_CanvasFrameGuides)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -207,6 +209,52 @@ void BM_GlFrame(benchmark::State& state) {
     }
 }
 
+// The heap bytes in use, in MiB.
+double heap_mib() {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+EditorApp scene(int which) {
+    EditorApp app;
+    switch (which) {
+        case 0: app = app_with_page_sized(1000, PageSized::FlatRect, false); break;
+        case 1: app = app_with_page_sized(1000, PageSized::RadialGradient, false); break;
+        case 2: app = app_with_page_sized(1000, PageSized::FlatRect, true); break;
+        case 3: app = app_with_page_sized(1000, PageSized::RadialGradient, true); break;
+        case 4: app = app_with_guides(0); break;
+        default: app = app_with_guides(10000); break;
+    }
+    app.splash_dismissed = true;
+    app.status.clear();
+    return app;
+}
+
+// Frames that paint the whole page afresh, as the first one does (the zoom
+// moves by a hair in each, so no cached picture can be drawn), with cached
+// pictures. state.range(0): 0 a thousand page-sized flat rectangles, 1 as
+// many page-sized radial gradients, 2 and 3 the same staggered so that none
+// hides the others, 4 a page of 200 shapes, 5 the same with 10,000 guides.
+// The counter `kept_mib` is what the window holds after the frames over
+// what it held before the first one: draw lists, pictures, textures.
+void BM_GlSceneFrame(benchmark::State& state) {
+    GlFrames gl(true);
+    if (!gl.error().empty()) return state.SkipWithError(gl.error().c_str());
+    EditorApp app = scene(static_cast<int>(state.range(0)));
+    gl.io().MousePos = ImVec2(-100, -100);
+    const double before = heap_mib();
+    for (int i = 0; i < 3; ++i) gl.frame(app);  // fits the page
+    const float zoom = app.doc.zoom;
+    bool nudged = false;
+    for (auto _ : state) {
+        nudged = !nudged;
+        app.doc.zoom = nudged ? zoom * 1.0001f : zoom;
+        gl.frame(app);
+    }
+    state.counters["kept_mib"] = heap_mib() - before;
+    state.counters["vertices"] = gl.vertices();
+}
+
 }  // namespace
 
 BENCHMARK(BM_GlFrame)
@@ -214,6 +262,8 @@ BENCHMARK(BM_GlFrame)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BM_GlSceneFrame)->ArgName("scene")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (!glfwInit()) {

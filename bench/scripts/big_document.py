@@ -3,7 +3,12 @@
 ellipses, half rectangles, opaque fills) for the memory and time figures of
 the model benchmarks. The picture part is a blank PNG of the page size.
 
-    big_document.py OUT.lx.png [COUNT]   (COUNT defaults to 100000)
+    big_document.py OUT.lx.png [COUNT] [KIND]   (COUNT defaults to 100000)
+
+KIND "radial" writes COUNT copies of the demo's page-sized radial gradient
+backdrop instead, "radial-staggered" the same a little smaller and each
+moved a step from the one under it, and "guides" a page of 200 shapes with
+COUNT guides, half across and half down.
 """
 import json
 import random
@@ -48,13 +53,24 @@ def layers(objects):
             dict(base, name="Web Layer", is_web_layer=True, objects=[])]
 
 
-def write_layered(out, objects):
+def backdrop(i, staggered):
+    x0, y0, x1, y1 = 0.0, 0.0, float(WIDTH), float(HEIGHT)
+    if staggered:
+        x0, y0 = (i % 32) * 8.0, (i % 32) * 5.0
+        x1, y1 = x0 + 1600.0, y0 + 900.0
+    kind = {"Gradient": {"min": {"x": x0, "y": y0}, "max": {"x": x1, "y": y1}, "from": [22, 24, 34, 255],
+                         "to": [14, 15, 22, 255], "radial": True}}
+    return {"kind": kind, "fill": None, "gradient": None, "stroke": None, "width": 1.0, "opacity": 1.0,
+            "blend_mode": "Normal", "name": "Studio Backdrop", "visible": True, "locked": False, "effects": []}
+
+
+def write_layered(out, objects, guides_h=(), guides_v=()):
     """Writes OBJECTS as the one layer of a 1920 x 1080 page, in a layered
     file whose picture part is a blank PNG of the page size."""
     page = {"name": "Page 1", "width": float(WIDTH), "height": float(HEIGHT), "bg_color": [255, 255, 255, 255],
             "transparent_bg": False, "layers": layers(objects),
             "states": [{"name": "State 1", "delay_cs": 7, "layers": layers(objects)}],
-            "current_state": 0, "guides_h": [], "guides_v": []}
+            "current_state": 0, "guides_h": list(guides_h), "guides_v": list(guides_v)}
     doc = {"name": "big.lx.png", "width": float(WIDTH), "height": float(HEIGHT), "dpi": 144, "pages": [page],
            "current_page": 0, "zoom": 1.0, "pan": {"x": 0.0, "y": 0.0}, "dirty": False, "symbols": [],
            "styles": [], "urls": [], "file_path": None,
@@ -71,8 +87,15 @@ def write_layered(out, objects):
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
+    kind = sys.argv[3] if len(sys.argv) > 3 else "shapes"
     rng = random.Random(12)
-    write_layered(out, [shape(rng, i) for i in range(count)])
+    if kind in ("radial", "radial-staggered"):
+        write_layered(out, [backdrop(i, kind == "radial-staggered") for i in range(count)])
+    elif kind == "guides":
+        guides = [rng.uniform(0, HEIGHT if i % 2 == 0 else WIDTH) for i in range(count)]
+        write_layered(out, [shape(rng, i) for i in range(200)], guides[0::2], guides[1::2])
+    else:
+        write_layered(out, [shape(rng, i) for i in range(count)])
 
 
 if __name__ == "__main__":

@@ -11,6 +11,15 @@ namespace tavorline {
 
 namespace {
 
+// Each colour channel times alpha, rounded: round(v × a / 255).
+void premultiply(std::vector<std::uint8_t>& pixels) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        if (alpha == 255) continue;
+        for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
+    }
+}
+
 // The first width × height pixels, each side sampled down to at most `limit`.
 RgbaImage texture_image(const std::vector<std::uint8_t>& pixels, std::size_t width, std::size_t height, std::size_t limit) {
     RgbaImage image;
@@ -64,10 +73,28 @@ std::optional<ImTextureID> bitmap_texture(EditorApp& app, const Bitmap& bitmap) 
     WindowContext& context = window_context();
     if (!context.upload_texture) return std::nullopt;
     auto limit = static_cast<std::size_t>(std::max(context.max_texture_size, 1));
-    auto handle = context.upload_texture(texture_image(pixels, grid.width, grid.height, limit), texture_name(key));
+    RgbaImage image = texture_image(pixels, grid.width, grid.height, limit);
+    if (bitmap_textures_premultiplied()) premultiply(image.pixels);
+    auto handle = context.upload_texture(image, texture_name(key));
     if (!handle) return std::nullopt;
     app.texture_cache.textures[key] = *handle;
     return texture_id(*handle);
+}
+
+bool bitmap_textures_premultiplied() {
+    const WindowContext& context = window_context();
+    return context.premultiplied_colours && context.straight_colours;
+}
+
+void draw_bitmap_texture(ImDrawList* painter, ImTextureID texture, ImVec2 min, ImVec2 max, std::uint8_t alpha) {
+    if (!bitmap_textures_premultiplied()) {
+        painter->AddImage(texture, min, max, ImVec2(0, 0), ImVec2(1, 1), IM_COL32(255, 255, 255, alpha));
+        return;
+    }
+    const WindowContext& context = window_context();
+    painter->AddCallback(context.premultiplied_colours, nullptr);
+    painter->AddImage(texture, min, max, ImVec2(0, 0), ImVec2(1, 1), IM_COL32(alpha, alpha, alpha, alpha));
+    painter->AddCallback(context.straight_colours, nullptr);
 }
 
 void release_cached_textures(EditorApp& app) {

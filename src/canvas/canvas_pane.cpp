@@ -40,31 +40,111 @@ void dashed_edge(ImDrawList* painter, float from, float to, float fixed, bool ho
     }
 }
 
+bool painted_in_pane(const PaintContext& context, const Layer& layer, std::size_t l, const Obj& object, std::size_t o,
+                     std::size_t position, bool infinite, bool preview, std::optional<std::size_t> skipped,
+                     const PanePart& part) {
+    if (!infinite) {
+        if (!layer.visible) return false;
+        if (layer.is_web_layer && (!context.app->show_web_layers || preview)) return false;
+        if (!object.visible) return false;
+    }
+    if (skipped && l == context.selection->active_layer && o == *skipped) return false;
+    return !part.paints || part.paints(position);
+}
+
+float paint_factor(const Layer& layer, const Obj& object, bool infinite) {
+    float layer_factor = infinite ? layer.opacity * (layer.visible ? 1.0f : 0.28f) : layer.opacity;
+    return clamp01(object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f));
+}
+
+// The screen rectangle in which the object, painted at the factor, leaves
+// nothing under it showing: an opaque square-cornered rectangle or
+// gradient shape; nothing for any other object.
+std::optional<ImVec4> opaque_cover(const PaintContext& context, const Obj& object, float factor) {
+    if (factor < 1.0f || !object.effects.empty()) return std::nullopt;
+    Vec2f min, max;
+    if (const auto* rect = std::get_if<Rect>(&object.kind)) {
+        if (object.gradient) {
+            if (object.gradient->start.a != 255 || object.gradient->end.a != 255) return std::nullopt;
+        } else if (!object.fill || object.fill->a != 255) {
+            return std::nullopt;
+        }
+        if (screen_corner_radius(rect->corner_radius * context.zoom) > 0.0f) return std::nullopt;
+        min = rect->min, max = rect->max;
+    } else if (const auto* gradient = std::get_if<Gradient>(&object.kind)) {
+        if (gradient->to.a != 255) return std::nullopt;
+        min = gradient->min, max = gradient->max;
+    } else {
+        return std::nullopt;
+    }
+    const ImVec2 a = context.to_screen(min), b = context.to_screen(max);
+    const ImVec4 cover(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    if (!(cover.x <= cover.z && cover.y <= cover.w)) return std::nullopt;
+    return cover;
+}
+
+// Whether the cover leaves no pixel the clip lets through showing: each
+// has its centre inside (a filled rectangle paints the pixels whose
+// centres it holds).
+bool hides_clip(const ImVec4& cover, const ImVec4& clip) {
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    auto covers = [](float lo, float hi, float clip_lo, float clip_hi, float s) {
+        return lo * s <= std::floor(clip_lo * s) + 0.45f && hi * s >= std::ceil(clip_hi * s) - 0.45f;
+    };
+    return covers(cover.x, cover.z, clip.x, clip.z, scale.x) && covers(cover.y, cover.w, clip.y, clip.w, scale.y);
+}
+
+float area(const ImVec4& r) { return (r.z - r.x) * (r.w - r.y); }
+
 void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, bool infinite, bool preview,
                  std::optional<std::size_t> skipped, const PanePart& part) {
-    const EditorApp& app = *context.app;
     const std::size_t from = part.objects_from, to = part.objects_to;
     const ImVector<ImDrawVert>& vertices = context.painter->VtxBuffer;
+    // Nothing under the last object that hides all the clip shows: the
+    // objects under it are not painted. Under the others that hide what is
+    // under them, each object is told of the largest one over it.
+    std::size_t first_shown = from;
+    const ImVec4 clip = context.painter->_CmdHeader.ClipRect;
+    thread_local std::vector<std::pair<std::size_t, ImVec4>> covers;
+    covers.clear();
     std::size_t base = 0;  // the painting position of the layer's first object
-    for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
+    for (std::size_t l = 0; l < layers.size() && base < to; base += layers[l].objects.size(), ++l) {
         const Layer& layer = layers[l];
-        if (base >= to) break;
-        if (base + layer.objects.size() <= from) continue;
-        if (!infinite) {
-            if (!layer.visible) continue;
-            if (layer.is_web_layer && (!app.show_web_layers || preview)) continue;
-        }
-        float layer_factor = infinite ? layer.opacity * (layer.visible ? 1.0f : 0.28f) : layer.opacity;
         const std::size_t first = from > base ? from - base : 0;
         const std::size_t last = std::min(layer.objects.size(), to - base);
         for (std::size_t o = first; o < last; ++o) {
             const Obj& object = layer.objects[o];
-            if (skipped && l == context.selection->active_layer && o == *skipped) continue;
-            if (!infinite && !object.visible) continue;
-            if (part.paints && !part.paints(base + o)) continue;
-            float factor = object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f);
+            if (!painted_in_pane(context, layer, l, object, o, base + o, infinite, preview, skipped, part)) continue;
+            if (auto cover = opaque_cover(context, object, paint_factor(layer, object, infinite))) {
+                if (hides_clip(*cover, clip)) {
+                    first_shown = base + o;
+                    covers.clear();
+                } else {
+                    covers.emplace_back(base + o, *cover);
+                }
+            }
+        }
+    }
+    // From the top down: the largest cover over each (the nearest of equals).
+    for (std::size_t i = covers.size(); i-- > 1;) {
+        if (area(covers[i].second) > area(covers[i - 1].second)) covers[i - 1].second = covers[i].second;
+    }
+    std::size_t next_cover = 0;
+    PaintContext object_context = context;
+    base = 0;
+    for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
+        const Layer& layer = layers[l];
+        if (base >= to) break;
+        if (base + layer.objects.size() <= first_shown) continue;
+        const std::size_t first = first_shown > base ? first_shown - base : 0;
+        const std::size_t last = std::min(layer.objects.size(), to - base);
+        for (std::size_t o = first; o < last; ++o) {
+            const Obj& object = layer.objects[o];
+            if (!painted_in_pane(context, layer, l, object, o, base + o, infinite, preview, skipped, part)) continue;
+            while (next_cover < covers.size() && covers[next_cover].first <= base + o) ++next_cover;
+            object_context.covered = next_cover < covers.size() ? std::optional(covers[next_cover].second) : std::nullopt;
             const int before = vertices.Size;
-            draw_object(context, object, clamp01(factor), l, o, !infinite && preview);
+            draw_object(object_context, object, paint_factor(layer, object, infinite), l, o, !infinite && preview);
             if (part.painted && vertices.Size > before) {
                 ImVec2 min = vertices[before].pos, max = min;
                 for (int v = before + 1; v < vertices.Size; ++v) {
@@ -73,6 +153,7 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
                 }
                 part.painted(base + o, min, max);
             }
+            if (part.full && vertices.Size >= part.full_at) part.full();
         }
     }
 }

@@ -45,6 +45,10 @@ struct PanePart {
     std::size_t objects_to = std::numeric_limits<std::size_t>::max();
     std::function<bool(std::size_t position)> paints;
     std::function<void(std::size_t position, ImVec2 min, ImVec2 max)> painted;
+    // Called between objects once the painter holds `full_at` vertices or
+    // more, to hand them on and empty it, keeping its clip and texture.
+    std::function<void()> full;
+    int full_at = 0;
     bool frame = true;
     bool cut = true;
 };

@@ -20,6 +20,9 @@ namespace tavorline {
 
 namespace {
 
+// The vertices a picture is painted in at most (and one object's more).
+constexpr int kPictureBatchVertices = 1 << 17;
+
 // One canvas widget's pictures (the main canvas, each floating canvas).
 struct CanvasEntry {
     ImGuiID id = 0;
@@ -153,6 +156,24 @@ std::optional<ImVec2> ensure_picture(WindowContext& window, CanvasPictures& pict
             if (position >= extents_from) extents.push_back({position, pixel_rect_of(min, max, key.scale)});
         };
     }
+    // A big page goes into the picture in batches, so that what the painter
+    // holds (and keeps between frames) stays bounded.
+    bool started = false, failed = false;
+    if (window.add_to_picture) {
+        part.full_at = kPictureBatchVertices;
+        part.full = [&] {
+            if (failed) return;
+            const ImVector<ImVec4> clips = painter._ClipRectStack;
+            const ImVector<ImTextureID> textures = painter._TextureIdStack;
+            const ImDrawListFlags flags = painter.Flags;
+            failed = !(started ? add_to_picture_slot(window, slot, painter, key.display, key.scale)
+                               : render_picture_slot(window, slot, painter, key.display, key.scale));
+            started = true;
+            painter.Flags = flags;
+            for (const ImTextureID& texture : textures) painter.PushTextureID(texture);
+            for (const ImVec4& clip : clips) painter.PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.z, clip.w));
+        };
+    }
     for (const CanvasPane& pane : *source.panes) {
         draw_canvas_pane(&painter, pane.min, pane.max, *source.app, *source.view, *source.selection, pane.preview, {},
                          pane.covered, part);
@@ -160,7 +181,13 @@ std::optional<ImVec2> ensure_picture(WindowContext& window, CanvasPictures& pict
     // The panes come one after another: an object's extents in every pane, joined.
     std::stable_sort(extents.begin(), extents.end(),
                      [](const ObjectExtent& a, const ObjectExtent& b) { return a.position < b.position; });
-    if (!render_picture_slot(window, slot, painter, key.display, key.scale)) return std::nullopt;
+    const bool rendered = started ? !failed && add_to_picture_slot(window, slot, painter, key.display, key.scale)
+                                  : render_picture_slot(window, slot, painter, key.display, key.scale);
+    if (!rendered) {
+        painter._ResetForNewFrame();
+        release_picture_slot(window, slot);
+        return std::nullopt;
+    }
     slot.key = std::move(key);
     slot.layers = layers;
     if (onion_layers) slot.onion_layers = *onion_layers;

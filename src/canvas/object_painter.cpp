@@ -232,19 +232,9 @@ void paint_text(const PaintContext& c, const Text& shape, const ObjectColors& co
 void paint_gradient_shape(const PaintContext& c, const Gradient& shape, const ObjectColors& colors, float opacity) {
     ScreenRect r = screen_rect(c, shape.min, shape.max);
     if (!finite_rect(r)) return;
-    float w = r.max.x - r.min.x, h = r.max.y - r.min.y;
+    float h = r.max.y - r.min.y;
     if (shape.radial) {
-        c.painter->PushClipRect(r.min, r.max, true);
-        c.painter->AddRectFilled(r.min, r.max, to_im_color(gradient_shape_color(shape.to, shape.to, 0.0f, opacity)));
-        ImVec2 center((r.min.x + r.max.x) * 0.5f, (r.min.y + r.max.y) * 0.5f);
-        float radius = std::min(w, h) * 0.5f;
-        for (int k = kRadialGradientDiscs; k >= 1; --k) {
-            float t = static_cast<float>(k - 1) / static_cast<float>(kRadialGradientDiscs - 1);
-            ImU32 color = to_im_color(gradient_shape_color(shape.from, shape.to, t, opacity));
-            float disc = radius * static_cast<float>(k) / static_cast<float>(kRadialGradientDiscs);
-            if (disc > 0.0f) c.painter->AddCircleFilled(center, disc, color);
-        }
-        c.painter->PopClipRect();
+        paint_radial_gradient(c.painter, r.min, r.max, shape.from, shape.to, opacity, c.covered ? &*c.covered : nullptr);
     } else {
         int bands = gradient_band_count(h);
         for (int i = 0; i < bands; ++i) {
@@ -263,7 +253,7 @@ void paint_bitmap(const PaintContext& c, const Bitmap& shape, float opacity) {
     if (!texture) return;
     auto alpha = saturate_cast<std::uint8_t>(clamp_value(opacity * 255.0f, 0.0f, 255.0f));
     ImVec2 a = c.to_screen(shape.at), b = c.to_screen(shape.at + shape.size);
-    c.painter->AddImage(*texture, a, b, ImVec2(0, 0), ImVec2(1, 1), IM_COL32(255, 255, 255, alpha));
+    draw_bitmap_texture(c.painter, *texture, a, b, alpha);
 }
 
 void paint_slice(const PaintContext& c, const Obj& object, const Slice& shape) {

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct PaintContext {
     float zoom = 1.0f;
     const UiFonts* fonts = nullptr;  // the document's texts in their canvas bakes
     ImFont* label_font = nullptr;    // labels of slices and symbols
+    // Where an opaque object painted later hides everything: what would
+    // show only there need not be painted.
+    std::optional<ImVec4> covered;
 
     ImVec2 to_screen(Vec2f d) const { return ImVec2(origin.x + d.x * zoom, origin.y + d.y * zoom); }
 };

@@ -67,6 +67,31 @@ void paint_mesh(ImDrawList* painter, std::span<const ImVec2> points, std::span<c
 
 bool finite_point(ImVec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// The convex polygon cut to the rectangle lo..hi (one side at a time).
+void clip_convex(std::vector<ImVec2>& points, std::vector<ImVec2>& scratch, ImVec2 lo, ImVec2 hi) {
+    auto cut = [&](auto inside, auto cross) {
+        scratch.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            ImVec2 a = points[i], b = points[(i + 1) % points.size()];
+            const bool in_a = inside(a), in_b = inside(b);
+            if (in_a) scratch.push_back(a);
+            if (in_a != in_b) scratch.push_back(cross(a, b));
+        }
+        points.swap(scratch);
+    };
+    auto at_x = [](ImVec2 a, ImVec2 b, float x) { return ImVec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
+    auto at_y = [](ImVec2 a, ImVec2 b, float y) { return ImVec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
+    cut([&](ImVec2 p) { return p.x >= lo.x; }, [&](ImVec2 a, ImVec2 b) { return at_x(a, b, lo.x); });
+    cut([&](ImVec2 p) { return p.x <= hi.x; }, [&](ImVec2 a, ImVec2 b) { return at_x(a, b, hi.x); });
+    cut([&](ImVec2 p) { return p.y >= lo.y; }, [&](ImVec2 a, ImVec2 b) { return at_y(a, b, lo.y); });
+    cut([&](ImVec2 p) { return p.y <= hi.y; }, [&](ImVec2 a, ImVec2 b) { return at_y(a, b, hi.y); });
+}
+
+int channel_step(Rgba a, Rgba b) {
+    auto step = [](std::uint8_t x, std::uint8_t y) { return std::abs(static_cast<int>(x) - static_cast<int>(y)); };
+    return std::max({step(a.r, b.r), step(a.g, b.g), step(a.b, b.b), step(a.a, b.a)});
+}
+
 }  // namespace
 
 void fill_polygon(ImDrawList* painter, std::span<const ImVec2> points, std::span<const Triangle> triangles, Rgba color) {
@@ -147,6 +172,120 @@ void stroke_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 col
     thread_local std::vector<ImVec2> points;
     ellipse_points(points, center, radius);
     stroke_polyline(painter, points, true, color, thickness);
+}
+
+void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity,
+                           const ImVec4* covered) {
+    if (!finite_point(min) || !finite_point(max)) return;
+    const ImVec4 clip = painter->_CmdHeader.ClipRect;
+    // What can show: the rectangle within the clip, a pixel more each way
+    // (the clip's own pixels end where its edges fall).
+    const ImVec4 shown(std::max(min.x, clip.x - 1.0f), std::max(min.y, clip.y - 1.0f), std::min(max.x, clip.z + 1.0f),
+                       std::min(max.y, clip.w + 1.0f));
+    if (!(shown.x < shown.z && shown.y < shown.w)) return;
+    Rgba under = gradient_shape_color(to, to, 0.0f, opacity);
+    const bool opaque = under.a == 255 && gradient_shape_color(from, from, 0.0f, opacity).a == 255;
+
+    // Opaque, it needs painting only where the cover leaves it showing: up
+    // to four rectangles around the cover (translucent, it is painted whole:
+    // its discs add up where they overlap).
+    thread_local std::vector<ImVec4> parts;
+    parts.clear();
+    if (opaque && covered && covered->x < shown.z && covered->z > shown.x && covered->y < shown.w && covered->w > shown.y) {
+        // Pixels whose centres lie in the cover are the cover's: a pixel in.
+        const ImVec4 cut(covered->x + 1.0f, covered->y + 1.0f, covered->z - 1.0f, covered->w - 1.0f);
+        const float top = std::clamp(cut.y, shown.y, shown.w), bottom = std::clamp(cut.w, shown.y, shown.w);
+        if (top > shown.y) parts.emplace_back(shown.x, shown.y, shown.z, top);
+        if (bottom < shown.w) parts.emplace_back(shown.x, bottom, shown.z, shown.w);
+        if (top < bottom) {
+            if (cut.x > shown.x) parts.emplace_back(shown.x, top, std::min(cut.x, shown.z), bottom);
+            if (cut.z < shown.z) parts.emplace_back(std::max(cut.z, shown.x), top, shown.z, bottom);
+        }
+        std::erase_if(parts, [](const ImVec4& r) { return !(r.x < r.z && r.y < r.w); });
+        if (parts.empty()) return;
+    } else {
+        parts.push_back(shown);
+    }
+
+    const ImVec2 center((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    // The nearest and the farthest distance from the centre to each part,
+    // and the largest disc that covers all of it when opaque: what is under
+    // that disc there does not show.
+    struct Reach {
+        float nearest, farthest;
+        int covering;
+    };
+    thread_local std::vector<Reach> reach;
+    reach.clear();
+    for (const ImVec4& part : parts) {
+        const float nx = std::clamp(center.x, part.x, part.z) - center.x, ny = std::clamp(center.y, part.y, part.w) - center.y;
+        const float fx = std::max(center.x - part.x, part.z - center.x), fy = std::max(center.y - part.y, part.w - center.y);
+        Reach r{std::sqrt(nx * nx + ny * ny), std::sqrt(fx * fx + fy * fy), kRadialGradientDiscs + 1};
+        if (opaque) {
+            while (r.covering > 1 && radius * static_cast<float>(r.covering - 1) / kRadialGradientDiscs >= r.farthest + 1.0f) {
+                --r.covering;
+            }
+        }
+        reach.push_back(r);
+    }
+
+    painter->PushClipRect(min, max, true);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (reach[p].covering > kRadialGradientDiscs) {
+            painter->AddRectFilled(ImVec2(parts[p].x, parts[p].y), ImVec2(parts[p].z, parts[p].w), to_im_color(under));
+        }
+    }
+
+    thread_local std::vector<ImVec2> circle, points, scratch;
+    const ImDrawListFlags flags = painter->Flags;
+    for (int k = kRadialGradientDiscs; k >= 1; --k) {
+        const float t = static_cast<float>(k - 1) / static_cast<float>(kRadialGradientDiscs - 1);
+        const Rgba color = gradient_shape_color(from, to, t, opacity);
+        const float disc = radius * static_cast<float>(k) / static_cast<float>(kRadialGradientDiscs);
+        if (!(disc > 0.0f)) break;
+        // A disc that misses every part holds the smaller ones inside it.
+        bool reaches = false;
+        for (const Reach& r : reach) reaches = reaches || disc + 1.0f >= r.nearest;
+        if (!reaches) break;
+        const int step = channel_step(color, under);
+        // The same colour over itself, but where it starts a part.
+        const bool unchanged = step == 0 && opaque;
+        // The outline's distance from the true circle: 0.3 px where the
+        // step is clear, up to 2 px where it is a level or two and an edge
+        // that far off cannot be told from the true one; smoothed only where
+        // the step shows.
+        const float tolerance = std::clamp(2.4f / static_cast<float>(std::max(step, 1)), 0.3f, 2.0f);
+        const float half_angle = std::acos(std::max(1.0f - tolerance / disc, -1.0f));
+        const int segments = std::clamp(static_cast<int>(std::ceil(IM_PI / std::max(half_angle, 1e-6f))), 8, 4096);
+        circle.clear();
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const ImVec4& part = parts[p];
+            if (disc + 1.0f < reach[p].nearest || k > reach[p].covering || (unchanged && k != reach[p].covering)) continue;
+            if (disc >= reach[p].farthest + 1.0f) {
+                // It covers all of the part.
+                painter->AddRectFilled(ImVec2(part.x, part.y), ImVec2(part.z, part.w), to_im_color(color));
+                continue;
+            }
+            if (circle.empty()) {
+                for (int i = 0; i < segments; ++i) {
+                    const float angle = 2.0f * IM_PI * static_cast<float>(i) / static_cast<float>(segments);
+                    circle.emplace_back(center.x + disc * std::cos(angle), center.y + disc * std::sin(angle));
+                }
+            }
+            points.assign(circle.begin(), circle.end());
+            if (center.x - disc < part.x || center.y - disc < part.y || center.x + disc > part.z || center.y + disc > part.w) {
+                clip_convex(points, scratch, ImVec2(part.x, part.y), ImVec2(part.z, part.w));
+            }
+            if (points.size() >= 3) {
+                if (step <= 2) painter->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+                painter->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), to_im_color(color));
+                painter->Flags = flags;
+            }
+        }
+        under = color;
+    }
+    painter->PopClipRect();
 }
 
 ImVec2 measure_text_block(ImFont* font, float size, std::string_view text) {

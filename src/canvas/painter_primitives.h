@@ -42,6 +42,14 @@ void ellipse_points(std::vector<ImVec2>& out, ImVec2 center, ImVec2 radius);
 void fill_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 color);
 void stroke_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 color, float thickness);
 
+// The radial gradient shape over min..max: its `to` colour, then 24 discs
+// from the outermost in, towards `from`, at the opacity factor. Only what
+// the clip rectangle shows is painted, and each disc's outline only as
+// finely as its size on screen and the step from the colour under it need.
+// Discs inside `covered` (an opaque rectangle painted later) are left out.
+void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity,
+                           const ImVec4* covered = nullptr);
+
 // Text of the canvas font at an explicit size with its top-left corner at
 // `top_left`, its own line breaks kept; painted line by line in short pieces
 // and only where the clip rectangle can show it.

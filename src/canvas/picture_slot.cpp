@@ -134,18 +134,37 @@ ImDrawList& reset_scratch_painter(std::unique_ptr<ImDrawList>& scratch, const Im
     return painter;
 }
 
-bool render_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& painter, ImVec2 display, ImVec2 scale) {
-    painter._PopUnusedDrawCmd();
-    ImDrawList* lists[] = {&painter};
+namespace {
+
+// The draw data of the one painter, with the window's own mapping.
+ImDrawData picture_draw_data(ImDrawList*& list, ImVec2 display, ImVec2 scale) {
+    list->_PopUnusedDrawCmd();
     ImDrawData data;
     data.Valid = true;
-    data.CmdLists = lists;
+    data.CmdLists = &list;
     data.CmdListsCount = 1;
-    data.TotalVtxCount = painter.VtxBuffer.Size;
-    data.TotalIdxCount = painter.IdxBuffer.Size;
+    data.TotalVtxCount = list->VtxBuffer.Size;
+    data.TotalIdxCount = list->IdxBuffer.Size;
     data.DisplayPos = ImGui::GetMainViewport()->Pos;
     data.DisplaySize = display;
     data.FramebufferScale = scale;
+    return data;
+}
+
+}  // namespace
+
+bool add_to_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& painter, ImVec2 display, ImVec2 scale) {
+    ImDrawList* list = &painter;
+    ImDrawData data = picture_draw_data(list, display, scale);
+    const bool added = slot.picture && window.add_to_picture && window.add_to_picture(slot.picture->handle, data);
+    painter._ResetForNewFrame();
+    if (!added) release_picture_slot(window, slot);
+    return added;
+}
+
+bool render_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& painter, ImVec2 display, ImVec2 scale) {
+    ImDrawList* list = &painter;
+    ImDrawData data = picture_draw_data(list, display, scale);
     std::optional<RenderedPicture> rendered = window.render_picture(slot.picture ? slot.picture->handle : 0, data);
     painter._ResetForNewFrame();
     if (!rendered) {

@@ -196,6 +196,11 @@ ImDrawList& reset_scratch_painter(std::unique_ptr<ImDrawList>& scratch, const Im
 // False (the slot emptied) when no picture could be made.
 bool render_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& painter, ImVec2 display, ImVec2 scale);
 
+// Renders what `painter` holds over the slot's picture as it stands (made
+// in this frame by `render_picture_slot`) and empties the painter; false
+// (the slot emptied) when it cannot.
+bool add_to_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& painter, ImVec2 display, ImVec2 scale);
+
 // Draws the part of the picture that shows on `target` (whole pixels, one
 // texel each), moved by `shift`.
 void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,

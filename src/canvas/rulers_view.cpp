@@ -1,7 +1,10 @@
 #include "canvas/rulers_view.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "app/canvas/paint_rules.h"
 #include "app/canvas/rulers.h"
@@ -39,22 +42,51 @@ void draw_grid(ImDrawList* painter, const EditorApp& app, const CanvasMapping& v
     }
 }
 
+namespace {
+
+// Draws the guides at `guides` (page units) across the canvas, at most one
+// per pixel row (or column) the canvas shows: many guides in one pixel look
+// as one, guides in neighbouring pixels as one band, and a page of very
+// many guides costs what its pixels do. The guides are read once, none
+// copied.
+void draw_guide_lines(ImDrawList* painter, const std::vector<float>& guides, float origin, float zoom, float lo, float hi,
+                      float scale, bool across, ImVec2 canvas_min, ImVec2 canvas_max, ImU32 color) {
+    if (guides.empty() || !(hi > lo) || !(scale > 0.0f)) return;
+    const float first_pixel = std::floor(lo * scale);
+    const auto pixels = static_cast<std::size_t>(std::max(0.0f, std::ceil(hi * scale) - first_pixel) + 1.0f);
+    thread_local std::vector<float> shown;  // per pixel: the guide drawn there, or NaN
+    shown.assign(pixels, std::numeric_limits<float>::quiet_NaN());
+    for (float guide : guides) {
+        const float at = origin + guide * zoom;
+        // A guide read from a file may be anything; one off the canvas (or not a number) is not drawn.
+        if (!(at >= lo && at <= hi)) continue;
+        const auto pixel = static_cast<std::size_t>(std::floor(at * scale) - first_pixel);
+        if (pixel < pixels && std::isnan(shown[pixel])) shown[pixel] = at;
+    }
+    // A guide alone is a line; guides in neighbouring pixels, one band.
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+        if (std::isnan(shown[pixel])) continue;
+        std::size_t last = pixel;
+        while (last + 1 < pixels && !std::isnan(shown[last + 1])) ++last;
+        const float first_at = shown[pixel], last_at = shown[last];
+        if (last == pixel && across) painter->AddLine(ImVec2(canvas_min.x, first_at), ImVec2(canvas_max.x, first_at), color, 1.0f);
+        else if (last == pixel) painter->AddLine(ImVec2(first_at, canvas_min.y), ImVec2(first_at, canvas_max.y), color, 1.0f);
+        else if (across) painter->AddRectFilled(ImVec2(canvas_min.x, first_at - 0.5f), ImVec2(canvas_max.x, last_at + 0.5f), color);
+        else painter->AddRectFilled(ImVec2(first_at - 0.5f, canvas_min.y), ImVec2(last_at + 0.5f, canvas_max.y), color);
+        pixel = last;
+    }
+}
+
+}  // namespace
+
 void draw_guides(ImDrawList* painter, const EditorApp& app, const CanvasMapping& view) {
     if (!app.show_guides) return;
     const Page& page = current_page_ref(app.doc);
     ImU32 color = to_im_color(app.palette.guide);
     const ImVec2 lo = view.canvas_min, hi = view.canvas_max;
-    for (float guide : page.guides_h) {
-        float y = view.origin.y + guide * view.zoom;
-        // A guide read from a file may be anything; one off the canvas (or not a number) is not drawn.
-        if (!(y >= lo.y && y <= hi.y)) continue;
-        painter->AddLine(ImVec2(lo.x, y), ImVec2(hi.x, y), color, 1.0f);
-    }
-    for (float guide : page.guides_v) {
-        float x = view.origin.x + guide * view.zoom;
-        if (!(x >= lo.x && x <= hi.x)) continue;
-        painter->AddLine(ImVec2(x, lo.y), ImVec2(x, hi.y), color, 1.0f);
-    }
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    draw_guide_lines(painter, page.guides_h, view.origin.y, view.zoom, lo.y, hi.y, scale.y, true, lo, hi, color);
+    draw_guide_lines(painter, page.guides_v, view.origin.x, view.zoom, lo.x, hi.x, scale.x, false, lo, hi, color);
 }
 
 void draw_rulers(ImDrawList* painter, const EditorApp& app, const CanvasMapping& view) {

@@ -92,10 +92,10 @@ void picture_blend_inside(const ImDrawList*, const ImDrawCmd*) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
 }
 
-// Renders the draw data into the picture over transparent black (putting
-// the picture's blending first in each list), leaving
+// Renders the draw data into the picture, over transparent black or over
+// what it holds (putting the picture's blending first in each list), leaving
 // the framebuffer binding, viewport, scissor and clear colour as they were.
-void render_into(const Picture& picture, ImDrawData& data) {
+void render_into(const Picture& picture, ImDrawData& data, bool fresh) {
     GLint framebuffer_before = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_before);
     GLint viewport[4];
@@ -107,8 +107,10 @@ void render_into(const Picture& picture, ImDrawData& data) {
     glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, picture.width, picture.height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (fresh) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     for (int i = 0; i < data.CmdListsCount; ++i) {
         ImDrawList* list = data.CmdLists[i];
         ImDrawCmd blend;
@@ -134,6 +136,18 @@ void premultiplied_blend(const ImDrawList*, const ImDrawCmd*) {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// The colour blending for premultiplied colours and back, the coverage's
+// blending kept: the window's own, or a picture's while one is painted.
+void blend_colours(GLenum source, GLenum destination) {
+    GLint source_alpha = GL_ONE, destination_alpha = GL_ONE_MINUS_SRC_ALPHA;
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &source_alpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &destination_alpha);
+    glBlendFuncSeparate(source, destination, static_cast<GLenum>(source_alpha), static_cast<GLenum>(destination_alpha));
+}
+
+void premultiplied_colours(const ImDrawList*, const ImDrawCmd*) { blend_colours(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+void straight_colours(const ImDrawList*, const ImDrawCmd*) { blend_colours(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
+
 }  // namespace
 
 bool canvas_cache_disabled() {
@@ -142,6 +156,8 @@ bool canvas_cache_disabled() {
 }
 
 void install_offscreen_pictures(WindowContext& context) {
+    context.premultiplied_colours = premultiplied_colours;
+    context.straight_colours = straight_colours;
     if (canvas_cache_disabled()) return;
     auto pictures = std::make_shared<Pictures>();
     context.render_picture = [pictures](std::uint64_t handle, ImDrawData& data) -> std::optional<RenderedPicture> {
@@ -156,10 +172,21 @@ void install_offscreen_pictures(WindowContext& context) {
             pictures->made.erase(handle);
             return std::nullopt;
         }
-        render_into(picture, data);
+        render_into(picture, data, true);
         // Texture rows run bottom up unless the framebuffer is flipped.
         if (picture.top_down) return RenderedPicture{handle, texture_id(picture.texture), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f)};
         return RenderedPicture{handle, texture_id(picture.texture), ImVec2(0.0f, 1.0f), ImVec2(1.0f, 0.0f)};
+    };
+    context.add_to_picture = [pictures](std::uint64_t handle, ImDrawData& data) {
+        auto found = pictures->made.find(handle);
+        if (found == pictures->made.end()) return false;
+        const Picture& picture = found->second;
+        if (static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x) != picture.width ||
+            static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y) != picture.height) {
+            return false;
+        }
+        render_into(picture, data, false);
+        return true;
     };
     context.release_picture = [pictures](std::uint64_t handle) {
         auto found = pictures->made.find(handle);
@@ -178,9 +205,12 @@ void release_offscreen_pictures(WindowContext& context) {
     context.canvas_pictures.reset();
     if (context.release_all_pictures) context.release_all_pictures();
     context.render_picture = nullptr;
+    context.add_to_picture = nullptr;
     context.release_picture = nullptr;
     context.release_all_pictures = nullptr;
     context.picture_blend = nullptr;
+    context.premultiplied_colours = nullptr;
+    context.straight_colours = nullptr;
 }
 
 unsigned int upload_rgba_texture(const RgbaImage& image) {

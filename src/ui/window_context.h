@@ -101,6 +101,13 @@ struct WindowContext {
     // Frees a texture made by `upload_texture`.
     std::function<void(std::uint64_t)> release_texture;
     int max_texture_size = 8192;  // the largest side a texture can have
+    // Draw-list callbacks that switch the colour blending to premultiplied
+    // colours ("one, one minus source alpha") and back to straight ones,
+    // keeping how coverage adds up; empty where the renderer has none.
+    // With them, bitmaps are uploaded premultiplied, so that filtering
+    // never mixes in the colour of a transparent pixel.
+    ImDrawCallback premultiplied_colours = nullptr;
+    ImDrawCallback straight_colours = nullptr;
 
     // Offscreen pictures; empty where the window has none, and then the
     // canvas paints everything in every frame. `render_picture` paints the
@@ -109,6 +116,9 @@ struct WindowContext {
     // cannot. A picture holds premultiplied colours: draw it after a
     // `picture_blend` callback, then reset the render state.
     std::function<std::optional<RenderedPicture>(std::uint64_t handle, ImDrawData& draw_data)> render_picture;
+    // Paints the draw data over picture `handle` as it stands (made by
+    // `render_picture` in this frame, of the same size); false when it cannot.
+    std::function<bool(std::uint64_t handle, ImDrawData& draw_data)> add_to_picture;
     std::function<void(std::uint64_t)> release_picture;
     std::function<void()> release_all_pictures;
     ImDrawCallback picture_blend = nullptr;

@@ -133,6 +133,54 @@ TEST_F(CanvasPictureCache, PageAtRestIsPaintedOnceThenDrawnFromItsPicture) {
     EXPECT_TRUE(released.empty());
 }
 
+// A page of many objects goes into its picture in batches: no batch holds
+// many more vertices than the bound, they come in painting order, and
+// together they paint every object. When a batch cannot be added the
+// canvas paints the page itself.
+TEST_F(CanvasPictureCache, ABigPageIsPaintedIntoItsPictureInBoundedBatches) {
+    std::vector<int> batches;  // vertices of each hand-off, the first one making the picture
+    std::set<ImU32> colours;
+    auto record = [&](ImDrawData& data) {
+        int vertices = 0;
+        for (int i = 0; i < data.CmdListsCount; ++i) {
+            vertices += data.CmdLists[i]->VtxBuffer.Size;
+            for (const ImDrawVert& v : data.CmdLists[i]->VtxBuffer) colours.insert(v.col);
+        }
+        batches.push_back(vertices);
+    };
+    auto render = ui.window.render_picture;
+    ui.window.render_picture = [&](std::uint64_t handle, ImDrawData& data) {
+        batches.clear();
+        colours.clear();
+        record(data);
+        return render(handle, data);
+    };
+    bool refuse = false;
+    ui.window.add_to_picture = [&](std::uint64_t handle, ImDrawData& data) {
+        if (refuse || handle != painted.back().handle) return false;
+        record(data);
+        return true;
+    };
+    // 20,000 ellipses, each in a colour of its own, over the first five objects.
+    std::set<ImU32> expected;
+    for (int i = 0; i < 20000; ++i) {
+        const Rgba colour = opaque(static_cast<std::uint8_t>(i % 250), static_cast<std::uint8_t>(i / 250), 7);
+        expected.insert(to_im_color(colour));
+        const Vec2f at{static_cast<float>(i % 200) * 2.0f, static_cast<float>(i / 200) * 3.0f};
+        objects().push_back(new_object(Ellipse{at, {6, 4}, true}, colour, std::nullopt));
+    }
+    ui.run_layout(app, 2);
+    ASSERT_GE(batches.size(), 3u);
+    for (int vertices : batches) EXPECT_LT(vertices, 140000);
+    for (ImU32 colour : expected) ASSERT_TRUE(colours.contains(colour));
+    EXPECT_EQ(live(opaque(7, 0, 7)), 0u);
+
+    refuse = true;
+    app.doc.zoom = 1.5f;
+    ui.run_layout(app, 1);
+    EXPECT_GT(live(opaque(0, 0, 7)), 0u);  // painted on the canvas itself
+}
+
 TEST_F(CanvasPictureCache, ChangingWhatThePictureShowsPaintsItAgain) {
     struct Case {
         const char* change;

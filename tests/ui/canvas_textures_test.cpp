@@ -2,6 +2,7 @@
 
 
 #include <cmath>
+#include <span>
 
 #include "canvas/bitmap_textures.h"
 #include "doc/document.h"
@@ -106,7 +107,7 @@ TEST_F(CanvasTextures, EmptiedCacheFreesItsTexturesAndMakesThemAgain) {
 }
 
 TEST_F(CanvasTextures, StraightUploadCompositesAsThePremultipliedTexture) {
-    // The painter tints with white at the opacity's alpha; the backend blends
+    // Without premultiplied blending in the renderer: the painter tints with white at the opacity's alpha; the backend blends
     // straight colour. Over any background the result is the premultiplied
     // texture's (pixel premultiplied, then × tint on all four channels).
     struct Pixel {
@@ -127,6 +128,53 @@ TEST_F(CanvasTextures, StraightUploadCompositesAsThePremultipliedTexture) {
                 }
             }
         }
+    }
+}
+
+void colours_premultiplied(const ImDrawList*, const ImDrawCmd*) {}
+void colours_straight(const ImDrawList*, const ImDrawCmd*) {}
+
+// Where the renderer blends premultiplied colours, a bitmap goes up
+// premultiplied and is drawn between the two blend switches, tinted by its
+// opacity on all four channels. Filtered down at a transparent edge (the
+// texels averaged, as below 100 % zoom), it then leaves a white page white
+// where a straight texture would have drawn a grey line.
+TEST_F(CanvasTextures, BitmapsGoUpPremultipliedAndBlendAsSuchWhereTheRendererCan) {
+    ui.window.premultiplied_colours = colours_premultiplied;
+    ui.window.straight_colours = colours_straight;
+    // Two transparent black pixels, one half-covered orange, one opaque white.
+    Bitmap bitmap = bitmap_of(4, 1, 0);
+    bitmap.pixels.write() = {0, 0, 0, 0, 0, 0, 0, 0, 200, 100, 50, 128, 255, 255, 255, 255};
+    Obj object = new_object(std::move(bitmap), std::nullopt, std::nullopt);
+    object.opacity = 0.5f;
+    current_page_mut(app.doc).layers[0].objects.push_back(std::move(object));
+    ui.run_layout(app, 3);
+    ASSERT_EQ(uploads.size(), 1u);
+    const std::vector<std::uint8_t> expected{0, 0, 0, 0, 0, 0, 0, 0, 100, 50, 25, 128, 255, 255, 255, 255};
+    EXPECT_EQ(uploads[0].pixels, expected);
+
+    // The image's command sits between the two switches; its tint is (a, a, a, a).
+    bool found = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (const ImDrawList* list : std::span(data->CmdLists, static_cast<std::size_t>(data->CmdListsCount))) {
+        const ImVector<ImDrawCmd>& commands = list->CmdBuffer;
+        for (int i = 1; i + 1 < commands.Size; ++i) {
+            if (commands[i].TextureId != texture_id(501) || commands[i].ElemCount == 0) continue;
+            found = true;
+            EXPECT_EQ(commands[i - 1].UserCallback, &colours_premultiplied);
+            EXPECT_EQ(commands[i + 1].UserCallback, &colours_straight);
+            const ImDrawVert& corner = list->VtxBuffer[commands[i].VtxOffset + list->IdxBuffer[commands[i].IdxOffset]];
+            EXPECT_EQ(corner.col, IM_COL32(127, 127, 127, 127));  // 0.5 × 255, cut to a whole level
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // The first transparent texel filtered half and half with an opaque white
+    // one, over white at full opacity, with "one, one minus source alpha".
+    const std::uint8_t* texel = uploads[0].pixels.data();
+    for (int c = 0; c < 3; ++c) {
+        const double source = (texel[4 + c] + 255.0) / 2.0, alpha = (texel[7] + 255.0) / 2.0 / 255.0;
+        EXPECT_NEAR(source + 255.0 * (1.0 - alpha), 255.0, 0.5);
     }
 }
 

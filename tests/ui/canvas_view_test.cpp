@@ -2,8 +2,13 @@
 
 #include <cfloat>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <set>
+#include <vector>
 
+#include "app/canvas/paint_rules.h"
 #include "app/canvas/view_math.h"
 #include "app/edit/selection.h"
 #include "canvas/painter_primitives.h"
@@ -55,6 +60,32 @@ protected:
     }
     void frames(int n = 1) { ui.run_layout(app, n); }
 
+    // The colour the canvas's triangles leave at screen point p where the
+    // topmost one over it is opaque and of one colour (the inside of a
+    // fill, not an anti-aliased edge); nothing elsewhere.
+    std::optional<ImU32> painted_colour(ImVec2 p) {
+        const ImDrawList* list = canvas_window()->DrawList;
+        std::optional<ImU32> colour;
+        auto side = [](ImVec2 a, ImVec2 b, ImVec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback || p.x < cmd.ClipRect.x || p.y < cmd.ClipRect.y || p.x >= cmd.ClipRect.z ||
+                p.y >= cmd.ClipRect.w) {
+                continue;
+            }
+            for (unsigned int i = cmd.IdxOffset; i + 2 < cmd.IdxOffset + cmd.ElemCount; i += 3) {
+                const ImDrawVert& a = list->VtxBuffer[list->IdxBuffer[i] + cmd.VtxOffset];
+                const ImDrawVert& b = list->VtxBuffer[list->IdxBuffer[i + 1] + cmd.VtxOffset];
+                const ImDrawVert& c = list->VtxBuffer[list->IdxBuffer[i + 2] + cmd.VtxOffset];
+                float s1 = side(a.pos, b.pos, p), s2 = side(b.pos, c.pos, p), s3 = side(c.pos, a.pos, p);
+                bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+                if (!inside) continue;
+                if (a.col == b.col && b.col == c.col && (a.col >> 24) == 255) colour = a.col;
+                else colour.reset();
+            }
+        }
+        return colour;
+    }
+
     EditorApp app;
     ui_test::UiHarness ui;
 };
@@ -86,6 +117,143 @@ TEST_F(CanvasView, LinearGradientBandsFollowTheScreenHeight) {
     app.doc.zoom = 50.0f;              // 1000 px high
     frames();
     EXPECT_EQ(distinct_blues(), 128u);
+}
+
+// Each of the 24 discs keeps its colour wherever it shows: with the whole
+// shape in view, zoomed into its centre, and zoomed onto its edge so that
+// most discs lie off the canvas; for a gradient of clear steps and for one
+// of a level per disc; and around an opaque rectangle over its middle.
+TEST_F(CanvasView, RadialGradientDiscsKeepTheirColoursAtEveryZoom) {
+    struct Case {
+        Rgba from, to;
+        float zoom;
+        Vec2f look_at;  // the page point put in the canvas's centre
+        bool covered = false;  // an opaque rectangle over (120, 60)..(300, 250)
+    };
+    const Case cases[] = {
+        {opaque(0, 0, 0), opaque(0, 0, 230), 1.0f, {200, 150}},
+        {opaque(0, 0, 0), opaque(0, 0, 230), 12.0f, {200, 150}},
+        {opaque(0, 0, 0), opaque(0, 0, 230), 12.0f, {200, 10}},
+        {opaque(22, 24, 34), opaque(14, 15, 22), 1.0f, {200, 150}},
+        {opaque(22, 24, 34), opaque(14, 15, 22), 6.0f, {120, 150}},
+        {opaque(22, 24, 34), opaque(14, 15, 22), 12.0f, {200, 150}},
+        {opaque(10, 10, 10), opaque(12, 12, 12), 12.0f, {200, 150}},
+        {opaque(10, 10, 10), opaque(12, 12, 12), 12.0f, {230, 150}},
+        {opaque(0, 0, 0), opaque(0, 0, 230), 1.0f, {200, 150}, true},
+        {opaque(22, 24, 34), opaque(14, 15, 22), 2.0f, {120, 150}, true},
+    };
+    const Bounds cover{{120, 60}, {300, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " at " << c.look_at.x << ", " << c.look_at.y);
+        objects().clear();
+        objects().push_back(new_object(Gradient{{0, 0}, {400, 300}, c.from, c.to, true}, std::nullopt, std::nullopt));
+        if (c.covered) objects().push_back(new_object(Rect{cover.min, cover.max, 0, true}, opaque(250, 0, 0), std::nullopt));
+        app.doc.zoom = c.zoom;
+        app.doc.pan = {(200 - c.look_at.x) * c.zoom, (150 - c.look_at.y) * c.zoom};
+        frames(2);
+        const ImRect canvas = canvas_rect();
+        const float radius = 150.0f;  // half the shorter side
+        int seen = 0;
+        for (int k = 1; k <= kRadialGradientDiscs; ++k) {
+            for (float angle : {-1.5f, 0.3f, 2.0f, 3.9f}) {
+                // Halfway across the disc's ring, and the corner outside the last disc.
+                const float d = radius * (static_cast<float>(k) - 0.5f) / kRadialGradientDiscs;
+                const Vec2f point{200 + d * std::cos(angle), 150 + d * std::sin(angle)};
+                if (c.covered && point.x > cover.min.x - 2 && point.x < cover.max.x + 2 && point.y > cover.min.y - 2 &&
+                    point.y < cover.max.y + 2) {
+                    continue;
+                }
+                ImVec2 at = screen_of(point);
+                if (!canvas.Contains(ImRect(at.x - 2, at.y - 2, at.x + 2, at.y + 2))) continue;
+                const float t = static_cast<float>(k - 1) / static_cast<float>(kRadialGradientDiscs - 1);
+                EXPECT_EQ(painted_colour(at), to_im_color(gradient_shape_color(c.from, c.to, t, 1.0f)))
+                    << "disc " << k << " at angle " << angle;
+                ++seen;
+            }
+        }
+        ImVec2 corner = screen_of({3, 3});
+        if (canvas.Contains(corner)) {
+            EXPECT_EQ(painted_colour(corner), to_im_color(c.to));
+        }
+        EXPECT_GT(seen, 0);
+        // Only what shows is painted: the shape's triangles stay few at any zoom.
+        EXPECT_LT(canvas_vertices().Size, 8000);
+    }
+}
+
+// Objects wholly under an opaque rectangle over all the page are not
+// painted; anything that lets them show through paints them.
+TEST_F(CanvasView, ObjectsUnderAnOpaqueCoverOfThePageAreLeftOut) {
+    struct Case {
+        const char* name;
+        std::function<void(Obj&, Layer&)> change;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"an opaque rectangle over the page", [](Obj&, Layer&) {}, true},
+        {"a radial gradient shape over the page",
+         [](Obj& cover, Layer&) { cover.kind = Gradient{{-5, -5}, {405, 305}, opaque(1, 2, 3), opaque(4, 5, 6), true}; }, true},
+        {"a fill with alpha", [](Obj& cover, Layer&) { cover.fill = Rgba{100, 100, 100, 200}; }, false},
+        {"at half opacity", [](Obj& cover, Layer&) { cover.opacity = 0.5f; }, false},
+        {"in a layer at half opacity", [](Obj&, Layer& layer) { layer.opacity = 0.5f; }, false},
+        {"hidden", [](Obj& cover, Layer&) { cover.visible = false; }, false},
+        {"one pixel short of the page", [](Obj& cover, Layer&) { std::get<Rect>(cover.kind).max.x = 399.0f; }, false},
+        {"with round corners", [](Obj& cover, Layer&) { std::get<Rect>(cover.kind).corner_radius = 8.0f; }, false},
+        {"a gradient fill with alpha",
+         [](Obj& cover, Layer&) { cover.gradient = GradientFill{opaque(1, 1, 1), Rgba{0, 0, 0, 0}, {0, 0}, {1, 0}}; }, false},
+        {"with a live effect",
+         [](Obj& cover, Layer&) { cover.effects.push_back(DropShadow{4, 90, 2, Rgba{0, 0, 0, 150}, true}); }, false},
+    };
+    auto red_vertices = [&] {
+        std::size_t n = 0;
+        for (const ImDrawVert& v : canvas_vertices()) n += (v.col & 0x00FFFFFF) == 0x0000FF && (v.col >> 24) > 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = ui_test::grey_page_state();
+        objects().push_back(new_object(Ellipse{{100, 100}, {30, 20}, true}, opaque(255, 0, 0), std::nullopt));
+        Obj cover = new_object(Rect{{0, 0}, {400, 300}, 0, true}, opaque(10, 200, 10), std::nullopt);
+        Layer& layer = current_page_mut(app.doc).layers[0];
+        c.change(cover, layer);
+        objects().push_back(std::move(cover));
+        frames(2);
+        EXPECT_EQ(red_vertices() == 0, c.hidden);
+    }
+}
+
+// Guides are drawn one per pixel row or column that holds any, and those in
+// neighbouring pixels as one band: a crowd of guides in a few pixels costs
+// one rectangle, and one off the canvas nothing.
+TEST_F(CanvasView, GuidesAreDrawnAtMostOncePerPixelRowAndColumn) {
+    app.show_guides = true;
+    auto guide_vertices = [&] { return count_color(to_im_color(app.palette.guide)); };
+    frames(2);
+    ASSERT_EQ(guide_vertices(), 0u);
+    Page& page = current_page_mut(app.doc);
+    page.guides_h = {100.25f};
+    frames();
+    const std::size_t per_line = guide_vertices();
+    ASSERT_GT(per_line, 0u);
+
+    struct Case {
+        std::vector<float> across, down;
+        std::size_t lines, bands;
+    };
+    std::vector<float> crowd;  // 10,000 guides within 4 px at zoom 1
+    for (int i = 0; i < 10000; ++i) crowd.push_back(50.0f + static_cast<float>(i) * 4.0f / 10000.0f);
+    const Case cases[] = {
+        {{10, 20, 30}, {15, 25}, 5, 0},
+        {crowd, {}, 0, 1},
+        {crowd, crowd, 0, 2},
+        {{10, 10, 10.01f, 40, 41}, {-1e6f, 1e6f, std::numeric_limits<float>::quiet_NaN()}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        page.guides_h = c.across;
+        page.guides_v = c.down;
+        frames();
+        EXPECT_EQ(guide_vertices(), c.lines * per_line + c.bands * 4) << c.across.size() << " across, " << c.down.size() << " down";
+    }
 }
 
 TEST_F(CanvasView, LongSliceUrlIsCutToTheSliceWidthWithAnEllipsis) {
