@@ -104,8 +104,10 @@ TEST_F(WindowTextFields, FindAndReplaceOpenedAgainTakesTabAndTypingAsTheFirstTim
     };
     auto session = [&](std::string_view find, std::string_view replacement) {
         type(text(find));
-        type(key(GLFW_KEY_TAB));
-        type(text(replacement));
+        // Typed straight after Tab, as quick hands do.
+        std::vector<QueuedInput> tab_then_text = key(GLFW_KEY_TAB);
+        for (QueuedInput& input : text(replacement)) tab_then_text.push_back(input);
+        type(tab_then_text);
         EXPECT_EQ(app.find_text, find);
         EXPECT_EQ(app.replace_text, replacement) << "Tab went on to Replace with";
     };
