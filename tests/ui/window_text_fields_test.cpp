@@ -152,6 +152,13 @@ TEST_F(WindowTextFields, ThePaletteOpenedAgainAtOnceReplacesItsQuery) {
     type({queued_key(GLFW_KEY_ENTER, false, false, 0)});
     type(text("state"));
     EXPECT_EQ(app.palette_query, "state");
+
+    // Typed in the very frame it opens: the characters are neither lost nor doubled.
+    app.command_palette_visible = false;
+    ui.run_layout(app, 2);
+    app.command_palette_visible = true;
+    type(text("grid"));
+    EXPECT_EQ(app.palette_query, "grid");
 }
 
 // A click in the window that misses its field gives the field the keyboard
