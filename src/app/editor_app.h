@@ -115,6 +115,9 @@ struct EditorApp {
     // The inspector control held since its first change recorded an undo
     // step, so the rest of that drag or typing records none.
     std::optional<HeldEdit> held_edit;
+    // Whether the document was modified before the resolution gesture under
+    // way began (a gesture that comes back to its start gives it back).
+    bool resolution_dirty_before = false;
     std::vector<Rgba> swatches;
     // The Color Palette's tab (0 Selector, 1 Mixers, 2 Blender) and colour
     // model (0 HLS, 1 HSV, 2 CMYK, 3 RGB); kept for the session, not saved.

@@ -1,4 +1,5 @@
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <fmt/format.h>
 
@@ -99,13 +100,17 @@ void unit_row(EditorApp& app) {
     ImGui::SameLine();
     std::uint32_t resolution = app.doc.dpi;
     ImGui::SetNextItemWidth(100.0f);
-    if (dialog_drag_uint("##canvas_dpi", resolution, 5.0f, 36, 1200, "%u ppi")) edit_document_resolution(app, resolution);
+    if (dialog_drag_uint("##canvas_dpi", resolution, 5.0f, 36, 1200, "%u ppi")) {
+        // A drag over many frames, or a typed value, is one undo step.
+        edit_document_resolution(app, resolution,
+                                 EditGesture{ImGui::GetActiveID(), static_cast<std::uint64_t>(ImGui::GetFrameCount())});
+    }
     ImGui::SameLine();
     ImGui::SetNextItemWidth(90.0f);
     if (ImGui::BeginCombo("##canvas_dpi_presets", "Presets")) {
         for (std::uint32_t choice : dpi_presets()) {
             if (accent_selectable(fmt::format("{} ppi", choice).c_str(), app.doc.dpi == choice, app.palette)) {
-                edit_document_resolution(app, choice);
+                edit_document_resolution(app, choice, EditGesture{});
             }
         }
         ImGui::EndCombo();

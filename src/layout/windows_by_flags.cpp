@@ -177,6 +177,19 @@ void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& 
     ImGui::SetNextWindowSize(im(geometry.size), ImGuiCond_Appearing);
     ImGui::SetNextWindowSizeConstraints(im(geometry.minimum), im(geometry.size));
     ImGui::SetNextWindowPos(im(geometry.position), recentre ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
+    if (!recentre) {
+        // Moved by the user, it keeps its top row with the close box inside
+        // the main window, as every dialog does.
+        const char* name = "File Browser###file_browser";
+        ToolkitWindowPlace shown = toolkit_window_place(name, WindowPlace{geometry.position, geometry.size});
+        const Bounds room = main_window_room();
+        WindowPlace kept =
+            keep_dialog_in_reach(shown.place, room, dialog_room(), ImGui::GetFrameHeight(), DialogMoment::Shown);
+        // One wider than the main window (it keeps its least width) stays
+        // where it is across.
+        if (shown.place.size.x > room.max.x - room.min.x) kept.pos.x = shown.place.pos.x;
+        show_next_window_at(shown.place, kept, false);
+    }
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse;
     if (recentre) flags |= ImGuiWindowFlags_NoMove;
     bool open = true;

@@ -81,6 +81,41 @@ void hide_caret_over_selection(ImGuiID field) {
     g.InputTextState.CursorAnim = 1.0f - g.IO.DeltaTime;
 }
 
+// Characters typed in the frame in which a field took the keyboard from
+// Tab or from its window's opening: the toolkit drops those (they could be
+// the key that moved the focus), so they are held for the field's next
+// frame. Tab types no character, so none of them is that key.
+struct HeldCharacters {
+    ImGuiContext* context = nullptr;
+    ImGuiID field = 0;
+    int frame = 0;
+    std::vector<ImWchar> characters;
+};
+
+HeldCharacters& held_characters() {
+    static HeldCharacters held;
+    return held;
+}
+
+void pass_on_characters_of_the_taking_frame(ImGuiID field) {
+    ImGuiContext& g = *GImGui;
+    ImGuiIO& io = g.IO;
+    HeldCharacters& held = held_characters();
+    if (held.context == &g && held.field == field && held.frame + 1 == g.FrameCount && g.ActiveId == field) {
+        // They come before this frame's own.
+        for (std::size_t i = held.characters.size(); i-- > 0;) {
+            io.InputQueueCharacters.push_front(held.characters[i]);
+        }
+        held = HeldCharacters{};
+    } else if (held.context != &g || held.frame + 1 < g.FrameCount) {
+        held = HeldCharacters{};
+    }
+    if (g.ActiveId != field && g.NavActivateInputId == field && io.InputQueueCharacters.Size > 0) {
+        held = HeldCharacters{&g, field, g.FrameCount,
+                              std::vector<ImWchar>(io.InputQueueCharacters.begin(), io.InputQueueCharacters.end())};
+    }
+}
+
 }  // namespace
 
 std::string_view cut_to_cap(std::string_view text, std::size_t cap) {
@@ -163,6 +198,7 @@ CappedFieldResult capped_input_text(const char* id, std::string& text, const cha
     flags |= ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit;
     flags &= ~ImGuiInputTextFlags_EnterReturnsTrue;
     hide_caret_over_selection(ImGui::GetID(id));
+    pass_on_characters_of_the_taking_frame(ImGui::GetID(id));
     if (multiline_size) {
         result.edited = ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, *multiline_size, flags,
                                                   field_callback, &context);

@@ -64,7 +64,8 @@ struct CappedFieldResult {
 // longer keeps the start of what was inserted and drops the rest (`cut`); a
 // longer text handed in is cut to the cap (also `cut`). Single line unless
 // `multiline_size` is given. `hint` shows while the field is empty (single
-// line only).
+// line only). Characters typed in the frame in which the field takes the
+// keyboard (from Tab, or as its window opens) reach it in its next frame.
 CappedFieldResult capped_input_text(const char* id, std::string& text, const char* hint = nullptr,
                                     ImGuiInputTextFlags flags = 0, std::optional<ImVec2> multiline_size = std::nullopt,
                                     std::size_t cap = kCappedFieldBytes);

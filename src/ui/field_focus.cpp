@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+
 #include "ui/window_context.h"
 
 namespace tavorline {
@@ -65,7 +67,17 @@ ImGuiID dialog_mark_key() { return ImHashStr("##tavorline_dialog_window"); }
 void mark_dialog_window() { ImGui::GetCurrentWindow()->RootWindow->StateStorage.SetBool(dialog_mark_key(), true); }
 
 void forget_dialog_window(ImGuiWindow* window) {
-    if (window) window->RootWindow->StateStorage.SetBool(dialog_mark_key(), false);
+    if (!window) return;
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow* root = window->RootWindow;
+    root->StateStorage.SetBool(dialog_mark_key(), false);
+    // A field of the closed window lets go of the keyboard now: kept till the
+    // toolkit notices it is gone (a frame later), it would go on with its
+    // text and caret in a window opened again at once.
+    if (g.ActiveId != 0 && g.ActiveIdWindow && g.ActiveIdWindow->RootWindow == root) ImGui::ClearActiveID();
+    // Opened again in the next frame, the window opens as after any pause:
+    // the toolkit tells an opening by a frame it was not drawn in.
+    root->LastFrameActive = std::min(root->LastFrameActive, g.FrameCount - 1);
 }
 
 bool dialog_has_keyboard() {
@@ -98,6 +110,12 @@ CappedFieldResult window_text_field(const char* id, std::string& text, const cha
     if (take != Take::No && g.ActiveId == field_id) {
         ImGui::GetStateStorage()->SetBool(opening_key, false);
         ImGui::GetStateStorage()->SetBool(missed_key, false);
+        // Tab goes on from the field: the keyboard's place in the window is
+        // the field, not the first control that the window's opening chose
+        // for it earlier in this frame.
+        g.NavInitRequest = false;
+        g.NavInitResultId = 0;
+        if (g.NavId != field_id) ImGui::SetFocusID(field_id, window);
     }
     if (take == Take::CaretAtEnd && g.ActiveId == field_id) {
         if (ImGuiInputTextState* state = ImGui::GetInputTextState(field_id)) {

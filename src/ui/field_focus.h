@@ -30,7 +30,10 @@ CappedFieldResult window_text_field(const char* id, std::string& text, const cha
 void mark_dialog_window();
 
 // A dialog that closed in the frame it was drawn (an ending button, its
-// close box): it keeps the keyboard no longer.
+// close box, Enter): it keeps the keyboard no longer, its field lets go of
+// its text, and opened again, even in the next frame, it opens as it did
+// the first time (its keyboard field takes the keyboard with its text
+// selected, and Tab goes on from that field).
 void forget_dialog_window(ImGuiWindow* window);
 
 // Whether the window that has the keyboard is a dialog drawn in the last

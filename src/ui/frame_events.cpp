@@ -109,7 +109,9 @@ bool escape_pressed(const std::vector<InputEvent>& events) {
 
 bool window_escape_pressed(const std::vector<InputEvent>& events) {
     return std::any_of(events.begin(), events.end(),
-                       [](const InputEvent& input) { return is_escape_press(input) && !input.kept_by_field; });
+                       [](const InputEvent& input) {
+                           return is_escape_press(input) && !input.kept_by_field && !input.closed_popup;
+                       });
 }
 
 }  // namespace tavorline

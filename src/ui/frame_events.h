@@ -41,6 +41,9 @@ struct InputEvent {
     // Kept by the text field that has the keyboard (its Escape gives back
     // what it held): no handler of the window acts on it, the field sees it.
     bool kept_by_field = false;
+    // An Escape that closed an open list or popover: only the list closes,
+    // not the window it was opened from.
+    bool closed_popup = false;
 };
 
 // GLFW's key code for a key (the toolkit's key map uses GLFW codes), and back.
@@ -66,7 +69,8 @@ bool is_escape_press(const InputEvent& input);
 bool escape_pressed(const std::vector<InputEvent>& events);
 
 // An Escape press of the frame that is the window's, whether the shortcuts
-// took it or not; one a text field kept is not.
+// took it or not; one a text field kept, or one that closed a list or a
+// popover, is not.
 bool window_escape_pressed(const std::vector<InputEvent>& events);
 
 }  // namespace tavorline

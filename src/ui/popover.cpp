@@ -80,6 +80,7 @@ bool take_escape() {
         if (!is_escape_press(input) || input.kept_by_field) continue;
         pressed = true;
         if (!input.consumed) consume_event(io, input);
+        input.closed_popup = true;
     }
     return pressed;
 }
@@ -273,6 +274,7 @@ void close_toolkit_popups_on_escape() {
             ImGui::ClosePopupsOverWindow(nullptr, true);
             // Only the popup closes, not the window it was opened from.
             if (!input.consumed) consume_event(g.IO, input);
+            input.closed_popup = true;
             return;
         }
     }

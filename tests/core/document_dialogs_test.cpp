@@ -6,6 +6,7 @@
 #include "app/dialogs/canvas_size_dialog.h"
 #include "app/dialogs/dialog_settings.h"
 #include "app/dialogs/new_document_dialog.h"
+#include "app/edit/history.h"
 #include "app/editor_app.h"
 #include "app/files/new_documents.h"
 #include "doc/document.h"
@@ -160,12 +161,15 @@ TEST(CanvasSizeDialog, ResolutionMarksTheDocumentAndLabels) {
     open_canvas_size_dialog(app);
     edit_document_resolution(app, 144);
     EXPECT_FALSE(app.doc.dirty);
+    EXPECT_TRUE(app.undo_stack.empty()) << "no change, no step";
     edit_document_resolution(app, 300);
     EXPECT_EQ(app.doc.dpi, 300u);
     EXPECT_TRUE(app.doc.dirty) << "a quit must not lose the new resolution";
-    EXPECT_TRUE(app.undo_stack.empty());
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_EQ(app.undo_stack.back().label, "Document Resolution");
     edit_document_resolution(app, 5);
     EXPECT_EQ(app.doc.dpi, 36u);
+    EXPECT_EQ(app.undo_stack.size(), 2u) << "a click or a typed value is a gesture of its own";
 
     app.canvas_anchor = {0.5f, 1.0f};
     EXPECT_EQ(canvas_size_anchor_line(app), "Anchor: Bottom Center  ·  free proportions");
@@ -175,6 +179,48 @@ TEST(CanvasSizeDialog, ResolutionMarksTheDocumentAndLabels) {
     edit_document_resolution(app, 144);
     EXPECT_EQ(canvas_size_measure_line(app),
               "≈ 338.7 × 190.5 mm  ·  13.33 × 7.50 in  ·  1920 × 1080 px @ 144 ppi");
+}
+
+TEST(CanvasSizeDialog, AResolutionGestureIsOneUndoStep) {
+    // A drag on the field over several frames, then Undo and Redo.
+    EditorApp app = dialog_app(1920, 1080, 144);
+    open_canvas_size_dialog(app);
+    constexpr std::uint32_t kField = 77;
+    for (std::uint64_t frame = 10; frame < 14; ++frame) {
+        release_edit_gesture(app, kField, frame);
+        edit_document_resolution(app, static_cast<std::uint32_t>(150 + (frame - 10) * 5), EditGesture{kField, frame});
+    }
+    EXPECT_EQ(app.doc.dpi, 165u);
+    ASSERT_EQ(app.undo_stack.size(), 1u);
+    EXPECT_TRUE(app.doc.dirty);
+    const Document edited = app.doc;
+    undo(app);
+    EXPECT_EQ(app.doc.dpi, 144u) << "one Undo takes back the whole drag";
+    EXPECT_EQ(app.doc.pages[0].layers, edited.pages[0].layers) << "and nothing else";
+    EXPECT_EQ(app.doc.pages[0].width, 1920.0f);
+    redo(app);
+    EXPECT_EQ(app.doc.dpi, 165u);
+
+    // The next hold of the same field is a gesture of its own.
+    release_edit_gesture(app, 0, 20);
+    release_edit_gesture(app, kField, 21);
+    edit_document_resolution(app, 200, EditGesture{kField, 21});
+    EXPECT_EQ(app.undo_stack.size(), 2u);
+
+    // A drag that comes back to where it began leaves no step and no mark.
+    EditorApp clean = dialog_app(1920, 1080, 144);
+    for (auto [frame, value] : {std::pair{1u, 150u}, {2u, 160u}, {3u, 144u}}) {
+        release_edit_gesture(clean, kField, frame);
+        edit_document_resolution(clean, value, EditGesture{kField, frame});
+    }
+    EXPECT_EQ(clean.doc.dpi, 144u);
+    EXPECT_TRUE(clean.undo_stack.empty());
+    EXPECT_FALSE(clean.doc.dirty);
+    // Going on in the same hold records the step anew.
+    release_edit_gesture(clean, kField, 4);
+    edit_document_resolution(clean, 170, EditGesture{kField, 4});
+    EXPECT_EQ(clean.undo_stack.size(), 1u);
+    EXPECT_TRUE(clean.doc.dirty);
 }
 
 TEST(CanvasSizeDialog, ApplyResizesAboutTheAnchor) {

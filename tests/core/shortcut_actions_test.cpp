@@ -102,6 +102,26 @@ TEST(EscapeDuties, ClosesAsTheWindowsCancelDoes) {
     EXPECT_EQ(app.tool, Tool::Brush);
 }
 
+TEST(EscapeDuties, TheAiEndpointWindowOverAiChatClosesAlone) {
+    EditorApp app = test_app_state();
+    app.tool = Tool::Brush;
+    app.ai_chat_visible = app.ai_settings_visible = app.find_replace_visible = true;
+    escape_duties(app);
+    EXPECT_FALSE(app.ai_settings_visible);
+    EXPECT_TRUE(app.ai_chat_visible);
+    EXPECT_TRUE(app.find_replace_visible);
+    escape_duties(app);
+    EXPECT_FALSE(app.ai_chat_visible) << "the next Escape closes the rest";
+    EXPECT_FALSE(app.find_replace_visible);
+    EXPECT_EQ(app.tool, Tool::Brush);
+
+    // A menu open over it is what Escape closes first.
+    app.ai_chat_visible = app.ai_settings_visible = true;
+    app.open_top_menu = 2;
+    escape_duties(app);
+    EXPECT_FALSE(app.open_top_menu);
+}
+
 TEST(EscapeDuties, TheDockFlyoutOnlyWhileItIsDrawn) {
     EditorApp app = test_app_state();
     app.tool = Tool::Brush;

@@ -8,7 +8,14 @@
 #   rectangle's width as it was (the saved file read back);
 # - a press on the canvas that closes the Fill swatch's popover keeps the
 #   rectangle selected;
-# - File > Open Recent > an entry closes the File menu.
+# - File > Open Recent > an entry closes the File menu;
+# - Find and Replace opened a second time takes typing and Tab as the first
+#   time (each Replace All renames the rectangles, the saved file read back);
+# - the Command Palette opened again at once after Enter ran an entry (the
+#   keys reaching it together) replaces its query: both entries run;
+# - a drag on Canvas Size's Resolution field, kept by Cancel, marks the
+#   document modified (Ctrl+Q asks) and one Ctrl+Z takes it back;
+# - Escape with Page Setup's Paper Size list open closes only the list.
 set -euo pipefail
 editor="$1"
 source "$(dirname "$0")/lib/scratch.sh"
@@ -87,4 +94,93 @@ flow_wait "the File menu to close" title_closed || fail "$size: choosing an Open
 flow_stop_editor
 PART
 flow_run_sizes 55 window
+
+flow_part again <<'PART'
+size="$1"
+width=${size%x*} height=${size#*x}
+cp "$work/fixture.lx.png" "$flow_dir/again.lx.png"
+file="$flow_dir/again.lx.png"
+flow_start_editor "$flow_dir/again.log" "$editor" --new "$file" --size "$size" || exit 1
+flow_key Escape
+flow_move 5 300
+# The centred dialogs' places: from the window's centre.
+cx=$((width / 2)) cy=$((height / 2))
+# The window before a dialog opens, then whether the dialog shows over its middle.
+settled() { flow_move 5 300 && flow_wait "the window to settle" flow_capture_steady before; }
+dialog_shows() { flow_region_changed before "$1" $((cx - 100)) $((cy - 60)) 200 80; }
+document() { python3 "$flow_lib/document.py" names "$1" | sort -u | tr '\n' ' '; }
+
+# Find and Replace, twice: typed and tabbed at xdotool's own pace.
+replace_names() {
+  settled
+  xdotool key ctrl+f
+  flow_wait "Find and Replace to open" dialog_shows find || fail "$size: Ctrl+F showed no Find and Replace"
+  xdotool type "$1"
+  xdotool key Tab
+  xdotool type "$2"
+  flow_click $((cx - 125)) $((cy + 30))  # Replace All
+  flow_key Escape
+}
+replace_names Rectangle Box
+replace_names Box Crate
+flow_save "$file" "Ctrl+S after the two Replace All"
+[[ "$(document "$file")" == "Crate " ]] || fail "$size: after two Replace All the names are $(document "$file")"
+
+# The palette: Enter runs the star, the palette opens again at once and its
+# new query runs the layer.
+layers=$(flow_info "$file" layers) objects=$(flow_info "$file" objects)
+settled
+xdotool key ctrl+k
+flow_wait "the palette to open" dialog_shows palette || fail "$size: Ctrl+K showed no palette"
+xdotool type autoshape.star
+# Enter, Ctrl+K and the new query reach the editor at once.
+flow_paused bash -c 'xdotool key --window "$1" Return ctrl+k && xdotool type --window "$1" layer.add' - "$window"
+flow_wait "the palette to open again" flow_idle
+xdotool key Return
+flow_wait "the palette's entries to run" flow_idle
+flow_key Escape  # a palette left open by a query that found nothing
+flow_save "$file" "Ctrl+S after the palette"
+flow_expect_info "$file" objects $((objects + 1)) "$size: the palette's star"
+flow_expect_info "$file" layers $((layers + 1)) "$size: the palette's layer, its query typed at once"
+
+# Canvas Size: a drag on Resolution over several frames, then Cancel.
+dx=$((cx - 280)) dy=$((cy - 170))
+settled
+flow_click 19 12
+flow_click 53 484  # File ▸ Canvas Size…
+flow_wait "Canvas Size to open" dialog_shows canvas || fail "$size: no Canvas Size dialog"
+flow_drag $((dx + 250)) $((dy + 178)) $((dx + 270)) $((dy + 178)) 5
+flow_click $((dx + 123)) $((dy + 229))  # Cancel
+flow_key ctrl+q
+flow_wait "the quit to be asked about" flow_idle
+flow_alive "$pid" || { fail "$size: Ctrl+Q quit without asking after the resolution changed"; exit 1; }
+flow_key Escape  # the prompt's Cancel
+flow_save "$file" "Ctrl+S after the resolution drag"
+dragged=$(flow_info "$file" dpi)
+((dragged > 144)) || fail "$size: the drag left the resolution at $dragged"
+flow_key ctrl+z
+flow_save "$file" "Ctrl+S after one Ctrl+Z"
+flow_expect_info "$file" dpi 144 "$size: one Ctrl+Z after the drag to $dragged"
+
+# Page Setup: Escape with the Paper Size list open closes the list alone.
+px=$((cx - 220)) py=$((cy - 180))
+settled
+flow_click 19 12
+flow_click 53 421  # File ▸ Page Setup…
+flow_wait "Page Setup to open" dialog_shows setup || fail "$size: no Page Setup dialog"
+flow_move $((px + 165)) $((py + 88))  # over Paper Size
+flow_capture_steady setup
+flow_click $((px + 165)) $((py + 88))
+flow_wait "the Paper Size list" flow_region_changed setup list $((px + 60)) $((py + 100)) 200 80 ||
+  fail "$size: the Paper Size list did not open"
+flow_key Escape
+as_before() { flow_capture "$1" && (($(flow_probe differ "$(flow_capture_path setup)" "$(flow_capture_path "$1")" 0 26 "$width" $((height - 48))) == 0)); }
+flow_wait "Escape to close the list alone" as_before escaped || fail "$size: Escape did more than close the list"
+flow_key Escape
+flow_move 5 300
+closed() { flow_capture closed && (($(flow_probe differ "$(flow_capture_path before)" "$(flow_capture_path closed)" $px $py 440 200) == 0)); }
+flow_wait "the second Escape to close Page Setup" closed || fail "$size: the second Escape left Page Setup open"
+flow_stop_editor
+PART
+flow_run_sizes 90 again
 flow_end "dialog and field key"

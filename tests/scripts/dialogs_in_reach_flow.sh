@@ -6,7 +6,9 @@
 # inside, below the menu bar, and the front one shows its close box and
 # its main button. HTML Setup and the MCP console remembered at 1920 × 1080
 # open inside at 960 × 640. About opened alone keeps its close box and Close
-# button inside after the shrink, and Escape closes Page Setup.
+# button inside after the shrink, and Escape closes Page Setup. At 1360 × 860
+# and 960 × 640 the file browser dragged by its title toward the far corner
+# keeps its top row inside, and a click on its close box closes it.
 set -euo pipefail
 editor="$1"
 source "$(dirname "$0")/lib/scratch.sh"
@@ -144,4 +146,53 @@ flow_stop_editor
 PART
 # Room for the 1920 × 1080 window.
 FLOW_SCREEN=2000x1200x24 flow_run 150 window || fail "the window flow did not pass"
+
+flow_part browser <<'PART'
+size="$1"
+width=${size%x*} height=${size#*x}
+memory="$APPDATA/Tavorline/imgui.ini"
+# "x y w h" of the browser as the layout memory holds it.
+browser_place() {
+  python3 - "$memory" <<'PY' 2>/dev/null
+import sys
+found, pos, size = False, None, None
+for line in open(sys.argv[1], encoding="utf-8"):
+    line = line.strip()
+    if line.startswith("[Window]["):
+        found = line == "[Window][###file_browser]"
+    elif found and line.startswith("Pos="):
+        pos = line[4:]
+    elif found and line.startswith("Size="):
+        size = line[5:]
+print(pos.replace(",", " "), size.replace(",", " "))
+PY
+}
+flow_start_editor "$flow_dir/editor.log" "$editor" --new --size "$size" || exit 1
+flow_key Escape
+flow_move 5 300
+flow_wait "the window to settle" flow_capture_steady before
+flow_key ctrl+o
+# It opens at the centre, 780 wide and up to 500 high.
+bx=$(((width - 780) / 2)) by=$(((height - (height - 48 < 500 ? height - 48 : 500)) / 2))
+opened() { flow_region_changed before opened $((bx + 100)) $((by + 2)) 400 16; }
+flow_wait "the file browser to open" opened || fail "$size: Ctrl+O showed no file browser"
+flow_drag $((bx + 200)) $((by + 10)) $((width - 3)) $((height - 3)) 8
+flow_move $((width / 2)) 40
+place=""
+top_row_inside() {
+  place=$(browser_place) && read -r x y w h <<<"$place" && [[ -n "$w" ]] || return 1
+  x=${x%.*} y=${y%.*} w=${w%.*}
+  ((x > bx && x >= 0 && x + w <= width && y >= 26 && y + 20 <= height))
+}
+flow_wait "the dragged browser's place in the layout memory" top_row_inside ||
+  fail "$size: the browser dragged to the corner lies at ${place:-no place}"
+read -r x y w h <<<"$place"
+x=${x%.*} y=${y%.*} w=${w%.*}
+flow_click $((x + w - 12)) $((y + 10))  # its close box
+flow_move 5 300
+gone() { flow_capture gone && (($(flow_probe differ "$(flow_capture_path before)" "$(flow_capture_path gone)" 0 26 "$width" $((height - 48))) == 0)); }
+flow_wait "the close box to close the browser" gone || fail "$size: a click on the browser's close box left it open"
+flow_stop_editor
+PART
+flow_run_sizes 60 browser
 flow_end "dialog reach"

@@ -434,14 +434,18 @@ TEST_F(AutomationWindows, LeavingTheBlankKeyFieldNamesTheEnvironmentKey) {
     EXPECT_EQ(app.ai_status, "Using TAVORLINE_AI_API_KEY from environment.");
     ::unsetenv("TAVORLINE_AI_API_KEY");
 
-    // Escape closes the assistant's windows, as Cancel does, and both keep edits.
+    // Escape closes the endpoint window alone, as Cancel does, and keeps
+    // edits; the next one closes AI Chat under it.
     app.ai_chat_visible = true;
     app.ai_model = "kept-model";
     ui.press_key(Key::Escape);
     ui.run_layout(app, 2);
     EXPECT_FALSE(app.ai_settings_visible);
-    EXPECT_FALSE(app.ai_chat_visible);
+    EXPECT_TRUE(app.ai_chat_visible);
     EXPECT_EQ(app.ai_model, "kept-model");
+    ui.press_key(Key::Escape);
+    ui.run_layout(app, 2);
+    EXPECT_FALSE(app.ai_chat_visible);
     app.ai_settings_visible = true;
     ui.run_layout(app, 2);
     ASSERT_TRUE(click(kSettings, "Cancel"));

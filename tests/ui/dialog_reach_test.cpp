@@ -112,3 +112,34 @@ TEST(DialogReach, EscapeClosesEachDialogAndOnlyThat) {
     EXPECT_FALSE(app.quit_confirmed);
     EXPECT_TRUE(app.doc.dirty);
 }
+
+// The file browser dragged far toward any side keeps its top row, with the
+// close box at its right end, inside the main window.
+TEST(DialogReach, TheFileBrowserDraggedFarKeepsItsTopRowInside) {
+    for (ImVec2 display : {ImVec2(1360, 860), ImVec2(960, 640)}) {
+        ui_test::UiHarness ui(display);
+        EditorApp app = test_app_state();
+        app.file_browser_visible = true;
+        ui.run_layout(app, 2);
+        ImGuiWindow* browser = ui.drawn_window("File Browser###file_browser");
+        ASSERT_NE(browser, nullptr);
+        const ImVec2 size = browser->Size;
+        const float row = ImGui::GetFrameHeight();
+        for (ImVec2 dragged_to : {ImVec2(display.x - 40, display.y - 35), ImVec2(-size.x + 45, 300),
+                                  ImVec2(200, display.y - 10), ImVec2(display.x - 100, -200)}) {
+            SCOPED_TRACE(::testing::Message() << display.x << " × " << display.y << ", dragged to " << dragged_to.x
+                                              << ", " << dragged_to.y);
+            ImGui::SetWindowPos(browser, dragged_to);
+            ui.run_layout(app);
+            EXPECT_GE(browser->Pos.x, 0.0f);
+            EXPECT_LE(browser->Pos.x + browser->Size.x, display.x) << "the close box is inside";
+            EXPECT_GE(browser->Pos.y, 0.0f);
+            EXPECT_LE(browser->Pos.y + row, display.y);
+            EXPECT_EQ(browser->Size, size);
+        }
+        // Within reach, the user's place stays.
+        ImGui::SetWindowPos(browser, ImVec2(10, display.y - size.y - 10));
+        ui.run_layout(app);
+        EXPECT_EQ(browser->Pos, ImVec2(10, display.y - size.y - 10));
+    }
+}

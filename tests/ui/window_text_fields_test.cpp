@@ -95,6 +95,72 @@ TEST_F(WindowTextFields, FindAndReplaceTakesTheKeyboardWhenItOpens) {
     EXPECT_EQ(app.find_text, "Tav") << "opening selected the old query, so typing replaced it";
 }
 
+// Opened again, Find and Replace is as on its first opening: typing replaces
+// the old Find text and Tab goes on to Replace with; closed by Escape or by
+// Close and opened again at once, by its shortcut in the next frame.
+TEST_F(WindowTextFields, FindAndReplaceOpenedAgainTakesTabAndTypingAsTheFirstTime) {
+    auto key = [](int code) {
+        return std::vector<QueuedInput>{queued_key(code, true, false, 0), queued_key(code, false, false, 0)};
+    };
+    auto session = [&](std::string_view find, std::string_view replacement) {
+        type(text(find));
+        // Typed straight after Tab, as quick hands do.
+        std::vector<QueuedInput> tab_then_text = key(GLFW_KEY_TAB);
+        for (QueuedInput& input : text(replacement)) tab_then_text.push_back(input);
+        type(tab_then_text);
+        EXPECT_EQ(app.find_text, find);
+        EXPECT_EQ(app.replace_text, replacement) << "Tab went on to Replace with";
+    };
+    app.find_replace_visible = true;
+    ui.run_layout(app, 3);
+    session("apple", "pear");
+    for (const char* closing : {"Escape", "Close"}) {
+        SCOPED_TRACE(closing);
+        if (std::string_view(closing) == "Escape") {
+            type(key(GLFW_KEY_ESCAPE));
+        } else {
+            // The Close button, clicked: the window opens again in the next frame.
+            ImGuiWindow* window = ui.drawn_window("Find and Replace");
+            ASSERT_NE(window, nullptr);
+            std::optional<ImVec2> button = ui.find_in_layout(app, *window, ImHashStr("Close", 0, window->ID));
+            ASSERT_TRUE(button);
+            ui.set_mouse_button(0, true);
+            ui.run_layout(app);
+            ui.set_mouse_button(0, false);
+            ui.run_layout(app);
+        }
+        EXPECT_FALSE(app.find_replace_visible);
+        app.find_replace_visible = true;
+        ui.run_layout(app, 2);
+        session("plum", "fig");
+    }
+}
+
+// The palette run by Enter and opened again in the very next frame: its
+// last query is selected, so the new query replaces it.
+TEST_F(WindowTextFields, ThePaletteOpenedAgainAtOnceReplacesItsQuery) {
+    app.command_palette_visible = true;
+    ui.run_layout(app, 3);
+    type(text("layer.add"));
+    const std::size_t layers = app.doc.pages[0].layers.size();
+    std::deque<QueuedInput> enter{queued_key(GLFW_KEY_ENTER, true, false, 0)};
+    for (InputEvent& event : feed_frame_input(ui.io(), held, take_frame_input(enter))) ui.queue_event(std::move(event));
+    ui.run_layout(app);
+    ASSERT_FALSE(app.command_palette_visible) << "Enter ran the entry";
+    EXPECT_EQ(app.doc.pages[0].layers.size(), layers + 1);
+    app.command_palette_visible = true;  // its shortcut, in the next frame
+    type({queued_key(GLFW_KEY_ENTER, false, false, 0)});
+    type(text("state"));
+    EXPECT_EQ(app.palette_query, "state");
+
+    // Typed in the very frame it opens: the characters are neither lost nor doubled.
+    app.command_palette_visible = false;
+    ui.run_layout(app, 2);
+    app.command_palette_visible = true;
+    type(text("grid"));
+    EXPECT_EQ(app.palette_query, "grid");
+}
+
 // A click in the window that misses its field gives the field the keyboard
 // back: the Ctrl+A and BackSpace that follow act on the field, never on the
 // page behind the window.

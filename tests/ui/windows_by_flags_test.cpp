@@ -194,3 +194,45 @@ TEST_F(WindowsByFlags, WelcomeIsExactlyItsSizeAtTheCentre) {
     EXPECT_TRUE(welcome->Flags & ImGuiWindowFlags_NoTitleBar);
     EXPECT_TRUE(app.welcome_visible) << "nothing is written back";
 }
+
+// Escape with a dialog's list open closes the list alone; the next Escape
+// closes the dialog, as its Cancel.
+TEST_F(WindowsByFlags, EscapeWithAListOpenClosesOnlyTheList) {
+    struct Case {
+        const char* title;
+        bool EditorApp::*flag;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"Page Setup", &EditorApp::page_setup_visible, "##page_setup_paper"},
+        {"HTML Setup", &EditorApp::html_setup_visible, "##html_setup_markup"},
+        {"HTML Setup", &EditorApp::html_setup_visible, "##html_setup_extension"},
+        {"Canvas Size & Resolution", &EditorApp::canvas_size_visible, "##canvas_unit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.title << " " << c.list);
+        EditorApp state = test_app_state();
+        ui_test::UiHarness sized;
+        state.*c.flag = true;
+        sized.run_layout(state, 3);
+        ImGuiWindow* dialog = sized.drawn_window(c.title);
+        ASSERT_NE(dialog, nullptr);
+        const ImGuiID list = ImHashStr(c.list, 0, dialog->ID);
+        std::optional<ImVec2> at = sized.find_in_layout(state, *dialog, list);
+        ASSERT_TRUE(at) << "the list's box is drawn";
+        sized.set_mouse_button(0, true);
+        sized.run_layout(state);
+        sized.set_mouse_button(0, false);
+        sized.run_layout(state, 2);
+        ASSERT_EQ(GImGui->OpenPopupStack.Size, 1) << "the click opened the list";
+
+        sized.press_key(Key::Escape);
+        sized.run_layout(state, 2);
+        EXPECT_EQ(GImGui->OpenPopupStack.Size, 0) << "Escape closed the list";
+        EXPECT_TRUE(state.*c.flag) << "and only the list";
+
+        sized.press_key(Key::Escape);
+        sized.run_layout(state, 2);
+        EXPECT_FALSE(state.*c.flag) << "the next Escape closes the dialog";
+    }
+}

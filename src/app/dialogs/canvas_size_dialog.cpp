@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/edit/history.h"
 #include "app/editor_app.h"
 #include "app/object/pages.h"
 #include "base/numeric.h"
@@ -117,11 +118,22 @@ void edit_canvas_size(EditorApp& app, std::optional<float> width, std::optional<
     }
 }
 
-void edit_document_resolution(EditorApp& app, std::uint32_t resolution) {
+void edit_document_resolution(EditorApp& app, std::uint32_t resolution, EditGesture gesture) {
     resolution = std::clamp<std::uint32_t>(resolution, 36, 1200);
     if (app.doc.dpi == resolution) return;
+    const bool continues = continues_edit_gesture(app, gesture.held_control, gesture.frame);
+    if (continues && !app.undo_stack.empty() && app.undo_stack.back().resolution == resolution) {
+        // Back where the gesture began: its step goes, and so does the mark.
+        pop_last_history(app);
+        app.doc.dpi = resolution;
+        app.doc.dirty = app.resolution_dirty_before;
+        app.held_edit.reset();
+        return;
+    }
+    if (!continues) app.resolution_dirty_before = app.doc.dirty;
+    record_setting_in_gesture(app, gesture, "Document Resolution",
+                              [&](UndoSnapshot& step) { step.resolution = app.doc.dpi; });
     app.doc.dpi = resolution;
-    // No undo step, but a quit must not lose it.
     app.doc.dirty = true;
 }
 

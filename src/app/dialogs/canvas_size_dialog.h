@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/inspector/edit_gestures.h"
 #include "app/options.h"
 #include "doc/model.h"
 
@@ -57,9 +58,14 @@ ShownCanvasSize shown_canvas_size(const EditorApp& app);
 // follows, the width winning when both changed.
 void edit_canvas_size(EditorApp& app, std::optional<float> width, std::optional<float> height);
 
-// A new resolution for the working document (36 .. 1200); a change marks
-// the document modified, without an undo step.
-void edit_document_resolution(EditorApp& app, std::uint32_t resolution);
+// A new resolution for the working document (36 .. 1200) from the gesture
+// on the resolution field or its presets: a change marks the document
+// modified, and the gesture's first change records the undo step
+// "Document Resolution" (later ones of the same drag or typing record
+// none). A gesture that comes back to the resolution it started from
+// leaves no step behind, and the document's modified flag as it was.
+// Cancel keeps the resolution: it is the document's, not the dialog's.
+void edit_document_resolution(EditorApp& app, std::uint32_t resolution, EditGesture gesture = {});
 
 // "Anchor: {}  ·  free proportions" (or "locked proportions").
 std::string canvas_size_anchor_line(const EditorApp& app);

@@ -100,6 +100,10 @@ void restore_step(EditorApp& app, UndoSnapshot step, std::vector<UndoSnapshot>& 
         reverse.matte = app.doc.optimize.matte;
         app.doc.optimize.matte = *step.matte;
     }
+    if (step.resolution) {
+        reverse.resolution = app.doc.dpi;
+        app.doc.dpi = *step.resolution;
+    }
     if (step.state_delay && step.state_delay->state < page.states.size()) {
         std::uint32_t& delay = page.states[step.state_delay->state].delay_cs;
         reverse.state_delay = StateDelay{step.state_delay->state, delay};

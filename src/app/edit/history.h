@@ -35,9 +35,9 @@ struct StateDelay {
 // One undo or redo step: the working layers of one page with its size and
 // the animation state they belong to (so that a step never lands in another
 // page or state), and those of any other pages the edit changed (Replace All
-// reaches every page). A step of an edit that changed the page's background
-// or the document's matte colour, or a state's delay, holds that as it was,
-// too; other steps leave them alone.
+// reaches every page). A step of an edit that changed the page's background,
+// the document's matte colour or resolution, or a state's delay, holds that
+// as it was, too; other steps leave them alone.
 struct UndoSnapshot {
     std::string label;
     std::vector<Layer> layers;
@@ -47,6 +47,7 @@ struct UndoSnapshot {
     std::vector<PageLayers> other_pages;
     std::optional<PageBackground> background;
     std::optional<Rgba> matte;
+    std::optional<std::uint32_t> resolution;
     std::optional<StateDelay> state_delay;
 };
 

@@ -105,6 +105,12 @@ Tool tool_for_letter(Tool letter_tool, Tool current) {
 }
 
 void escape_duties(EditorApp& app) {
+    // The AI endpoint window, opened over AI Chat from it, closes alone, as
+    // an open list closes before its dialog; a menu open over it goes first.
+    if (app.ai_settings_visible && !app.open_top_menu && !app.context_menu_at && !app.tool_flyout) {
+        app.ai_settings_visible = false;
+        return;
+    }
     if (escape_closes_something(app)) {
         app.open_top_menu.reset();
         app.context_menu_at.reset();

@@ -183,9 +183,10 @@ using ShortcutAction = std::variant<
 // shape tools. Any other letter gives its tool.
 Tool tool_for_letter(Tool letter_tool, Tool current);
 
-// Escape's duties: closes every window it closes (with the resets their
-// Cancel does) and the welcome screen with them; else the welcome screen;
-// else abandons the gesture in progress and returns to the Pointer.
+// Escape's duties: the AI endpoint window, when open and no menu is over
+// it, closes alone; else closes every window it closes (with the resets
+// their Cancel does) and the welcome screen with them; else the welcome
+// screen; else abandons the gesture in progress and returns to the Pointer.
 void escape_duties(EditorApp& app);
 
 // Ctrl+Shift+A: nothing selected, the context menu and the welcome screen closed.
