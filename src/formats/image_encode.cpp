@@ -12,6 +12,7 @@
 #include <png.h>
 #include <webp/encode.h>
 
+#include "formats/image_decode.h"
 #include "formats/tiff_stream.h"
 
 namespace tavorline {
@@ -70,6 +71,9 @@ bool run_png_write(PngWriteJob& job) {
         return false;
     }
     png_set_write_fn(png, &job, png_append, png_flush);
+    // libpng refuses sides above 1,000,000 unless told otherwise; what the
+    // reader opens, the writer writes.
+    png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_set_IHDR(png, info, job.image->width, job.image->height, 8, PNG_COLOR_TYPE_RGB_ALPHA,

@@ -15,6 +15,7 @@
 #include "app/commands.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
+#include "formats/image_decode.h"
 #include "formats/image_encode.h"
 #include "formats/layered_png.h"
 #include "platform/process.h"
@@ -335,6 +336,37 @@ TEST(CommandLine, ExportAndConvert) {
     ProcessOutput unwritable = run({"export", "--demo", "/no/such/folder/x.png"});
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(unwritable.standard_error.starts_with("tavorline export failed: ")) << unwritable.standard_error;
+}
+
+// A picture as wide as a side may be is written as PNG and as the layered
+// file, and each reads back with every pixel.
+TEST(CommandLine, TheWidestPictureIsWrittenAndReadBack) {
+    TemporaryFolder folder;
+    const std::uint32_t width = tavorline::kMaxDecodedSide;
+    tavorline::RgbaImage picture{width, 1, {}};
+    picture.pixels.resize(std::size_t{width} * 4);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 255;
+    const std::string tiff = folder.file("wide.tiff");
+    auto tiff_bytes = tavorline::encode_tiff(picture).value();
+    write_file(tiff, std::string(tiff_bytes.begin(), tiff_bytes.end()));
+
+    const std::string png = folder.file("wide.png");
+    const std::string layered = folder.file("wide.lx.png");
+    const std::string again = folder.file("again.png");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"convert", tiff, png},
+                                                 {"convert", png, layered}, {"export", layered, again}}) {
+        ProcessOutput output = run(args);
+        ASSERT_EQ(output.exit_code, 0) << args[2] << ": " << output.standard_error;
+        const std::string text = read_file(args[2]);
+        auto decoded = tavorline::decode_image({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        ASSERT_TRUE(decoded.ok()) << args[2] << ": " << decoded.error();
+        EXPECT_EQ(decoded->width, width);
+        EXPECT_EQ(decoded->height, 1u);
+        EXPECT_TRUE(decoded->pixels == picture.pixels) << args[2];
+        json summary = json::parse(run({"info", args[2]}).standard_output);
+        EXPECT_EQ(summary["width"], width) << args[2];
+    }
 }
 
 // A page size from a file that no whole number of pixels gives (beyond the
