@@ -83,6 +83,41 @@ TEST(DocumentJsonFaults, NonFiniteFloatsAreWrittenAsNullAndReadBack) {
     EXPECT_EQ(written(read.value()), text);
 }
 
+// A number no 32-bit float holds is refused where it stands, naming its
+// field, in both carriers; the document is not read with an infinity in it.
+TEST(DocumentJsonFaults, FloatsBeyondTheirRangeAreRefusedNamingTheField) {
+    const std::string text = written(json_fixture_document());
+    struct Case {
+        std::string written;  // as the writer puts it
+        std::string edited;
+        std::string field;
+    };
+    const Case cases[] = {
+        {R"("name":"Page 1","width":64.0)", R"("name":"Page 1","width":1e308)", "pages.width"},
+        {R"({"Glow":{"radius":3.0)", R"({"Glow":{"radius":1e39)", "pages.layers.objects.effects.radius"},
+        {R"("min":{"x":1.0,"y":2.0})", R"("min":[1.0,-1e308])", "pages.layers.objects.kind.min.y"},
+        {R"("stroke":[0,0,0,255],"width":1.0)", R"("stroke":[0,0,0,255],"width":-3.5e38)",
+         "pages.layers.objects.width"},
+        {R"("guides_h":[8.0])", R"("guides_h":[8.0,1e300])", "pages.guides_h"},
+        {R"("Fixture","width":64.0)", R"("Fixture","width":1e+40)", "width"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        const std::size_t at = text.find(c.written);
+        ASSERT_NE(at, std::string::npos);
+        std::string edited = text;
+        edited.replace(at, c.written.size(), c.edited);
+        auto read = deserialize_document(edited);
+        auto carried = read_in_carrier(edited);
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find(" in `" + c.field + "`, expected f32"), std::string::npos) << read.error();
+        EXPECT_TRUE(read.error().starts_with("invalid value: floating point `")) << read.error();
+        ASSERT_FALSE(carried.ok());
+        EXPECT_NE(carried.error().find(" in `documents." + c.field + "`, expected f32"), std::string::npos)
+            << carried.error();
+    }
+}
+
 TEST(DocumentJsonFaults, EveryFloatOfTheDemoMayBeNull) {
     EditorApp app = test_app_state();
     build_demo_showcase(app);

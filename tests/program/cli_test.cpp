@@ -369,9 +369,9 @@ TEST(CommandLine, TheWidestPictureIsWrittenAndReadBack) {
     }
 }
 
-// A page size from a file that no whole number of pixels gives (beyond the
-// 32-bit float range, or past the side limit) is refused by every role that
-// turns it into pixels, with the same message, and nothing is written.
+// A page size from a file that no whole number of pixels gives (not a
+// number, or past the side limit) is refused by every role that turns it
+// into pixels, with the same message, and nothing is written.
 TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
     TemporaryFolder folder;
     auto layered_with_page_width = [&](const std::string& name, const std::string& width) {
@@ -393,7 +393,7 @@ TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
         std::string file;
         std::string message;
     };
-    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "1e308"), not_finite},
+    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "null"), not_finite},
                           Case{layered_with_page_width("wide.lx.png", "2000000"), too_wide}}) {
         SCOPED_TRACE(c.file);
         expect_failure(run({"info", c.file}), "tavorline info: " + c.message);
@@ -406,6 +406,58 @@ TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
         json reply = json::parse(served.standard_output);
         EXPECT_EQ(reply["result"]["isError"], true);
         EXPECT_EQ(reply["result"]["content"][0]["text"], c.message);
+    }
+}
+
+// A size in a layered file that no 32-bit float holds is refused by the
+// reader, naming the field: the roles say so and go on with the file's
+// picture, never with a value that would be written back as null.
+TEST(CommandLine, NumbersBeyondTheFloatRangeAreRefusedNamingTheField) {
+    TemporaryFolder folder;
+    tavorline::Document doc = tavorline::new_default_document(100, 80);
+    tavorline::Obj glowing = tavorline::new_object(tavorline::Rect{{10, 10}, {50, 40}, 0, true}, tavorline::Rgba{9, 9, 9, 255}, std::nullopt);
+    glowing.effects = {tavorline::Glow{4.0f, {255, 0, 0, 255}, false, true}};
+    tavorline::current_page_mut(doc).layers[0].objects.push_back(glowing);
+    tavorline::sync_current_state(tavorline::current_page_mut(doc));
+    const std::string text = tavorline::serialize_document(doc).value();
+    struct Case {
+        std::string written;
+        std::string edited;
+        std::string field;
+    };
+    const Case cases[] = {
+        {R"("name":"Page 1","width":100.0)", R"("name":"Page 1","width":1e308)", "pages.width"},
+        {R"({"Glow":{"radius":4.0)", R"({"Glow":{"radius":1e308)", "pages.layers.objects.effects.radius"},
+        {R"("max":{"x":50.0)", R"("max":{"x":-1e308)", "pages.layers.objects.kind.max.x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string edited = text;
+        const std::size_t at = edited.find(c.written);
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, c.written.size(), c.edited);
+        tavorline::RgbaImage picture{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200)};
+        auto bytes = tavorline::embed_document_chunk(tavorline::encode_png(picture).value(), edited).value();
+        const std::string path = folder.file("beyond.lx.png");
+        write_file(path, std::string(bytes.begin(), bytes.end()));
+        const std::string refusal = "(invalid value: floating point `" + c.edited.substr(c.edited.rfind(':') + 1) +
+                                    "` in `" + c.field + "`, expected f32";
+
+        ProcessOutput summary = run({"info", path});
+        ASSERT_EQ(summary.exit_code, 0) << summary.standard_error;
+        EXPECT_TRUE(summary.standard_error.starts_with("tavorline info: could not read the document data in " + path +
+                                                       " " + refusal))
+            << summary.standard_error;
+        json read = json::parse(summary.standard_output);
+        EXPECT_EQ(read["width"], 3) << "the file's picture, not the document";
+
+        const std::string out = folder.file("again.lx.png");
+        ProcessOutput converted = run({"convert", path, out});
+        EXPECT_EQ(converted.exit_code, 0) << converted.standard_error;
+        EXPECT_NE(converted.standard_error.find(refusal), std::string::npos) << converted.standard_error;
+        ProcessOutput written = run({"info", out});
+        EXPECT_EQ(written.standard_error, "");
+        EXPECT_EQ(json::parse(written.standard_output)["width"], 3);
     }
 }
 
