@@ -91,6 +91,9 @@ public:
     // A counter for the caller's own recursive records (the document reader
     // counts nested groups in it).
     std::size_t record_depth = 0;
+    // A count of the caller's records, kept while it counts them (the
+    // document reader counts objects against its limit in it).
+    std::size_t* record_count = nullptr;
 
     // The record fields being read, innermost first (`read_record` keeps
     // it), so that a refusal can name where it is.

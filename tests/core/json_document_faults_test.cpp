@@ -118,6 +118,56 @@ TEST(DocumentJsonFaults, FloatsBeyondTheirRangeAreRefusedNamingTheField) {
     }
 }
 
+// A document text whose first layer holds `count` plain lines, and whose
+// state holds as many again when `in_state`.
+std::string document_of_lines(std::size_t count, bool in_state) {
+    std::string text = written(new_default_document(100, 80));
+    std::string objects = "\"objects\":[";
+    objects.reserve(count * 72 + 16);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) objects += ',';
+        objects += R"([{"Line":[[0,0],[1,1]]},null,null,null,1,1,"Normal","",true,false,[]])";
+    }
+    objects += ']';
+    // The state's first layer, then the page's (which comes before it).
+    for (std::size_t from : {in_state ? text.find("\"states\"") : std::string::npos, std::size_t{0}}) {
+        if (from == std::string::npos) continue;
+        std::size_t at = text.find("\"objects\":[]", from);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, 12, objects);
+    }
+    return text;
+}
+
+// A document of more objects than one may hold is refused as it is read,
+// saying so, and told apart from damage; one at the limit reads, and the
+// states' copies of the layers do not count.
+TEST(DocumentJsonFaults, DocumentsOverTheObjectLimitAreRefused) {
+    struct Case {
+        std::size_t lines;
+        bool in_state;
+        bool refused;
+    };
+    for (Case c : {Case{kMaxDocumentObjects, true, false}, Case{kMaxDocumentObjects + 1, false, true}}) {
+        SCOPED_TRACE(c.lines);
+        bool too_many = false;
+        auto read = deserialize_document(document_of_lines(c.lines, c.in_state), too_many);
+        EXPECT_EQ(too_many, c.refused);
+        ASSERT_EQ(read.ok(), !c.refused) << (read.ok() ? "" : read.error());
+        if (c.refused) {
+            EXPECT_TRUE(read.error().starts_with(
+                "the document holds more than 1000000 objects, the most one document may hold at line 1 column"))
+                << read.error();
+            continue;
+        }
+        EXPECT_EQ(read->pages[0].layers[0].objects.size(), c.lines);
+        EXPECT_EQ(read->pages[0].states[0].layers[0].objects.size(), c.lines);
+    }
+    bool too_many = true;
+    EXPECT_FALSE(deserialize_document("{\"name\":1}", too_many).ok());
+    EXPECT_FALSE(too_many) << "damage is not a refusal for size";
+}
+
 TEST(DocumentJsonFaults, EveryFloatOfTheDemoMayBeNull) {
     EditorApp app = test_app_state();
     build_demo_showcase(app);
