@@ -18,6 +18,7 @@
 #include "formats/image_decode.h"
 #include "formats/image_encode.h"
 #include "formats/layered_png.h"
+#include "formats/svg_reader.h"
 #include "platform/process.h"
 
 using nlohmann::json;
@@ -459,6 +460,34 @@ TEST(CommandLine, NumbersBeyondTheFloatRangeAreRefusedNamingTheField) {
         EXPECT_EQ(written.standard_error, "");
         EXPECT_EQ(json::parse(written.standard_output)["width"], 3);
     }
+}
+
+// The SVG written from a page of as many objects as an SVG may bring in
+// opens again, its background as the page's colour.
+TEST(CommandLine, TheSvgOfTheLargestPageReadsBack) {
+    TemporaryFolder folder;
+    std::string source = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080">)" "\n";
+    for (std::size_t i = 0; i < tavorline::kMaxSvgShapes; ++i) {
+        source += fmt::format(R"(<rect x="{}" y="{}" width="3" height="2" fill="#{:06x}"/>)" "\n", i % 1900, i / 1900 * 3 % 1070,
+                              i * 2654435761u % 0xffffff);
+    }
+    source += "</svg>\n";
+    const std::string in = folder.file("in.svg");
+    write_file(in, source);
+    const std::string layered = folder.file("page.lx.png");
+    ASSERT_EQ(run({"convert", in, layered}).exit_code, 0);
+    const std::string written = folder.file("written.svg");
+    ProcessOutput exported = run({"export", layered, written});
+    ASSERT_EQ(exported.exit_code, 0) << exported.standard_error;
+    ASSERT_NE(read_file(written).find(R"(<rect width="100%" height="100%")"), std::string::npos);
+
+    ProcessOutput summary = run({"info", written});
+    ASSERT_EQ(summary.exit_code, 0) << summary.standard_error;
+    EXPECT_EQ(json::parse(summary.standard_output)["objects"], tavorline::kMaxSvgShapes);
+    const std::string again = folder.file("again.svg");
+    ProcessOutput reopened = run({"convert", written, again});
+    EXPECT_EQ(reopened.exit_code, 0) << reopened.standard_error;
+    EXPECT_EQ(read_file(again), read_file(written));
 }
 
 TEST(CommandLine, BatchConvertsAFolder) {
