@@ -47,7 +47,7 @@ EditorApp new_app_state(std::optional<std::string> screenshot_path) {
 
     app.swatches = swatch_palette();
     app.mcp_request = kSampleMcpRequest;
-    app.status = "Ready — Tavorline";
+    app.status = kReadyStatus;
 
     app.panel_groups = expanded_panel_groups();
     app.workspace_preset = "Expanded Mode";

@@ -48,6 +48,9 @@ struct HeldEdit {
     std::uint64_t seen_frame = 0;
 };
 
+// The status line's greeting in a new state.
+inline constexpr const char* kReadyStatus = "Ready \u2014 Tavorline";
+
 struct EditorApp {
     // ---- Documents and tabs ----
     Document doc;
@@ -84,7 +87,7 @@ struct EditorApp {
     // Steps recorded less steps taken back since the state was made: tells
     // whether an edit did anything (the stack's size stops growing at its limit).
     std::uint64_t steps_recorded = 0;
-    std::string status;
+    std::string status;  // starts as kReadyStatus
     // Edits run by command or request keep the document within this many
     // objects (see guarded_edit.h); lower only in tests.
     std::size_t object_limit = 1'000'000;
@@ -216,6 +219,11 @@ struct EditorApp {
     // The workspace file was refused at start and could not be kept beside
     // it: auto-save tries again to keep it before it writes over it.
     bool refused_workspace_unkept = false;
+    // What the last auto-save had to say (documents left out, a failure),
+    // empty after one that saved everything: the status line takes it only
+    // when it shows nothing else (or the start's greeting), or when a
+    // failure is news.
+    std::string autosave_report;
     bool any_document_dirty = false;
     std::size_t panel_mode_tab = 0;  // first of the panel bodies' mode slots, set by "--tab"
 

@@ -1,5 +1,7 @@
 #include "doc/document_json.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "base/utf8.h"
@@ -67,6 +69,11 @@ std::string nesting_message() {
     return fmt::format("groups nested deeper than {} levels", kMaxGroupDepth);
 }
 
+std::string too_many_objects_message() {
+    return fmt::format("the document holds more than {} objects, the most one document may hold",
+                       kMaxDocumentObjects);
+}
+
 // The file path: a string, or null for none.
 bool read_file_path(JsonReader& reader, Document& doc) {
     int next = reader.peek();
@@ -129,10 +136,21 @@ constexpr JsonField<Page> kPageFields[] = {
     json_field<&Page::guides_v>("guides_v"),
 };
 
+// A state's layers are copies of the page's as they were: their objects do
+// not count against the document's limit.
+bool read_state_layers(JsonReader& reader, AnimationState& state) {
+    std::size_t* counting = std::exchange(reader.record_count, nullptr);
+    bool ok = read_value(reader, state.layers);
+    reader.record_count = counting;
+    return ok;
+}
+
+void write_state_layers(JsonWriter& writer, const AnimationState& state) { write_value(writer, state.layers); }
+
 constexpr JsonField<AnimationState> kAnimationStateFields[] = {
     json_field<&AnimationState::name>("name"),
     json_field<&AnimationState::delay_cs>("delay_cs"),
-    json_field<&AnimationState::layers>("layers"),
+    {"layers", &read_state_layers, &write_state_layers},
 };
 
 constexpr JsonField<Layer> kLayerFields[] = {
@@ -433,6 +451,9 @@ static bool read_value(JsonReader& reader, ObjectList& out) {
         JsonReader::Step step = reader.next_element(first);
         if (step == JsonReader::Step::Failed) return false;
         if (step == JsonReader::Step::End) break;
+        if (reader.record_count && ++*reader.record_count > kMaxDocumentObjects) {
+            return reader.fail(too_many_objects_message());
+        }
         Obj object;
         if (!read_value(reader, object)) return false;
         handles.emplace_back(std::move(object));
@@ -492,7 +513,11 @@ void share_equal_object_lists(Page& page) {
 
 bool read_value(JsonReader& reader, Document& out) {
     out = Document{};
-    if (!read_record(reader, json_record_of(static_cast<const Document*>(nullptr)), out)) return false;
+    std::size_t objects = 0;
+    std::size_t* outer = std::exchange(reader.record_count, &objects);
+    const bool ok = read_record(reader, json_record_of(static_cast<const Document*>(nullptr)), out);
+    reader.record_count = outer;
+    if (!ok) return false;
     ensure_document_has_page(out);
     for (Page& page : out.pages) share_equal_object_lists(page);
     return true;
@@ -500,6 +525,12 @@ bool read_value(JsonReader& reader, Document& out) {
 
 Result<Document> deserialize_document(std::string_view text) {
     return read_json_text<Document>(text, [](JsonReader& reader, Document& doc) { return read_value(reader, doc); });
+}
+
+Result<Document> deserialize_document(std::string_view text, bool& too_many_objects) {
+    Result<Document> read = deserialize_document(text);
+    too_many_objects = !read.ok() && read.error().starts_with(too_many_objects_message() + " at line ");
+    return read;
 }
 
 }  // namespace tavorline

@@ -550,6 +550,7 @@ bool JsonReader::read_f32(float& out) {
         return parse_literal("ull");
     }
     if (c != '-' && !is_digit(c)) return invalid_type("f32");
+    const std::size_t start = pos_;
     Number number;
     if (!parse_number(number)) return false;
     switch (number.kind) {
@@ -557,7 +558,28 @@ bool JsonReader::read_f32(float& out) {
     case Number::Kind::Negative: out = -static_cast<float>(number.magnitude); break;
     case Number::Kind::Float: out = static_cast<float>(number.value); break;
     }
+    if (std::isinf(out)) {
+        constexpr std::size_t kShown = 32;
+        std::string_view literal = text_.substr(start, pos_ - start);
+        std::string shown(literal.substr(0, kShown));
+        if (literal.size() > kShown) shown += "\u2026";
+        const std::string path = field_path();
+        return fail(fmt::format("invalid value: floating point `{}`{}, expected f32 (at most {} in magnitude)", shown,
+                                path.empty() ? "" : fmt::format(" in `{}`", path),
+                                std::numeric_limits<float>::max()));
+    }
     return true;
+}
+
+std::string JsonReader::field_path() const {
+    std::vector<std::string_view> names;
+    for (const FieldTrail* at = field_trail; at; at = at->outer) names.push_back(at->name);
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty()) path.push_back('.');
+        path.append(*name);
+    }
+    return path;
 }
 
 bool JsonReader::read_byte_list(std::vector<std::uint8_t>& out) {

@@ -67,9 +67,12 @@ public:
     bool read_string(std::string& out);
     // Integer literals only (no fraction, no exponent), 0 to `max`.
     bool read_unsigned(std::uint64_t& out, std::uint64_t max, std::string_view what);
-    // Any number, in 64-bit precision then rounded to 32 bits (beyond the
-    // 32-bit range: an infinity). `null` reads as NaN: the writer puts out
-    // every non-finite float as `null`, and what it writes must read back.
+    // Any number, in 64-bit precision then rounded to 32 bits. One beyond the
+    // 32-bit range is refused, naming the field it is in ("invalid value:
+    // floating point `1e308` in `pages.width`, ..."): it cannot be held, and
+    // the infinity it would become is written back as `null`. `null` reads
+    // as NaN: the writer puts out every non-finite float as `null`, and what
+    // it writes must read back.
     bool read_f32(float& out);
     bool read_null(std::string_view what);
     // A list of unsigned 8-bit integers (the pixels of a bitmap).
@@ -88,6 +91,19 @@ public:
     // A counter for the caller's own recursive records (the document reader
     // counts nested groups in it).
     std::size_t record_depth = 0;
+    // A count of the caller's records, kept while it counts them (the
+    // document reader counts objects against its limit in it).
+    std::size_t* record_count = nullptr;
+
+    // The record fields being read, innermost first (`read_record` keeps
+    // it), so that a refusal can name where it is.
+    struct FieldTrail {
+        std::string_view name;
+        const FieldTrail* outer = nullptr;
+    };
+    const FieldTrail* field_trail = nullptr;
+    // The trail as "outer.inner", empty outside any record.
+    std::string field_path() const;
 
 private:
     struct Number {

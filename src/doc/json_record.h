@@ -75,6 +75,16 @@ constexpr JsonField<typename MemberPointer<decltype(Member)>::RecordType> json_f
     return field;
 }
 
+// One field's value, with the field on the reader's trail while it is read.
+template <class Record>
+bool read_field(JsonReader& reader, const JsonField<Record>& field, Record& out) {
+    const JsonReader::FieldTrail trail{field.name, reader.field_trail};
+    reader.field_trail = &trail;
+    const bool ok = field.read(reader, out);
+    reader.field_trail = trail.outer;
+    return ok;
+}
+
 template <class Record>
 bool read_record(JsonReader& reader, const JsonRecord<Record>& record, Record& out) {
     const auto& fields = record.fields;
@@ -105,7 +115,7 @@ bool read_record(JsonReader& reader, const JsonRecord<Record>& record, Record& o
             std::uint64_t bit = std::uint64_t{1} << index;
             if (seen & bit) return reader.fail(fmt::format("duplicate field `{}`", fields[index].name));
             seen |= bit;
-            if (!reader.colon() || !fields[index].read(reader, out)) return false;
+            if (!reader.colon() || !read_field(reader, fields[index], out)) return false;
         }
         for (std::size_t index = 0; index < fields.size(); ++index) {
             if (seen & (std::uint64_t{1} << index)) continue;
@@ -132,7 +142,7 @@ bool read_record(JsonReader& reader, const JsonRecord<Record>& record, Record& o
                 for (std::size_t rest = index; rest < fields.size(); ++rest) fields[rest].set_default(out);
                 break;
             }
-            if (!fields[index].read(reader, out)) return false;
+            if (!read_field(reader, fields[index], out)) return false;
         }
         return reader.end_array();
     }

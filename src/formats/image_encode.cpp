@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <gif_lib.h>
@@ -12,6 +13,7 @@
 #include <png.h>
 #include <webp/encode.h>
 
+#include "formats/image_decode.h"
 #include "formats/tiff_stream.h"
 
 namespace tavorline {
@@ -70,6 +72,9 @@ bool run_png_write(PngWriteJob& job) {
         return false;
     }
     png_set_write_fn(png, &job, png_append, png_flush);
+    // libpng refuses sides above 1,000,000 unless told otherwise; what the
+    // reader opens, the writer writes.
+    png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_set_IHDR(png, info, job.image->width, job.image->height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
@@ -173,6 +178,34 @@ const char* webp_error_text(WebPEncodingError code) {
     }
 }
 
+// A picture of at most `slots` colours (over its pixels that are not
+// transparent) gets exactly those colours as its palette; false when it has more.
+bool exact_gif_palette(const RgbaImage& image, int slots, std::vector<GifByteType>& indices, GifColorType* palette) {
+    std::unordered_map<std::uint32_t, GifByteType> index_of;
+    int used = 0;
+    std::uint32_t last_color = 0;
+    GifByteType last_index = 0;
+    bool have_last = false;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::uint8_t* pixel = image.pixels.data() + i * 4;
+        if (pixel[3] < 128) continue;
+        const std::uint32_t color = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+        if (!have_last || color != last_color) {
+            auto [at, added] = index_of.try_emplace(color, static_cast<GifByteType>(used));
+            if (added) {
+                if (used == slots) return false;
+                palette[used] = GifColorType{pixel[0], pixel[1], pixel[2]};
+                ++used;
+            }
+            last_color = color;
+            last_index = at->second;
+            have_last = true;
+        }
+        indices[i] = last_index;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<FileBytes> encode_png(const RgbaImage& image) {
@@ -212,22 +245,26 @@ Result<FileBytes> encode_gif(const RgbaImage& image) {
     if (!has_pixels(image)) return bad_image();
     if (image.width > 65535 || image.height > 65535) return make_error("GIF images are at most 65535 × 65535 pixels");
     std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    std::vector<GifByteType> red(count), green(count), blue(count), indices(count);
+    std::vector<GifByteType> indices(count);
     bool any_transparent = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        red[i] = image.pixels[i * 4 + 0];
-        green[i] = image.pixels[i * 4 + 1];
-        blue[i] = image.pixels[i * 4 + 2];
-        any_transparent = any_transparent || image.pixels[i * 4 + 3] < 128;
-    }
+    for (std::size_t i = 0; i < count && !any_transparent; ++i) any_transparent = image.pixels[i * 4 + 3] < 128;
     // One palette slot stays free for the transparent index.
-    int colors = any_transparent ? 255 : 256;
-    GifColorType palette[256] = {};
-    if (GifQuantizeBuffer(image.width, image.height, &colors, red.data(), green.data(), blue.data(),
-                          indices.data(), palette) != GIF_OK) {
-        return make_error("could not reduce the picture to 256 colours");
-    }
+    const int slots = any_transparent ? 255 : 256;
     const int transparent_index = 255;
+    GifColorType palette[256] = {};
+    if (!exact_gif_palette(image, slots, indices, palette)) {
+        std::vector<GifByteType> red(count), green(count), blue(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            red[i] = image.pixels[i * 4 + 0];
+            green[i] = image.pixels[i * 4 + 1];
+            blue[i] = image.pixels[i * 4 + 2];
+        }
+        int colors = slots;
+        if (GifQuantizeBuffer(image.width, image.height, &colors, red.data(), green.data(), blue.data(),
+                              indices.data(), palette) != GIF_OK) {
+            return make_error("could not reduce the picture to 256 colours");
+        }
+    }
     if (any_transparent) {
         for (std::size_t i = 0; i < count; ++i) {
             if (image.pixels[i * 4 + 3] < 128) indices[i] = transparent_index;

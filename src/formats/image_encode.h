@@ -18,7 +18,8 @@ Result<FileBytes> encode_png(const RgbaImage& image);
 // 8-bit RGB, alpha dropped (not composited); quality is clamped to 1..100.
 Result<FileBytes> encode_jpeg(const RgbaImage& image, int quality);
 // One image, a palette of up to 255 colours plus a transparent index for
-// pixels whose alpha is below 128.
+// pixels whose alpha is below 128. A picture with no more colours than the
+// palette holds keeps them exactly; one with more is quantized.
 Result<FileBytes> encode_gif(const RgbaImage& image);
 // Lossless, colours under transparent pixels kept.
 Result<FileBytes> encode_webp(const RgbaImage& image);

@@ -251,11 +251,21 @@ Document document_from_image(RgbaImage image, std::string_view path) {
 namespace {
 
 // The embedded document of what the search found, or nothing (with what was
-// wrong with its chunk kept in `load`).
-bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::string_view path) {
+// wrong with its chunk kept in `load`). A document with more objects than one
+// may hold is not damaged: the file is refused (`refusal`), not opened as
+// its picture.
+bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::string_view path,
+                            std::optional<std::string>& refusal) {
     if (search.text && search.text->empty()) search.problem = "the document chunk is empty";
     if (search.text && !search.text->empty()) {
-        auto parsed = deserialize_document(*search.text);
+        bool too_many_objects = false;
+        auto parsed = deserialize_document(*search.text, too_many_objects);
+        if (too_many_objects) {
+            refusal = fmt::format("The document holds more than {} objects, the most one document may hold; it was "
+                                  "not opened",
+                                  kMaxDocumentObjects);
+            return false;
+        }
         if (!parsed.ok()) search.problem = parsed.error();
         if (parsed.ok()) {
             Document doc = std::move(parsed).value();
@@ -297,7 +307,9 @@ Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std:
             return piece.data();
         });
         if (failed) return make_error("Could not read the file: it ended early or could not be read");
-        if (take_embedded_document(load, search, path)) return load;
+        std::optional<std::string> refusal;
+        if (take_embedded_document(load, search, path, refusal)) return load;
+        if (refusal) return make_error(*refusal);
     }
     auto image = decode_image_file(fd, size, &load.picture_unread);
     if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));
@@ -309,7 +321,9 @@ Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::sp
     LayeredPngLoad load;
     if (bytes.size() >= 20 && has_signature(bytes)) {
         ChunkSearch search = find_document_text(bytes);
-        if (take_embedded_document(load, search, path)) return load;
+        std::optional<std::string> refusal;
+        if (take_embedded_document(load, search, path, refusal)) return load;
+        if (refusal) return make_error(*refusal);
     }
     auto image = decode_image(bytes, &load.picture_unread);
     if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));

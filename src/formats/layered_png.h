@@ -46,7 +46,9 @@ struct LayeredPngLoad {
 
 // Opens the bytes as the embedded document or, failing that, as a picture.
 // The path only names the document (and is its `file_path` when embedded).
-// Error: "Could not read the image: {}".
+// Errors: "Could not read the image: {}", and for a document of more than
+// kMaxDocumentObjects objects "The document holds more than 1000000 objects,
+// the most one document may hold; it was not opened".
 Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::span<const std::uint8_t> bytes);
 Result<Document> load_layered_png(std::string_view path, std::span<const std::uint8_t> bytes);
 

@@ -151,6 +151,17 @@ void note_unread_color(SvgSkips& skips, const SvgElement& element, const char* n
     if (value && *value != "none" && !parse_hex_color(trim(*value))) note_attribute(skips, name);
 }
 
+// A rect that covers the page whatever its size, in one colour.
+bool is_page_background(const SvgElement& element) {
+    auto whole = [&](const char* name) {
+        const std::string* value = attribute(element, name);
+        return value && trim(*value) == "100%";
+    };
+    auto at_origin = [&](const char* name) { return !attribute(element, name) || number_or(element, name, 1.0f) == 0.0f; };
+    return element.name == "rect" && whole("width") && whole("height") && at_origin("x") && at_origin("y") &&
+           !attribute(element, "rx") && !attribute(element, "stroke") && color_attribute(element, "fill").has_value();
+}
+
 void read_attributes(std::string_view tag, SvgElement& element) {
     std::size_t position = 0;
     while (true) {
@@ -312,6 +323,13 @@ Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips) {
                     note_attribute(skipped, "viewBox");
                 }
             }
+            return true;
+        }
+        // The page background as the writer puts it, before any shape: the
+        // page's colour, not an object, and no shape against the limit.
+        if (shapes == 0 && is_page_background(element)) {
+            page.bg_color = *color_attribute(element, "fill");
+            page.transparent_bg = false;
             return true;
         }
         if (++shapes > kMaxSvgShapes) {

@@ -20,6 +20,8 @@ struct SvgElement {
 };
 
 // Most shapes and points one file may bring in; a file beyond them is refused.
+// The page background (a first `rect` of 100% × 100%, as the writer puts it)
+// is the page's colour and no shape.
 inline constexpr std::size_t kMaxSvgShapes = 100'000;
 // Largest SVG file opened: far more text than the shape and point limits
 // allow, and checked before the file is read.
@@ -55,9 +57,10 @@ std::string describe_svg_skips(const SvgSkips& skips);
 
 // A document of 800 × 600 px (or the root's size) holding the rect, circle,
 // ellipse, line, polygon and polyline elements of the text on its first
-// layer. Everything else is skipped, and told in `skips` when given. Refused
-// only when the file asks for an absurd page size or brings more shapes or
-// points than the limits above.
+// layer, with the page background's colour when it has one. Everything else
+// is skipped, and told in `skips` when given. Refused only when the file asks
+// for an absurd page size or brings more shapes or points than the limits
+// above.
 Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips = nullptr);
 
 // The numbers of an SVG number list, split at blanks and commas; pieces that

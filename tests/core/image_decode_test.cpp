@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <png.h>
 #include <tiffio.h>
 
@@ -87,6 +89,48 @@ TEST(ImageDecode, FormatsWithoutFullAlphaKeepSizeAndColour) {
     EXPECT_EQ(jpeg->height, 8u);
     EXPECT_NEAR(jpeg->pixels[0], 128, 3);
     EXPECT_EQ(jpeg->pixels[3], 255);
+}
+
+// A GIF of at most 256 colours (255 beside transparency) keeps each colour
+// exactly; only a picture with more is reduced.
+TEST(ImageDecode, GifKeepsEveryColourOfAPictureThatFitsItsPalette) {
+    struct Case {
+        const char* name;
+        std::uint32_t colours;
+        bool transparent;
+        bool exact;
+    };
+    for (Case c : {Case{"139 colours", 139, false, true}, Case{"256 colours", 256, false, true},
+                   Case{"255 colours and transparency", 255, true, true}, Case{"257 colours", 257, false, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t width = 40;
+        const std::uint32_t height = (c.colours + (c.transparent ? 1 : 0) + width - 1) / width + 1;
+        RgbaImage image{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+        for (std::uint32_t i = 0; i < width * height; ++i) {
+            // Neighbouring colours a few levels apart, as in a soft gradient.
+            const std::uint32_t colour = i % c.colours;
+            std::uint8_t* pixel = image.pixels.data() + std::size_t{i} * 4;
+            pixel[0] = static_cast<std::uint8_t>(colour * 3 % 256);
+            pixel[1] = static_cast<std::uint8_t>(colour / 2 + 60);
+            pixel[2] = static_cast<std::uint8_t>(255 - colour % 97);
+            pixel[3] = c.transparent && i % 7 == 3 ? 0 : 255;
+        }
+        auto bytes = encode_gif(image);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        auto decoded = decode_image(view(bytes.value()));
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        ASSERT_EQ(decoded->pixels.size(), image.pixels.size());
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            if (image.pixels[i + 3] == 0) {
+                EXPECT_EQ(decoded->pixels[i + 3], 0) << i / 4;
+                continue;
+            }
+            bool same = std::equal(image.pixels.begin() + i, image.pixels.begin() + i + 4, decoded->pixels.begin() + i);
+            changed += same ? 0 : 1;
+        }
+        EXPECT_EQ(changed == 0, c.exact) << changed << " pixels changed";
+    }
 }
 
 TEST(ImageDecode, IconBitmapEntries) {

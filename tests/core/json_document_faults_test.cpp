@@ -83,6 +83,91 @@ TEST(DocumentJsonFaults, NonFiniteFloatsAreWrittenAsNullAndReadBack) {
     EXPECT_EQ(written(read.value()), text);
 }
 
+// A number no 32-bit float holds is refused where it stands, naming its
+// field, in both carriers; the document is not read with an infinity in it.
+TEST(DocumentJsonFaults, FloatsBeyondTheirRangeAreRefusedNamingTheField) {
+    const std::string text = written(json_fixture_document());
+    struct Case {
+        std::string written;  // as the writer puts it
+        std::string edited;
+        std::string field;
+    };
+    const Case cases[] = {
+        {R"("name":"Page 1","width":64.0)", R"("name":"Page 1","width":1e308)", "pages.width"},
+        {R"({"Glow":{"radius":3.0)", R"({"Glow":{"radius":1e39)", "pages.layers.objects.effects.radius"},
+        {R"("min":{"x":1.0,"y":2.0})", R"("min":[1.0,-1e308])", "pages.layers.objects.kind.min.y"},
+        {R"("stroke":[0,0,0,255],"width":1.0)", R"("stroke":[0,0,0,255],"width":-3.5e38)",
+         "pages.layers.objects.width"},
+        {R"("guides_h":[8.0])", R"("guides_h":[8.0,1e300])", "pages.guides_h"},
+        {R"("Fixture","width":64.0)", R"("Fixture","width":1e+40)", "width"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        const std::size_t at = text.find(c.written);
+        ASSERT_NE(at, std::string::npos);
+        std::string edited = text;
+        edited.replace(at, c.written.size(), c.edited);
+        auto read = deserialize_document(edited);
+        auto carried = read_in_carrier(edited);
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find(" in `" + c.field + "`, expected f32"), std::string::npos) << read.error();
+        EXPECT_TRUE(read.error().starts_with("invalid value: floating point `")) << read.error();
+        ASSERT_FALSE(carried.ok());
+        EXPECT_NE(carried.error().find(" in `documents." + c.field + "`, expected f32"), std::string::npos)
+            << carried.error();
+    }
+}
+
+// A document text whose first layer holds `count` plain lines, and whose
+// state holds as many again when `in_state`.
+std::string document_of_lines(std::size_t count, bool in_state) {
+    std::string text = written(new_default_document(100, 80));
+    std::string objects = "\"objects\":[";
+    objects.reserve(count * 72 + 16);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) objects += ',';
+        objects += R"([{"Line":[[0,0],[1,1]]},null,null,null,1,1,"Normal","",true,false,[]])";
+    }
+    objects += ']';
+    // The state's first layer, then the page's (which comes before it).
+    for (std::size_t from : {in_state ? text.find("\"states\"") : std::string::npos, std::size_t{0}}) {
+        if (from == std::string::npos) continue;
+        std::size_t at = text.find("\"objects\":[]", from);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, 12, objects);
+    }
+    return text;
+}
+
+// A document of more objects than one may hold is refused as it is read,
+// saying so, and told apart from damage; one at the limit reads, and the
+// states' copies of the layers do not count.
+TEST(DocumentJsonFaults, DocumentsOverTheObjectLimitAreRefused) {
+    struct Case {
+        std::size_t lines;
+        bool in_state;
+        bool refused;
+    };
+    for (Case c : {Case{kMaxDocumentObjects, true, false}, Case{kMaxDocumentObjects + 1, false, true}}) {
+        SCOPED_TRACE(c.lines);
+        bool too_many = false;
+        auto read = deserialize_document(document_of_lines(c.lines, c.in_state), too_many);
+        EXPECT_EQ(too_many, c.refused);
+        ASSERT_EQ(read.ok(), !c.refused) << (read.ok() ? "" : read.error());
+        if (c.refused) {
+            EXPECT_TRUE(read.error().starts_with(
+                "the document holds more than 1000000 objects, the most one document may hold at line 1 column"))
+                << read.error();
+            continue;
+        }
+        EXPECT_EQ(read->pages[0].layers[0].objects.size(), c.lines);
+        EXPECT_EQ(read->pages[0].states[0].layers[0].objects.size(), c.lines);
+    }
+    bool too_many = true;
+    EXPECT_FALSE(deserialize_document("{\"name\":1}", too_many).ok());
+    EXPECT_FALSE(too_many) << "damage is not a refusal for size";
+}
+
 TEST(DocumentJsonFaults, EveryFloatOfTheDemoMayBeNull) {
     EditorApp app = test_app_state();
     build_demo_showcase(app);

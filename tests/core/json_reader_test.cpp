@@ -98,8 +98,7 @@ TEST(JsonReaderScalars, FloatsTakeAnyNumberNarrowedTo32Bits) {
     };
     const Case cases[] = {
         {"800", 800.0f},       {"800.0", 800.0f},         {"0.1", 0.1f},
-        {"-2.5e1", -25.0f},    {"16777217", 16777216.0f}, {"1e39", INFINITY},
-        {"-1e39", -INFINITY},  {"1e400", INFINITY},       {"-1e400", -INFINITY},
+        {"-2.5e1", -25.0f},    {"16777217", 16777216.0f}, {"-3.4028235e38", -3.4028235e38f},
         {"1e-400", 0.0f},      {"3.4028235e38", 3.4028235e38f},
         {"0.000000000000000000000000000000000000000000001", 1e-45f},
     };
@@ -115,6 +114,14 @@ TEST(JsonReaderScalars, FloatsTakeAnyNumberNarrowedTo32Bits) {
     auto null = read_as<float>("null");
     ASSERT_TRUE(null.ok());
     EXPECT_TRUE(std::isnan(null.value()));
+    // Beyond the 32-bit range a number cannot be held: refused, not turned
+    // into an infinity that would be written back as null.
+    const std::string beyond = ", expected f32 (at most 3.4028235e+38 in magnitude)";
+    EXPECT_EQ(error_of<float>("1e39"), "invalid value: floating point `1e39`" + beyond + " at line 1 column 4");
+    EXPECT_EQ(error_of<float>("-1e308"), "invalid value: floating point `-1e308`" + beyond + " at line 1 column 6");
+    EXPECT_EQ(error_of<float>("1e400"), "invalid value: floating point `1e400`" + beyond + " at line 1 column 5");
+    EXPECT_EQ(error_of<float>("340282357000000000000000000000000000000000"),
+              "invalid value: floating point `34028235700000000000000000000000\u2026`" + beyond + " at line 1 column 42");
     EXPECT_EQ(error_of<float>("\"1\""), "invalid type: string \"1\", expected f32 at line 1 column 3");
     EXPECT_EQ(error_of<float>("true"), "invalid type: boolean `true`, expected f32 at line 1 column 4");
 }

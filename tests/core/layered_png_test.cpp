@@ -240,3 +240,25 @@ TEST(LayeredPng, DamagedDocumentChunksSayWhy) {
     EXPECT_TRUE(load->document_chunk_unusable);
     EXPECT_NE(load->document_chunk_error.find(" at line 1 column "), std::string::npos) << load->document_chunk_error;
 }
+
+// A document of more objects than one may hold is not damaged data: the
+// file is refused, saying so, rather than opened as its picture.
+TEST(LayeredPng, ADocumentOverTheObjectLimitIsRefused) {
+    std::string json = serialize_document(new_default_document(4, 4)).value();
+    std::string objects = "\"objects\":[";
+    objects.reserve((kMaxDocumentObjects + 1) * 72);
+    for (std::size_t i = 0; i <= kMaxDocumentObjects; ++i) {
+        if (i > 0) objects += ',';
+        objects += R"([{"Line":[[0,0],[1,1]]},null,null,null,1,1,"Normal","",true,false,[]])";
+    }
+    objects += ']';
+    const std::size_t at = json.find("\"objects\":[]");
+    ASSERT_NE(at, std::string::npos);
+    json.replace(at, 12, objects);
+    auto file = embed_document_chunk(view(plain_png()), json);
+    ASSERT_TRUE(file.ok());
+    auto load = load_layered_png_reporting("many.lx.png", view(file.value()));
+    ASSERT_FALSE(load.ok());
+    EXPECT_EQ(load.error(),
+              "The document holds more than 1000000 objects, the most one document may hold; it was not opened");
+}

@@ -174,6 +174,14 @@ TEST(SvgReader, RefusesAbsurdSizesAndCounts) {
     Result<Document> shapes = parse_svg_document(many);
     ASSERT_FALSE(shapes.ok());
     EXPECT_EQ(shapes.error(), "SVG holds more than 100000 shapes; it was not opened");
+    // The page background is no shape: the limit's worth of shapes after it opens.
+    many.resize(many.size() - 7);
+    Result<Document> with_background = parse_svg_document("<rect width=\"100%\" height=\"100%\" fill=\"#102030\"/>" + many);
+    ASSERT_TRUE(with_background.ok()) << with_background.error();
+    EXPECT_EQ(objects(with_background.value()).size(), kMaxSvgShapes);
+    // Only in the first place: a later one is a shape like any other.
+    EXPECT_FALSE(
+        parse_svg_document("<line/><rect width=\"100%\" height=\"100%\" fill=\"#102030\"/>" + many.substr(7)).ok());
 
     std::string points = "<polyline points=\"";
     for (std::size_t i = 0; i <= kMaxSvgPoints; ++i) points += "1,2 ";
@@ -192,13 +200,14 @@ TEST(SvgReader, ReadWriteReadIsStable) {
         "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\" stroke=\"#FF0000\" stroke-width=\"0.5\"/>\n"
         "<polygon points=\"0,0 10,0 10,10\" fill=\"#00FF00\"/>\n<polyline points=\"1,1 2,3 4,1\" stroke=\"#0000FF\"/>\n"
         "</svg>\n";
-    // Transparent pages, so that the written background is not read back as a shape.
+    // The written background comes back as the page's colour, not as a shape.
     Document first = read(source);
-    current_page_mut(first).transparent_bg = true;
+    current_page_mut(first).bg_color = Rgba{12, 34, 56, 255};
     const std::string written = write_svg_document(first);
     Document second = read(written);
-    current_page_mut(second).transparent_bg = true;
     EXPECT_EQ(current_page_ref(second).width, 320.0f);
+    EXPECT_EQ(current_page_ref(second).bg_color, (Rgba{12, 34, 56, 255}));
+    EXPECT_FALSE(current_page_ref(second).transparent_bg);
     EXPECT_EQ(objects(second).size(), objects(first).size());
     for (std::size_t i = 0; i < objects(first).size(); ++i) {
         EXPECT_EQ(objects(second)[i].kind, objects(first)[i].kind) << i;

@@ -20,6 +20,8 @@
 #include "app/workspace/workspace_hooks.h"
 #include "doc/document.h"
 #include "formats/file_service.h"
+#include "formats/image_encode.h"
+#include "formats/layered_png.h"
 #include "platform/theme_probe.h"
 
 #include "../support/states.h"
@@ -180,8 +182,69 @@ TEST_F(WorkspaceFiles, TheByteLimitIsExact) {
 
     app.doc.name += 'n';
     autosave_workspace(app);
-    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: 4500000 byte limit reached)");
+    EXPECT_EQ(app.status, "before") << "a routine message leaves the last action's result";
     EXPECT_EQ(file_text(), text_of(app, false));
+    app.status.clear();
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: 4500000 byte limit reached)");
+}
+
+// Auto-save runs every few seconds: what it says takes the status line only
+// when the line holds nothing the user has yet to read. A failure that is
+// news is shown over anything; said again, it is routine too.
+TEST_F(WorkspaceFiles, AutoSaveMessagesNeverReplaceTheUsersLine) {
+    const std::string skipped = "Workspace auto-saved (documents skipped: 4500000 byte limit reached)";
+    EditorApp app = test_app_state();
+    Bitmap bitmap;
+    bitmap.size = bitmap.pixel_size = {2048, 2048};
+    bitmap.pixels.write().assign(2048 * 2048 * 4, 7);
+    current_page_mut(app.doc).layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    for (const Case& c : {Case{kReadyStatus, skipped}, Case{kRestoredSessionStatus, skipped}, Case{"", skipped},
+                          Case{skipped, skipped}, Case{"Moved 1 object", "Moved 1 object"},
+                          Case{"Could not open x.png: no such file", "Could not open x.png: no such file"}}) {
+        app.status = c.before;
+        autosave_workspace(app);
+        EXPECT_EQ(app.status, c.after) << c.before;
+        EXPECT_EQ(file_text(), text_of(app, false));
+    }
+
+    fs::remove(file());
+    fs::create_directories(file());
+    app.status = "Moved 1 object";
+    autosave_workspace(app);
+    const std::string failed = "Auto-save failed: Could not write workspace snapshot: Is a directory";
+    EXPECT_EQ(app.status, failed) << "news";
+    app.status = "Moved 2 objects";
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Moved 2 objects") << "the same failure again";
+    fs::remove(file());
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Moved 2 objects");
+}
+
+// The warning of a file opened as its picture outlasts the auto-saves that
+// follow it, though they leave its large picture out of the workspace.
+TEST_F(WorkspaceFiles, TheWarningOfADamagedFileStaysOnTheLine) {
+    EditorApp app = test_app_state();
+    const fs::path path = root_ / "large.lx.png";
+    RgbaImage picture = testing::test_pattern(1200, 1000);
+    auto png = encode_png(picture).value();
+    auto bytes = embed_document_chunk({png.data(), png.size()}, "{\"name\":").value();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(run_file_action(app, OpenFileAction{path.string()}).result, FileActionResult::Opened);
+    const std::string warning = app.status;
+    ASSERT_TRUE(warning.starts_with("Opened " + path.string() + " as a flat picture: its layer data is damaged"))
+        << warning;
+    for (int save = 0; save < 3; ++save) {
+        autosave_workspace(app);
+        EXPECT_EQ(app.status, warning);
+    }
+    EXPECT_EQ(file_text(), text_of(app, false)) << "the picture is too large for the workspace";
 }
 
 TEST_F(WorkspaceFiles, ABigBitmapSavesTheLayout) {

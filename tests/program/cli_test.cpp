@@ -16,8 +16,10 @@
 #include "app/commands.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
+#include "formats/image_decode.h"
 #include "formats/image_encode.h"
 #include "formats/layered_png.h"
+#include "formats/svg_reader.h"
 #include "platform/process.h"
 
 using nlohmann::json;
@@ -386,9 +388,40 @@ TEST(CommandLine, FilesReadInPartSayWhatWasNotRead) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("claim.png")));
 }
 
-// A page size from a file that no whole number of pixels gives (beyond the
-// 32-bit float range, or past the side limit) is refused by every role that
-// turns it into pixels, with the same message, and nothing is written.
+// A picture as wide as a side may be is written as PNG and as the layered
+// file, and each reads back with every pixel.
+TEST(CommandLine, TheWidestPictureIsWrittenAndReadBack) {
+    TemporaryFolder folder;
+    const std::uint32_t width = tavorline::kMaxDecodedSide;
+    tavorline::RgbaImage picture{width, 1, {}};
+    picture.pixels.resize(std::size_t{width} * 4);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 255;
+    const std::string tiff = folder.file("wide.tiff");
+    auto tiff_bytes = tavorline::encode_tiff(picture).value();
+    write_file(tiff, std::string(tiff_bytes.begin(), tiff_bytes.end()));
+
+    const std::string png = folder.file("wide.png");
+    const std::string layered = folder.file("wide.lx.png");
+    const std::string again = folder.file("again.png");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"convert", tiff, png},
+                                                 {"convert", png, layered}, {"export", layered, again}}) {
+        ProcessOutput output = run(args);
+        ASSERT_EQ(output.exit_code, 0) << args[2] << ": " << output.standard_error;
+        const std::string text = read_file(args[2]);
+        auto decoded = tavorline::decode_image({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        ASSERT_TRUE(decoded.ok()) << args[2] << ": " << decoded.error();
+        EXPECT_EQ(decoded->width, width);
+        EXPECT_EQ(decoded->height, 1u);
+        EXPECT_TRUE(decoded->pixels == picture.pixels) << args[2];
+        json summary = json::parse(run({"info", args[2]}).standard_output);
+        EXPECT_EQ(summary["width"], width) << args[2];
+    }
+}
+
+// A page size from a file that no whole number of pixels gives (not a
+// number, or past the side limit) is refused by every role that turns it
+// into pixels, with the same message, and nothing is written.
 TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
     TemporaryFolder folder;
     auto layered_with_page_width = [&](const std::string& name, const std::string& width) {
@@ -410,7 +443,7 @@ TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
         std::string file;
         std::string message;
     };
-    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "1e308"), not_finite},
+    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "null"), not_finite},
                           Case{layered_with_page_width("wide.lx.png", "2000000"), too_wide}}) {
         SCOPED_TRACE(c.file);
         expect_failure(run({"info", c.file}), "tavorline info: " + c.message);
@@ -424,6 +457,86 @@ TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
         EXPECT_EQ(reply["result"]["isError"], true);
         EXPECT_EQ(reply["result"]["content"][0]["text"], c.message);
     }
+}
+
+// A size in a layered file that no 32-bit float holds is refused by the
+// reader, naming the field: the roles say so and go on with the file's
+// picture, never with a value that would be written back as null.
+TEST(CommandLine, NumbersBeyondTheFloatRangeAreRefusedNamingTheField) {
+    TemporaryFolder folder;
+    tavorline::Document doc = tavorline::new_default_document(100, 80);
+    tavorline::Obj glowing = tavorline::new_object(tavorline::Rect{{10, 10}, {50, 40}, 0, true}, tavorline::Rgba{9, 9, 9, 255}, std::nullopt);
+    glowing.effects = {tavorline::Glow{4.0f, {255, 0, 0, 255}, false, true}};
+    tavorline::current_page_mut(doc).layers[0].objects.push_back(glowing);
+    tavorline::sync_current_state(tavorline::current_page_mut(doc));
+    const std::string text = tavorline::serialize_document(doc).value();
+    struct Case {
+        std::string written;
+        std::string edited;
+        std::string field;
+    };
+    const Case cases[] = {
+        {R"("name":"Page 1","width":100.0)", R"("name":"Page 1","width":1e308)", "pages.width"},
+        {R"({"Glow":{"radius":4.0)", R"({"Glow":{"radius":1e308)", "pages.layers.objects.effects.radius"},
+        {R"("max":{"x":50.0)", R"("max":{"x":-1e308)", "pages.layers.objects.kind.max.x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string edited = text;
+        const std::size_t at = edited.find(c.written);
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, c.written.size(), c.edited);
+        tavorline::RgbaImage picture{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200)};
+        auto bytes = tavorline::embed_document_chunk(tavorline::encode_png(picture).value(), edited).value();
+        const std::string path = folder.file("beyond.lx.png");
+        write_file(path, std::string(bytes.begin(), bytes.end()));
+        const std::string refusal = "(invalid value: floating point `" + c.edited.substr(c.edited.rfind(':') + 1) +
+                                    "` in `" + c.field + "`, expected f32";
+
+        ProcessOutput summary = run({"info", path});
+        ASSERT_EQ(summary.exit_code, 0) << summary.standard_error;
+        EXPECT_TRUE(summary.standard_error.starts_with("tavorline info: could not read the document data in " + path +
+                                                       " " + refusal))
+            << summary.standard_error;
+        json read = json::parse(summary.standard_output);
+        EXPECT_EQ(read["width"], 3) << "the file's picture, not the document";
+
+        const std::string out = folder.file("again.lx.png");
+        ProcessOutput converted = run({"convert", path, out});
+        EXPECT_EQ(converted.exit_code, 0) << converted.standard_error;
+        EXPECT_NE(converted.standard_error.find(refusal), std::string::npos) << converted.standard_error;
+        ProcessOutput written = run({"info", out});
+        EXPECT_EQ(written.standard_error, "");
+        EXPECT_EQ(json::parse(written.standard_output)["width"], 3);
+    }
+}
+
+// The SVG written from a page of as many objects as an SVG may bring in
+// opens again, its background as the page's colour.
+TEST(CommandLine, TheSvgOfTheLargestPageReadsBack) {
+    TemporaryFolder folder;
+    std::string source = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080">)" "\n";
+    for (std::size_t i = 0; i < tavorline::kMaxSvgShapes; ++i) {
+        source += fmt::format(R"(<rect x="{}" y="{}" width="3" height="2" fill="#{:06x}"/>)" "\n", i % 1900, i / 1900 * 3 % 1070,
+                              i * 2654435761u % 0xffffff);
+    }
+    source += "</svg>\n";
+    const std::string in = folder.file("in.svg");
+    write_file(in, source);
+    const std::string layered = folder.file("page.lx.png");
+    ASSERT_EQ(run({"convert", in, layered}).exit_code, 0);
+    const std::string written = folder.file("written.svg");
+    ProcessOutput exported = run({"export", layered, written});
+    ASSERT_EQ(exported.exit_code, 0) << exported.standard_error;
+    ASSERT_NE(read_file(written).find(R"(<rect width="100%" height="100%")"), std::string::npos);
+
+    ProcessOutput summary = run({"info", written});
+    ASSERT_EQ(summary.exit_code, 0) << summary.standard_error;
+    EXPECT_EQ(json::parse(summary.standard_output)["objects"], tavorline::kMaxSvgShapes);
+    const std::string again = folder.file("again.svg");
+    ProcessOutput reopened = run({"convert", written, again});
+    EXPECT_EQ(reopened.exit_code, 0) << reopened.standard_error;
+    EXPECT_EQ(read_file(again), read_file(written));
 }
 
 TEST(CommandLine, BatchConvertsAFolder) {

@@ -10,15 +10,16 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "doc/document_json.h"
 #include "doc/model.h"
 
 namespace tavorline {
 
 struct EditorApp;
 
-// Most objects one document holds (the state's `object_limit`): those on
-// every page's working layers, inside groups included, and in its symbols.
-inline constexpr std::size_t kMaxDocumentObjects = 1'000'000;
+// The count that the state's `object_limit` (kMaxDocumentObjects unless a
+// test lowers it) bounds: the objects on every page's working layers, inside
+// groups included, and in its symbols.
 
 std::size_t count_document_objects(const Document& doc);
 

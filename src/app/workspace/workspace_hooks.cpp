@@ -250,6 +250,22 @@ std::uint64_t workspace_signature(const EditorApp& app) {
     return hash == 0 ? 1 : hash;
 }
 
+namespace {
+
+// An auto-save message on the status line. Saves run every few seconds, so
+// what they say is routine: it never replaces a warning or the result of
+// the user's last action, only an empty line, the start's greeting or what
+// auto-save put there itself. A failure that is news (not what the last
+// save said) is shown whatever the line holds.
+void report_autosave(EditorApp& app, std::string message, bool failure) {
+    const bool line_free = app.status.empty() || app.status == kReadyStatus ||
+                           app.status == kRestoredSessionStatus || app.status == app.autosave_report;
+    if (line_free || (failure && message != app.autosave_report)) app.status = message;
+    app.autosave_report = std::move(message);
+}
+
+}  // namespace
+
 void autosave_workspace(EditorApp& app) {
     if (app.refused_workspace_unkept) {
         std::optional<std::filesystem::path> path = workspace_config_path();
@@ -257,8 +273,10 @@ void autosave_workspace(EditorApp& app) {
         // Gone meanwhile, nothing is left to write over.
         if (path && std::filesystem::exists(std::filesystem::symlink_status(*path, error))) {
             if (Result<void> moved = move_refused_workspace(*path); !moved) {
-                app.status = fmt::format(
-                    "Auto-save failed: the refused workspace could not be kept beside it ({})", moved.error());
+                report_autosave(app,
+                                fmt::format("Auto-save failed: the refused workspace could not be kept beside it ({})",
+                                            moved.error()),
+                                true);
                 return;
             }
             app.status = fmt::format("The refused workspace is kept as {}", refused_workspace_path(*path).string());
@@ -279,10 +297,14 @@ void autosave_workspace(EditorApp& app) {
     if (skipped) full = layout_text(app);
 
     if (Result<void> saved = write_workspace_file(full); !saved) {
-        app.status = fmt::format("Auto-save failed: {}", saved.error());
+        report_autosave(app, fmt::format("Auto-save failed: {}", saved.error()), true);
         return;
     }
-    if (skipped) app.status = fmt::format("Workspace auto-saved (documents skipped: {})", *skipped);
+    if (skipped) {
+        report_autosave(app, fmt::format("Workspace auto-saved (documents skipped: {})", *skipped), false);
+    } else {
+        app.autosave_report.clear();
+    }
     app.any_document_dirty = some_document_dirty(app);
 }
 

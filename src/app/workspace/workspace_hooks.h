@@ -54,7 +54,10 @@ std::uint64_t workspace_signature(const EditorApp& app);
 // workspace snapshot: {}". A refused file that the start could not keep
 // beside is kept first, or nothing is written ("Auto-save failed: the
 // refused workspace could not be kept beside it ({})"). Updates
-// `any_document_dirty`; clears no dirty flag.
+// `any_document_dirty`; clears no dirty flag. These messages are routine:
+// the status line takes one only when it is empty or shows what auto-save
+// put there, never over a warning or the result of the user's last action;
+// a failure that differs from what the last save said is shown regardless.
 void autosave_workspace(EditorApp& app);
 
 // Applies a read snapshot to the state (theme, groups, layout fields, and
