@@ -149,7 +149,7 @@ TEST(PropertiesView, XAndYMoveWhileWAndHScaleToTheTypedSize) {
     const Case cases[] = {
         {"star", shaped(star), true},
         {"hexagon", shaped(Polygon{{60, 80}, 30.0f, 6, 1.0f, 0.3f}), true},
-        {"two-line text", shaped(Text{{40, 200}, "Sale\nnow", 20.0f}), true},
+        {"two-line text", shaped(Text{{40, 200}, "Sale\nnow", 20.0f, false, false, {}}), true},
         {"curved path", shaped(Path{{{0, 0}, {40, 10}, {20, 50}}, true, {{{-5, 0}, {5, 0}}, {{0, -8}, {0, 8}}}}),
          false},
         {"rising line", shaped(Line{{10, 90}, {70, 20}}), false},
