@@ -45,6 +45,8 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
     const EditorApp& app = *context.app;
     const std::size_t from = part.objects_from, to = part.objects_to;
     const ImVector<ImDrawVert>& vertices = context.painter->VtxBuffer;
+    PaintContext nudged = context;
+    nudged.origin = ImVec2(context.origin.x + part.nudge.x, context.origin.y + part.nudge.y);
     std::size_t base = 0;  // the painting position of the layer's first object
     for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
         const Layer& layer = layers[l];
@@ -57,14 +59,15 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
         float layer_factor = infinite ? layer.opacity * (layer.visible ? 1.0f : 0.28f) : layer.opacity;
         const std::size_t first = from > base ? from - base : 0;
         const std::size_t last = std::min(layer.objects.size(), to - base);
-        for (std::size_t o = first; o < last; ++o) {
+        auto paint = [&](std::size_t o) {
             const Obj& object = layer.objects[o];
-            if (skipped && l == context.selection->active_layer && o == *skipped) continue;
-            if (!infinite && !object.visible) continue;
-            if (part.paints && !part.paints(base + o)) continue;
+            if (skipped && l == context.selection->active_layer && o == *skipped) return;
+            if (!infinite && !object.visible) return;
+            if (part.paints && !part.paints(base + o)) return;
             float factor = object.opacity * layer_factor * (infinite && !object.visible ? 0.3f : 1.0f);
             const int before = vertices.Size;
-            draw_object(context, object, clamp01(factor), l, o, !infinite && preview);
+            const bool off = part.nudged && part.nudged(base + o);
+            draw_object(off ? nudged : context, object, clamp01(factor), l, o, !infinite && preview);
             if (part.painted && vertices.Size > before) {
                 ImVec2 min = vertices[before].pos, max = min;
                 for (int v = before + 1; v < vertices.Size; ++v) {
@@ -73,6 +76,12 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
                 }
                 part.painted(base + o, min, max);
             }
+        };
+        if (part.only) {
+            auto at = std::lower_bound(part.only->begin(), part.only->end(), base + first);
+            for (; at != part.only->end() && *at < base + last; ++at) paint(*at - base);
+        } else {
+            for (std::size_t o = first; o < last; ++o) paint(o);
         }
     }
 }

@@ -29,9 +29,10 @@ struct MovingPlace {
 std::optional<MovingPlace> moving_place(const MovingPicture& picture, const std::vector<Layer>& layers, float tolerance) {
     MovingPlace place;
     std::optional<Vec2f> offset;
-    std::size_t k = 0;
+    std::size_t k = 0, position = picture.moving.front();
     auto near = [tolerance](Vec2f a, Vec2f b) { return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance; };
     auto moved_with_the_rest = [&](const Obj& now, const Obj& then) {
+        if (picture.moving[k] != position++) return true;
         const std::optional<Bounds>& was = picture.bounds[k++];
         if (!painted_alike(now, then)) return false;
         const std::optional<Bounds> is = object_bounds(now);
@@ -49,44 +50,151 @@ std::optional<MovingPlace> moving_place(const MovingPicture& picture, const std:
     return place;
 }
 
-// Paints the moving objects (at positions [front, back], every one moving)
-// and their marks into the picture, uncut, over the whole window.
+// Paints the moving objects and their marks into the picture, uncut, over
+// the whole window, noting where each of them paints.
 bool paint_moving_picture(WindowContext& window, std::unique_ptr<ImDrawList>& scratch, MovingPicture& picture,
                           PictureKey key, const PaneSource& source, const std::vector<Layer>& layers,
                           const ObjectPositions& moving) {
     const ImVec2 corner = ImGui::GetMainViewport()->Pos;
     ImDrawList& painter = reset_scratch_painter(scratch, source.window_painter,
                                                 ImVec4(corner.x, corner.y, corner.x + key.display.x, corner.y + key.display.y));
-    PanePart part = objects_part(moving.front(), moving.back() + 1);
+    PanePart part = listed_objects_part(moving);
     part.cut = false;
+    std::vector<ObjectExtent> extents;
+    part.painted = [&](std::size_t position, ImVec2 min, ImVec2 max) {
+        extents.push_back({position, pixel_rect_of(min, max, key.scale)});
+    };
     source.paint(&painter, part);
     picture.painted = vertex_pixels(painter, key.scale).value_or(PixelRect{});
     if (!render_picture_slot(window, picture.slot, painter, key.display, key.scale)) {
         picture.moving.clear();
+        picture.extents.clear();
         return false;
     }
     picture.slot.key = std::move(key);
     picture.slot.layers = layers;
     picture.moving = moving;
+    picture.extents = std::move(extents);
     picture.bounds.clear();
+    std::size_t k = 0, position = moving.front();
     each_object_pair(layers, layers, moving.front(), moving.back() + 1, [&](const Obj& object, const Obj&) {
-        picture.bounds.push_back(object_bounds(object));
+        if (moving[k] == position++) {
+            picture.bounds.push_back(object_bounds(object));
+            ++k;
+        }
         return true;
     });
     return true;
 }
 
+// How the objects that reach a tile of the canvas stack there: the lowest
+// and highest moving one, and whether objects that stay (over the lowest
+// moving object of all) lie under, between or over them.
+struct TileStack {
+    std::size_t lowest = kNoPosition;
+    std::size_t highest = 0;
+    bool stays_under = false;
+    bool stays_between = false;
+    bool stays_over = false;
+};
+
+// How a stretch of tiles is drawn.
+enum class TileDrawing {
+    Still,      // no moving object: the page without them
+    Picture,    // the page without them, their picture over it
+    Over,       // the page under the lowest, their picture, the objects that stay painted over it
+    Painted,    // the page under the lowest, the objects from it up painted
+};
+
+TileDrawing tile_drawing(const TileStack& stack) {
+    if (stack.lowest == kNoPosition) return TileDrawing::Still;
+    if (!stack.stays_between && !stack.stays_over) return TileDrawing::Picture;
+    if (!stack.stays_between && !stack.stays_under) return TileDrawing::Over;
+    return TileDrawing::Painted;
+}
+
+// Square tiles this many pixels wide.
+constexpr int kTilePixels = 16;
+
+// The canvas's tiles, row by row, those at its right and bottom edges cut.
+struct TileGrid {
+    PixelRect canvas;
+    int columns = 0, rows = 0;
+
+    explicit TileGrid(const PixelRect& area)
+        : canvas(area), columns((area.x1 - area.x0 + kTilePixels - 1) / kTilePixels),
+          rows((area.y1 - area.y0 + kTilePixels - 1) / kTilePixels) {}
+
+    // Calls `visit(tile)` for each tile that pixels a pixel around `pixels` fall in.
+    template <class Visit>
+    void each_tile(const PixelRect& pixels, Visit&& visit) const {
+        const PixelRect r = PixelRect{pixels.x0 - 1, pixels.y0 - 1, pixels.x1 + 1, pixels.y1 + 1}.intersect(canvas);
+        if (r.empty()) return;
+        const int c0 = (r.x0 - canvas.x0) / kTilePixels, c1 = (r.x1 - 1 - canvas.x0) / kTilePixels;
+        const int r0 = (r.y0 - canvas.y0) / kTilePixels, r1 = (r.y1 - 1 - canvas.y0) / kTilePixels;
+        for (int row = r0; row <= r1; ++row) {
+            for (int column = c0; column <= c1; ++column) visit(row * columns + column);
+        }
+    }
+
+    PixelRect pixels(int column0, int column1, int row0, int row1) const {
+        return {canvas.x0 + column0 * kTilePixels, canvas.y0 + row0 * kTilePixels,
+                std::min(canvas.x0 + column1 * kTilePixels, canvas.x1), std::min(canvas.y0 + row1 * kTilePixels, canvas.y1)};
+    }
+};
+
+// A stretch of tiles drawn alike: a run of a row, joined with the runs of
+// the same columns in the rows under it.
+struct TileStretch {
+    TileDrawing drawing;
+    int column0, column1;  // [column0, column1)
+    int row0, row1;
+};
+
+std::vector<TileStretch> tile_stretches(const TileGrid& grid, const std::vector<TileDrawing>& drawings,
+                                        std::vector<int>& stretch_of) {
+    std::vector<TileStretch> stretches;
+    stretch_of.assign(drawings.size(), -1);
+    std::vector<int> above, current;  // the stretches the previous row and this one end, left to right
+    for (int row = 0; row < grid.rows; ++row) {
+        current.clear();
+        std::size_t a = 0;
+        for (int column = 0; column < grid.columns;) {
+            const TileDrawing drawing = drawings[static_cast<std::size_t>(row * grid.columns + column)];
+            int end = column + 1;
+            while (end < grid.columns && drawings[static_cast<std::size_t>(row * grid.columns + end)] == drawing) ++end;
+            while (a < above.size() && stretches[static_cast<std::size_t>(above[a])].column0 < column) ++a;
+            int index = -1;
+            if (a < above.size()) {
+                TileStretch& over = stretches[static_cast<std::size_t>(above[a])];
+                if (over.column0 == column && over.column1 == end && over.drawing == drawing) {
+                    over.row1 = row + 1;
+                    index = above[a];
+                }
+            }
+            if (index < 0) {
+                index = static_cast<int>(stretches.size());
+                stretches.push_back({drawing, column, end, row, row + 1});
+            }
+            for (int c = column; c < end; ++c) stretch_of[static_cast<std::size_t>(row * grid.columns + c)] = index;
+            current.push_back(index);
+            column = end;
+        }
+        std::swap(above, current);
+    }
+    return stretches;
+}
+
 }  // namespace
 
-std::optional<ImVec2> place_moving_picture(WindowContext& window, std::unique_ptr<ImDrawList>& scratch,
-                                           MovingPicture& picture, const PictureKey& common, const PaneSource& source,
-                                           const std::vector<Layer>& layers, const ObjectPositions& moving,
-                                           const PixelRect& canvas, const PixelRect& display) {
+std::optional<PlacedMovingPicture> place_moving_picture(WindowContext& window, std::unique_ptr<ImDrawList>& scratch,
+                                                        MovingPicture& picture, const PictureKey& common,
+                                                        const PaneSource& source, const std::vector<Layer>& layers,
+                                                        const ObjectPositions& moving, const PixelRect& canvas,
+                                                        const PixelRect& display) {
     const EditorApp& app = *source.app;
     if (!picture.heavy || moving.empty() || !app.drag || app.drag->kind != DragKind::MoveSelection) return std::nullopt;
     if (source.panes->size() != 1 || source.panes->front().preview) return std::nullopt;
-    // Objects between the moving ones that stay would have to be painted between them.
-    if (moving.back() - moving.front() + 1 != moving.size()) return std::nullopt;
     picture.slot.used_frame = ImGui::GetFrameCount();
     PictureKey key = common;
     key.to = moving.back() + 1;
@@ -124,7 +232,94 @@ std::optional<ImVec2> place_moving_picture(WindowContext& window, std::unique_pt
         return std::nullopt;
     }
     request_repaint(std::max(kSettleSeconds - (now - picture.rest_since), 0.0));
-    return pixel_shift(place->offset);
+    const ImVec2 shift = pixel_shift(place->offset);
+    return PlacedMovingPicture{shift, ImVec2(shift.x - place->offset.x * common.zoom, shift.y - place->offset.y * common.zoom)};
+}
+
+void draw_moving_composite(ImDrawList* painter, const WindowContext& window, const PaneSource& source,
+                           const MovingComposite& composite, const PixelRect& canvas) {
+    if (canvas.empty()) return;
+    const MovingPicture& picture = *composite.picture;
+    const std::vector<ObjectExtent>& stays = composite.still->extents;  // the objects over the lowest moving one
+    const ImVec2 scale = composite.still->key.scale;
+    const TileGrid grid(canvas);
+    std::vector<TileStack> stacks(static_cast<std::size_t>(grid.columns * grid.rows));
+    for (const ObjectExtent& extent : picture.extents) {
+        grid.each_tile(shifted_rect(extent.pixels, composite.moving_shift, scale), [&](int tile) {
+            TileStack& stack = stacks[static_cast<std::size_t>(tile)];
+            stack.lowest = std::min(stack.lowest, extent.position);
+            stack.highest = std::max(stack.highest, extent.position);
+        });
+    }
+    for (const ObjectExtent& extent : stays) {
+        if (extent.position <= composite.lowest) continue;
+        grid.each_tile(shifted_rect(extent.pixels, composite.still_shift, scale), [&](int tile) {
+            TileStack& stack = stacks[static_cast<std::size_t>(tile)];
+            if (stack.lowest == kNoPosition) return;
+            if (extent.position < stack.lowest) stack.stays_under = true;
+            else if (extent.position < stack.highest) stack.stays_between = true;
+            else stack.stays_over = true;
+        });
+    }
+    std::vector<TileDrawing> drawings(stacks.size());
+    std::transform(stacks.begin(), stacks.end(), drawings.begin(), tile_drawing);
+    std::vector<int> stretch_of;
+    const std::vector<TileStretch> stretches = tile_stretches(grid, drawings, stretch_of);
+
+    // The objects each stretch paints, in painting order: those that stay
+    // over the moving ones, and where they interleave, the moving ones too.
+    std::vector<ObjectPositions> painted(stretches.size());
+    auto note = [&](const ObjectExtent& extent, ImVec2 shift, bool moves) {
+        grid.each_tile(shifted_rect(extent.pixels, shift, scale), [&](int tile) {
+            const int index = stretch_of[static_cast<std::size_t>(tile)];
+            const TileDrawing drawing = stretches[static_cast<std::size_t>(index)].drawing;
+            if (drawing == TileDrawing::Painted || (drawing == TileDrawing::Over && !moves)) {
+                ObjectPositions& positions = painted[static_cast<std::size_t>(index)];
+                if (positions.empty() || positions.back() != extent.position) positions.push_back(extent.position);
+            }
+        });
+    };
+    for (std::size_t s = 0, m = 0; s < stays.size() || m < picture.extents.size();) {
+        if (s < stays.size() && stays[s].position <= composite.lowest) {
+            ++s;
+        } else if (m < picture.extents.size() && (s == stays.size() || picture.extents[m].position < stays[s].position)) {
+            note(picture.extents[m++], composite.moving_shift, true);
+        } else {
+            note(stays[s++], composite.still_shift, false);
+        }
+    }
+
+    std::vector<PixelRect> still, under, moving;
+    for (const TileStretch& stretch : stretches) {
+        const PixelRect pixels = grid.pixels(stretch.column0, stretch.column1, stretch.row0, stretch.row1);
+        const bool below_lowest = stretch.drawing == TileDrawing::Over || stretch.drawing == TileDrawing::Painted;
+        (below_lowest ? under : still).push_back(pixels);
+        if (stretch.drawing == TileDrawing::Picture || stretch.drawing == TileDrawing::Over) moving.push_back(pixels);
+    }
+    draw_picture_slot(painter, window, *composite.still, composite.still_shift, still);
+    draw_picture_slot(painter, window, *composite.under, composite.under_shift, under);
+    if (!moving.empty()) {
+        const ImVec4& pane = composite.pane_cut;
+        painter->PushClipRect(ImVec2(pane.x, pane.y), ImVec2(pane.z, pane.w), true);
+        if (composite.page_cut) {
+            const ImVec4& page = *composite.page_cut;
+            painter->PushClipRect(ImVec2(page.x, page.y), ImVec2(page.z, page.w), true);
+        }
+        draw_picture_slot(painter, window, picture.slot, composite.moving_shift, moving);
+        if (composite.page_cut) painter->PopClipRect();
+        painter->PopClipRect();
+    }
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        if (painted[i].empty()) continue;
+        const PixelRect pixels = grid.pixels(stretches[i].column0, stretches[i].column1, stretches[i].row0, stretches[i].row1);
+        painter->PushClipRect(ImVec2(static_cast<float>(pixels.x0) / scale.x, static_cast<float>(pixels.y0) / scale.y),
+                              ImVec2(static_cast<float>(pixels.x1) / scale.x, static_cast<float>(pixels.y1) / scale.y), true);
+        PanePart part = listed_objects_part(painted[i]);
+        part.nudged = [&picture](std::size_t position) { return holds_position(picture.moving, position); };
+        part.nudge = composite.nudge;
+        source.paint(painter, part);
+        painter->PopClipRect();
+    }
 }
 
 void release_unused_moving_picture(WindowContext& window, MovingPicture& picture, int frame) {
