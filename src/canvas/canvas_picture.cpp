@@ -29,9 +29,10 @@ struct CanvasEntry {
     bool in_gesture = false;
     std::vector<Layer> gesture_layers;
     ObjectPositions changed;
-    // The page without the moving objects (at rest: the whole page), and
-    // the page under the lowest of them; the moving objects themselves.
-    std::array<PictureSlot, 2> slots;
+    // The page without the moving objects (at rest: the whole page), the
+    // page under the lowest of them, and the whole page while a drag of
+    // many rests; the moving objects themselves.
+    std::array<PictureSlot, 3> slots;
     MovingPicture moving_picture;
 };
 
@@ -295,7 +296,24 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     const std::optional<PlacedMovingPicture> placed = place_moving_picture(window, pictures.painter, entry.moving_picture,
                                                                             common, source, page.layers, moving, canvas,
                                                                             display_pixels);
-    if (placed) {
+    // At rest, the page as it is, painted once for the rest; objects that
+    // change while the pointer rests start the rest again.
+    bool settled = false;
+    if (placed && placed->settled) {
+        PictureKey whole = common;
+        whole.to = total;
+        PictureSlot& slot = entry.slots[2];
+        if (slot.picture && !slot.shift_to(whole, page.layers, onion)) {
+            restart_rest(entry.moving_picture);
+        } else {
+            const std::optional<ImVec2> whole_shift =
+                ensure_picture(window, pictures, slot, std::move(whole), source, page.layers, onion, kNoPosition);
+            if (!whole_shift) return false;
+            draw_picture_slot(painter, window, slot, *whole_shift, canvas);
+            settled = true;
+        }
+    }
+    if (placed && !settled) {
         // Cut where the pane and the page cut the objects.
         MovingComposite composite;
         composite.still = &entry.slots[0];
@@ -310,7 +328,7 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
         composite.pane_cut = ImVec4(pane.min.x, pane.min.y, pane.max.x, pane.max.y);
         if (!app.infinite_canvas) composite.page_cut = ImVec4(std::round(p.x), std::round(p.y), std::round(q.x), std::round(q.y));
         draw_moving_composite(painter, window, source, composite, canvas);
-    } else {
+    } else if (!placed) {
         // Where the moving objects paint, measured by painting them aside.
         PixelRect box;
         if (!moving.empty()) {

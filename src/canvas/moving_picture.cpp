@@ -143,26 +143,70 @@ struct TileGrid {
     }
 };
 
-// A stretch of tiles drawn alike: a run of a row, joined with the runs of
-// the same columns in the rows under it.
+// A rectangle of tiles drawn alike.
 struct TileStretch {
     TileDrawing drawing;
     int column0, column1;  // [column0, column1)
     int row0, row1;
 };
 
+// Painted tiles are joined into few tall stretches, so that an object is
+// painted in few of them: in each band of this many columns, the rows one
+// after another that hold painted tiles make one stretch, as wide as those
+// tiles reach, every tile in it painted.
+constexpr int kBandTiles = 6;
+
 std::vector<TileStretch> tile_stretches(const TileGrid& grid, const std::vector<TileDrawing>& drawings,
                                         std::vector<int>& stretch_of) {
     std::vector<TileStretch> stretches;
     stretch_of.assign(drawings.size(), -1);
+    auto tile = [&](int row, int column) { return static_cast<std::size_t>(row * grid.columns + column); };
+    for (int band = 0; band < grid.columns; band += kBandTiles) {
+        const int band_end = std::min(band + kBandTiles, grid.columns);
+        int open = -1;
+        for (int row = 0; row < grid.rows; ++row) {
+            int first = band_end, end = band;
+            for (int column = band; column < band_end; ++column) {
+                if (drawings[tile(row, column)] != TileDrawing::Painted) continue;
+                first = std::min(first, column);
+                end = column + 1;
+            }
+            if (first >= end) {
+                open = -1;
+                continue;
+            }
+            if (open < 0) {
+                open = static_cast<int>(stretches.size());
+                stretches.push_back({TileDrawing::Painted, first, end, row, row + 1});
+            } else {
+                TileStretch& stretch = stretches[static_cast<std::size_t>(open)];
+                stretch.column0 = std::min(stretch.column0, first);
+                stretch.column1 = std::max(stretch.column1, end);
+                stretch.row1 = row + 1;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        for (int row = stretches[i].row0; row < stretches[i].row1; ++row) {
+            for (int column = stretches[i].column0; column < stretches[i].column1; ++column) {
+                stretch_of[tile(row, column)] = static_cast<int>(i);
+            }
+        }
+    }
+    // The other tiles: runs of a row drawn alike, joined with the runs of
+    // the same columns in the rows under them.
     std::vector<int> above, current;  // the stretches the previous row and this one end, left to right
     for (int row = 0; row < grid.rows; ++row) {
         current.clear();
         std::size_t a = 0;
         for (int column = 0; column < grid.columns;) {
-            const TileDrawing drawing = drawings[static_cast<std::size_t>(row * grid.columns + column)];
+            if (stretch_of[tile(row, column)] >= 0) {
+                ++column;
+                continue;
+            }
+            const TileDrawing drawing = drawings[tile(row, column)];
             int end = column + 1;
-            while (end < grid.columns && drawings[static_cast<std::size_t>(row * grid.columns + end)] == drawing) ++end;
+            while (end < grid.columns && stretch_of[tile(row, end)] < 0 && drawings[tile(row, end)] == drawing) ++end;
             while (a < above.size() && stretches[static_cast<std::size_t>(above[a])].column0 < column) ++a;
             int index = -1;
             if (a < above.size()) {
@@ -228,12 +272,17 @@ std::optional<PlacedMovingPicture> place_moving_picture(WindowContext& window, s
     if (!picture.rest_at || !place->first || !(*picture.rest_at == *place->first)) {
         picture.rest_at = place->first;
         picture.rest_since = now;
-    } else if (now - picture.rest_since >= kSettleSeconds - 1e-3) {
-        return std::nullopt;
     }
-    request_repaint(std::max(kSettleSeconds - (now - picture.rest_since), 0.0));
+    const bool settled = now - picture.rest_since >= kSettleSeconds - 1e-3;
+    if (!settled) request_repaint(std::max(kSettleSeconds - (now - picture.rest_since), 0.0));
     const ImVec2 shift = pixel_shift(place->offset);
-    return PlacedMovingPicture{shift, ImVec2(shift.x - place->offset.x * common.zoom, shift.y - place->offset.y * common.zoom)};
+    return PlacedMovingPicture{shift, ImVec2(shift.x - place->offset.x * common.zoom, shift.y - place->offset.y * common.zoom),
+                               settled};
+}
+
+void restart_rest(MovingPicture& picture) {
+    picture.rest_since = ImGui::GetTime();
+    request_repaint(kSettleSeconds);
 }
 
 void draw_moving_composite(ImDrawList* painter, const WindowContext& window, const PaneSource& source,

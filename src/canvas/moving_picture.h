@@ -51,14 +51,17 @@ struct MovingPicture {
 struct PlacedMovingPicture {
     ImVec2 shift;  // whole pixels, in points
     ImVec2 nudge;  // from where the objects lie to where the picture shows them, in points
+    bool settled = false;  // the pointer has rested long enough for the exact pixels
 };
 
-// How far to move the moving objects' picture in this frame (whole pixels,
-// in points), painting it first when it does not show them; nothing when
-// they are to be painted live: they paint little, the gesture does more than
-// move them all by one offset, the canvas shows more than one pane, or the
-// pointer has rested long enough for the exact pixels. `canvas` and
-// `display` are the canvas's and the window's pixels.
+// Where to place the moving objects' picture in this frame, painting it
+// first when it does not show them; nothing when they are to be painted
+// live: they paint little, the gesture does more than move them all by one
+// offset, or the canvas shows more than one pane. Once the pointer has
+// rested long enough, the placement says so: the page is then drawn as it
+// is (from a picture of its own, so that the frames of a long rest cost
+// little), and the moving objects' picture is kept for when it moves on.
+// `canvas` and `display` are the canvas's and the window's pixels.
 std::optional<PlacedMovingPicture> place_moving_picture(WindowContext& window, std::unique_ptr<ImDrawList>& scratch,
                                                         MovingPicture& picture, const PictureKey& common,
                                                         const PaneSource& source, const std::vector<Layer>& layers,
@@ -84,6 +87,9 @@ struct MovingComposite {
 // needs it.
 void draw_moving_composite(ImDrawList* painter, const WindowContext& window, const PaneSource& source,
                            const MovingComposite& composite, const PixelRect& canvas);
+
+// The objects changed while the pointer rested: the rest starts again.
+void restart_rest(MovingPicture& picture);
 
 // Frees the picture when no frame since the last but one drew it.
 void release_unused_moving_picture(WindowContext& window, MovingPicture& picture, int frame);

@@ -375,13 +375,22 @@ TEST_F(MovingPictureDrag, PaintedOnceThenPlacedAtTheOffsetUntilThePointerRests) 
         EXPECT_NEAR(*ui.window.repaint_after, 0.25, 0.02);
     }
 
-    // At rest the squares are painted as they are, and nothing more is asked for.
+    // At rest the page is painted as it is, once, into a picture of its
+    // own, and nothing more is asked for.
     ui.run_layout(app);  // the drag's last step
     ui.advance(0.3f);
+    painted.clear();
     ui.run_layout(app);
-    EXPECT_GT(live(kRed), 0u);
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_TRUE(shows(painted[0], kRed));
+    EXPECT_TRUE(shows(painted[0], kBlue));
+    EXPECT_FALSE(drawn(painted[0].handle).empty());
     EXPECT_FALSE(drawn_offset(moving.handle));
     EXPECT_FALSE(ui.window.repaint_after);
+    painted.clear();
+    ui.run_layout(app, 2);  // the frames of a long rest
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(live(kRed), 0u);
     painted.clear();
     drag_to(60, 30);
     ui.run_layout(app);  // moving again: the same picture
