@@ -87,15 +87,14 @@ bool paint_moving_picture(WindowContext& window, std::unique_ptr<ImDrawList>& sc
     return true;
 }
 
-// How the objects that reach a tile of the canvas stack there: the lowest
-// and highest moving one, and whether objects that stay (over the lowest
-// moving object of all) lie under, between or over them.
+// How the objects that reach a tile of the canvas stack there: whether a
+// moving object reaches it, and whether, where an object that stays (over
+// the lowest moving object of all) and a moving one overlap in it, the one
+// that stays lies over or under the moving one.
 struct TileStack {
-    std::size_t lowest = kNoPosition;
-    std::size_t highest = 0;
-    bool stays_under = false;
-    bool stays_between = false;
+    bool moving = false;
     bool stays_over = false;
+    bool stays_under = false;
 };
 
 // How a stretch of tiles is drawn.
@@ -107,9 +106,9 @@ enum class TileDrawing {
 };
 
 TileDrawing tile_drawing(const TileStack& stack) {
-    if (stack.lowest == kNoPosition) return TileDrawing::Still;
-    if (!stack.stays_between && !stack.stays_over) return TileDrawing::Picture;
-    if (!stack.stays_between && !stack.stays_under) return TileDrawing::Over;
+    if (!stack.moving) return TileDrawing::Still;
+    if (!stack.stays_over) return TileDrawing::Picture;
+    if (!stack.stays_under) return TileDrawing::Over;
     return TileDrawing::Painted;
 }
 
@@ -292,22 +291,43 @@ void draw_moving_composite(ImDrawList* painter, const WindowContext& window, con
     const std::vector<ObjectExtent>& stays = composite.still->extents;  // the objects over the lowest moving one
     const ImVec2 scale = composite.still->key.scale;
     const TileGrid grid(canvas);
-    std::vector<TileStack> stacks(static_cast<std::size_t>(grid.columns * grid.rows));
-    for (const ObjectExtent& extent : picture.extents) {
-        grid.each_tile(shifted_rect(extent.pixels, composite.moving_shift, scale), [&](int tile) {
-            TileStack& stack = stacks[static_cast<std::size_t>(tile)];
-            stack.lowest = std::min(stack.lowest, extent.position);
-            stack.highest = std::max(stack.highest, extent.position);
+    const std::size_t tiles = static_cast<std::size_t>(grid.columns * grid.rows);
+    std::vector<TileStack> stacks(tiles);
+    // Where each moving object lies now, a pixel more on each side, and the
+    // moving objects that reach each tile.
+    auto grown = [](const PixelRect& r) { return PixelRect{r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1}; };
+    std::vector<PixelRect> moved(picture.extents.size());
+    std::vector<std::size_t> reach_from(tiles + 1, 0);
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        moved[i] = shifted_rect(picture.extents[i].pixels, composite.moving_shift, scale);
+        grid.each_tile(moved[i], [&](int tile) { ++reach_from[static_cast<std::size_t>(tile) + 1]; });
+        moved[i] = grown(moved[i]);
+    }
+    for (std::size_t t = 0; t < tiles; ++t) reach_from[t + 1] += reach_from[t];
+    std::vector<std::size_t> reaching(reach_from.back()), filled(reach_from.begin(), reach_from.end() - 1);
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        const PixelRect& r = moved[i];
+        grid.each_tile({r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1}, [&](int tile) {
+            stacks[static_cast<std::size_t>(tile)].moving = true;
+            reaching[filled[static_cast<std::size_t>(tile)]++] = i;
         });
     }
     for (const ObjectExtent& extent : stays) {
         if (extent.position <= composite.lowest) continue;
-        grid.each_tile(shifted_rect(extent.pixels, composite.still_shift, scale), [&](int tile) {
-            TileStack& stack = stacks[static_cast<std::size_t>(tile)];
-            if (stack.lowest == kNoPosition) return;
-            if (extent.position < stack.lowest) stack.stays_under = true;
-            else if (extent.position < stack.highest) stack.stays_between = true;
-            else stack.stays_over = true;
+        const PixelRect r = shifted_rect(extent.pixels, composite.still_shift, scale);
+        const PixelRect around = grown(r);
+        grid.each_tile(r, [&](int tile) {
+            const std::size_t t = static_cast<std::size_t>(tile);
+            TileStack& stack = stacks[t];
+            if (!stack.moving || (stack.stays_over && stack.stays_under)) return;
+            const int row = tile / grid.columns, column = tile % grid.columns;
+            const PixelRect here = grid.pixels(column, column + 1, row, row + 1).intersect(around);
+            for (std::size_t k = reach_from[t]; k < reach_from[t + 1]; ++k) {
+                const std::size_t m = reaching[k];
+                if (here.intersect(moved[m]).empty()) continue;
+                if (extent.position > picture.extents[m].position) stack.stays_over = true;
+                else stack.stays_under = true;
+            }
         });
     }
     std::vector<TileDrawing> drawings(stacks.size());
