@@ -396,6 +396,7 @@ void release_unused_moving_picture(WindowContext& window, MovingPicture& picture
     release_picture_slot(window, picture.slot);
     picture.moving.clear();
     picture.bounds.clear();
+    picture.extents.clear();
 }
 
 }  // namespace tavorline

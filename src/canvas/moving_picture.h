@@ -4,18 +4,20 @@
 // moves many objects by one offset, they and their marks are painted once,
 // over transparent black and uncut, and the picture is placed at the offset
 // in each frame (to whole pixels) instead of painting them again. Once the
-// pointer rests, they are painted as they are again, so that a held drag and
-// its end show the very pixels painting everything shows.
+// pointer rests, they are painted as they are again (once, into a picture of
+// the whole page that the rest's frames draw), so that a held drag and its
+// end show the very pixels painting everything shows.
 //
 // The moving objects need not follow one another in painting order: the
-// canvas is cut into tiles, and each tile is drawn as the objects that reach
-// it stack there. Where no object that stays lies over a moving one, the
-// picture of the page without them is drawn with their picture over it;
-// where the objects that stay all lie over the moving ones there, the
-// picture of the page under the lowest moving object, their picture, and the
-// objects that stay are painted over it; elsewhere, where they interleave,
-// the objects from the lowest moving one up are painted over the picture of
-// the page under it, the moving ones where their picture shows them.
+// canvas is cut into tiles, and each tile is drawn as the objects that
+// overlap in it stack there. Where no object that stays lies over a moving
+// one it overlaps, the picture of the page without them is drawn with their
+// picture over it; where those that stay lie over every moving one they
+// overlap, the picture of the page under the lowest moving object, their
+// picture, and the objects that stay are painted over it; elsewhere, where
+// they interleave, the objects from the lowest moving one up are painted
+// over the picture of the page under it, the moving ones where their picture
+// shows them.
 
 #include <imgui.h>
 
