@@ -290,6 +290,29 @@ void draw_moving_composite(ImDrawList* painter, const WindowContext& window, con
     const MovingPicture& picture = *composite.picture;
     const std::vector<ObjectExtent>& stays = composite.still->extents;  // the objects over the lowest moving one
     const ImVec2 scale = composite.still->key.scale;
+    auto draw_moving = [&](const std::vector<PixelRect>& targets) {
+        const ImVec4& pane = composite.pane_cut;
+        painter->PushClipRect(ImVec2(pane.x, pane.y), ImVec2(pane.z, pane.w), true);
+        if (composite.page_cut) {
+            const ImVec4& page = *composite.page_cut;
+            painter->PushClipRect(ImVec2(page.x, page.y), ImVec2(page.z, page.w), true);
+        }
+        draw_picture_slot(painter, window, picture.slot, composite.moving_shift, targets);
+        if (composite.page_cut) painter->PopClipRect();
+        painter->PopClipRect();
+    };
+    // Nothing that stays lies over the lowest moving object: the moving
+    // objects' picture over the page without them.
+    if (std::none_of(stays.begin(), stays.end(),
+                     [&](const ObjectExtent& extent) { return extent.position > composite.lowest; })) {
+        draw_picture_slot(painter, window, *composite.still, composite.still_shift, canvas);
+        const PixelRect& painted = picture.painted;
+        const PixelRect box = shifted_rect({painted.x0 - 1, painted.y0 - 1, painted.x1 + 1, painted.y1 + 1},
+                                           composite.moving_shift, scale)
+                                  .intersect(canvas);
+        if (!painted.empty() && !box.empty()) draw_moving({box});
+        return;
+    }
     const TileGrid grid(canvas);
     const std::size_t tiles = static_cast<std::size_t>(grid.columns * grid.rows);
     std::vector<TileStack> stacks(tiles);
@@ -367,17 +390,7 @@ void draw_moving_composite(ImDrawList* painter, const WindowContext& window, con
     }
     draw_picture_slot(painter, window, *composite.still, composite.still_shift, still);
     draw_picture_slot(painter, window, *composite.under, composite.under_shift, under);
-    if (!moving.empty()) {
-        const ImVec4& pane = composite.pane_cut;
-        painter->PushClipRect(ImVec2(pane.x, pane.y), ImVec2(pane.z, pane.w), true);
-        if (composite.page_cut) {
-            const ImVec4& page = *composite.page_cut;
-            painter->PushClipRect(ImVec2(page.x, page.y), ImVec2(page.z, page.w), true);
-        }
-        draw_picture_slot(painter, window, picture.slot, composite.moving_shift, moving);
-        if (composite.page_cut) painter->PopClipRect();
-        painter->PopClipRect();
-    }
+    if (!moving.empty()) draw_moving(moving);
     for (std::size_t i = 0; i < stretches.size(); ++i) {
         if (painted[i].empty()) continue;
         const PixelRect pixels = grid.pixels(stretches[i].column0, stretches[i].column1, stretches[i].row0, stretches[i].row1);
