@@ -3,9 +3,12 @@
 // offscreen framebuffer of the window's size, and every frame ends with
 // glFinish, so the time is what a user waits for. The demo and a
 // 10,000-object page, at rest and while one object is dragged, then with
-// every object selected (Select All) at rest and dragged, each with the
-// canvas's cached pictures (cache:1) and without them (cache:0, every object
-// painted in every frame).
+// every object selected (Select All) at rest and dragged, and the objects a
+// marquee over the page's left half selects (about half of them, scattered
+// through the stacking order) dragged, each with the canvas's cached
+// pictures (cache:1) and without them (cache:0, every object painted in
+// every frame). BM_GlDragResume times the first frame of a held drag that
+// moves on after the pointer rested.
 //
 // Needs a display for its OpenGL context (Xvfb in CI: xvfb-run -a); without
 // one it says so in one line and runs nothing.
@@ -22,6 +25,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -30,6 +34,7 @@
 
 #include "app/demo.h"
 #include "app/edit/selection.h"
+#include "app/tools/marquee.h"
 #include "big_page.h"
 #include "layout/main_layout.h"
 #include "shell/offscreen_canvas.h"
@@ -161,13 +166,43 @@ std::optional<ImVec2> screen_of(GlFrames& gl, EditorApp& app, Vec2f page_point) 
     return ImVec2(a.x + (page_point.x - da->x) * sx, a.y + (page_point.y - da->y) * sy);
 }
 
+// Selects what a marquee from above the page's top left corner to the
+// bottom of its middle takes; false when that is not about half the page.
+bool select_left_half(EditorApp& app) {
+    marquee_release(app, Vec2f{-10, -10}, Vec2f{960, 1090}, Vec2f{960, 1090}, false);
+    const std::size_t count = app.selection.size();
+    return count > 4000 && count < 6000;
+}
+
+// Presses on `page_point` and moves past the drag threshold.
+std::optional<ImVec2> start_drag(GlFrames& gl, EditorApp& app, Vec2f page_point) {
+    std::optional<ImVec2> grip = screen_of(gl, app, page_point);
+    if (!grip) return std::nullopt;
+    gl.io().MousePos = *grip;
+    gl.frame(app);
+    gl.io().MouseDown[0] = true;
+    gl.frame(app);  // the press
+    gl.io().MousePos = ImVec2(grip->x + 12, grip->y + 8);
+    gl.frame(app);  // past the drag threshold
+    gl.frame(app);
+    return grip;
+}
+
+// Releases the drag; false when it did not make exactly one undo step.
+bool end_drag(GlFrames& gl, EditorApp& app, std::size_t steps_before) {
+    gl.io().MouseDown[0] = false;
+    gl.frame(app);
+    return app.undo_stack.size() == steps_before + 1;
+}
+
 // state.range(0): 0 the demo, 1 the 10,000-object page; range(1): 0 at
 // rest, 1 dragging one object, 2 at rest with every object selected, 3
-// dragging every object; range(2): 1 with cached pictures.
+// dragging every object, 4 dragging what a marquee over the left half
+// selects; range(2): 1 with cached pictures.
 void BM_GlFrame(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    const bool dragging = state.range(1) == 1 || state.range(1) == 3;
-    const bool everything = state.range(1) >= 2;
+    const bool dragging = state.range(1) == 1 || state.range(1) >= 3;
+    const bool everything = state.range(1) == 2 || state.range(1) == 3;
     GlFrames gl(state.range(2) != 0);
     if (!gl.error().empty()) return state.SkipWithError(gl.error().c_str());
     EditorApp app = document(which);
@@ -176,21 +211,15 @@ void BM_GlFrame(benchmark::State& state) {
         select_all(app);
         if (app.selection.size() < (which == 0 ? 2u : 10000u)) return state.SkipWithError("Select All left objects out");
     }
+    if (state.range(1) == 4 && !select_left_half(app)) return state.SkipWithError("the marquee did not take half the page");
     for (int i = 0; i < 3; ++i) gl.frame(app);  // fits the page, makes the textures
 
     std::optional<ImVec2> grip;
     const std::size_t steps_before = app.undo_stack.size();
     if (dragging) {
         // The demo's flame; the big page's rectangle from the middle of the stack.
-        grip = screen_of(gl, app, which == 0 ? Vec2f{274, 300} : Vec2f{350, 350});
+        grip = start_drag(gl, app, which == 0 ? Vec2f{274, 300} : Vec2f{350, 350});
         if (!grip) return state.SkipWithError("the canvas was not found");
-        gl.io().MousePos = *grip;
-        gl.frame(app);
-        gl.io().MouseDown[0] = true;
-        gl.frame(app);  // the press
-        gl.io().MousePos = ImVec2(grip->x + 12, grip->y + 8);
-        gl.frame(app);  // past the drag threshold
-        gl.frame(app);
     }
     float step = 0;
     for (auto _ : state) {
@@ -202,11 +231,34 @@ void BM_GlFrame(benchmark::State& state) {
     }
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["vertices"] = gl.vertices();
-    if (grip) {
-        gl.io().MouseDown[0] = false;
+    if (grip && !end_drag(gl, app, steps_before)) state.SkipWithError("the drag did not move the objects in one undo step");
+}
+
+// A held drag on the 10,000-object page that rests for a third of a second
+// (frames of a sixtieth) between moves: the time is that of the first frame
+// after each rest. state.range(0): 0 every object selected, 1 the marquee's
+// left half; range(1): 1 with cached pictures.
+void BM_GlDragResume(benchmark::State& state) {
+    GlFrames gl(state.range(1) != 0);
+    if (!gl.error().empty()) return state.SkipWithError(gl.error().c_str());
+    EditorApp app = document(1);
+    gl.io().MousePos = ImVec2(-100, -100);
+    if (state.range(0) == 0) select_all(app);
+    else if (!select_left_half(app)) return state.SkipWithError("the marquee did not take half the page");
+    for (int i = 0; i < 3; ++i) gl.frame(app);
+    const std::size_t steps_before = app.undo_stack.size();
+    const std::optional<ImVec2> grip = start_drag(gl, app, Vec2f{350, 350});
+    if (!grip) return state.SkipWithError("the canvas was not found");
+    float step = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) gl.frame(app);
+        step = step >= 30 ? 0 : step + 1;
+        gl.io().MousePos = ImVec2(grip->x + 12 + step, grip->y + 8 + step / 2);
+        const auto start = std::chrono::steady_clock::now();
         gl.frame(app);
-        if (app.undo_stack.size() != steps_before + 1) state.SkipWithError("the drag did not move an object in one undo step");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    if (!end_drag(gl, app, steps_before)) state.SkipWithError("the drag did not move the objects in one undo step");
 }
 
 // The heap bytes in use, in MiB.
@@ -260,8 +312,15 @@ void BM_GlSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_GlFrame)
     ->ArgNames({"page", "drag", "cache"})
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {0, 1}})
+    ->Args({1, 4, 0})
+    ->Args({1, 4, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_GlDragResume)
+    ->ArgNames({"selection", "cache"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK(BM_GlSceneFrame)->ArgName("scene")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

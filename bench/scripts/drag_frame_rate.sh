@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The real window's frame rate while an object is dragged, on the demo and
-# on a 10,000-object page, and while every object of that page is dragged
-# (Select All), in one run under one virtual display: the editor's presented
-# frames are counted (the flow library's frame counter) while the pointer
-# circles with the button held, for SECONDS each.
+# on a 10,000-object page, while every object of that page is dragged
+# (Select All), and while the objects a marquee over its left half takes
+# (about half of them, scattered through the stacking order) are dragged,
+# in one run under one virtual display: the editor's presented frames are
+# counted (the flow library's frame counter) while the pointer circles with
+# the button held, for SECONDS each. Then the drag rests for half a second
+# at a time, five times, and how long the first frame after each rest takes
+# to come is told.
 #
 #     drag_frame_rate.sh TAVORLINE [SECONDS]   (SECONDS defaults to 5)
 #
@@ -35,6 +39,8 @@ measure() {
     flow_start_editor "$work/$name.log" "$editor" --new --size 1360x860 "$document"
     flow_key Escape
     [[ $name != all ]] || flow_key ctrl+a
+    # From the canvas above the page's left corner to the bottom of its middle.
+    [[ $name != half ]] || flow_drag 105 125 588 660 6
     /usr/bin/python3 - "$window" "$flow_frame_file" "$seconds" "$name" <<'PY'
 import sys, time, math
 from Xlib import X, display
@@ -69,15 +75,24 @@ while time.monotonic() - begin < seconds:
     move(gx + 10 + 30 * math.cos(t), gy + 10 + 30 * math.sin(t))
     time.sleep(0.002)
 elapsed, drawn = time.monotonic() - begin, frames() - start
+waits = []
+for k in range(5):
+    time.sleep(0.5)
+    before, moved = frames(), time.monotonic()
+    move(gx + 10 + 4 * (k + 1), gy + 10)
+    while frames() == before and time.monotonic() - moved < 5:
+        time.sleep(0.001)
+    waits.append((time.monotonic() - moved) * 1000)
 xtest.fake_input(d, X.ButtonRelease, 1); d.sync()
-print(f"{name}: {drawn} frames in {elapsed:.2f} s = {drawn / elapsed:.1f} frames/s")
+print(f"{name}: {drawn} frames in {elapsed:.2f} s = {drawn / elapsed:.1f} frames/s; "
+      f"first frames after a rest: {', '.join(f'{w:.0f}' for w in waits)} ms")
 PY
     flow_stop_editor
     [[ -z "${DRAG_LOGS:-}" ]] || cp "$work/$name.log" "$DRAG_LOGS/"
   done
 }
 
-flow_display $((seconds * 3 + 90)) bash -c "$(declare -f measure); work='$work' editor='$editor' seconds='$seconds' lib='$lib'; measure demo --demo big '$work/big.lx.png' all '$work/big.lx.png'" |
+flow_display $((seconds * 4 + 120)) bash -c "$(declare -f measure); work='$work' editor='$editor' seconds='$seconds' lib='$lib'; measure demo --demo big '$work/big.lx.png' all '$work/big.lx.png' half '$work/big.lx.png'" |
   tee "$work/rates.txt"
 awk -F'= ' '/frames\/s/ { split($2, v, " "); rate[NR] = v[1] }
-  END { if (rate[1] > 0) printf "ratio (big page / demo): %.2f\nratio (whole big page / demo): %.2f\n", rate[2] / rate[1], rate[3] / rate[1] }' "$work/rates.txt"
+  END { if (rate[1] > 0) printf "ratio (big page / demo): %.2f\nratio (whole big page / demo): %.2f\nratio (half the big page by marquee / demo): %.2f\n", rate[2] / rate[1], rate[3] / rate[1], rate[4] / rate[1] }' "$work/rates.txt"

@@ -100,6 +100,34 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
                  std::optional<std::size_t> skipped, const PanePart& part) {
     const std::size_t from = part.objects_from, to = part.objects_to;
     const ImVector<ImDrawVert>& vertices = context.painter->VtxBuffer;
+    PaintContext plain = context;
+    PaintContext nudged = context;
+    nudged.origin = ImVec2(context.origin.x + part.nudge.x, context.origin.y + part.nudge.y);
+    auto context_of = [&](std::size_t position) -> PaintContext& {
+        return part.nudged && part.nudged(position) ? nudged : plain;
+    };
+    // Each object the part paints from painting position `start` on, bottom
+    // up: only those at the positions `only` holds, when set.
+    auto each_painted = [&](std::size_t start, auto&& visit) {
+        std::size_t base = 0;  // the painting position of the layer's first object
+        for (std::size_t l = 0; l < layers.size() && base < to; base += layers[l].objects.size(), ++l) {
+            const Layer& layer = layers[l];
+            if (base + layer.objects.size() <= start) continue;
+            const std::size_t first = start > base ? start - base : 0;
+            const std::size_t last = std::min(layer.objects.size(), to - base);
+            auto one = [&](std::size_t o) {
+                if (painted_in_pane(context, layer, l, layer.objects[o], o, base + o, infinite, preview, skipped, part)) {
+                    visit(layer, l, o, base + o);
+                }
+            };
+            if (part.only) {
+                auto at = std::lower_bound(part.only->begin(), part.only->end(), base + first);
+                for (; at != part.only->end() && *at < base + last; ++at) one(*at - base);
+            } else {
+                for (std::size_t o = first; o < last; ++o) one(o);
+            }
+        }
+    };
     // Nothing under the last object that hides all the clip shows: the
     // objects under it are not painted. Under the others that hide what is
     // under them, each object is told of the largest one over it.
@@ -107,55 +135,39 @@ void draw_layers(const PaintContext& context, const std::vector<Layer>& layers, 
     const ImVec4 clip = context.painter->_CmdHeader.ClipRect;
     thread_local std::vector<std::pair<std::size_t, ImVec4>> covers;
     covers.clear();
-    std::size_t base = 0;  // the painting position of the layer's first object
-    for (std::size_t l = 0; l < layers.size() && base < to; base += layers[l].objects.size(), ++l) {
-        const Layer& layer = layers[l];
-        const std::size_t first = from > base ? from - base : 0;
-        const std::size_t last = std::min(layer.objects.size(), to - base);
-        for (std::size_t o = first; o < last; ++o) {
-            const Obj& object = layer.objects[o];
-            if (!painted_in_pane(context, layer, l, object, o, base + o, infinite, preview, skipped, part)) continue;
-            if (auto cover = opaque_cover(context, object, paint_factor(layer, object, infinite))) {
-                if (hides_clip(*cover, clip)) {
-                    first_shown = base + o;
-                    covers.clear();
-                } else {
-                    covers.emplace_back(base + o, *cover);
-                }
+    each_painted(from, [&](const Layer& layer, std::size_t, std::size_t o, std::size_t position) {
+        const Obj& object = layer.objects[o];
+        if (auto cover = opaque_cover(context_of(position), object, paint_factor(layer, object, infinite))) {
+            if (hides_clip(*cover, clip)) {
+                first_shown = position;
+                covers.clear();
+            } else {
+                covers.emplace_back(position, *cover);
             }
         }
-    }
+    });
     // From the top down: the largest cover over each (the nearest of equals).
     for (std::size_t i = covers.size(); i-- > 1;) {
         if (area(covers[i].second) > area(covers[i - 1].second)) covers[i - 1].second = covers[i].second;
     }
     std::size_t next_cover = 0;
-    PaintContext object_context = context;
-    base = 0;
-    for (std::size_t l = 0; l < layers.size(); base += layers[l].objects.size(), ++l) {
-        const Layer& layer = layers[l];
-        if (base >= to) break;
-        if (base + layer.objects.size() <= first_shown) continue;
-        const std::size_t first = first_shown > base ? first_shown - base : 0;
-        const std::size_t last = std::min(layer.objects.size(), to - base);
-        for (std::size_t o = first; o < last; ++o) {
-            const Obj& object = layer.objects[o];
-            if (!painted_in_pane(context, layer, l, object, o, base + o, infinite, preview, skipped, part)) continue;
-            while (next_cover < covers.size() && covers[next_cover].first <= base + o) ++next_cover;
-            object_context.covered = next_cover < covers.size() ? std::optional(covers[next_cover].second) : std::nullopt;
-            const int before = vertices.Size;
-            draw_object(object_context, object, paint_factor(layer, object, infinite), l, o, !infinite && preview);
-            if (part.painted && vertices.Size > before) {
-                ImVec2 min = vertices[before].pos, max = min;
-                for (int v = before + 1; v < vertices.Size; ++v) {
-                    min = ImVec2(std::min(min.x, vertices[v].pos.x), std::min(min.y, vertices[v].pos.y));
-                    max = ImVec2(std::max(max.x, vertices[v].pos.x), std::max(max.y, vertices[v].pos.y));
-                }
-                part.painted(base + o, min, max);
+    each_painted(first_shown, [&](const Layer& layer, std::size_t l, std::size_t o, std::size_t position) {
+        const Obj& object = layer.objects[o];
+        while (next_cover < covers.size() && covers[next_cover].first <= position) ++next_cover;
+        PaintContext& object_context = context_of(position);
+        object_context.covered = next_cover < covers.size() ? std::optional(covers[next_cover].second) : std::nullopt;
+        const int before = vertices.Size;
+        draw_object(object_context, object, paint_factor(layer, object, infinite), l, o, !infinite && preview);
+        if (part.painted && vertices.Size > before) {
+            ImVec2 min = vertices[before].pos, max = min;
+            for (int v = before + 1; v < vertices.Size; ++v) {
+                min = ImVec2(std::min(min.x, vertices[v].pos.x), std::min(min.y, vertices[v].pos.y));
+                max = ImVec2(std::max(max.x, vertices[v].pos.x), std::max(max.y, vertices[v].pos.y));
             }
-            if (part.full && vertices.Size >= part.full_at) part.full();
+            part.painted(position, min, max);
         }
-    }
+        if (part.full && vertices.Size >= part.full_at) part.full();
+    });
 }
 
 // The page-bounds box, the mode label and the dotted frame of the infinite

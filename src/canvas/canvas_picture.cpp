@@ -32,9 +32,10 @@ struct CanvasEntry {
     bool in_gesture = false;
     std::vector<Layer> gesture_layers;
     ObjectPositions changed;
-    // The page without the moving objects (at rest: the whole page), and
-    // the page under the lowest of them; the moving objects themselves.
-    std::array<PictureSlot, 2> slots;
+    // The page without the moving objects (at rest: the whole page), the
+    // page under the lowest of them, and the whole page while a drag of
+    // many rests; the moving objects themselves.
+    std::array<PictureSlot, 3> slots;
     MovingPicture moving_picture;
 };
 
@@ -293,12 +294,12 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     common.onion = onion != nullptr;
 
     // The page without the moving objects, with the extents of the objects
-    // over them noted; and, while objects move, the page under the lowest.
+    // over the lowest of them noted; and, while objects move, the page under the lowest.
     const std::size_t total = object_count(page.layers);
     PictureKey still = common;
     still.to = total;
     still.excluded = moving;
-    const std::size_t over_from = moving.empty() ? kNoPosition : moving.back() + 1;
+    const std::size_t over_from = moving.empty() ? kNoPosition : moving.front() + 1;
     std::optional<ImVec2> still_shift = ensure_picture(window, pictures, entry.slots[0], std::move(still), source, page.layers,
                                                        onion, over_from);
     if (!still_shift) return false;
@@ -319,60 +320,79 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
     shadow.frame = false;
     source.paint(painter, shadow);
 
-    // Where the moving objects paint: the bounds of their vertices, those
-    // of their own picture where it is placed, or else measured by painting
-    // them aside.
-    PixelRect box;
-    const std::optional<ImVec2> moving_shift = place_moving_picture(window, pictures.painter, entry.moving_picture, common,
-                                                                    source, page.layers, moving, canvas, display_pixels);
-    if (moving_shift) {
-        const PixelRect painted = entry.moving_picture.painted;
-        if (!painted.empty()) box = drawing_box(shifted_rect(painted, *moving_shift, scale), canvas, display_pixels);
-    } else if (!moving.empty()) {
-        ImDrawList& measure = reset_scratch_painter(pictures.painter, painter);
-        source.paint(&measure, listed_objects_part(moving));
-        if (const std::optional<PixelRect> painted = vertex_pixels(measure, scale)) {
-            box = drawing_box(*painted, canvas, display_pixels);
-        }
-        // So many that they are drawn from a picture of their own from the next frame on.
-        if (measure.VtxBuffer.Size > kMovingPictureVertices) entry.moving_picture.heavy = true;
-        measure._ResetForNewFrame();
-    }
-
-    const PixelRect inner = box.intersect(canvas);
-    if (inner.empty()) {
-        draw_picture_slot(painter, window, entry.slots[0], *still_shift, canvas);
-    } else {
-        // The still page around the box; in it the page under the moving
-        // objects, then the objects from the lowest moving one up (or their
-        // picture), those over them only where they reach into the box.
-        draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, canvas.y0, canvas.x1, inner.y0});
-        draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y1, canvas.x1, canvas.y1});
-        draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y0, inner.x0, inner.y1});
-        draw_picture_slot(painter, window, entry.slots[0], *still_shift, {inner.x1, inner.y0, canvas.x1, inner.y1});
-        painter->PushClipRect(ImVec2(static_cast<float>(box.x0) / scale.x, static_cast<float>(box.y0) / scale.y),
-                              ImVec2(static_cast<float>(box.x1) / scale.x, static_cast<float>(box.y1) / scale.y), true);
-        draw_picture_slot(painter, window, entry.slots[1], *under_shift, inner);
-        if (moving_shift) {
-            // Cut where the pane and the page cut the objects.
-            const CanvasPane& pane = panes.front();
-            const bool page_cut = !app.infinite_canvas;
-            painter->PushClipRect(pane.min, pane.max, true);
-            if (page_cut) {
-                painter->PushClipRect(ImVec2(std::round(p.x), std::round(p.y)), ImVec2(std::round(q.x), std::round(q.y)), true);
-            }
-            draw_picture_slot(painter, window, entry.moving_picture.slot, *moving_shift, inner);
-            if (page_cut) painter->PopClipRect();
-            painter->PopClipRect();
+    const std::optional<PlacedMovingPicture> placed = place_moving_picture(window, pictures.painter, entry.moving_picture,
+                                                                            common, source, page.layers, moving, canvas,
+                                                                            display_pixels);
+    // At rest, the page as it is, painted once for the rest; objects that
+    // change while the pointer rests start the rest again.
+    bool settled = false;
+    if (placed && placed->settled) {
+        PictureKey whole = common;
+        whole.to = total;
+        PictureSlot& slot = entry.slots[2];
+        if (slot.picture && !slot.shift_to(whole, page.layers, onion)) {
+            restart_rest(entry.moving_picture);
         } else {
+            const std::optional<ImVec2> whole_shift =
+                ensure_picture(window, pictures, slot, std::move(whole), source, page.layers, onion, kNoPosition);
+            if (!whole_shift) return false;
+            draw_picture_slot(painter, window, slot, *whole_shift, canvas);
+            settled = true;
+        }
+    }
+    if (placed && !settled) {
+        // Cut where the pane and the page cut the objects.
+        MovingComposite composite;
+        composite.still = &entry.slots[0];
+        composite.still_shift = *still_shift;
+        composite.under = &entry.slots[1];
+        composite.under_shift = *under_shift;
+        composite.picture = &entry.moving_picture;
+        composite.moving_shift = placed->shift;
+        composite.nudge = placed->nudge;
+        composite.lowest = moving.front();
+        const CanvasPane& pane = panes.front();
+        composite.pane_cut = ImVec4(pane.min.x, pane.min.y, pane.max.x, pane.max.y);
+        if (!app.infinite_canvas) composite.page_cut = ImVec4(std::round(p.x), std::round(p.y), std::round(q.x), std::round(q.y));
+        draw_moving_composite(painter, window, source, composite, canvas);
+    } else if (!placed) {
+        // Where the moving objects paint, measured by painting them aside.
+        PixelRect box;
+        if (!moving.empty()) {
+            ImDrawList& measure = reset_scratch_painter(pictures.painter, painter);
+            source.paint(&measure, listed_objects_part(moving));
+            if (const std::optional<PixelRect> painted = vertex_pixels(measure, scale)) {
+                box = drawing_box(*painted, canvas, display_pixels);
+            }
+            // So many that they are drawn from a picture of their own from the next frame on.
+            if (measure.VtxBuffer.Size > kMovingPictureVertices) entry.moving_picture.heavy = true;
+            measure._ResetForNewFrame();
+        }
+        const PixelRect inner = box.intersect(canvas);
+        if (inner.empty()) {
+            draw_picture_slot(painter, window, entry.slots[0], *still_shift, canvas);
+        } else {
+            // The still page around the box; in it the page under the moving
+            // objects, then the objects from the lowest moving one up, those
+            // over them only where they reach into the box.
+            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, canvas.y0, canvas.x1, inner.y0});
+            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y1, canvas.x1, canvas.y1});
+            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y0, inner.x0, inner.y1});
+            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {inner.x1, inner.y0, canvas.x1, inner.y1});
+            painter->PushClipRect(ImVec2(static_cast<float>(box.x0) / scale.x, static_cast<float>(box.y0) / scale.y),
+                                  ImVec2(static_cast<float>(box.x1) / scale.x, static_cast<float>(box.y1) / scale.y), true);
+            draw_picture_slot(painter, window, entry.slots[1], *under_shift, inner);
             source.paint(painter, objects_part(moving.front(), moving.back() + 1));
+            ObjectPositions reaching;
+            for (const ObjectExtent& extent : entry.slots[0].extents) {
+                if (extent.position > moving.back() &&
+                    !shifted_rect(extent.pixels, *still_shift, scale).intersect(inner).empty()) {
+                    reaching.push_back(extent.position);
+                }
+            }
+            if (!reaching.empty()) source.paint(painter, listed_objects_part(reaching));
+            painter->PopClipRect();
         }
-        ObjectPositions reaching;
-        for (const ObjectExtent& extent : entry.slots[0].extents) {
-            if (!shifted_rect(extent.pixels, *still_shift, scale).intersect(inner).empty()) reaching.push_back(extent.position);
-        }
-        if (!reaching.empty()) source.paint(painter, listed_objects_part(reaching));
-        painter->PopClipRect();
     }
 
     PanePart frame;

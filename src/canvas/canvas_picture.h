@@ -11,7 +11,8 @@
 // the objects from that one up, and the objects over them that reach there.
 // A drag that moves many objects by one offset draws them from a picture of
 // their own, placed at the offset (see moving_picture.h), until the pointer
-// rests. At rest one picture holds the whole page. The page shadow, the
+// rests; the rest draws the page as it is from a picture of its own. At rest
+// one picture holds the whole page. The page shadow, the
 // frame and the caption are always painted live.
 
 #include <imgui.h>

@@ -103,7 +103,7 @@ PanePart objects_part(std::size_t from, std::size_t to) {
 
 PanePart listed_objects_part(const ObjectPositions& positions) {
     PanePart part = objects_part(positions.front(), positions.back() + 1);
-    part.paints = [&positions](std::size_t position) { return holds_position(positions, position); };
+    part.only = &positions;
     return part;
 }
 
@@ -177,7 +177,12 @@ bool render_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& p
 
 void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
                        const PixelRect& target) {
-    if (target.empty()) return;
+    draw_picture_slot(painter, window, slot, shift, std::vector<PixelRect>{target});
+}
+
+void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
+                       const std::vector<PixelRect>& targets) {
+    if (std::all_of(targets.begin(), targets.end(), [](const PixelRect& target) { return target.empty(); })) return;
     const PictureKey& key = slot.key;
     const RenderedPicture& picture = *slot.picture;
     const float width = key.display.x * key.scale.x, height = key.display.y * key.scale.y;
@@ -187,11 +192,14 @@ void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const P
     };
     const float sx = shift.x * key.scale.x, sy = shift.y * key.scale.y;
     painter->AddCallback(window.picture_blend, nullptr);
-    painter->AddImage(picture.texture,
-                      ImVec2(static_cast<float>(target.x0) / key.scale.x, static_cast<float>(target.y0) / key.scale.y),
-                      ImVec2(static_cast<float>(target.x1) / key.scale.x, static_cast<float>(target.y1) / key.scale.y),
-                      uv(static_cast<float>(target.x0) - sx, static_cast<float>(target.y0) - sy),
-                      uv(static_cast<float>(target.x1) - sx, static_cast<float>(target.y1) - sy));
+    for (const PixelRect& target : targets) {
+        if (target.empty()) continue;
+        painter->AddImage(picture.texture,
+                          ImVec2(static_cast<float>(target.x0) / key.scale.x, static_cast<float>(target.y0) / key.scale.y),
+                          ImVec2(static_cast<float>(target.x1) / key.scale.x, static_cast<float>(target.y1) / key.scale.y),
+                          uv(static_cast<float>(target.x0) - sx, static_cast<float>(target.y0) - sy),
+                          uv(static_cast<float>(target.x1) - sx, static_cast<float>(target.y1) - sy));
+    }
     painter->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 

@@ -205,5 +205,8 @@ bool add_to_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& p
 // texel each), moved by `shift`.
 void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
                        const PixelRect& target);
+// The same for each of `targets`.
+void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
+                       const std::vector<PixelRect>& targets);
 
 }  // namespace tavorline

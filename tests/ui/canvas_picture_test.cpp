@@ -423,13 +423,22 @@ TEST_F(MovingPictureDrag, PaintedOnceThenPlacedAtTheOffsetUntilThePointerRests) 
         EXPECT_NEAR(*ui.window.repaint_after, 0.25, 0.02);
     }
 
-    // At rest the squares are painted as they are, and nothing more is asked for.
+    // At rest the page is painted as it is, once, into a picture of its
+    // own, and nothing more is asked for.
     ui.run_layout(app);  // the drag's last step
     ui.advance(0.3f);
+    painted.clear();
     ui.run_layout(app);
-    EXPECT_GT(live(kRed), 0u);
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_TRUE(shows(painted[0], kRed));
+    EXPECT_TRUE(shows(painted[0], kBlue));
+    EXPECT_FALSE(drawn(painted[0].handle).empty());
     EXPECT_FALSE(drawn_offset(moving.handle));
     EXPECT_FALSE(ui.window.repaint_after);
+    painted.clear();
+    ui.run_layout(app, 2);  // the frames of a long rest
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(live(kRed), 0u);
     painted.clear();
     drag_to(60, 30);
     ui.run_layout(app);  // moving again: the same picture
@@ -473,4 +482,74 @@ TEST_F(MovingPictureDrag, AnythingButTheOffsetPaintsThePictureAgain) {
         drag_to(36, 16);
         EXPECT_TRUE(painted.empty());
     }
+}
+
+// A selection scattered through the stacking order: red squares on the left
+// selected, each under a green one far to the right that stays; and in the
+// middle of the stack a yellow square that stays among the red ones. The
+// moving squares come from their picture; only where they reach the yellow
+// square, which lies over some of them, are they painted, in stacking order,
+// where their picture shows them.
+TEST_F(MovingPictureDrag, ScatteredSelectionPaintsOnlyWhereItInterleavesWithWhatStays) {
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app, 2);
+    objects().clear();
+    std::vector<std::size_t> reds;
+    for (int i = 0; i < 400; ++i) {
+        const float x = 10.0f + 19.0f * static_cast<float>(i % 10), y = 10.0f + 7.0f * static_cast<float>(i / 10);
+        if (i == 120) objects().push_back(new_object(Rect{{80, 80}, {110, 110}, 0, true}, kYellow, std::nullopt));
+        reds.push_back(objects().size());
+        objects().push_back(new_object(Rect{{x, y}, {x + 6, y + 5}, 0, true}, kRed, std::nullopt));
+        const float gx = 260.0f + 12.0f * static_cast<float>(i % 10);
+        objects().push_back(new_object(Rect{{gx, y}, {gx + 6, y + 5}, 0, true}, kGreen, std::nullopt));
+    }
+    sync_current_state(current_page_mut(app.doc));
+    app.doc.zoom = 1.3f;  // moves of whole points are no whole pixels on the page
+    clear_selection(app);
+    for (std::size_t index : reds) toggle_in_selection(app, index);
+    ui.run_layout(app, 2);
+    grip = screen_of({13, 13});
+    original = first_square();
+    ui.move_mouse(grip);
+    ui.run_layout(app);
+    ui.set_mouse_button(0, true);
+    ui.run_layout(app, 2);
+    ASSERT_TRUE(app.drag);
+    const std::size_t steps = app.undo_stack.size();
+    const std::size_t all_reds = live(kRed);
+    ASSERT_GT(all_reds, 0u);
+
+    painted.clear();
+    drag_to(20, 10);
+    ASSERT_EQ(painted.size(), 1u);
+    const Painted moving = painted.back();
+    EXPECT_TRUE(shows(moving, kRed));
+    EXPECT_FALSE(shows(moving, kGreen));
+    EXPECT_FALSE(shows(moving, kYellow));
+    for (float dx : {3.4f, 7.6f, 11.2f}) {
+        SCOPED_TRACE(dx);
+        painted.clear();
+        const Vec2f moved = first_square() - original;  // where the frame draws them
+        drag_to(20.0f + dx, 10.0f);
+        EXPECT_TRUE(painted.empty());
+        EXPECT_TRUE(drawn_offset(moving.handle));
+        EXPECT_EQ(live(kGreen), 0u) << "the squares that stay far from the moving ones come from their picture";
+        EXPECT_GT(live(kYellow), 0u);
+        EXPECT_GT(live(kRed), 0u) << "the moving squares the yellow one lies over are painted under it";
+        EXPECT_LT(live(kRed) * 4, all_reds);
+        // Where their picture shows them: whole pixels from where they were
+        // painted (their corners on whole page units).
+        const float zoom = app.doc.zoom;
+        const ImVec2 page = screen_of({0, 0});
+        for (const ImDrawVert& v : canvas_window()->DrawList->VtxBuffer) {
+            if (v.col != to_im_color(kRed)) continue;
+            const float x = (v.pos.x - page.x - std::round(moved.x * zoom)) / zoom;
+            const float y = (v.pos.y - page.y - std::round(moved.y * zoom)) / zoom;
+            EXPECT_NEAR(x, std::round(x), 1e-3f);
+            EXPECT_NEAR(y, std::round(y), 1e-3f);
+        }
+    }
+    ui.set_mouse_button(0, false);
+    ui.run_layout(app);
+    EXPECT_EQ(app.undo_stack.size(), steps);  // the press made the drag's one step
 }

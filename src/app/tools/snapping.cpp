@@ -127,8 +127,11 @@ bool smart_snap_selection(EditorApp& app) {
     const float dx = x.offset.value_or(0.0f);
     const float dy = y.offset.value_or(0.0f);
     app.drag->current = app.drag->current + Vec2f{dx, dy};
-    for (std::size_t index : selected) {
-        if (Obj* object = writable_object(app, app.active_layer, index)) translate_object(*object, dx, dy);
+    // Snapped where they are: left as they are, not copied.
+    if (dx != 0.0f || dy != 0.0f) {
+        for (std::size_t index : selected) {
+            if (Obj* object = writable_object(app, app.active_layer, index)) translate_object(*object, dx, dy);
+        }
     }
     if (app.show_guides) {
         if (x.offset) app.smart_guide_lines.lines.push_back({x.line, 0.0f, x.line, page.height});
