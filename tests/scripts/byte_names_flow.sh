@@ -24,9 +24,13 @@ flow_move 600 400
 flow_key ctrl+a
 flow_key ctrl+c
 flow_key ctrl+v
+# An auto-save of the document as it was opened, before the paste, would
+# hold it clean as well: only one written after the save counts.
+before_save=$(flow_stamp "$snapshot")
 flow_save "$layered" "Ctrl+S to write the file under its own bytes"
 # The auto-save after the save holds the document as saved.
 saved_document() {
+  [[ "$(flow_stamp "$snapshot")" != "$before_save" ]] || return 1
   python3 - "$snapshot" "$layered" <<'PY' 2>/dev/null
 import json, os, sys
 s = json.load(open(sys.argv[1]))
