@@ -90,9 +90,9 @@ double drawn_kib() {
 // cached pictures here): range(0) 0 flat rectangles, 1 radial gradient
 // shapes; range(1) 1 staggered (none hides the others), 0 stacked. The
 // draw lists' size is the counter to compare between the two kinds.
-static void BM_CanvasFramePageSizedObjects(benchmark::State& state) {
-    EditorApp app = app_with_page_sized(1000, state.range(0) == 0 ? PageSized::FlatRect : PageSized::RadialGradient,
-                                        state.range(1) != 0);
+// Frames of the whole window over the app at 1360 × 860, after three to
+// settle; the draw lists' size is given as "draw_kib".
+static void run_window_frames(benchmark::State& state, EditorApp& app) {
     app.splash_dismissed = true;
     ui_test::UiHarness ui(ImVec2(1360.0f, 860.0f));
     ui.run_layout(app, 3);
@@ -102,6 +102,12 @@ static void BM_CanvasFramePageSizedObjects(benchmark::State& state) {
     }
     state.counters["draw_kib"] = drawn_kib();
 }
+
+static void BM_CanvasFramePageSizedObjects(benchmark::State& state) {
+    EditorApp app = app_with_page_sized(1000, state.range(0) == 0 ? PageSized::FlatRect : PageSized::RadialGradient,
+                                        state.range(1) != 0);
+    run_window_frames(state, app);
+}
 BENCHMARK(BM_CanvasFramePageSizedObjects)
     ->ArgNames({"gradient", "staggered"})
     ->ArgsProduct({{0, 1}, {0, 1}})
@@ -110,13 +116,6 @@ BENCHMARK(BM_CanvasFramePageSizedObjects)
 // A page of 200 shapes with range(0) guides shown over it.
 static void BM_CanvasFrameGuides(benchmark::State& state) {
     EditorApp app = app_with_guides(static_cast<std::size_t>(state.range(0)));
-    app.splash_dismissed = true;
-    ui_test::UiHarness ui(ImVec2(1360.0f, 860.0f));
-    ui.run_layout(app, 3);
-    for (auto _ : state) {
-        ui.run_layout(app);
-        benchmark::DoNotOptimize(app.frame_counter);
-    }
-    state.counters["draw_kib"] = drawn_kib();
+    run_window_frames(state, app);
 }
 BENCHMARK(BM_CanvasFrameGuides)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -375,10 +375,11 @@ bool draw_panes_from_pictures(ImDrawList* painter, const std::vector<CanvasPane>
             // The still page around the box; in it the page under the moving
             // objects, then the objects from the lowest moving one up, those
             // over them only where they reach into the box.
-            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, canvas.y0, canvas.x1, inner.y0});
-            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y1, canvas.x1, canvas.y1});
-            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {canvas.x0, inner.y0, inner.x0, inner.y1});
-            draw_picture_slot(painter, window, entry.slots[0], *still_shift, {inner.x1, inner.y0, canvas.x1, inner.y1});
+            const PixelRect around[] = {{canvas.x0, canvas.y0, canvas.x1, inner.y0},
+                                        {canvas.x0, inner.y1, canvas.x1, canvas.y1},
+                                        {canvas.x0, inner.y0, inner.x0, inner.y1},
+                                        {inner.x1, inner.y0, canvas.x1, inner.y1}};
+            draw_picture_slot(painter, window, entry.slots[0], *still_shift, around);
             painter->PushClipRect(ImVec2(static_cast<float>(box.x0) / scale.x, static_cast<float>(box.y0) / scale.y),
                                   ImVec2(static_cast<float>(box.x1) / scale.x, static_cast<float>(box.y1) / scale.y), true);
             draw_picture_slot(painter, window, entry.slots[1], *under_shift, inner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "app/editor_app.h"
 
@@ -112,6 +113,9 @@ TileDrawing tile_drawing(const TileStack& stack) {
     return TileDrawing::Painted;
 }
 
+// The rectangle a pixel larger on each side.
+PixelRect grown(const PixelRect& r) { return {r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1}; }
+
 // Square tiles this many pixels wide.
 constexpr int kTilePixels = 16;
 
@@ -127,7 +131,7 @@ struct TileGrid {
     // Calls `visit(tile)` for each tile that pixels a pixel around `pixels` fall in.
     template <class Visit>
     void each_tile(const PixelRect& pixels, Visit&& visit) const {
-        const PixelRect r = PixelRect{pixels.x0 - 1, pixels.y0 - 1, pixels.x1 + 1, pixels.y1 + 1}.intersect(canvas);
+        const PixelRect r = grown(pixels).intersect(canvas);
         if (r.empty()) return;
         const int c0 = (r.x0 - canvas.x0) / kTilePixels, c1 = (r.x1 - 1 - canvas.x0) / kTilePixels;
         const int r0 = (r.y0 - canvas.y0) / kTilePixels, r1 = (r.y1 - 1 - canvas.y0) / kTilePixels;
@@ -290,7 +294,7 @@ void draw_moving_composite(ImDrawList* painter, const WindowContext& window, con
     const MovingPicture& picture = *composite.picture;
     const std::vector<ObjectExtent>& stays = composite.still->extents;  // the objects over the lowest moving one
     const ImVec2 scale = composite.still->key.scale;
-    auto draw_moving = [&](const std::vector<PixelRect>& targets) {
+    auto draw_moving = [&](std::span<const PixelRect> targets) {
         const ImVec4& pane = composite.pane_cut;
         painter->PushClipRect(ImVec2(pane.x, pane.y), ImVec2(pane.z, pane.w), true);
         if (composite.page_cut) {
@@ -307,10 +311,8 @@ void draw_moving_composite(ImDrawList* painter, const WindowContext& window, con
                      [&](const ObjectExtent& extent) { return extent.position > composite.lowest; })) {
         draw_picture_slot(painter, window, *composite.still, composite.still_shift, canvas);
         const PixelRect& painted = picture.painted;
-        const PixelRect box = shifted_rect({painted.x0 - 1, painted.y0 - 1, painted.x1 + 1, painted.y1 + 1},
-                                           composite.moving_shift, scale)
-                                  .intersect(canvas);
-        if (!painted.empty() && !box.empty()) draw_moving({box});
+        const PixelRect box = shifted_rect(grown(painted), composite.moving_shift, scale).intersect(canvas);
+        if (!painted.empty() && !box.empty()) draw_moving(std::span<const PixelRect>(&box, 1));
         return;
     }
     const TileGrid grid(canvas);
@@ -318,7 +320,6 @@ void draw_moving_composite(ImDrawList* painter, const WindowContext& window, con
     std::vector<TileStack> stacks(tiles);
     // Where each moving object lies now, a pixel more on each side, and the
     // moving objects that reach each tile.
-    auto grown = [](const PixelRect& r) { return PixelRect{r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1}; };
     std::vector<PixelRect> moved(picture.extents.size());
     std::vector<std::size_t> reach_from(tiles + 1, 0);
     for (std::size_t i = 0; i < moved.size(); ++i) {

@@ -177,11 +177,11 @@ bool render_picture_slot(WindowContext& window, PictureSlot& slot, ImDrawList& p
 
 void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
                        const PixelRect& target) {
-    draw_picture_slot(painter, window, slot, shift, std::vector<PixelRect>{target});
+    draw_picture_slot(painter, window, slot, shift, std::span<const PixelRect>(&target, 1));
 }
 
 void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
-                       const std::vector<PixelRect>& targets) {
+                       std::span<const PixelRect> targets) {
     if (std::all_of(targets.begin(), targets.end(), [](const PixelRect& target) { return target.empty(); })) return;
     const PictureKey& key = slot.key;
     const RenderedPicture& picture = *slot.picture;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,6 @@ void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const P
                        const PixelRect& target);
 // The same for each of `targets`.
 void draw_picture_slot(ImDrawList* painter, const WindowContext& window, const PictureSlot& slot, ImVec2 shift,
-                       const std::vector<PixelRect>& targets);
+                       std::span<const PixelRect> targets);
 
 }  // namespace tavorline

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,21 +98,7 @@ enum class InputKind : std::uint8_t { File, Folder };
 Result<std::vector<std::string>> list_folder(const std::string& path) {
     Result<FolderHandle> handle = open_folder(path);
     if (!handle) return make_error(handle.error());
-    const int listing_fd = ::openat(handle->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing_fd < 0) return make_error(std::strerror(errno));
-    DIR* listing = ::fdopendir(listing_fd);
-    if (listing == nullptr) {
-        const int code = errno;
-        ::close(listing_fd);
-        return make_error(std::strerror(code));
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(listing)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    ::closedir(listing);
-    return names;
+    return folder_entry_names(handle->fd);
 }
 
 // What a batch makes of a listed name: a file to read, a folder to pass by,

@@ -1,6 +1,5 @@
 #include "platform/atomic_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -86,16 +85,10 @@ bool still_named(int folder_fd, const std::string& name, int fd) {
 // Files named in an older form may come from a writer that held no lock and
 // are left until they are a few minutes old.
 void remove_stale_temporaries(int folder_fd, const std::string& prefix) {
-    int listing_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing_fd < 0) return;
-    DIR* listing = ::fdopendir(listing_fd);
-    if (listing == nullptr) {
-        ::close(listing_fd);
-        return;
-    }
+    Result<std::vector<std::string>> names = folder_entry_names(folder_fd);
+    if (!names) return;
     const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(listing)) {
-        std::string name = entry->d_name;
+    for (const std::string& name : *names) {
         if (!name.starts_with(prefix)) continue;
         struct stat info {};
         if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
@@ -113,7 +106,6 @@ void remove_stale_temporaries(int folder_fd, const std::string& prefix) {
         }
         ::close(fd);
     }
-    ::closedir(listing);
 }
 
 // Makes the save's temporary file and takes its lock. Between the two a

@@ -1,5 +1,6 @@
 #include "platform/path_walk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +229,24 @@ Result<int> open_regular_file(const std::string& path, struct stat& info) {
         return fd;
     }
     return system_error(ELOOP);
+}
+
+Result<std::vector<std::string>> folder_entry_names(int folder_fd) {
+    const int listing_fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing_fd < 0) return make_error(std::strerror(errno));
+    DIR* listing = ::fdopendir(listing_fd);
+    if (listing == nullptr) {
+        const int code = errno;
+        ::close(listing_fd);
+        return make_error(std::strerror(code));
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(listing);
+    return names;
 }
 
 }  // namespace tavorline

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/result.h"
 
@@ -51,6 +52,11 @@ Result<FolderHandle> make_folders(const std::string& path);
 // Walks the path as a folder that is there already, making nothing, and
 // returns it: for renaming within a folder by the rule above.
 Result<FolderHandle> open_folder(const std::string& path);
+
+// The names in an open folder (a FolderHandle's, or any descriptor of
+// one), "." and ".." left out, in the order the file system lists them.
+// Errors carry the system's text alone.
+Result<std::vector<std::string>> folder_entry_names(int folder_fd);
 
 // Opens a regular file for reading by the same walk, so a read below a
 // shared folder follows only the links a write there would follow. The name
