@@ -179,7 +179,11 @@ flow_wait "the file browser to open" opened || fail "$size: Ctrl+O showed no fil
 flow_drag $((bx + 200)) $((by + 10)) $((width - 3)) $((height - 3)) 8
 flow_move $((width / 2)) 40
 place=""
+# The layout memory is written at most 5 s after a change, with the place
+# the window has then: a drag slower than that is written mid-way too, and
+# the place is the last one once nothing was written for longer.
 top_row_inside() {
+  (($(date +%s) - $(stat -c %Y "$memory" 2>/dev/null || echo 0) > 6)) || return 1
   place=$(browser_place) && read -r x y w h <<<"$place" && [[ -n "$w" ]] || return 1
   x=${x%.*} y=${y%.*} w=${w%.*}
   ((x > bx && x >= 0 && x + w <= width && y >= 26 && y + 20 <= height))
