@@ -12,6 +12,7 @@
 #include "dialogs/document_dialogs.h"
 #include "ui/painter_colors.h"
 #include "ui/accent_selection.h"
+#include "ui/field_focus.h"
 
 namespace tavorline {
 
@@ -43,7 +44,10 @@ void size_row(EditorApp& app) {
     ImGui::TextUnformatted("Width:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(150.0f);
-    if (dialog_drag_float("##canvas_width", shown.width, 2.0f, range.min, range.max, format.c_str())) {
+    // What is typed as the dialog opens is the width.
+    if (opening_number_field("##canvas_width", [&] {
+            return dialog_drag_float("##canvas_width", shown.width, 2.0f, range.min, range.max, format.c_str());
+        })) {
         width = shown.width;
     }
     ImGui::SameLine();

@@ -9,6 +9,7 @@
 #include "dialogs/document_dialogs.h"
 #include "ui/accent_selection.h"
 #include "ui/color_edit.h"
+#include "ui/field_focus.h"
 
 namespace tavorline {
 
@@ -55,7 +56,10 @@ void size_grid(EditorApp& app) {
         unit_cell("");
         label_cell("Width:");
         ImGui::SetNextItemWidth(175.0f);
-        dialog_drag_float("##new_width", app.new_doc_size.x, 2.0f, 1.0f, 16384.0f, "%.0f");
+        // What is typed as the dialog opens is the width.
+        opening_number_field("##new_width", [&app] {
+            return dialog_drag_float("##new_width", app.new_doc_size.x, 2.0f, 1.0f, 16384.0f, "%.0f");
+        });
         unit_cell("Pixels");
         label_cell("Height:");
         ImGui::SetNextItemWidth(175.0f);

@@ -97,6 +97,8 @@ HeldCharacters& held_characters() {
     return held;
 }
 
+}  // namespace
+
 void pass_on_characters_of_the_taking_frame(ImGuiID field) {
     ImGuiContext& g = *GImGui;
     ImGuiIO& io = g.IO;
@@ -115,8 +117,6 @@ void pass_on_characters_of_the_taking_frame(ImGuiID field) {
                               std::vector<ImWchar>(io.InputQueueCharacters.begin(), io.InputQueueCharacters.end())};
     }
 }
-
-}  // namespace
 
 std::string_view cut_to_cap(std::string_view text, std::size_t cap) {
     if (text.size() <= cap) return text;

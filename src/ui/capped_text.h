@@ -70,6 +70,12 @@ CappedFieldResult capped_input_text(const char* id, std::string& text, const cha
                                     ImGuiInputTextFlags flags = 0, std::optional<ImVec2> multiline_size = std::nullopt,
                                     std::size_t cap = kCappedFieldBytes);
 
+// Holds the characters of the frame in which `field` takes the keyboard
+// (the toolkit drops them) and hands them to it in its next frame; for a
+// field drawn without `capped_input_text`. Call every frame the field is
+// drawn, before it.
+void pass_on_characters_of_the_taking_frame(ImGuiID field);
+
 // `text` whole when it is at most `width` wide in `font` at `size` (the
 // current font and its size when unset), else the most whole characters
 // that fit before "…" ("…" alone when none do): a cut never falls through

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ui/window_context.h"
 
@@ -19,6 +20,29 @@ bool any_mouse_button_down() {
 }
 
 enum class Take { No, SelectAll, KeepCaret, CaretAtEnd };
+
+// Whether a field of the current window may take the keyboard in this frame.
+bool keyboard_free_for_field() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    // A focus request while another item is active would take its active id
+    // and spoil that click or edit; a held button may be a click under way.
+    if (ImGui::IsAnyItemActive() || any_mouse_button_down()) return false;
+    // Only the window in front takes the keyboard (of windows opened
+    // together, the one drawn last), and only when no field drawn before in
+    // this frame has asked for it (the command palette, over everything).
+    return ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && g.NavActivateInputId == 0 &&
+           window_context().keyboard_claimed_frame != g.FrameCount;
+}
+
+// The field took the keyboard: Tab goes on from it, since the keyboard's
+// place in the window is the field, not the first control that the window's
+// opening chose for it earlier in this frame.
+void keyboard_place_is(ImGuiWindow* window, ImGuiID field_id) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    g.NavInitRequest = false;
+    g.NavInitResultId = 0;
+    if (g.NavId != field_id) ImGui::SetFocusID(field_id, window);
+}
 
 // Whether the field takes the keyboard in this frame, and how.
 Take field_takes_focus(ImGuiWindow* window, ImGuiID field_id, bool multiline, ImGuiID opening_key,
@@ -38,16 +62,7 @@ Take field_takes_focus(ImGuiWindow* window, ImGuiID field_id, bool multiline, Im
         storage->SetBool(opening_key, false);
         return Take::No;
     }
-    // A focus request while another item is active would take its active id
-    // and spoil that click or edit; a held button may be a click under way.
-    if (ImGui::IsAnyItemActive() || any_mouse_button_down()) return Take::No;
-    // Only the window in front takes the keyboard (of windows opened
-    // together, the one drawn last), and only when no field drawn before in
-    // this frame has asked for it (the command palette, over everything).
-    if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) || g.NavActivateInputId != 0 ||
-        window_context().keyboard_claimed_frame == g.FrameCount) {
-        return Take::No;
-    }
+    if (!keyboard_free_for_field()) return Take::No;
     if (storage->GetBool(opening_key)) return multiline ? Take::CaretAtEnd : Take::SelectAll;
     if (!storage->GetBool(missed_key)) return Take::No;
     // The toolkit keeps the caret of the field it edited last.
@@ -110,12 +125,7 @@ CappedFieldResult window_text_field(const char* id, std::string& text, const cha
     if (take != Take::No && g.ActiveId == field_id) {
         ImGui::GetStateStorage()->SetBool(opening_key, false);
         ImGui::GetStateStorage()->SetBool(missed_key, false);
-        // Tab goes on from the field: the keyboard's place in the window is
-        // the field, not the first control that the window's opening chose
-        // for it earlier in this frame.
-        g.NavInitRequest = false;
-        g.NavInitResultId = 0;
-        if (g.NavId != field_id) ImGui::SetFocusID(field_id, window);
+        keyboard_place_is(window, field_id);
     }
     if (take == Take::CaretAtEnd && g.ActiveId == field_id) {
         if (ImGuiInputTextState* state = ImGui::GetInputTextState(field_id)) {
@@ -124,6 +134,34 @@ CappedFieldResult window_text_field(const char* id, std::string& text, const cha
         }
     }
     return result;
+}
+
+bool opening_number_field(const char* id, const std::function<bool()>& field) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID field_id = window->GetID(id);
+    ImGui::PushID(id);
+    const ImGuiID opening_key = ImGui::GetID("##opening");
+    ImGui::PopID();
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    if (window->RootWindow->Appearing) storage->SetBool(opening_key, true);
+    // Kept from the opening until the field can take the keyboard (a button
+    // still held, a window in front), then taken once.
+    const bool take = storage->GetBool(opening_key) && g.ActiveId != field_id && keyboard_free_for_field();
+    if (take) {
+        // The field starts typing as when Tab reaches it: its text selected.
+        g.NavActivateInputId = field_id;
+        g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+        // The keyboard's place, so that the field is drawn even while its
+        // new window, hidden in its first frame to be measured, clips it.
+        ImGui::SetFocusID(field_id, window);
+    }
+    const bool changed = field();
+    if (g.ActiveId == field_id) {
+        storage->SetBool(opening_key, false);
+        if (take) keyboard_place_is(window, field_id);
+    }
+    return changed;
 }
 
 }  // namespace tavorline

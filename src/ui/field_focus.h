@@ -7,6 +7,7 @@
 // and BackSpace there would clear the page). A click on a button of the
 // window leaves the keyboard to the shortcuts, as Enter in the field does.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,13 @@ namespace tavorline {
 CappedFieldResult window_text_field(const char* id, std::string& text, const char* hint = nullptr,
                                     ImGuiInputTextFlags flags = 0,
                                     std::optional<ImVec2> multiline_size = std::nullopt);
+
+// The number field (of ui/number_fields.h, drawn by `field` under `id`) that
+// holds the keyboard when its dialog opens: the dialog's first field. Opened,
+// and opened again even in the frame after it closed, the window starts the
+// field's typing with its text selected, so that what is typed at once
+// replaces it and Tab goes on to the next field. Returns what `field` does.
+bool opening_number_field(const char* id, const std::function<bool()>& field);
 
 // Marks the current window as a dialog: while it (or a window inside it)
 // has the keyboard, the window's shortcuts hold back (src/layout/shortcuts.h).

@@ -10,6 +10,7 @@
 
 #include "base/numeric.h"
 #include "base/typed_number.h"
+#include "ui/capped_text.h"
 #include "ui/frame_events.h"
 #include "ui/window_context.h"
 
@@ -81,7 +82,9 @@ bool escape_pressed_this_frame() {
 // here in its place: the toolkit's own drops every character that is not
 // part of a number as it is typed, so "1,5" would read as 15 and "12px" as
 // 12. Here the text is kept as typed and read whole when it is committed.
-void typed_text_field(const char* id, ImGuiID item) {
+// `starting` is the value's text as the field begins typing (the toolkit's
+// own copy may still hold the text of an earlier typing).
+void typed_text_field(const char* id, ImGuiID item, const char* starting = nullptr) {
     ImGuiContext& g = *GImGui;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return;
@@ -97,13 +100,30 @@ void typed_text_field(const char* id, ImGuiID item) {
     if (!ImGui::ItemAdd(whole, item, &frame, ImGuiItemFlags_Inputable)) return;
     // The toolkit edits its own copy of the text; the buffer starts as that copy.
     char buffer[64] = {};
-    if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {
+    if (starting) {
+        ImStrncpy(buffer, starting, sizeof buffer);
+    } else if (const ImGuiInputTextState* state = ImGui::GetInputTextState(item)) {
         const std::string text = utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW);
         text.copy(buffer, sizeof buffer - 1);
     }
     const ImGuiInputTextFlags flags =
         static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_AutoSelectAll) | ImGuiInputTextFlags_NoMarkEdited;
     ImGui::TempInputText(frame, item, id, buffer, static_cast<int>(sizeof buffer), flags);
+}
+
+// The value as the toolkit's drags show it when their typing begins: the
+// number alone, without the format's unit or spaces.
+template <class T>
+std::string starting_text(T value, const char* format) {
+    char trimmed[32] = {};
+    char text[64] = {};
+    const char* number_format = ImParseFormatTrimDecorations(format ? format : "%.3f", trimmed, sizeof trimmed);
+    ImGuiDataType type = ImGuiDataType_Float;
+    if constexpr (std::is_same_v<T, int>) type = ImGuiDataType_S32;
+    if constexpr (std::is_same_v<T, std::uint32_t>) type = ImGuiDataType_U32;
+    ImGui::DataTypeFormatString(text, static_cast<int>(sizeof text), type, &value, number_format);
+    ImStrTrimBlanks(text);
+    return text;
 }
 
 // The typed value as the field's type: held to the range, whole numbers
@@ -142,7 +162,13 @@ bool committed_field(const char* id, T& value, T lo, T hi, const char* format, T
 
     T edited = value;
     bool changed = false;
+    // The keyboard sent to the field (by Tab, or as its dialog opens): the
+    // typing starts in the field below, which keeps what is typed as typed,
+    // and the characters of this frame reach it in the next.
+    const bool starts_typing = !ImGui::TempInputIsActive(item) && g.NavActivateInputId == item;
+    pass_on_characters_of_the_taking_frame(item);
     if (ImGui::TempInputIsActive(item)) typed_text_field(id, item);
+    else if (starts_typing) typed_text_field(id, item, starting_text(value, format).c_str());
     else changed = widget(&edited);
 
     if (ImGui::TempInputIsActive(item)) {

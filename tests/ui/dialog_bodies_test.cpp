@@ -136,7 +136,12 @@ TEST(CanvasSizeBody, TypedUnitsConvertAndConstrain) {
     ASSERT_TRUE(width_field);
     // Frames with no edit give back the stored pixels.
     EXPECT_EQ(app.new_doc_size, (Vec2f{1920, 1080}));
-    type_into_drag(ui, draw, *width_field, "10");
+    // The width has the keyboard since the dialog opened: typing replaces it.
+    ui.io().AddInputCharactersUTF8("10");
+    ui.frame(draw);
+    ui.press_key(Key::Enter);
+    ui.frame(draw);
+    ui.frame(draw);
     EXPECT_FLOAT_EQ(app.new_doc_size.x, 1440.0f);
     EXPECT_FLOAT_EQ(app.new_doc_size.y, 1080.0f);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "../support/states.h"
+#include "app/dialogs/canvas_size_dialog.h"
 #include "app/edit/history.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"
@@ -159,6 +160,72 @@ TEST_F(WindowTextFields, ThePaletteOpenedAgainAtOnceReplacesItsQuery) {
     app.command_palette_visible = true;
     type(text("grid"));
     EXPECT_EQ(app.palette_query, "grid");
+}
+
+// New Document and Canvas Size open with the keyboard in Width: what is
+// typed at once, in the frame they open or in the one after the Ctrl+N that
+// opened them, is the width, Tab goes on to Height, and no key reaches the
+// shortcuts or the page. Closed and opened again, they start the same way,
+// the width they show replaced by typing.
+TEST_F(WindowTextFields, TheSizeDialogsOpenWithTheKeyboardInWidth) {
+    auto key = [](int code, int mods = 0) {
+        return std::vector<QueuedInput>{queued_key(code, true, false, mods), queued_key(code, false, false, mods)};
+    };
+    // As xdotool types: each key's press, its character, its release.
+    auto keys = [](std::string_view digits) {
+        std::vector<QueuedInput> inputs;
+        for (char c : digits) {
+            inputs.push_back(queued_key(GLFW_KEY_0 + (c - '0'), true, false, 0));
+            inputs.push_back(queued_character(static_cast<unsigned char>(c)));
+            inputs.push_back(queued_key(GLFW_KEY_0 + (c - '0'), false, false, 0));
+        }
+        return inputs;
+    };
+    auto then = [](std::vector<QueuedInput> first, const std::vector<QueuedInput>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    const std::vector<QueuedInput> ctrl_n = {queued_key(GLFW_KEY_LEFT_CONTROL, true, false, 0),
+                                             queued_key(GLFW_KEY_N, true, false, GLFW_MOD_CONTROL),
+                                             queued_key(GLFW_KEY_N, false, false, GLFW_MOD_CONTROL),
+                                             queued_key(GLFW_KEY_LEFT_CONTROL, false, false, GLFW_MOD_CONTROL)};
+    const struct {
+        const char* what;
+        bool canvas_size;
+        bool by_ctrl_n;  // else opened with the typing in its first frame
+    } cases[] = {
+        {"New Document, Ctrl+N", false, true},
+        {"New Document, typed in its first frame", false, false},
+        {"Canvas Size, typed in its first frame", true, false},
+    };
+    const struct {
+        const char* width;
+        const char* height;
+        Vec2f size;
+    } rounds[] = {{"600", "607", {600, 607}}, {"812", "345", {812, 345}}, {"70", "9", {70, 9}}};
+    ui.run_layout(app, 3);  // the page fitted
+    for (const auto& c : cases) {
+        app.new_doc_size = {1920, 1080};
+        const Tool tool = app.tool;
+        const float zoom = app.doc.zoom;
+        const std::size_t objects = object_count();
+        for (const auto& round : rounds) {
+            SCOPED_TRACE(std::string(c.what) + ", typing " + round.width);
+            if (c.canvas_size) open_canvas_size_dialog(app);
+            else if (!c.by_ctrl_n) app.new_document_visible = true;
+            std::vector<QueuedInput> typing = c.by_ctrl_n ? ctrl_n : std::vector<QueuedInput>{};
+            typing = then(then(then(typing, keys(round.width)), key(GLFW_KEY_TAB)), keys(round.height));
+            type(then(typing, key(GLFW_KEY_ENTER)));
+            ASSERT_TRUE(c.canvas_size ? app.canvas_size_visible : app.new_document_visible);
+            EXPECT_EQ(app.new_doc_size, round.size);
+            EXPECT_EQ(app.tool, tool);
+            EXPECT_EQ(app.doc.zoom, zoom);
+            EXPECT_EQ(object_count(), objects);
+            EXPECT_TRUE(app.undo_stack.empty());
+            type(key(GLFW_KEY_ESCAPE));
+            EXPECT_FALSE(app.new_document_visible || app.canvas_size_visible);
+        }
+    }
 }
 
 // A click in the window that misses its field gives the field the keyboard
