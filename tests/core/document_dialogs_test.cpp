@@ -236,6 +236,41 @@ TEST(CanvasSizeDialog, ApplyResizesAboutTheAnchor) {
     EXPECT_EQ(app.undo_stack.back().label, "Canvas Size");
 }
 
+// Apply records "Canvas Size" only when the size changes: after a
+// resolution change alone, the first Undo gives back the resolution.
+TEST(CanvasSizeDialog, ApplyOfTheSameSizeRecordsNoStep) {
+    const struct {
+        const char* what;
+        std::uint32_t resolution;  // 0: left alone
+        Vec2f size;
+        std::vector<std::string> steps;
+        std::uint32_t resolution_after_undo;  // the page is 1920 × 1080 again after one Undo
+    } cases[] = {
+        {"nothing changed", 0, {1920, 1080}, {}, 144},
+        {"the resolution alone", 300, {1920, 1080}, {"Document Resolution"}, 144},
+        {"the size alone", 0, {1000, 1080}, {"Canvas Size"}, 144},
+        {"both", 300, {1920, 500}, {"Document Resolution", "Canvas Size"}, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorApp app = dialog_app(1920, 1080, 144);
+        open_canvas_size_dialog(app);
+        if (c.resolution != 0) edit_document_resolution(app, c.resolution, EditGesture{});
+        app.new_doc_size = c.size;
+        apply_canvas_size(app);
+        std::vector<std::string> steps;
+        for (const UndoSnapshot& step : app.undo_stack) steps.push_back(step.label);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(app.doc.pages[0].width, c.size.x);
+        EXPECT_EQ(app.doc.pages[0].height, c.size.y);
+        EXPECT_EQ(app.doc.dirty, !c.steps.empty());
+        undo(app);
+        EXPECT_EQ(app.doc.dpi, c.resolution_after_undo);
+        EXPECT_EQ(app.doc.pages[0].width, 1920.0f);
+        EXPECT_EQ(app.doc.pages[0].height, 1080.0f);
+    }
+}
+
 TEST(SetupDialogs, OkReports) {
     EditorApp app = dialog_app();
     app.page_setup.paper = 1;

@@ -150,9 +150,17 @@ std::string canvas_size_measure_line(const EditorApp& app) {
 }
 
 void apply_canvas_size(EditorApp& app) {
-    resize_canvas(app, std::max(app.new_doc_size.x, 1.0f), std::max(app.new_doc_size.y, 1.0f), app.canvas_anchor.x,
-                  app.canvas_anchor.y);
+    const float width = std::max(app.new_doc_size.x, 1.0f);
+    const float height = std::max(app.new_doc_size.y, 1.0f);
     app.fit_view_requested = true;
+    // The page's own size is no change: an empty "Canvas Size" step would
+    // stand before the dialog's resolution step, and take the first Undo.
+    if (!app.doc.pages.empty()) {
+        const Page& page = current_page_ref(app.doc);
+        const Result<Vec2f> size = checked_canvas_size(width, height);
+        if (size.ok() && size->x == page.width && size->y == page.height) return;
+    }
+    resize_canvas(app, width, height, app.canvas_anchor.x, app.canvas_anchor.y);
 }
 
 }  // namespace tavorline

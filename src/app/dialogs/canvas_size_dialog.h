@@ -73,7 +73,8 @@ std::string canvas_size_anchor_line(const EditorApp& app);
 std::string canvas_size_measure_line(const EditorApp& app);
 
 // "Apply": the page takes the size (each side at least 1) about the anchor,
-// and the view fits the page.
+// as the undo step "Canvas Size", and the view fits the page. The page's
+// own size records no step and leaves the modified flag as it was.
 void apply_canvas_size(EditorApp& app);
 
 }  // namespace tavorline
