@@ -146,7 +146,12 @@ bool opening_number_field(const char* id, const std::function<bool()>& field) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
     if (window->RootWindow->Appearing) storage->SetBool(opening_key, true);
     // Kept from the opening until the field can take the keyboard (a button
-    // still held, a window in front), then taken once.
+    // still held, a window in front), then taken once; a control of the
+    // dialog that the user took first keeps the keyboard.
+    if (g.ActiveId != 0 && g.ActiveId != field_id && g.ActiveIdWindow &&
+        g.ActiveIdWindow->RootWindow == window->RootWindow) {
+        storage->SetBool(opening_key, false);
+    }
     const bool take = storage->GetBool(opening_key) && g.ActiveId != field_id && keyboard_free_for_field();
     if (take) {
         // The field starts typing as when Tab reaches it: its text selected.
