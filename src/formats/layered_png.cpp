@@ -15,6 +15,7 @@
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "doc/json_writer.h"
+#include "formats/export.h"
 #include "formats/file_kinds.h"
 #include "formats/image_decode.h"
 
@@ -252,8 +253,8 @@ namespace {
 
 // The embedded document of what the search found, or nothing (with what was
 // wrong with its chunk kept in `load`). A document with more objects than one
-// may hold is not damaged: the file is refused (`refusal`), not opened as
-// its picture.
+// may hold, or with a page larger than a save can draw, is not damaged: the
+// file is refused (`refusal`), not opened as its picture.
 bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::string_view path,
                             std::optional<std::string>& refusal) {
     if (search.text && search.text->empty()) search.problem = "the document chunk is empty";
@@ -268,6 +269,10 @@ bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::stri
         }
         if (!parsed.ok()) search.problem = parsed.error();
         if (parsed.ok()) {
+            // Nor is one with a page a save could not draw: every save of it
+            // would fail.
+            refusal = oversized_page_refusal(parsed.value());
+            if (refusal) return false;
             Document doc = std::move(parsed).value();
             doc.file_path = std::string(path);
             if (auto name = document_name_from_path(path)) doc.name = *name;

@@ -48,7 +48,8 @@ struct LayeredPngLoad {
 // The path only names the document (and is its `file_path` when embedded).
 // Errors: "Could not read the image: {}", and for a document of more than
 // kMaxDocumentObjects objects "The document holds more than 1000000 objects,
-// the most one document may hold; it was not opened".
+// the most one document may hold; it was not opened", and for one with a page
+// past the picture limits `oversized_page_refusal`'s text.
 Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::span<const std::uint8_t> bytes);
 Result<Document> load_layered_png(std::string_view path, std::span<const std::uint8_t> bytes);
 
