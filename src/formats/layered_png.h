@@ -58,6 +58,12 @@ Result<Document> load_layered_png(std::string_view path, std::span<const std::ui
 // decoded, so that the file is never held whole beside what it holds.
 Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std::uint64_t size);
 
+// The open regular file of `size` bytes is a PNG holding a document chunk
+// (whole or cut off by the end of the file), whatever its name: the file of a
+// layered document. Only the chunks' headers and the text chunks' keywords
+// are read, never the document text or the picture.
+bool holds_document_chunk(int fd, std::uint64_t size);
+
 // A new document the size of the picture holding it as one bitmap object
 // named "Bitmap", the document named after the path's file name
 // (`document_name_from_path`, "Imported" without one). A picture with any pixel less than opaque gets a transparent
