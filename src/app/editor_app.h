@@ -71,6 +71,9 @@ struct EditorApp {
     // was damaged): Save on them asks for a ".lx.png" name instead of
     // overwriting what the editor never read.
     std::vector<std::string> partially_read_paths;
+    // The file the MCP server was started on but could not open: the blank
+    // document served in its place is never exported over it.
+    std::optional<std::string> unopened_file;
     JumpList jump_list;  // the taskbar entries last built from the recent list
     std::optional<std::string> private_temp_folder;  // print sheet and preview pages
 

@@ -10,6 +10,7 @@
 #include "base/numeric.h"
 #include "base/utf8.h"
 #include "doc/document.h"
+#include "formats/image_decode.h"
 #include "formats/layered_png.h"
 #include "formats/rasterize.h"
 #include "formats/resample.h"
@@ -73,6 +74,25 @@ Result<void> check_page_size(float width, float height) {
                                       width, height, kMaxPageSide));
     }
     return {};
+}
+
+std::optional<std::string> oversized_page_refusal(const Document& doc) {
+    for (const Page& page : doc.pages) {
+        // As a save draws the page: whole pixels, at least one.
+        const std::uint64_t width = canvas_side(page.width);
+        const std::uint64_t height = canvas_side(page.height);
+        if (page.width > static_cast<float>(kMaxDecodedSide) || page.height > static_cast<float>(kMaxDecodedSide)) {
+            return fmt::format("The document has a page of {}×{} pixels, more than the {} pixels a page side may "
+                               "have; it was not opened",
+                               page.width, page.height, kMaxDecodedSide);
+        }
+        if (width * height > kMaxDecodedPixels) {
+            return fmt::format("The document has a page of {}×{} pixels, more than the {} pixels a page may hold; it "
+                               "was not opened",
+                               page.width, page.height, kMaxDecodedPixels);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string image_encode_error(std::string_view codec_error) {

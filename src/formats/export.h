@@ -28,6 +28,14 @@ inline constexpr float kMaxPageSide = 1048576.0f;
 // files unchecked; every conversion of one asks here first.
 Result<void> check_page_size(float width, float height);
 
+// Why the document is refused on open when a page of it is larger than any
+// picture a save could draw (check_decoded_size's limits, the page in whole
+// pixels as a save draws it): "The document has a page of 16385×16385
+// pixels, more than the 268435456 pixels a page may hold; it was not
+// opened", or "… more than the 1048576 pixels a page side may have; …".
+// Every page counts, not only the current one. Nothing when all fit.
+std::optional<std::string> oversized_page_refusal(const Document& doc);
+
 // "Could not encode the file: {}".
 std::string image_encode_error(std::string_view codec_error);
 

@@ -106,6 +106,15 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
     return opened;
 }
 
+bool file_holds_layered_document(const std::string& path) {
+    std::uint64_t size = 0;
+    auto opened = open_file_for_reading(path, size);
+    if (!opened.ok()) return false;
+    const bool layered = holds_document_chunk(*opened, size);
+    ::close(*opened);
+    return layered;
+}
+
 Result<Document> read_document_file(const std::string& path) {
     auto opened = read_document_file_reporting(path);
     if (!opened.ok()) return make_error(opened.error());

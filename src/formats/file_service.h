@@ -57,6 +57,10 @@ std::shared_ptr<const FormatFileService> default_file_service();
 // The service's operations, for the command-line roles.
 Result<OpenedFile> read_document_file_reporting(const std::string& path);
 Result<Document> read_document_file(const std::string& path);
+// The file at `path` holds a layered document, whatever its name says
+// (holds_document_chunk), reached by the readers' checked open: false for a
+// file that is not there or cannot be read that way.
+bool file_holds_layered_document(const std::string& path);
 Result<void> write_document_file(const Document& doc, const std::string& path);
 // As write_document_file, but never over an existing file ("Could not write
 // the file: File exists").

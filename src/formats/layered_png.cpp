@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "doc/json_writer.h"
+#include "formats/export.h"
 #include "formats/file_kinds.h"
 #include "formats/image_decode.h"
 
@@ -252,8 +254,8 @@ namespace {
 
 // The embedded document of what the search found, or nothing (with what was
 // wrong with its chunk kept in `load`). A document with more objects than one
-// may hold is not damaged: the file is refused (`refusal`), not opened as
-// its picture.
+// may hold, or with a page larger than a save can draw, is not damaged: the
+// file is refused (`refusal`), not opened as its picture.
 bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::string_view path,
                             std::optional<std::string>& refusal) {
     if (search.text && search.text->empty()) search.problem = "the document chunk is empty";
@@ -268,6 +270,10 @@ bool take_embedded_document(LayeredPngLoad& load, ChunkSearch& search, std::stri
         }
         if (!parsed.ok()) search.problem = parsed.error();
         if (parsed.ok()) {
+            // Nor is one with a page a save could not draw: every save of it
+            // would fail.
+            refusal = oversized_page_refusal(parsed.value());
+            if (refusal) return false;
             Document doc = std::move(parsed).value();
             doc.file_path = std::string(path);
             if (auto name = document_name_from_path(path)) doc.name = *name;
@@ -315,6 +321,40 @@ Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std:
     if (!image.ok()) return make_error(fmt::format("Could not read the image: {}", image.error()));
     load.document = document_from_image(std::move(image).value(), path);
     return load;
+}
+
+bool holds_document_chunk(int fd, std::uint64_t size) {
+    // Only the signature, each chunk's header and a text chunk's keyword are
+    // read; the walk seeks past everything else.
+    auto read_at = [fd](std::uint8_t* out, std::size_t count, std::uint64_t offset) {
+        std::size_t done = 0;
+        while (done < count) {
+            ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    };
+    std::uint8_t signature[8] = {};
+    if (size < 20 || !read_at(signature, sizeof signature, 0) || !has_signature({signature, 8})) return false;
+    std::uint64_t offset = 8;
+    while (offset + 12 <= size) {
+        std::uint8_t header[8] = {};
+        if (!read_at(header, sizeof header, offset)) return false;
+        const std::uint64_t length = read_be32(header);
+        const bool text_chunk = std::memcmp(header + 4, "iTXt", 4) == 0 || std::memcmp(header + 4, "tEXt", 4) == 0;
+        // A document chunk cut off by the end of the file is still one: the
+        // file holds (damaged) document data.
+        const std::uint64_t available = std::min(length, size - offset - 8);
+        if (text_chunk && available > kKeyword.size()) {
+            std::array<std::uint8_t, kKeyword.size() + 1> keyword{};
+            if (!read_at(keyword.data(), keyword.size(), offset + 8)) return false;
+            if (has_document_keyword(keyword.data(), static_cast<std::size_t>(available))) return true;
+        }
+        offset += 12 + length;
+    }
+    return false;
 }
 
 Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::span<const std::uint8_t> bytes) {

@@ -48,7 +48,8 @@ struct LayeredPngLoad {
 // The path only names the document (and is its `file_path` when embedded).
 // Errors: "Could not read the image: {}", and for a document of more than
 // kMaxDocumentObjects objects "The document holds more than 1000000 objects,
-// the most one document may hold; it was not opened".
+// the most one document may hold; it was not opened", and for one with a page
+// past the picture limits `oversized_page_refusal`'s text.
 Result<LayeredPngLoad> load_layered_png_reporting(std::string_view path, std::span<const std::uint8_t> bytes);
 Result<Document> load_layered_png(std::string_view path, std::span<const std::uint8_t> bytes);
 
@@ -56,6 +57,12 @@ Result<Document> load_layered_png(std::string_view path, std::span<const std::ui
 // the chunks' headers and the document chunk, or else the picture as it is
 // decoded, so that the file is never held whole beside what it holds.
 Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std::uint64_t size);
+
+// The open regular file of `size` bytes is a PNG holding a document chunk
+// (whole or cut off by the end of the file), whatever its name: the file of a
+// layered document. Only the chunks' headers and the text chunks' keywords
+// are read, never the document text or the picture.
+bool holds_document_chunk(int fd, std::uint64_t size);
 
 // A new document the size of the picture holding it as one bitmap object
 // named "Bitmap", the document named after the path's file name

@@ -101,10 +101,11 @@ int mcp_role(const Arguments& args) {
     std::string input = args.size() > 2 ? args[2] : "--demo";
     if (input == "--demo") {
         build_demo_showcase(app);
-    } else {
-        // A file that cannot be opened leaves the blank document, whose
-        // status message says why.
-        (void)open_document_path(app, input);
+    } else if (Result<void> opened = open_document_path(app, input); !opened) {
+        // The server goes on with the blank document, saying so where its
+        // user reads; the file stays as it is (see the export tool).
+        print_error(fmt::format("tavorline mcp: {}: {}; serving a blank document", input, opened.error()));
+        app.unopened_file = input;
     }
 
     // A reply that cannot be written means the client has gone: the server

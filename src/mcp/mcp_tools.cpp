@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -119,9 +120,23 @@ ToolText run_script(EditorApp& app, const McpRequest& request) {
     return {true, fmt::format("Executed {} script command(s)", steps)};
 }
 
+// The blank document stands in for a file the server could not open: an
+// export over that file, by any spelling of its path, would replace what it
+// holds with nothing. Where nothing is there, nothing is lost.
+bool onto_unopened_file(const EditorApp& app, const std::string& path) {
+    if (!app.unopened_file || !same_file(*app.unopened_file, path)) return false;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
 ToolText export_tool(EditorApp& app, const McpRequest& request) {
     std::string path = request.argument("path").value_or("");
     if (path.empty()) return {false, "tavorline.export requires a path argument"};
+    if (onto_unopened_file(app, path)) {
+        return {false, fmt::format("{} could not be opened when the server started; the blank document served in "
+                                   "its place is not written over it. Export to another name",
+                                   *app.unopened_file)};
+    }
     if (Result<void> exported = export_with_document_settings(app, path); !exported) {
         return {false, exported.error()};
     }

@@ -16,6 +16,7 @@
 #include "formats/file_service.h"
 #include "formats/image_decode.h"
 #include "formats/image_encode.h"
+#include "formats/layered_png.h"
 #include "platform/theme_probe.h"
 #include "../support/damaged_jpegs.h"
 #include "../support/states.h"
@@ -351,6 +352,33 @@ TEST(DocumentFiles, ImportSelectsWhatCameIn) {
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(app.undo_stack.size(), 2u);
     EXPECT_EQ(app.status, "Imported " + web_only);
+}
+
+// A document with a page no save could draw is refused by the window's open
+// and import as by the command line, the open documents left as they were.
+TEST(DocumentFiles, APagePastThePictureLimitIsNotOpened) {
+    ScratchFolder folder;
+    Document doc = new_default_document(100, 80);
+    doc.pages.push_back(new_page("Page 2", 65536, 4097));
+    auto png = encode_png(RgbaImage{1, 1, {255, 255, 255, 255}}).value();
+    const std::string path = folder.file("long.lx.png");
+    write_bytes_to(path, embed_document_chunk(png, serialize_document(doc).value()).value());
+    const std::string refusal = "The document has a page of 65536×4097 pixels, more than the 268435456 pixels a page "
+                                "may hold; it was not opened";
+
+    EditorApp app = fresh_app();
+    const std::size_t tabs = app.documents.size();
+    const Document before = app.doc;
+    auto opened = open_document_path(app, path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(), refusal);
+    EXPECT_EQ(app.status, "Could not open: " + refusal);
+    EXPECT_EQ(app.documents.size(), tabs);
+    auto imported = import_file(app, path);
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.error(), refusal);
+    EXPECT_TRUE(app.undo_stack.empty());
+    EXPECT_EQ(app.doc, before);
 }
 
 TEST(DocumentFiles, ExportClampsItsOptions) {

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
@@ -13,6 +15,7 @@
 #include "app/files/file_browser_request.h"
 #include "app/files/unsaved_prompts.h"
 #include "app/layout/window_flags.h"
+#include "app/menus/menu_actions.h"
 #include "doc/document.h"
 #include "files_fixture.h"
 #include "formats/file_service.h"
@@ -267,4 +270,102 @@ TEST(FlatSaves, AnExportOntoTheDocumentsOwnFileNeverWritesLess) {
     ASSERT_TRUE(open_document_path(picture, photo).ok());
     EXPECT_FALSE(own_file_export_refusal(picture.current_file_path, photo, std::nullopt));
     EXPECT_TRUE(export_with_document_settings(picture, photo).ok()) << picture.status;
+}
+
+// A file is known by what it holds: the layered document saved under a
+// picture's name (a mail's "shared.png", a "pic.jpg") is never written over
+// with a picture of it, whether the tab was opened from it or came back
+// tied to it. Every save asks for a .lx.png name instead, Save As onto it is
+// refused before any Replace question, and so is a picture export, each
+// leaving the file byte for byte; the name proposed keeps the whole document.
+TEST(FlatSaves, ALayeredFileUnderAPicturesNameIsNeverFlattened) {
+    struct Case {
+        const char* name;
+        bool restored;  // the tab is tied to the file without opening it
+        const char* kind;
+    };
+    for (const Case& c : {Case{"shared.png", false, "PNG"}, Case{"pic.jpg", false, "JPEG"},
+                          Case{"shared.png", true, "PNG"}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.restored ? " restored" : " opened"));
+        ScratchFolder folder;
+        const std::string path = folder.file(c.name);
+        {
+            EditorApp writer = app_with_layers(folder);
+            ASSERT_TRUE(save_document_to_path(writer, folder.file("poster.lx.png")).ok());
+            fs::copy_file(folder.file("poster.lx.png"), path);
+        }
+        const std::vector<std::uint8_t> bytes = read_bytes(path);
+        EditorApp app = test_app_state();
+        app.browser_folder = folder.path.string();
+        if (c.restored) {
+            Document doc = read_document_file(path).value();
+            doc.file_path = path;
+            app.documents = {doc};
+            load_tab(app, 0);
+        } else {
+            ASSERT_TRUE(open_document_path(app, path).ok());
+        }
+        ASSERT_FALSE(app.doc.dirty);
+        const std::string stem = fs::path(path).stem().string();
+        const std::string asked = fmt::format("{} holds the document with its layers; saving it as {} would keep only "
+                                              "a picture of it. Choose a .lx.png name (suggested: {}.lx.png)",
+                                              path, c.kind, stem);
+        EXPECT_EQ(own_file_save_refusal(app.current_file_path, path), asked);
+
+        // Ctrl+S, the menu's Save and Save All: the browser asks a layered name.
+        for (void (*save)(EditorApp&) : {+[](EditorApp& a) { (void)run_file_action(a, SaveFileAction{}); },
+                                          save_document, save_all_from_menu}) {
+            app.file_browser_visible = false;
+            app.status.clear();
+            save(app);
+            EXPECT_TRUE(app.file_browser_visible);
+            EXPECT_EQ(app.browser_mode, BrowserMode::Save);
+            EXPECT_EQ(app.browser_file_name, stem + ".lx.png");
+            EXPECT_EQ(app.status, asked);
+            EXPECT_EQ(read_bytes(path), bytes);
+            EXPECT_FALSE(app.doc.dirty);
+        }
+
+        // Save As onto it, by its name or through a link: refused at once.
+        app.browser_file_name = c.name;
+        EXPECT_FALSE(confirm_file_browser(app));
+        EXPECT_FALSE(app.browser_replace) << "refused before the Replace question";
+        EXPECT_EQ(app.status, "Save failed: " + asked);
+        const std::string link = folder.file(std::string("link-") + c.name);
+        fs::create_symlink(path, link);
+        EXPECT_EQ(run_file_action(app, SaveAsFileAction{link}).result, FileActionResult::Failed);
+        EXPECT_EQ(read_bytes(path), bytes);
+
+        // Export with its proposed name: refused, saying why; the MCP's road too.
+        open_file_browser(app, BrowserMode::Export);
+        EXPECT_EQ(app.browser_file_name, c.name);
+        EXPECT_FALSE(confirm_file_browser(app));
+        EXPECT_FALSE(app.browser_replace);
+        EXPECT_EQ(app.status, fmt::format("Export failed: {} is the file this document is saved in; {} would keep only a "
+                                          "picture of it. Choose another name to export to",
+                                          path, c.kind));
+        EXPECT_FALSE(export_with_document_settings(app, link).ok());
+        EXPECT_EQ(read_bytes(path), bytes);
+
+        // With edits, the Save Changes? prompt and Save All & Quit ask too.
+        app.doc.dirty = true;
+        const std::size_t tab = app.active_document;
+        close_tab_prompt_save(app, tab);
+        EXPECT_EQ(app.browser_file_name, stem + ".lx.png");
+        EXPECT_EQ(app.status, asked);
+        EXPECT_EQ(app.close_after_save, tab);
+        ASSERT_EQ(run_file_action(app, QuitAction{}).result, FileActionResult::QuitPending);
+        EXPECT_FALSE(quit_prompt_save_all(app)) << "it waits for the browser";
+        EXPECT_EQ(app.status, asked);
+        EXPECT_EQ(read_bytes(path), bytes);
+
+        // The name proposed keeps everything, and the window may quit.
+        EXPECT_TRUE(confirm_file_browser(app)) << app.status;
+        EXPECT_TRUE(app.window_requests.close);
+        auto kept = read_document_file(folder.file(stem + ".lx.png"));
+        ASSERT_TRUE(kept.ok()) << kept.error();
+        EXPECT_EQ(kept->pages.size(), 2u);
+        EXPECT_EQ(object_count(kept.value()), 3u);
+        EXPECT_EQ(read_bytes(path), bytes);
+    }
 }

@@ -7,6 +7,7 @@
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "files_fixture.h"
+#include "formats/file_service.h"
 #include "formats/image_encode.h"
 #include "formats/layered_png.h"
 
@@ -206,6 +207,43 @@ TEST(LayeredPng, ReaderFinishesTheDocument) {
     ASSERT_TRUE(picture.ok());
     EXPECT_EQ(picture->name, "Imported");
     EXPECT_EQ(picture->pages[0].width, 4.0f);
+}
+
+// Whether a file holds a layered document is told from its chunks' headers
+// and its text chunks' keywords: by content, whatever its name, a document
+// chunk cut off by the end of the file included.
+TEST(LayeredPng, AFileHoldingADocumentIsToldByItsChunkHeaders) {
+    const std::vector<std::uint8_t> layered = before_iend(png_chunk("iTXt", itxt_data(json_of(two_page_document("d")))));
+    std::vector<std::uint8_t> cut_chunk = layered;
+    cut_chunk.resize(iend_offset(plain_png()) + 40);
+    std::vector<std::uint8_t> cut_before_chunk = layered;
+    cut_before_chunk.resize(iend_offset(plain_png()));
+    const std::string text = "hello, not a picture at all";
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"shared.png", layered, true},
+        {"pic.jpg", layered, true},
+        {"old text chunk", before_iend(png_chunk("tEXt", std::string("Tavorline") + '\0' + "{}")), true},
+        {"chunk cut off", cut_chunk, true},
+        {"cut before the chunk", cut_before_chunk, false},
+        {"picture", plain_png(), false},
+        {"other keyword", before_iend(png_chunk("iTXt", "Tavorlines" + std::string(5, '\0') + "{}")), false},
+        {"keyword in a private chunk", before_iend(png_chunk("tvLx", itxt_data("{}"))), false},
+        {"no picture", std::vector<std::uint8_t>(text.begin(), text.end()), false},
+        {"empty", {}, false},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.file(c.name);
+        write_bytes_to(path, c.bytes);
+        EXPECT_EQ(file_holds_layered_document(path), c.holds) << c.name;
+    }
+    EXPECT_FALSE(file_holds_layered_document(folder.file("missing.png")));
+    EXPECT_FALSE(file_holds_layered_document(folder.path.string())) << "a folder";
 }
 
 TEST(LayeredPng, UndecodableBytesGiveTheImageError) {

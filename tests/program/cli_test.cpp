@@ -420,8 +420,9 @@ TEST(CommandLine, TheWidestPictureIsWrittenAndReadBack) {
 }
 
 // A page size from a file that no whole number of pixels gives (not a
-// number, or past the side limit) is refused by every role that turns it
-// into pixels, with the same message, and nothing is written.
+// number) is refused by every role that turns it into pixels, with the same
+// message, and nothing is written. (A page past the side limit is refused
+// when the file is opened, below.)
 TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
     TemporaryFolder folder;
     auto layered_with_page_width = [&](const std::string& name, const std::string& width) {
@@ -438,13 +439,11 @@ TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
         return path;
     };
     const std::string not_finite = "The page size is not a finite number of pixels";
-    const std::string too_wide = "The page of 2000000×80 pixels exceeds the limit of 1048576 pixels per side";
     struct Case {
         std::string file;
         std::string message;
     };
-    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "null"), not_finite},
-                          Case{layered_with_page_width("wide.lx.png", "2000000"), too_wide}}) {
+    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "null"), not_finite}}) {
         SCOPED_TRACE(c.file);
         expect_failure(run({"info", c.file}), "tavorline info: " + c.message);
         for (const char* extension : {"png", "svg"}) {
@@ -456,6 +455,69 @@ TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
         json reply = json::parse(served.standard_output);
         EXPECT_EQ(reply["result"]["isError"], true);
         EXPECT_EQ(reply["result"]["content"][0]["text"], c.message);
+    }
+}
+
+// A page no save could draw (past the picture limits: more pixels than
+// 16384 × 16384, or a side past 1048576) is refused when the file is opened,
+// by every role, naming the limit; any page of the document counts, and the
+// document's own size when it has no page. The largest pages that fit still
+// open (no bitmaps, so nothing of their size is allocated).
+TEST(CommandLine, PagesPastThePictureLimitAreRefusedOnOpen) {
+    TemporaryFolder folder;
+    auto layered = [&](const std::string& name, tavorline::Document doc) {
+        auto png = tavorline::encode_png(tavorline::RgbaImage{1, 1, {255, 255, 255, 255}}).value();
+        auto bytes = tavorline::embed_document_chunk(png, tavorline::serialize_document(doc).value()).value();
+        std::string path = folder.file(name);
+        write_file(path, std::string(bytes.begin(), bytes.end()));
+        return path;
+    };
+    auto page_of = [](float width, float height) { return tavorline::new_default_document(width, height); };
+    tavorline::Document second_page = page_of(100, 80);
+    second_page.pages.push_back(tavorline::new_page("Page 2", 16385, 16385));
+    tavorline::Document no_page = page_of(16385, 16385);
+    no_page.pages.clear();
+    const std::string pixels = "pixels, more than the 268435456 pixels a page may hold; it was not opened";
+    const std::string side = "pixels, more than the 1048576 pixels a page side may have; it was not opened";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case refused[] = {
+        {layered("square.lx.png", page_of(16385, 16385)), "The document has a page of 16385×16385 " + pixels},
+        {layered("long.lx.png", page_of(65536, 4097)), "The document has a page of 65536×4097 " + pixels},
+        {layered("wide.lx.png", page_of(2000000, 80)), "The document has a page of 2000000×80 " + side},
+        {layered("second.lx.png", second_page), "The document has a page of 16385×16385 " + pixels},
+        {layered("no-page.lx.png", no_page), "The document has a page of 16385×16385 " + pixels},
+    };
+    const std::string info_request =
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tavorline.info","arguments":{}}})" "\n";
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.file);
+        expect_failure(run({"info", c.file}), "tavorline info: " + c.message);
+        const std::string out = folder.file("out.png");
+        expect_failure(run({"convert", c.file, out}), "tavorline convert: " + c.message);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        // The server says so and serves the blank document instead.
+        ProcessOutput served = run({"mcp", c.file}, info_request);
+        EXPECT_EQ(served.standard_error, "tavorline mcp: " + c.file + ": " + c.message + "; serving a blank document\n");
+        EXPECT_EQ(json::parse(json::parse(served.standard_output)["result"]["content"][0]["text"].get<std::string>())["objects"], 0);
+    }
+    // A batch skips such a file, saying why.
+    const std::filesystem::path in = folder.path() / "in";
+    std::filesystem::create_directory(in);
+    std::filesystem::copy_file(refused[0].file, in / "square.lx.png");
+    ProcessOutput batch = run({"batch", in.string()});
+    EXPECT_EQ(batch.exit_code, 0);
+    EXPECT_EQ(batch.standard_error, "tavorline batch: skipped " + (in / "square.lx.png").string() + ": " + refused[0].message + "\n");
+
+    for (auto [width, height] : {std::pair{16384, 16384}, std::pair{65536, 4096}}) {
+        std::string file = layered(fmt::format("fits-{}.lx.png", width), page_of(width, height));
+        ProcessOutput info = run({"info", file});
+        ASSERT_EQ(info.exit_code, 0) << info.standard_error;
+        EXPECT_EQ(info.standard_error, "");
+        EXPECT_EQ(json::parse(info.standard_output)["width"], width);
+        EXPECT_EQ(json::parse(info.standard_output)["height"], height);
     }
 }
 

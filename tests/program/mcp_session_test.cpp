@@ -112,6 +112,68 @@ TEST(McpSession, ScriptedExchange) {
     EXPECT_EQ(json::parse(text_of(replies[12]))["layers"], layers + 3);
 }
 
+// A file the server cannot open leaves it serving the blank document, as
+// ever, but it says so on standard error (the name shown as the other roles
+// show names, the reason as `info` gives it), and the blank document is
+// never exported over that file by any spelling; other names take it.
+TEST(McpSession, AFileThatCannotBeOpenedIsNamedAndNeverWrittenOver) {
+    TemporaryFolder folder;
+    const std::string demo = folder.file("demo.lx.png");
+    ASSERT_EQ(tavorline::testing::run_tavorline({"export", "--demo", demo}).exit_code, 0);
+    std::string whole = tavorline::testing::read_file(demo);
+    struct Case {
+        std::string name, shown, bytes;
+    };
+    const Case cases[] = {
+        {"work.lx.png", "work.lx.png", whole.substr(0, whole.size() / 2)},
+        {"notes.lx.png", "notes.lx.png", "not a picture at all"},
+        {"odd\x1b[2J\xff.lx.png", "odd\\x1b[2J\\xff.lx.png", whole.substr(0, 5000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string file = folder.file(c.name);
+        tavorline::testing::write_file(file, c.bytes);
+        ProcessOutput info = tavorline::testing::run_tavorline({"info", file});
+        ASSERT_EQ(info.exit_code, 1);
+        const std::string reason = info.standard_error.substr(std::string("tavorline info: ").size());
+        ProcessOutput served = serve({file}, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tavorline.info","arguments":{}}})" "\n");
+        EXPECT_EQ(served.exit_code, 0);
+        EXPECT_EQ(served.standard_error,
+                  "tavorline mcp: " + folder.file(c.shown) + ": " + reason.substr(0, reason.size() - 1) +
+                      "; serving a blank document\n");
+        json summary = json::parse(text_of(reply_lines(served.standard_output).at(0)));
+        EXPECT_EQ(summary["objects"], 0);
+        EXPECT_TRUE(tavorline::testing::read_file(file) == c.bytes) << "the file was written over";
+    }
+
+    const std::string work = folder.file("work.lx.png");
+    const std::string cut = tavorline::testing::read_file(work);
+    std::filesystem::create_directory(folder.path() / "x");
+    std::filesystem::create_symlink(work, folder.file("link.lx.png"));
+    std::string input;
+    const std::vector<std::string> spellings = {work, folder.path().string() + "/x/../work.lx.png", folder.file("link.lx.png"),
+                                     folder.file("other.lx.png")};
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        input += json{{"jsonrpc", "2.0"}, {"id", i}, {"method", "tools/call"},
+                      {"params", {{"name", "tavorline.export"}, {"arguments", {{"path", spellings[i]}}}}}}
+                     .dump() +
+                 "\n";
+    }
+    ProcessOutput served = serve({work}, input);
+    std::vector<json> replies = reply_lines(served.standard_output);
+    ASSERT_EQ(replies.size(), spellings.size());
+    for (std::size_t i = 0; i + 1 < spellings.size(); ++i) {
+        EXPECT_TRUE(replies[i]["result"]["isError"]) << spellings[i];
+        EXPECT_EQ(text_of(replies[i]), work + " could not be opened when the server started; the blank document "
+                                              "served in its place is not written over it. Export to another name");
+    }
+    EXPECT_TRUE(tavorline::testing::read_file(work) == cut) << "the file was written over";
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.lx.png")));
+    EXPECT_FALSE(replies.back()["result"]["isError"]) << text_of(replies.back());
+    json other = json::parse(tavorline::testing::run_tavorline({"info", spellings.back()}).standard_output);
+    EXPECT_EQ(other["objects"], 0) << "the blank document, written where nothing was lost";
+}
+
 TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     TemporaryFolder folder;
     // The name holds a quote, a tab, a line feed, DEL and a C1 control; the

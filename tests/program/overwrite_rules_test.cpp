@@ -123,7 +123,8 @@ TEST(OverwriteRules, PartlyReadFilesAreNotWrittenOver) {
 }
 
 // A layered input is never turned into a picture of itself, whatever name
-// the output reaches it by; the layered kind is written onto it as ever.
+// the output reaches it by and whatever name it has itself; the layered kind
+// is written onto it as ever.
 TEST(OverwriteRules, ConvertNeverFlattensItsLayeredInput) {
     TemporaryFolder folder;
     const std::string layered = folder.file("doc.lx.png");
@@ -155,8 +156,44 @@ TEST(OverwriteRules, ConvertNeverFlattensItsLayeredInput) {
     EXPECT_EQ(read_file(bare), bare_bytes);
     ProcessOutput again = run({"convert", layered, folder.path().string() + "/./doc.lx.png"});
     EXPECT_EQ(again.exit_code, 0) << again.standard_error;
-    EXPECT_EQ(nlohmann::json::parse(run({"info", layered}).standard_output)["objects"],
-              nlohmann::json::parse(run({"info", "--demo"}).standard_output)["objects"]);
+    const auto demo_objects = nlohmann::json::parse(run({"info", "--demo"}).standard_output)["objects"];
+    EXPECT_EQ(nlohmann::json::parse(run({"info", layered}).standard_output)["objects"], demo_objects);
+
+    // A layered file is known by what it holds, under a picture's name too (a
+    // mail's "shared.png", a "pic.jpg"): convert, export and the MCP export
+    // refuse a picture over it by any spelling, and it stays byte for byte.
+    std::filesystem::create_directory(folder.path() / "x");
+    for (const std::string name : {"shared.png", "pic.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string file = folder.file(name);
+        std::filesystem::copy_file(layered, file);
+        const std::string bytes = read_file(file);
+        const std::string link = folder.file("link-" + name);
+        std::filesystem::create_symlink(file, link);
+        const std::string kind = name.ends_with(".jpg") ? "JPEG" : "PNG";
+        for (const std::string& output : {file, folder.path().string() + "/x/../" + name, link}) {
+            SCOPED_TRACE(output);
+            const std::string refusal = fmt::format("{} is the file this document is saved in; {} would keep only a "
+                                                    "picture of it. Choose another name to export to",
+                                                    output, kind);
+            for (const std::string role : {"convert", "export"}) {
+                ProcessOutput refused = run({role, file, output});
+                EXPECT_EQ(refused.exit_code, 1);
+                EXPECT_EQ(refused.standard_output, "");
+                EXPECT_EQ(refused.standard_error, fmt::format("tavorline {} failed: {}\n", role, refusal));
+            }
+            const nlohmann::json request = {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"},
+                                            {"params", {{"name", "tavorline.export"}, {"arguments", {{"path", output}}}}}};
+            ProcessOutput served = run({"mcp", file}, request.dump() + "\n");
+            EXPECT_EQ(served.standard_error, "");
+            const nlohmann::json reply = nlohmann::json::parse(served.standard_output);
+            EXPECT_TRUE(reply["result"]["isError"]);
+            EXPECT_EQ(reply["result"]["content"][0]["text"], refusal);
+            EXPECT_TRUE(read_file(file) == bytes) << "the file was written over";
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(nlohmann::json::parse(run({"info", file}).standard_output)["objects"], demo_objects);
+    }
 }
 
 TEST(OverwriteRules, BatchWritesOnlyFreshFiles) {

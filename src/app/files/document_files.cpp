@@ -42,13 +42,12 @@ PathComponents components_of(std::string_view path) {
     return result;
 }
 
-// Save on a partly read file asks for a layered name instead of writing.
-void ask_for_layered_name(EditorApp& app, const std::string& path) {
+// Save on a file it may not write over asks for a layered name instead,
+// saying why.
+void ask_for_layered_name(EditorApp& app, const std::string& path, std::string why) {
     open_file_browser(app, BrowserMode::Save);
     app.browser_file_name = layered_save_name(path);
-    app.status = fmt::format(
-        "{} was only partly read; saving over it would lose the rest. Choose a name (suggested: {})", path,
-        app.browser_file_name);
+    app.status = std::move(why);
 }
 
 void forget_partial_read(EditorApp& app, const std::string& path) {
@@ -155,6 +154,32 @@ Result<void> save_document_file(const EditorApp& app, const Document& doc, const
 
 bool holds_flat_picture(std::string_view path) { return !keeps_whole_document(path); }
 
+std::optional<std::string> own_file_save_refusal(const std::optional<std::string>& document_file,
+                                                 const std::string& path) {
+    // Cheap looks first: the file is read only when it is the document's own
+    // and its name would have it written as a picture.
+    if (!holds_flat_picture(path) || !document_file || !same_file(*document_file, path)) return std::nullopt;
+    if (!file_holds_layered_document(path)) return std::nullopt;
+    return fmt::format("{} holds the document with its layers; saving it as {} would keep only a picture of it. "
+                       "Choose a .lx.png name (suggested: {})",
+                       path, file_kind_display_name(file_kind_from_path(path)), layered_save_name(path));
+}
+
+bool ask_layered_name_instead(EditorApp& app, const std::string& path) {
+    if (is_partially_read(app, path)) {
+        ask_for_layered_name(app, path,
+                             fmt::format("{} was only partly read; saving over it would lose the rest. Choose a name "
+                                         "(suggested: {})",
+                                         path, layered_save_name(path)));
+        return true;
+    }
+    if (auto refusal = own_file_save_refusal(app.current_file_path, path)) {
+        ask_for_layered_name(app, path, *refusal);
+        return true;
+    }
+    return false;
+}
+
 bool needs_layered_name(const EditorApp& app, const std::optional<std::string>& path) {
     return !path || is_partially_read(app, *path) || holds_flat_picture(*path);
 }
@@ -167,6 +192,9 @@ std::string flat_save_status(std::string_view path) {
 }
 
 Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path) {
+    // Whatever asked for the save (Save As onto its own file included), the
+    // layered file the document came from is not flattened.
+    if (auto refusal = own_file_save_refusal(app.current_file_path, path)) return make_error(*refusal);
     if (auto saved = save_document_file(app, app.doc, path); !saved.ok()) return make_error(saved.error());
     bool flat = holds_flat_picture(path);
     bool same_file_as_before = app.current_file_path && same_file(*app.current_file_path, path);
@@ -191,23 +219,22 @@ void save_document(EditorApp& app) {
         return;
     }
     std::string path = *app.current_file_path;
-    if (is_partially_read(app, path)) {
-        ask_for_layered_name(app, path);
-        return;
-    }
+    if (ask_layered_name_instead(app, path)) return;
     if (auto saved = save_document_to_path(app, path); !saved.ok()) {
         app.status = fmt::format("Save failed: {}", saved.error());
     }
 }
 
 void save_document_as_layered(EditorApp& app) {
-    // Without a file, or one read only in part, Save already asks for a name.
-    if (!app.current_file_path || is_partially_read(app, *app.current_file_path) ||
-        !holds_flat_picture(*app.current_file_path)) {
+    // Without a file, or with one that keeps the whole document, this is
+    // Save; a file read only in part or holding the layered document is
+    // asked a name for as Save asks it.
+    if (!app.current_file_path || !holds_flat_picture(*app.current_file_path)) {
         save_document(app);
         return;
     }
     std::string path = *app.current_file_path;
+    if (ask_layered_name_instead(app, path)) return;
     open_file_browser(app, BrowserMode::Save);
     app.browser_file_name = layered_save_name(path);
     app.status = fmt::format("{} holds a flattened picture; choose a .lx.png name to keep the layers (suggested: {})",
@@ -274,8 +301,11 @@ Result<void> import_file(EditorApp& app, const std::string& path) {
 namespace {
 
 // The file holds the whole document saved in it, and `path` names that file.
+// A file is known by its name (".lx.png", none) or else by what it holds,
+// looked at as it is about to be written over.
 bool onto_document_file(const std::optional<std::string>& document_file, const std::string& path) {
-    return document_file && keeps_whole_document(*document_file) && same_file(*document_file, path);
+    if (!document_file || !same_file(*document_file, path)) return false;
+    return keeps_whole_document(*document_file) || file_holds_layered_document(path);
 }
 
 }  // namespace
@@ -359,10 +389,7 @@ FileActionOutcome run_file_action(EditorApp& app, const FileAction& action) {
             return {FileActionResult::BrowserOpened, {}};
         }
         std::string path = *app.current_file_path;
-        if (is_partially_read(app, path)) {
-            ask_for_layered_name(app, path);
-            return {FileActionResult::BrowserOpened, {}};
-        }
+        if (ask_layered_name_instead(app, path)) return {FileActionResult::BrowserOpened, {}};
         return save_to(path);
     }
     if (const auto* save_as = std::get_if<SaveAsFileAction>(&action)) return save_to(save_as->path);

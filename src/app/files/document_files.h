@@ -34,8 +34,9 @@ struct OpenReport {
 // open_document_path, also telling how much of the file came in.
 Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::string& path);
 
-// Saves to the current path, or opens the file browser when there is none or
-// the file there was only partly read. "Save failed: {}" on failure.
+// Saves to the current path, or opens the file browser when there is none,
+// the file there was only partly read, or it holds the layered document under
+// a picture's name (`ask_layered_name_instead`). "Save failed: {}" on failure.
 void save_document(EditorApp& app);
 
 // As `save_document`, but a document whose file holds only a flattened
@@ -47,6 +48,21 @@ void save_document_as_layered(EditorApp& app);
 // vector outline): reopening it would not give back its objects, layers,
 // pages or states. False for ".lx.png" and for a name without an extension.
 bool holds_flat_picture(std::string_view path);
+
+// Why a save to `path` may not be written, for a document saved in
+// `document_file`: the path names that file, which holds a layered document
+// (by what it holds, whatever its name), and the path's kind would keep only
+// a picture of it: "{} holds the document with its layers; saving it as {kind}
+// would keep only a picture of it. Choose a .lx.png name (suggested: {})".
+// Nothing when it may.
+std::optional<std::string> own_file_save_refusal(const std::optional<std::string>& document_file,
+                                                 const std::string& path);
+
+// Save to the active document's own file `path` asks for a ".lx.png" name
+// through the file browser instead of writing it, saying why in the status,
+// when the file was read only in part or `own_file_save_refusal` refuses it.
+// True when it asked.
+bool ask_layered_name_instead(EditorApp& app, const std::string& path);
 
 // A document with this file is not written to it as it is, and Save asks a
 // name first: none yet, one read only in part, or one that would hold only a
@@ -63,8 +79,9 @@ std::string flat_save_status(std::string_view path);
 // clears the dirty flag ("Saved {}"). A flat one leaves the document
 // modified (and makes a clean one modified when the file is another than
 // before) and says the layers were not kept. A name without an extension is
-// written as the layered file. On failure returns the text and changes
-// nothing.
+// written as the layered file. A picture is never written over the
+// document's own file when that holds the layered document
+// (`own_file_save_refusal`). On failure returns the text and changes nothing.
 Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path);
 
 // Writes every dirty tab to its path. True when it opened the file browser
@@ -83,15 +100,18 @@ Result<void> import_file(EditorApp& app, const std::string& path);
 // quality (10..100), page transparency and scale (0 is 1 %, at most 400 %).
 // A name without an extension is refused unless `bare_name_kind` says what
 // to write it as. An export never writes less than the document onto the
-// file it is saved in (a ".lx.png" file, or one whose name has no
-// extension): PNG there is written as the layered file, as Save writes it,
-// and a kind that holds only a picture is refused (`own_file_export_refusal`).
+// file it is saved in (a ".lx.png" file, one whose name has no extension, or
+// one that holds the layered document under any name): PNG there is written
+// as the layered file where the name has no extension or is ".lx.png", as
+// Save writes it, and a kind that holds only a picture is refused
+// (`own_file_export_refusal`).
 Result<void> export_document(EditorApp& app, const std::string& path, std::uint8_t quality, bool transparent,
                              std::uint16_t scale_percent, std::optional<FileKind> bare_name_kind = std::nullopt);
 
 // Why an export to `path` of the kind it names (`bare_name_kind` for a name
 // without an extension) may not be written, for a document saved in
-// `document_file`: "{} is the file this document is saved in; {kind} would
+// `document_file` (a layered file by its name, or by what it holds when it
+// is about to be written over): "{} is the file this document is saved in; {kind} would
 // keep only a picture of it. Choose another name to export to". Nothing when
 // it may.
 std::optional<std::string> own_file_export_refusal(const std::optional<std::string>& document_file,

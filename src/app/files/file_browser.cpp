@@ -637,6 +637,9 @@ bool confirm_file_browser(EditorApp& app) {
         own_file_export_refusal(browser_document_file(app), path, file_kind_from_path(path))) {
         return run_confirmed(app, path);
     }
+    if (app.browser_mode == BrowserMode::Save && own_file_save_refusal(browser_document_file(app), path)) {
+        return run_confirmed(app, path);
+    }
     if (writes_a_file(app.browser_mode) && fs::is_regular_file(path, error)) {
         BrowserReplaceQuestion question{path, {}};
         auto tab = browser_document_tab(app);

@@ -39,11 +39,9 @@ void save_all_from_menu(EditorApp& app) {
         return;
     }
     std::string path = *app.current_file_path;
-    if (is_partially_read(app, path)) {
-        // The file holds only part of the document: Save asks for a new name.
-        save_document(app);
-        return;
-    }
+    // A file that holds only part of the document, or holds it layered under
+    // a picture's name: Save asks for a new name.
+    if (ask_layered_name_instead(app, path)) return;
     auto saved = save_document_to_path(app, path);
     if (!saved.ok()) {
         app.status = fmt::format("Save failed: {}", saved.error());
