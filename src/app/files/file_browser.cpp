@@ -204,13 +204,6 @@ void browse_directory(EditorApp& app, const std::string& shown) {
     app.browser_place_list = browser_places();
 }
 
-std::string current_folder_text() {
-    std::error_code error;
-    fs::path path = fs::current_path(error);
-    if (error) return ".";
-    return path.string();
-}
-
 // ---- Row filter ----
 
 std::string_view browser_type_filter_label(std::size_t index) {
