@@ -556,7 +556,7 @@ std::optional<std::size_t> browser_document_tab(const EditorApp& app) {
 std::optional<std::string> browser_document_file(const EditorApp& app) {
     auto tab = browser_document_tab(app);
     if (!tab) return std::nullopt;
-    return *tab == app.active_document ? app.current_file_path : app.documents[*tab].file_path;
+    return tab_file_path(app, *tab);
 }
 
 // The other tabs whose document is tied to the path.
