@@ -12,6 +12,7 @@
 #include "app/canvas/state_controls.h"
 #include "app/editor_app.h"
 #include "app/object/pages.h"
+#include "app/view.h"
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "ui/accent_selection.h"
@@ -282,7 +283,7 @@ void view_toggle_strip_host(EditorApp& app) {
     vertical_separator();
     ImGui::SameLine();
     if (toggle("Rulers", app.show_rulers, "Show or hide rulers (View > Rulers)")) app.show_rulers = !app.show_rulers;
-    if (toggle("Grid", app.show_grid, "Show or hide the document grid (View > Grid)")) app.show_grid = !app.show_grid;
+    if (toggle("Grid", app.show_grid, "Show or hide the document grid (View > Grid)")) toggle_grid(app);
     centre_in_row(row_top, row_height, row_height);
     vertical_separator();
     ImGui::SameLine();
