@@ -255,7 +255,7 @@ void view_toggle_strip_host(EditorApp& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, std::max((row_height - ImGui::GetFontSize()) * 0.5f - 0.5f, 1.0f)));
     const float frame = ImGui::GetFrameHeight();
 
-    // 1. The export format.
+    // The export format.
     std::string format = export_format_label(app.doc, compact);
     centre_in_row(row_top, row_height, ImGui::GetTextLineHeight());
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
