@@ -31,13 +31,7 @@ void flatten_page(const Page& page, RgbaImage& image) {
             float opacity = std::fmin(std::fmax(layer.opacity * object.opacity, 0.0f), 1.0f);
             auto alpha = static_cast<std::uint8_t>(std::round(opacity * 255.0f));
             if (alpha == 0) continue;
-            for (const LiveEffect& effect : object.effects) {
-                if (const auto* shadow = std::get_if<DropShadow>(&effect); shadow && shadow->enabled) {
-                    apply_live_effects(image, object, alpha, shadow->distance, shadow->angle_deg, shadow->blur,
-                                       shadow->color);
-                }
-            }
-            rasterize_object(image, object, alpha);
+            rasterize_with_drop_shadows(image, object, alpha);
         }
     }
 }

@@ -125,7 +125,7 @@ constexpr std::pair<std::string_view, ReplyOperation> kReplyCommands[] = {
      }},
     {"view.toggleGrid",
      [](EditorApp& app) {
-         app.show_grid = !app.show_grid;
+         toggle_grid(app);
          return fmt::format("Grid: {}", flag_text(app.show_grid));
      }},
     {"view.toggleGuides",

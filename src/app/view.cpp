@@ -80,4 +80,6 @@ void toggle_window_fullscreen(EditorApp& app) {
     app.status = app.window_fullscreen ? "Window Fullscreen ON (F11 to exit)" : "Window Fullscreen OFF";
 }
 
+void toggle_grid(EditorApp& app) { app.show_grid = !app.show_grid; }
+
 }  // namespace tavorline

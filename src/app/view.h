@@ -24,5 +24,8 @@ bool follow_canvas_room(Document& doc, Vec2f before, Vec2f now);
 void fit_in_window(EditorApp& app);
 void toggle_full_screen_canvas(EditorApp& app);
 void toggle_window_fullscreen(EditorApp& app);
+// Shows or hides the document grid, for the command, the shortcut and the
+// button in the strip under the canvas; the status is left to the caller.
+void toggle_grid(EditorApp& app);
 
 }  // namespace tavorline

@@ -61,14 +61,14 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
     if (avail.x < 1.0f || avail.y < 1.0f) return;
     float y = origin.y;
 
-    // 1. The tab row.
+    // The tab row.
     float tab_row = kDocumentTabRowHeight;
     begin_strip("canvas_tab_row", ImVec2(origin.x, y), ImVec2(avail.x, tab_row), palette.panel_alt, ImVec2(4.0f, 2.0f));
     document_tab_bar(app);
     ImGui::EndChild();
     y += tab_row;
 
-    // 2. The view-mode row.
+    // The view-mode row.
     float mode_row = std::max(19.0f, ImGui::GetFrameHeight()) + 4.0f;
     begin_strip("canvas_mode_row", ImVec2(origin.x, y), ImVec2(avail.x, mode_row), palette.panel, ImVec2(4.0f, 2.0f));
     view_mode_buttons(app);
@@ -78,7 +78,7 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
     float rest = origin.y + avail.y - y;
     if (rest < 1.0f) return;
 
-    // 4. Every document in a system window of its own: a way back instead.
+    // Every document in a system window of its own: a way back instead.
     if (window_context().separate_system_windows && (all_documents_floating || active_document_floating)) {
         ImGui::SetCursorScreenPos(ImVec2(origin.x, y));
         ImGui::BeginChild("canvas_floated", ImVec2(avail.x, rest), false, kStripFlags);
@@ -87,7 +87,7 @@ void canvas_area(EditorApp& app, bool all_documents_floating, bool active_docume
         return;
     }
 
-    // 3. The canvas and the 24 px strip under it.
+    // The canvas and the 24 px strip under it.
     float strip = std::min(kBottomStripHeight, rest);
     float canvas_height = rest - strip;
     if (canvas_height >= 1.0f) {

@@ -251,7 +251,7 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
 
     if (part.cut) painter->PushClipRect(pane_min, pane_max, true);
 
-    // 1. Background.
+    // The page's shadow and background.
     if (!infinite && part.shadow) {
         painter->AddRectFilled(ImVec2(p.x + 4.0f, p.y + 4.0f), ImVec2(q.x + 4.0f, q.y + 4.0f), to_im_color(kPageShadow));
     }
@@ -276,7 +276,7 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
     const bool page_clip = part.cut && !infinite && (part.background || objects);
     if (page_clip) painter->PushClipRect(ImVec2(std::round(p.x), std::round(p.y)), ImVec2(std::round(q.x), std::round(q.y)), true);
 
-    // 2. Onion skin: the state before the current one, faintly.
+    // Onion skin: the state before the current one, faintly.
     if (part.background && app.onion_skin && !preview && page.states.size() >= 2) {
         std::size_t current = std::min(page.current_state, page.states.size() - 1);
         if (current >= 1) {
@@ -289,15 +289,15 @@ void draw_canvas_pane(ImDrawList* painter, ImVec2 pane_min, ImVec2 pane_max, Edi
         }
     }
 
-    // 3. The working layers; the text edited in place is shown by its editor.
+    // The working layers; the text edited in place is shown by its editor.
     if (objects) draw_layers(context, page.layers, infinite, preview, app.inline_edit_object, part);
 
     if (page_clip) painter->PopClipRect();
 
-    // 4 and 5. The page frame.
+    // The page frame.
     if (part.frame) draw_page_frame(painter, palette, page, p, q, pane_min, pane_max, covered, context.label_font, infinite);
 
-    // 6. The caption.
+    // The pane's caption.
     if (part.frame && !label.empty() && context.label_font) {
         float pane_width = pane_max.x - pane_min.x - covered.x;
         std::string caption = elide_text_to_width(context.label_font, 11.0f, label, std::max(pane_width - 32.0f, 24.0f));

@@ -12,6 +12,7 @@
 #include "app/canvas/state_controls.h"
 #include "app/editor_app.h"
 #include "app/object/pages.h"
+#include "app/view.h"
 #include "base/utf8.h"
 #include "doc/document.h"
 #include "ui/accent_selection.h"
@@ -254,7 +255,7 @@ void view_toggle_strip_host(EditorApp& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, std::max((row_height - ImGui::GetFontSize()) * 0.5f - 0.5f, 1.0f)));
     const float frame = ImGui::GetFrameHeight();
 
-    // 1. The export format.
+    // The export format.
     std::string format = export_format_label(app.doc, compact);
     centre_in_row(row_top, row_height, ImGui::GetTextLineHeight());
     ImGui::PushStyleColor(ImGuiCol_Text, to_im_vec4(palette.text_dim));
@@ -282,7 +283,7 @@ void view_toggle_strip_host(EditorApp& app) {
     vertical_separator();
     ImGui::SameLine();
     if (toggle("Rulers", app.show_rulers, "Show or hide rulers (View > Rulers)")) app.show_rulers = !app.show_rulers;
-    if (toggle("Grid", app.show_grid, "Show or hide the document grid (View > Grid)")) app.show_grid = !app.show_grid;
+    if (toggle("Grid", app.show_grid, "Show or hide the document grid (View > Grid)")) toggle_grid(app);
     centre_in_row(row_top, row_height, row_height);
     vertical_separator();
     ImGui::SameLine();

@@ -77,7 +77,9 @@ bool space_held(const ImGuiIO& io) {
     return !io.WantTextInput && key >= 0 && key < IM_ARRAYSIZE(io.KeysDown) && io.KeysDown[key];
 }
 
-// Step 9: pointer routing while the gate is open.
+// While the canvas takes input: the pointer pans the view or goes to the
+// pen or the current tool, a double-click edits a text in place and a
+// right-click opens the context menu.
 void route_pointer(EditorApp& app, const CanvasMapping& view, bool canvas_active) {
     ImGuiIO& io = ImGui::GetIO();
     Vec2f pos = view.to_document(io.MousePos);
@@ -155,7 +157,7 @@ void end_swallowed_release(EditorApp& app) {
     if (app.drag) tool_release(app, app.drag->current, io.KeyShift);
 }
 
-// Step 10: the wheel, while the gate is open.
+// While the canvas takes input: the wheel scrolls or zooms the view.
 void zoom_and_scroll(EditorApp& app, const Bounds& canvas) {
     ImGuiIO& io = ImGui::GetIO();
     Vec2f delta{io.MouseWheelH * kWheelNotchPoints, io.MouseWheel * kWheelNotchPoints};
@@ -169,7 +171,7 @@ void zoom_and_scroll(EditorApp& app, const Bounds& canvas) {
 }  // namespace
 
 void canvas_ui(EditorApp& app, ContextMenuWindow context_menu) {
-    // 1. The canvas rectangle, corners on 1/32 px.
+    // The canvas rectangle, corners on 1/32 px.
     ImVec2 start = ImGui::GetCursorScreenPos();
     ImVec2 avail = ImGui::GetContentRegionAvail();
     ImVec2 lo(to_32nds(start.x), to_32nds(start.y));
@@ -181,13 +183,13 @@ void canvas_ui(EditorApp& app, ContextMenuWindow context_menu) {
     const Bounds canvas{vec(lo), vec(hi)};
     sanitize_view(app.doc);
 
-    // 2. A view reset takes the keyboard from any text field elsewhere.
+    // A view reset takes the keyboard from any text field elsewhere.
     if (app.view_reset_requested) {
         app.view_reset_requested = false;
         if (ImGui::GetIO().WantTextInput) ImGui::ClearActiveID();
         ImGui::SetWindowFocus();
     }
-    // 3 and 4. When the room the document was last drawn in changed (a
+    // When the room the document was last drawn in changed (a
     // column came or went, the window was resized, the columns changed while
     // another tab was in front), a fitted page is fitted again; any other
     // stays where it was relative to the canvas centre.
@@ -221,7 +223,7 @@ void canvas_ui(EditorApp& app, ContextMenuWindow context_menu) {
     const bool hovered = ImGui::IsItemHovered();
     const bool active = ImGui::IsItemActive();
 
-    // 5 and 6. Panes, then grid, guides and rulers over them.
+    // The panes, then grid, guides and rulers over them.
     ImDrawList* painter = ImGui::GetWindowDrawList();
     painter->PushClipRect(lo, hi, true);
     SelectionLookup selection = selection_lookup(app);
@@ -243,7 +245,7 @@ void canvas_ui(EditorApp& app, ContextMenuWindow context_menu) {
     draw_guides(painter, app, view);
     draw_rulers(painter, app, view);
 
-    // 7 and 8.
+    // The pointer and the wheel, while the canvas takes input.
     ImGuiIO& io = ImGui::GetIO();
     if (!io.KeyAlt) app.alt_pan_latched = false;
     if (canvas_takes_input(app, vec(io.MousePos), hovered)) {
@@ -254,13 +256,13 @@ void canvas_ui(EditorApp& app, ContextMenuWindow context_menu) {
         end_swallowed_release(app);
     }
 
-    // 11 and 12.
+    // The previews of a drag and of the pen path, then the text editor in place.
     draw_drag_previews(painter, app, view);
     if (app.tool == Tool::Pen && !app.pen_points.empty()) draw_pen_preview(painter, app, view);
     painter->PopClipRect();
     if (app.inline_edit_object) inline_text_editor(app, view);
 
-    // 13. Every frame: the menu also closes the submenus of a menu closed elsewhere.
+    // The context menu, every frame: it also closes the submenus of a menu closed elsewhere.
     context_menu(app);
 }
 

@@ -105,9 +105,8 @@ bool swatch_grid_picker(Rgba& straight, const bool* has_color) {
     std::optional<std::size_t> index =
         grid_cell_index(at.x - corner.x, at.y - corner.y, kPopoverCell, kPopoverGridColumns, swatches.size());
     if (!index) return false;
-    const Rgba swatch = unpremultiplied(swatches[*index]);
     // Switched off, the colour comes back opaque; else at its own alpha.
-    straight = Rgba{swatch.r, swatch.g, swatch.b, has_color && !*has_color ? std::uint8_t{255} : straight.a};
+    straight = straight_with_swatch(straight, swatches[*index], has_color && !*has_color);
     return true;
 }
 
@@ -138,8 +137,8 @@ PopoverOutcome popover_contents(WindowRequests& requests, const Palette& palette
     dim_label(palette, "HEX:");
     ImGui::SameLine();
     if (hex_text_field("hex", hex)) {
-        if (std::optional<Rgba> parsed = parse_hex_color(hex)) {
-            straight = Rgba{parsed->r, parsed->g, parsed->b, straight.a};
+        if (std::optional<Rgba> typed = straight_with_hex(straight, hex)) {
+            straight = *typed;
             out.changed = true;
         }
     }
@@ -159,8 +158,7 @@ PopoverOutcome popover_contents(WindowRequests& requests, const Palette& palette
         ImGui::PopID();
     }
     if (rgb_changed) {
-        auto byte = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
-        straight = Rgba{byte(values[0]), byte(values[1]), byte(values[2]), straight.a};
+        straight = straight_with_rgb(straight, values);
         hex = hex_form(stored_form(straight));
         out.changed = true;
     }
@@ -198,8 +196,7 @@ PopoverOutcome popover_contents(WindowRequests& requests, const Palette& palette
 
     if (wheel) {
         ImGui::Dummy(ImVec2(0.0f, 0.0f));  // with the spacing, 4 px
-        std::array<float, 4> channels = {straight.r / 255.0f, straight.g / 255.0f, straight.b / 255.0f,
-                                         straight.a / 255.0f};
+        std::array<float, 4> channels = fractions_of_straight(straight);
         ImGui::SetNextItemWidth(kWheelWidth);
         constexpr ImGuiColorEditFlags kWheelFlags =
             ImGuiColorEditFlags_PickerHueWheel | ImGuiColorEditFlags_AlphaBar | ImGuiColorEditFlags_NoSidePreview |

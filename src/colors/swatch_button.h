@@ -9,8 +9,9 @@
 // Memory between frames: "open", "wheel" and the straight colour being
 // edited (so an opacity change never starts from rounded stored bytes) in
 // the toolkit's widget memory under the button's id, and the hex field's
-// text. The popover is placed as every popover is (ui/popover.h); its typed
-// numbers apply once committed (ui/number_fields.h).
+// text. Each control edits that straight colour through its function in
+// doc/color_edits.h. The popover is placed as every popover is
+// (ui/popover.h); its typed numbers apply once committed (ui/number_fields.h).
 
 #include "app/editor_app.h"
 #include "app/theme.h"

@@ -26,42 +26,8 @@ std::string hex_form(Rgba color) {
     return fmt::format("#{:02X}{:02X}{:02X}", straight.r, straight.g, straight.b);
 }
 
-Rgba with_straight_rgb(Rgba color, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return premultiplied(red, green, blue, color.a);
-}
-
-Rgba swatch_pick(Rgba color, Rgba swatch, bool colour_off) {
-    const Rgba straight = unpremultiplied(swatch);
-    if (colour_off) return opaque(straight.r, straight.g, straight.b);
-    return with_straight_rgb(color, straight.r, straight.g, straight.b);
-}
-
-std::optional<Rgba> hex_edit(Rgba color, std::string_view text) {
-    std::optional<Rgba> parsed = parse_hex_color(text);
-    if (!parsed) return std::nullopt;
-    return with_straight_rgb(color, parsed->r, parsed->g, parsed->b);
-}
-
-Rgba rgb_edit(Rgba color, const std::array<int, 3>& values) {
-    return with_straight_rgb(color, clamped_byte(values[0]), clamped_byte(values[1]), clamped_byte(values[2]));
-}
-
 int opacity_percent(Rgba color) {
     return static_cast<int>(std::round(static_cast<float>(color.a) / 255.0f * 100.0f));
-}
-
-Rgba opacity_edit(Rgba color, float percent) {
-    if (!std::isfinite(percent)) return color;
-    return stored_form(straight_with_opacity(unpremultiplied(color), percent));
-}
-
-std::array<float, 4> straight_fractions(Rgba color) {
-    const Rgba straight = unpremultiplied(color);
-    return {straight.r / 255.0f, straight.g / 255.0f, straight.b / 255.0f, straight.a / 255.0f};
-}
-
-Rgba color_from_straight_fractions(const std::array<float, 4>& f) {
-    return stored_form(straight_from_fractions(f));
 }
 
 Rgba straight_to_edit(Rgba stored, Rgba remembered) {
@@ -70,11 +36,30 @@ Rgba straight_to_edit(Rgba stored, Rgba remembered) {
 
 Rgba stored_form(Rgba straight) { return premultiplied(straight.r, straight.g, straight.b, straight.a); }
 
+Rgba straight_with_swatch(Rgba straight, Rgba swatch, bool colour_off) {
+    const Rgba picked = unpremultiplied(swatch);
+    return Rgba{picked.r, picked.g, picked.b, colour_off ? std::uint8_t{255} : straight.a};
+}
+
+std::optional<Rgba> straight_with_hex(Rgba straight, std::string_view text) {
+    std::optional<Rgba> parsed = parse_hex_color(text);
+    if (!parsed) return std::nullopt;
+    return Rgba{parsed->r, parsed->g, parsed->b, straight.a};
+}
+
+Rgba straight_with_rgb(Rgba straight, const std::array<int, 3>& values) {
+    return Rgba{clamped_byte(values[0]), clamped_byte(values[1]), clamped_byte(values[2]), straight.a};
+}
+
 Rgba straight_with_opacity(Rgba straight, float percent) {
     if (!std::isfinite(percent)) return straight;
     const float v = clamp_value(percent, 0.0f, 100.0f);
     straight.a = static_cast<std::uint8_t>(clamp_value(std::round(v / 100.0f * 255.0f), 0.0f, 255.0f));
     return straight;
+}
+
+std::array<float, 4> fractions_of_straight(Rgba straight) {
+    return {straight.r / 255.0f, straight.g / 255.0f, straight.b / 255.0f, straight.a / 255.0f};
 }
 
 Rgba straight_from_fractions(const std::array<float, 4>& f) {

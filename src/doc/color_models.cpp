@@ -16,20 +16,6 @@ constexpr float kEpsilon = std::numeric_limits<float>::epsilon();  // 2^−23
 // round(v), halves away from zero, as a byte; NaN gives 0.
 std::uint8_t rounded_byte(float v) { return static_cast<std::uint8_t>(clamp_value(std::round(v), 0.0f, 255.0f)); }
 
-// The channel triple of a hue sector, as the HSV and HLS conversions share it.
-void sector_channels(float h, float c, float x, float& r, float& g, float& b) {
-    int sector = saturate_cast<int>(h) / 60;
-    r = g = b = 0.0f;
-    switch (std::min(sector, 5)) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
-    }
-}
-
 float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 }  // namespace

@@ -8,6 +8,19 @@
 
 namespace tavorline {
 
+void sector_channels(float h, float c, float x, float& r, float& g, float& b) {
+    int sector = saturate_cast<int>(h) / 60;
+    r = g = b = 0.0f;
+    switch (std::min(sector, 5)) {
+        case 0: r = c; g = x; break;
+        case 1: r = x; g = c; break;
+        case 2: g = c; b = x; break;
+        case 3: g = x; b = c; break;
+        case 4: r = x; b = c; break;
+        default: r = c; b = x; break;
+    }
+}
+
 Rgba hsv_to_rgb(float hue, float saturation, float value) {
     float h = std::fmod(hue, 360.0f);
     if (h < 0.0f) h += 360.0f;
@@ -16,17 +29,8 @@ Rgba hsv_to_rgb(float hue, float saturation, float value) {
     float c = s * v;
     float x = c * (1.0f - std::fabs(std::fmod(h / 60.0f, 2.0f) - 1.0f));
     float m = v - c;
-    int sector = saturate_cast<int>(h) / 60;
-    if (sector > 5) sector = 5;
     float r = 0, g = 0, b = 0;
-    switch (sector) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
-    }
+    sector_channels(h, c, x, r, g, b);
     auto channel = [m](float v) {
         float scaled = std::round((v + m) * 255.0f);
         return static_cast<std::uint8_t>(std::min(255.0f, std::max(0.0f, scaled)));

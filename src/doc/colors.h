@@ -8,6 +8,11 @@
 
 namespace tavorline {
 
+// The red, green and blue of a hue sector, as the HSV and HLS conversions
+// share it: the 60° sector of the hue h (degrees, 0 ≤ h < 360) puts the
+// chroma c on its largest channel and x on its second, the third at 0.
+void sector_channels(float h, float c, float x, float& r, float& g, float& b);
+
 // Opaque colour from hue (degrees, wrapped), saturation and value (clamped to 0..1).
 Rgba hsv_to_rgb(float hue, float saturation, float value);
 

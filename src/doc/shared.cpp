@@ -47,8 +47,6 @@ const Obj& ObjectList::at(std::size_t i) const {
     return handle(i).get();
 }
 
-std::vector<Obj> ObjectList::to_vector() const { return std::vector<Obj>(begin(), end()); }
-
 void ObjectList::push_back(Obj object) { push_back(Handle(std::move(object))); }
 
 void ObjectList::push_back(Handle object) {

@@ -164,8 +164,6 @@ public:
     // The handle of the object at i: pushing or inserting it elsewhere shares
     // the object instead of copying it.
     const Handle& handle(std::size_t i) const { return (*(*chunks_)[i / kChunkSize])[i % kChunkSize]; }
-    // A plain copy of the objects (for code that needs its own vector).
-    std::vector<Obj> to_vector() const;
 
     // ---- Writing ----
     // The object at i, unshared with every copy of the list and of the object.

@@ -120,13 +120,7 @@ Result<RgbaImage> flatten_current_page(const Document& doc) {
             if (!object.visible) continue;
             std::uint8_t alpha = object_alpha(layer.opacity, object.opacity);
             if (alpha == 0) continue;
-            for (const LiveEffect& effect : object.effects) {
-                const DropShadow* shadow = std::get_if<DropShadow>(&effect);
-                if (!shadow || !shadow->enabled) continue;
-                apply_live_effects(canvas, object, alpha, shadow->distance, shadow->angle_deg, shadow->blur,
-                                   shadow->color);
-            }
-            rasterize_object(canvas, object, alpha);
+            rasterize_with_drop_shadows(canvas, object, alpha);
         }
     }
     return canvas;

@@ -20,6 +20,10 @@ struct RgbaImage {
 // one coverage decision per pixel, nothing outside the image is touched.
 void rasterize_object(RgbaImage& image, const Obj& object, std::uint8_t alpha);
 
+// Draws the object's enabled drop shadows, in their order, then the object,
+// as the page's flattening, Flatten and a group's children do.
+void rasterize_with_drop_shadows(RgbaImage& image, const Obj& object, std::uint8_t alpha);
+
 // Draws one drop shadow of the object: its silhouette offset by `distance`
 // towards `angle_deg` (y down), softened by `blur`, in `color` scaled by alpha.
 void apply_live_effects(RgbaImage& image, const Obj& object, std::uint8_t alpha, float distance,

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <map>
 #include <optional>
 
 #include "doc/colors.h"
@@ -12,6 +13,14 @@
 namespace tavorline {
 
 namespace {
+
+// One tag found by the scanner: its lower-cased name and its attributes
+// (lower-cased names; a later repeat replaces an earlier value). Values hold
+// the file's bytes unchanged, one byte a character.
+struct SvgElement {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+};
 
 // White space as the reader sees it: ASCII blanks, and the bytes 0x85 and
 // 0xA0, which stand for next-line and no-break space when a byte is read as
@@ -237,17 +246,6 @@ void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit) {
 }
 
 }  // namespace
-
-std::vector<SvgElement> scan_svg_elements(std::string_view text) {
-    std::vector<SvgElement> elements;
-    for_each_svg_element(
-        text, [](const std::string&, bool) { return true; },
-        [&](SvgElement& element) {
-            elements.push_back(std::move(element));
-            return true;
-        });
-    return elements;
-}
 
 std::vector<float> svg_number_tokens(std::string_view text) {
     std::vector<float> numbers;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,14 +9,6 @@
 #include "doc/model.h"
 
 namespace tavorline {
-
-// One tag found by the scanner: its lower-cased name and its attributes
-// (lower-cased names; a later repeat replaces an earlier value). Values hold
-// the file's bytes unchanged, one byte a character.
-struct SvgElement {
-    std::string name;
-    std::map<std::string, std::string> attributes;
-};
 
 // Most shapes and points one file may bring in; a file beyond them is refused.
 // The page background (a first `rect` of 100% × 100%, as the writer puts it)
@@ -30,10 +21,6 @@ inline constexpr std::size_t kMaxSvgPoints = 1'000'000;
 // Largest page side and area an SVG root may ask for.
 inline constexpr float kMaxSvgPageSide = 1048576.0f;
 inline constexpr double kMaxSvgPagePixels = 16384.0 * 16384.0;
-
-// The tags of an SVG text, in order, as the reader sees them: found by
-// scanning for angle brackets and equals signs, so any text is accepted.
-std::vector<SvgElement> scan_svg_elements(std::string_view text);
 
 // What the reader passed over: the elements outside its subset (groups,
 // definitions, titles, descriptions, metadata and elements of other

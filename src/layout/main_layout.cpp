@@ -62,7 +62,7 @@ bool contains(const std::vector<std::size_t>& list, std::size_t value) {
 
 void draw_floating_tool_palette(EditorApp& app, const LayoutArea& usable) {
     const Palette& palette = app.palette;
-    float content_width = app.tools_collapsed ? 40.0f : 52.0f;
+    const float content_width = floating_palette_content_width(app.tools_collapsed);
     // A position stored for a larger screen is shown within reach; the stored
     // one stays for when the window grows again. A palette that would reach
     // past the bottom edge is shortened there, and its tools scroll.
@@ -155,7 +155,7 @@ void main_layout(EditorApp& app) {
     }
 
     if (app.show_tools && app.tools_zone != ToolsZone::Floating) {
-        float width = app.tools_collapsed ? kToolPaletteCollapsedWidth : kToolPaletteWidth;
+        float width = docked_palette_width(app.tools_collapsed);
         bool left = app.tools_zone == ToolsZone::Left;
         LayoutArea area = left ? remaining.take_left(width) : remaining.take_right(width);
         begin_region(left ? "region_tools_left" : "region_tools_right", area, palette.panel, {4.0f, 2.0f});

@@ -93,10 +93,6 @@ Result<std::string> document_info_json(const Document& doc) {
 
 namespace {
 
-std::string error_reply(std::string_view id, int code, std::string_view message) {
-    return mcp_error_reply(id, code, message);
-}
-
 std::string_view negotiated_protocol_version(const McpRequest& request) {
     if (request.protocol_version) {
         for (const char* version : kMcpProtocolVersions) {
@@ -124,12 +120,12 @@ std::string answer(EditorApp& app, const McpRequest& request, std::string_view i
             id, kCurrentDocumentUri);
     }
     if (method == "resources/read") {
-        if (!request.uri) return error_reply(id, -32602, "resources/read requires a uri");
+        if (!request.uri) return mcp_error_reply(id, -32602, "resources/read requires a uri");
         if (*request.uri != kCurrentDocumentUri) {
-            return error_reply(id, -32002, fmt::format("Resource not found: {}", *request.uri));
+            return mcp_error_reply(id, -32002, fmt::format("Resource not found: {}", *request.uri));
         }
         Result<std::string> summary = document_info_json(app.doc);
-        if (!summary) return error_reply(id, -32603, summary.error());
+        if (!summary) return mcp_error_reply(id, -32603, summary.error());
         return fmt::format(
             R"({{"jsonrpc":"2.0","id":{},"result":{{"contents":[{{"uri":"{}","mimeType":"application/json","text":{}}}]}}}})",
             id, kCurrentDocumentUri, json_quote(*summary));
@@ -137,10 +133,10 @@ std::string answer(EditorApp& app, const McpRequest& request, std::string_view i
     if (method == "tools/call") {
         std::string name = request.tool_name.value_or("");
         std::optional<ToolText> result = run_mcp_tool(app, name, request);
-        if (!result) return error_reply(id, -32602, fmt::format("Unknown tool: {}", name));
+        if (!result) return mcp_error_reply(id, -32602, fmt::format("Unknown tool: {}", name));
         return result->ok ? mcp_tool_ok(id, result->text) : mcp_tool_error(id, result->text);
     }
-    return error_reply(id, -32601, fmt::format("Unknown method: {}", method));
+    return mcp_error_reply(id, -32601, fmt::format("Unknown method: {}", method));
 }
 
 }  // namespace
@@ -151,14 +147,14 @@ std::optional<std::string> handle_mcp_request(EditorApp& app, std::string_view l
     try {
         McpRequest request;
         switch (parse_mcp_request(text, request)) {
-            case McpRequestShape::NotJson: return error_reply("null", -32700, "Parse error");
-            case McpRequestShape::Batch: return error_reply("null", -32600, "Batch requests are not supported");
-            case McpRequestShape::NotObject: return error_reply("null", -32600, "Invalid Request");
+            case McpRequestShape::NotJson: return mcp_error_reply("null", -32700, "Parse error");
+            case McpRequestShape::Batch: return mcp_error_reply("null", -32600, "Batch requests are not supported");
+            case McpRequestShape::NotObject: return mcp_error_reply("null", -32600, "Invalid Request");
             case McpRequestShape::TooDeep:
-                return error_reply(request.id.value_or("null"), -32600, "Request nested too deeply");
+                return mcp_error_reply(request.id.value_or("null"), -32600, "Request nested too deeply");
             case McpRequestShape::Request: break;
         }
-        if (!request.method) return error_reply(request.id.value_or("null"), -32600, "Missing method");
+        if (!request.method) return mcp_error_reply(request.id.value_or("null"), -32600, "Missing method");
         // A request without an id is a notification: it runs, and nobody
         // waits for an answer.
         if (!request.id) {
@@ -169,7 +165,7 @@ std::optional<std::string> handle_mcp_request(EditorApp& app, std::string_view l
     } catch (const std::bad_alloc&) {
         // What the tools changed is put back by the command runner; here the
         // request itself or its reply did not fit.
-        return error_reply("null", -32603, "Not enough memory for the request");
+        return mcp_error_reply("null", -32603, "Not enough memory for the request");
     }
 }
 

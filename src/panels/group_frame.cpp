@@ -265,7 +265,7 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const PanelFrameColours& colours = in.colours;
 
-    // 2. Header. A floating header only senses hovering, so a press on it
+    // The header. A floating header only senses hovering, so a press on it
     // moves its window.
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = toolkit_size(ImGui::GetContentRegionAvail().x);
@@ -282,7 +282,7 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
     }
     register_tab_bar(app, in.group_id, header);
 
-    // 3. Drop highlight.
+    // The header lights up while a tab dragged over it may be dropped there.
     const bool highlighted = header_accepts_drop(app, in.group_id) && ImGui::IsMousePosValid() &&
                              rect_contains(header, to_vec(io.MousePos));
     painter->AddRectFilled(im_min(header), im_max(header),
@@ -295,7 +295,8 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
                          to_im_color(colours.stroke), 1.0f);
     }
 
-    // 4. Header input.
+    // A double-click on a docked header collapses or expands the group and a
+    // drag moves the group; over any header the pointer is an open hand.
     if (!in.is_floating) {
         if (header_hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
             toggle_panel_group_collapsed(app, in.group_index);
@@ -304,7 +305,7 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
     }
     if (header_hovered) window_context().cursor = PointerCursor::OpenHand;
 
-    // 5. Chevron.
+    // The chevron collapses or expands the group.
     {
         Bounds cell = panel_header_cell(header, PanelHeaderCell::Chevron);
         bool hovered = false;
@@ -315,7 +316,7 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
         tooltip(hovered, in.collapsed ? "Expand Panel" : "Collapse Panel");
     }
 
-    // 6. Close button.
+    // The close button closes the active tab.
     {
         Bounds cell = panel_header_cell(header, PanelHeaderCell::Close);
         bool hovered = false;
@@ -325,10 +326,11 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
         if (clicked) close_active_panel(app, in.active_kind);
     }
 
-    // 7. Pin button.
+    // The pin button undocks the active tab to a floating window, or pins a
+    // floating group to the right dock.
     pin_button(app, in, header, painter);
 
-    // 8. Options button.
+    // The options button opens the group's menu.
     {
         Bounds cell = panel_header_cell(header, PanelHeaderCell::Options);
         if (menu_cell_button("pg_menu", "pg_options_menu", cell, "\u2261", nullptr, colours, painter) &&
@@ -338,10 +340,10 @@ void panel_group_ui(EditorApp& app, const PanelGroupFrameInputs& in) {
         }
     }
 
-    // 9.–11. Tabs and the overflow button.
+    // The tabs and the overflow button.
     tab_strip(app, in, header, painter);
 
-    // 12.–13. Body and grip.
+    // The active tab's body and the grip under it that sets its height.
     float bottom = header.max.y;
     if (!in.collapsed) {
         body(app, in, origin.x, bottom, width);

@@ -20,8 +20,6 @@ inline constexpr float kStatusLineHeight = 22.0f;
 inline constexpr float kInspectorCollapsedHeight = 30.0f;
 inline constexpr float kInspectorMinHeight = 118.0f;
 inline constexpr float kInspectorMaxHeight = 340.0f;
-inline constexpr float kToolPaletteWidth = 76.0f;
-inline constexpr float kToolPaletteCollapsedWidth = 40.0f;
 // The document tab row at the top of the canvas area: 21 for the tabs, 4 of margin.
 inline constexpr float kDocumentTabRowHeight = 25.0f;
 

@@ -214,49 +214,61 @@ TEST(ColorSpectrum, RampIsTruncated) {
     EXPECT_EQ(blend_ramp_cell(opaque(0, 0, 0), Rgba{128, 0, 0, 128}, 11), opaque(255, 0, 0));
 }
 
-// ---- The popover's edits ----
+// ---- The popover's edits, on the straight colour it keeps ----
 
-TEST(ColorEdits, EditsKeepTheAlpha) {
+TEST(ColorEdits, EditsKeepTheAlphaAndTheStraightChannels) {
     struct Case {
-        Rgba color;
-        Rgba picked;   // swatch red
-        Rgba hex;      // "#00ff00"
-        Rgba rgb;      // (0, 0, 255)
+        std::uint8_t alpha;
+        Rgba stored_green;  // what "#00ff00" stores at that alpha
     };
-    const Case cases[] = {
-        {opaque(9, 9, 9), opaque(255, 0, 0), opaque(0, 255, 0), opaque(0, 0, 255)},
-        {Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0}},
-        {Rgba{9, 9, 9, 254}, Rgba{254, 0, 0, 254}, Rgba{0, 254, 0, 254}, Rgba{0, 0, 254, 254}},
-        {Rgba{9, 9, 9, 128}, Rgba{128, 0, 0, 128}, Rgba{0, 128, 0, 128}, Rgba{0, 0, 128, 128}},
-    };
+    // At alpha 0 the straight colour keeps what was picked, though it stores as nothing.
+    const Case cases[] = {{255, opaque(0, 255, 0)}, {254, Rgba{0, 254, 0, 254}}, {128, Rgba{0, 128, 0, 128}},
+                          {0, Rgba{0, 0, 0, 0}}};
     for (const Case& c : cases) {
-        EXPECT_EQ(swatch_pick(c.color, opaque(255, 0, 0), false), c.picked) << int(c.color.a);
-        EXPECT_EQ(hex_edit(c.color, "#00ff00"), c.hex) << int(c.color.a);
-        EXPECT_EQ(hex_edit(c.color, "#0f0"), c.hex) << int(c.color.a);
-        EXPECT_EQ(rgb_edit(c.color, {0, 0, 255}), c.rgb) << int(c.color.a);
+        SCOPED_TRACE(int(c.alpha));
+        const Rgba straight{9, 9, 9, c.alpha};
+        EXPECT_EQ(straight_with_swatch(straight, opaque(255, 0, 0), false), (Rgba{255, 0, 0, c.alpha}));
+        EXPECT_EQ(straight_with_hex(straight, "#00ff00"), (Rgba{0, 255, 0, c.alpha}));
+        EXPECT_EQ(straight_with_hex(straight, "#0f0"), (Rgba{0, 255, 0, c.alpha}));
+        EXPECT_EQ(stored_form(*straight_with_hex(straight, "#00ff00")), c.stored_green);
+        EXPECT_EQ(straight_with_rgb(straight, {0, 0, 255}), (Rgba{0, 0, 255, c.alpha}));
     }
-    // Switched off: the opaque swatch whatever the alpha.
-    EXPECT_EQ(swatch_pick(Rgba{0, 0, 0, 0}, opaque(255, 0, 0), true), opaque(255, 0, 0));
-    EXPECT_FALSE(hex_edit(opaque(1, 2, 3), "#00ff0"));
-    EXPECT_FALSE(hex_edit(opaque(1, 2, 3), ""));
-    EXPECT_EQ(rgb_edit(opaque(1, 2, 3), {-5, 300, 128}), opaque(0, 255, 128));
+    // Switched off: the opaque swatch whatever the alpha; a translucent
+    // swatch gives its straight channels.
+    EXPECT_EQ(straight_with_swatch(Rgba{0, 0, 0, 0}, opaque(255, 0, 0), true), opaque(255, 0, 0));
+    EXPECT_EQ(straight_with_swatch(Rgba{1, 2, 3, 40}, Rgba{128, 0, 0, 128}, false), (Rgba{255, 0, 0, 40}));
+    EXPECT_FALSE(straight_with_hex(opaque(1, 2, 3), "#00ff0"));
+    EXPECT_FALSE(straight_with_hex(opaque(1, 2, 3), ""));
+    EXPECT_EQ(straight_with_rgb(opaque(1, 2, 3), {-5, 300, 128}), opaque(0, 255, 128));
 }
 
 TEST(ColorEdits, OpacityRoundTripKeepsTheColour) {
-    const Rgba red = opaque(255, 0, 0);
-    Rgba half = opacity_edit(red, 50);
-    EXPECT_EQ(half, (Rgba{128, 0, 0, 128}));
+    const Rgba pink = opaque(255, 102, 204);
+    Rgba half = straight_with_opacity(pink, 50);
+    EXPECT_EQ(stored_form(half), (Rgba{128, 51, 102, 128}));
     EXPECT_EQ(opacity_percent(half), 50);
-    EXPECT_EQ(opacity_edit(half, 100), red);  // not a darker red
-    EXPECT_EQ(opacity_percent(red), 100);
+    // Not #FF66CB, as the stored bytes would give, also by way of 5 % and 0 %.
+    EXPECT_EQ(straight_with_opacity(half, 100), pink);
+    EXPECT_EQ(straight_with_opacity(straight_with_opacity(straight_with_opacity(pink, 5), 0), 100), pink);
+    EXPECT_EQ(opacity_percent(pink), 100);
     EXPECT_EQ(opacity_percent(Rgba{0, 0, 0, 0}), 0);
     EXPECT_EQ(opacity_percent(Rgba{0, 0, 0, 254}), 100);
     EXPECT_EQ(opacity_percent(Rgba{0, 0, 0, 1}), 0);
-    EXPECT_EQ(opacity_edit(red, 0), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(opacity_edit(red, 250), red);
-    EXPECT_EQ(opacity_edit(red, -3), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(opacity_edit(half, NAN), half);
-    EXPECT_EQ(opacity_edit(half, INFINITY), half);
+    EXPECT_EQ(straight_with_opacity(pink, 0), (Rgba{255, 102, 204, 0}));
+    EXPECT_EQ(straight_with_opacity(half, 250), pink);
+    EXPECT_EQ(straight_with_opacity(pink, -3), (Rgba{255, 102, 204, 0}));
+    EXPECT_EQ(straight_with_opacity(half, NAN), half);
+    EXPECT_EQ(straight_with_opacity(half, INFINITY), half);
+}
+
+// The popover edits what it remembers only while that still stores as the
+// colour; a colour changed elsewhere (an undo, another control) is taken anew.
+TEST(ColorEdits, TheRememberedStraightColourHoldsWhileItStoresAsTheColour) {
+    const Rgba half_pink{255, 102, 204, 128};
+    EXPECT_EQ(straight_to_edit(Rgba{128, 51, 102, 128}, half_pink), half_pink);
+    EXPECT_EQ(straight_to_edit(Rgba{0, 0, 0, 0}, Rgba{255, 0, 0, 0}), (Rgba{255, 0, 0, 0}));
+    EXPECT_EQ(straight_to_edit(Rgba{128, 0, 0, 128}, half_pink), (Rgba{255, 0, 0, 128}));
+    EXPECT_EQ(straight_to_edit(opaque(1, 2, 3), Rgba{0, 0, 0, 0}), opaque(1, 2, 3));
 }
 
 TEST(ColorEdits, HexFormIsStraightAndUpperCase) {
@@ -266,15 +278,16 @@ TEST(ColorEdits, HexFormIsStraightAndUpperCase) {
 }
 
 TEST(ColorEdits, WheelNeverStoresAChannelAboveAlpha) {
-    EXPECT_EQ(color_from_straight_fractions({1, 0.5f, 0, 0.5f}), (Rgba{128, 64, 0, 128}));
-    EXPECT_EQ(color_from_straight_fractions({2, -1, NAN, 1}), opaque(255, 0, 0));
-    EXPECT_EQ(color_from_straight_fractions({1, 1, 1, 0}), (Rgba{0, 0, 0, 0}));
-    const std::array<float, 4> f = straight_fractions(Rgba{128, 0, 0, 128});
+    EXPECT_EQ(stored_form(straight_from_fractions({1, 0.5f, 0, 0.5f})), (Rgba{128, 64, 0, 128}));
+    EXPECT_EQ(straight_from_fractions({2, -1, NAN, 1}), opaque(255, 0, 0));
+    EXPECT_EQ(stored_form(straight_from_fractions({1, 1, 1, 0})), (Rgba{0, 0, 0, 0}));
+    const std::array<float, 4> f = fractions_of_straight(Rgba{255, 0, 0, 128});
     EXPECT_EQ(f[0], 1.0f);
     EXPECT_NEAR(f[3], 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(straight_from_fractions(fractions_of_straight(Rgba{255, 102, 204, 13})), (Rgba{255, 102, 204, 13}));
     for (int a = 0; a < 256; a += 5) {
         for (float v : {0.0f, 0.3f, 0.77f, 1.0f}) {
-            Rgba c = color_from_straight_fractions({v, 1.0f, v, static_cast<float>(a) / 255.0f});
+            Rgba c = stored_form(straight_from_fractions({v, 1.0f, v, static_cast<float>(a) / 255.0f}));
             EXPECT_LE(c.r, c.a);
             EXPECT_LE(c.g, c.a);
         }

@@ -218,6 +218,18 @@ TEST(ShortcutActions, RowsWithTextsOfTheirOwn) {
     EXPECT_EQ(app.status, "kept") << "the exchange reports nothing";
 }
 
+// Ctrl+Alt+G flips the grid and says nothing; the command of the same
+// name answers with a reply of its own instead.
+TEST(ShortcutActions, TheGridKeyFlipsTheGridAndLeavesTheStatus) {
+    EditorApp app = test_app_state();
+    app.status = "kept";
+    run(app, sc::ToggleGrid{});
+    EXPECT_TRUE(app.show_grid);
+    run(app, sc::ToggleGrid{});
+    EXPECT_FALSE(app.show_grid);
+    EXPECT_EQ(app.status, "kept");
+}
+
 TEST(ShortcutActions, BrushSizeStaysWithinOneTo128AndAlwaysReports) {
     EditorApp app = test_app_state();
     struct Case {

@@ -55,14 +55,7 @@ void flatten_selection(EditorApp& app) {
         const auto alpha = static_cast<std::uint8_t>(
             clamp_value(saturate_cast<int>(std::round(placed.opacity * 255.0f)), 0, 255));
         if (alpha == 0) continue;
-        for (const LiveEffect& effect : placed.effects) {
-            const DropShadow* shadow = std::get_if<DropShadow>(&effect);
-            if (shadow && shadow->enabled) {
-                apply_live_effects(image, placed, alpha, shadow->distance, shadow->angle_deg, shadow->blur,
-                                   shadow->color);
-            }
-        }
-        rasterize_object(image, placed, alpha);
+        rasterize_with_drop_shadows(image, placed, alpha);
     }
 
     layer = exact_active_layer(app);

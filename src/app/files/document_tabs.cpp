@@ -34,6 +34,14 @@ void remap_held_tab_indices(EditorApp& app, const TabIndexMap& map) {
     remap_optional(app.close_after_save, map);
 }
 
+const Document& tab_document(const EditorApp& app, std::size_t index) {
+    return index == app.active_document ? app.doc : app.documents[index];
+}
+
+const std::optional<std::string>& tab_file_path(const EditorApp& app, std::size_t index) {
+    return index == app.active_document ? app.current_file_path : app.documents[index].file_path;
+}
+
 void store_back(EditorApp& app) {
     if (app.active_document < app.documents.size()) app.documents[app.active_document] = clone_document(app.doc);
 }

@@ -7,10 +7,19 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace tavorline {
 
+struct Document;
 struct EditorApp;
+
+// The document of a tab as it stands: the working copy `doc` for the active
+// tab, else the tab's stored copy. The index names a tab or is the active one.
+const Document& tab_document(const EditorApp& app, std::size_t index);
+// The file a tab's document saves to: `current_file_path` for the active
+// tab, else the tab's own path.
+const std::optional<std::string>& tab_file_path(const EditorApp& app, std::size_t index);
 
 // Copies `doc` into its tab when the active index names one.
 void store_back(EditorApp& app);

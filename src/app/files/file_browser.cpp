@@ -204,13 +204,6 @@ void browse_directory(EditorApp& app, const std::string& shown) {
     app.browser_place_list = browser_places();
 }
 
-std::string current_folder_text() {
-    std::error_code error;
-    fs::path path = fs::current_path(error);
-    if (error) return ".";
-    return path.string();
-}
-
 // ---- Row filter ----
 
 std::string_view browser_type_filter_label(std::size_t index) {
@@ -563,7 +556,7 @@ std::optional<std::size_t> browser_document_tab(const EditorApp& app) {
 std::optional<std::string> browser_document_file(const EditorApp& app) {
     auto tab = browser_document_tab(app);
     if (!tab) return std::nullopt;
-    return *tab == app.active_document ? app.current_file_path : app.documents[*tab].file_path;
+    return tab_file_path(app, *tab);
 }
 
 // The other tabs whose document is tied to the path.

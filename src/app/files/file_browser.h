@@ -40,9 +40,6 @@ bool compare_browser_entries(const BrowserEntry& a, const BrowserEntry& b);
 // Shows the folder: the address, the sorted listing and the places.
 void browse_directory(EditorApp& app, const std::string& folder);
 
-// The process's working folder, "." when it cannot be determined.
-std::string current_folder_text();
-
 // ---- Row filter ----
 
 inline constexpr std::size_t kBrowserTypeFilterCount = 6;

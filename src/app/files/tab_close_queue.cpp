@@ -12,7 +12,7 @@ namespace tavorline {
 namespace {
 
 bool tab_dirty(const EditorApp& app, std::size_t index) {
-    return index == app.active_document ? app.doc.dirty : app.documents[index].dirty;
+    return tab_document(app, index).dirty;
 }
 
 }  // namespace

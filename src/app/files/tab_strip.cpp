@@ -20,11 +20,7 @@ bool contains(const std::vector<std::size_t>& list, std::size_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-const Document& document_at(const EditorApp& app, std::size_t index) {
-    return index == app.active_document ? app.doc : app.documents[index];
-}
-
-bool document_dirty(const EditorApp& app, std::size_t index) { return document_at(app, index).dirty; }
+bool document_dirty(const EditorApp& app, std::size_t index) { return tab_document(app, index).dirty; }
 
 // Byte offsets of the first `count` characters; a malformed byte counts as one.
 std::size_t prefix_bytes(const std::string& text, std::size_t count) {
@@ -90,7 +86,7 @@ TabStripLayout tab_strip_layout(const EditorApp& app, float available_width) {
 
 std::string tab_label(const EditorApp& app, std::size_t index) {
     if (index >= app.documents.size()) return {};
-    const Document& doc = document_at(app, index);
+    const Document& doc = tab_document(app, index);
     return doc.dirty ? "*" + doc.name : doc.name;
 }
 

@@ -11,7 +11,7 @@ namespace tavorline {
 
 bool tab_is_dirty(const EditorApp& app, std::size_t k) {
     if (k >= app.documents.size()) return false;
-    return k == app.active_document ? app.doc.dirty : app.documents[k].dirty;
+    return tab_document(app, k).dirty;
 }
 
 void work_off_close_queue(EditorApp& app) {
@@ -57,7 +57,7 @@ std::string quit_prompt_flat_line(const EditorApp& app) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
         if (tab_is_dirty(app, i) && tab_file_holds_flat_picture(app, i)) {
-            names.push_back(i == app.active_document ? app.doc.name : app.documents[i].name);
+            names.push_back(tab_document(app, i).name);
         }
     }
     if (names.empty()) return {};
@@ -95,8 +95,7 @@ std::string close_tab_prompt_question(bool has_path) {
 
 bool tab_file_holds_flat_picture(const EditorApp& app, std::size_t k) {
     if (k >= app.documents.size()) return false;
-    const std::optional<std::string>& path =
-        k == app.active_document ? app.current_file_path : app.documents[k].file_path;
+    const std::optional<std::string>& path = tab_file_path(app, k);
     return path && holds_flat_picture(*path);
 }
 

@@ -187,7 +187,7 @@ bool run_shortcut_action(EditorApp& app, const ShortcutAction& action, bool from
             [&](const ZoomBy& a) { zoom_by(app, a.factor); },
             [&](const SetZoom& a) { set_zoom(app, a.zoom); },
             [&](const ToggleGuides&) { app.show_guides = !app.show_guides; },
-            [&](const ToggleGrid&) { app.show_grid = !app.show_grid; },
+            [&](const ToggleGrid&) { toggle_grid(app); },
             [&](const ToggleRulers&) { app.show_rulers = !app.show_rulers; },
             [&](const SelectAll&) { select_all(app); },
             [&](const Deselect&) { deselect_all(app); },

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/editor_app.h"
+#include "app/files/document_tabs.h"
 
 namespace tavorline {
 
@@ -36,7 +37,7 @@ UnsavedChangesPrompt unsaved_changes_prompt(const EditorApp& app) {
     UnsavedChangesPrompt prompt;
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
         // The stored entry of the active tab is older than its working copy.
-        const Document& tab = i == app.active_document ? app.doc : app.documents[i];
+        const Document& tab = tab_document(app, i);
         if (tab.dirty) prompt.names.push_back(tab.name);
     }
     bool active_has_tab = app.active_document < app.documents.size();
@@ -52,7 +53,7 @@ SaveChangesPrompt save_changes_prompt(const EditorApp& app) {
         prompt.name = "Untitled";
         return prompt;
     }
-    const Document& tab = prompt.index == app.active_document ? app.doc : app.documents[prompt.index];
+    const Document& tab = tab_document(app, prompt.index);
     prompt.name = tab.name;
     prompt.has_path = tab.file_path.has_value();
     return prompt;

@@ -46,8 +46,9 @@ void toggle_membership(EditorApp& app, std::size_t layer, std::size_t index) {
     app.status = fmt::format("{} object(s) selected", app.selection.size() + app.cross_layer_selection.size());
 }
 
-// Steps 2 and 3 of the press: the diamonds and the resize handles of the
-// primary object. True when one was picked.
+// A press on the primary object's handles, which win over the objects under
+// them: a star's or rounded rectangle's diamond, then the resize handles.
+// True when one was picked.
 bool handle_press(EditorApp& app, Vec2f raw, Vec2f at) {
     const Obj* primary = primary_selected(app);
     if (!primary) return false;

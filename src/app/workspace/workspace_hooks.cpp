@@ -44,7 +44,7 @@ std::vector<const Document*> documents_to_save(const EditorApp& app) {
     std::vector<const Document*> documents;
     documents.reserve(app.documents.size());
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
-        documents.push_back(i == app.active_document ? &app.doc : &app.documents[i]);
+        documents.push_back(&tab_document(app, i));
     }
     return documents;
 }

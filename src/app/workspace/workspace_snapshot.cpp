@@ -240,11 +240,6 @@ Result<std::string> serialize_workspace_snapshot(const WorkspaceSnapshot& snapsh
     return text;
 }
 
-bool deserialize_panel_group(JsonReader& reader, PanelGroup& out) { return read_record(reader, kPanelGroupRecord, out); }
-bool deserialize_panel_kind(JsonReader& reader, PanelKind& out) { return read_value(reader, out); }
-bool deserialize_dock_zone(JsonReader& reader, DockZone& out) { return read_value(reader, out); }
-bool deserialize_tools_zone(JsonReader& reader, ToolsZone& out) { return read_value(reader, out); }
-
 std::optional<std::size_t> panel_kind_variant(std::string_view name) { return variant_index(kPanelKindNames, name); }
 std::optional<std::size_t> dock_zone_variant(std::string_view name) { return variant_index(kDockZoneNames, name); }
 

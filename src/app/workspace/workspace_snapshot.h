@@ -34,7 +34,6 @@
 
 namespace tavorline {
 
-class JsonReader;
 class JsonWriter;
 
 inline constexpr std::uint32_t kWorkspaceSnapshotVersion = 1;
@@ -97,11 +96,6 @@ Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
 // and "struct Palette" and ends in " at line L column C".
 Result<WorkspaceSnapshot> deserialize_workspace_snapshot(std::string_view text);
 
-// The parts' readers, for carriers of their own.
-bool deserialize_panel_group(JsonReader& reader, PanelGroup& out);
-bool deserialize_panel_kind(JsonReader& reader, PanelKind& out);
-bool deserialize_dock_zone(JsonReader& reader, DockZone& out);
-bool deserialize_tools_zone(JsonReader& reader, ToolsZone& out);
 // A variant name to its index: "ColorPalette" → 8; nothing for any other text.
 std::optional<std::size_t> panel_kind_variant(std::string_view name);
 std::optional<std::size_t> dock_zone_variant(std::string_view name);

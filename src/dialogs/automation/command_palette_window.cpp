@@ -107,7 +107,7 @@ bool entry_row(const PaletteEntry& entry, bool selected, const Palette& palette,
 }  // namespace
 
 void command_palette_body(EditorApp& app, const Palette& palette, bool& finished) {
-    // 1. The query keeps the keyboard focus. It is taken in this very frame
+    // The query keeps the keyboard focus. It is taken in this very frame
     // and only while nothing is held: a focus request lands a frame later,
     // and landing in the frame a click began it would take that click's
     // active id, so a click on a row, a button or another window would
@@ -140,7 +140,7 @@ void command_palette_body(EditorApp& app, const Palette& palette, bool& finished
     if (ImGui::Button("Clear")) app.palette_query.clear();
     ImGui::Separator();
 
-    // 3. The entries and the keyboard; the selection lives in the window's
+    // The entries and the keyboard; the selection lives in the window's
     // own storage, so it outlasts the palette being closed.
     const std::vector<PaletteEntry> entries = palette_entries(app, app.palette_query);
     const std::size_t count = entries.size();
@@ -152,7 +152,7 @@ void command_palette_body(EditorApp& app, const Palette& palette, bool& finished
     std::optional<std::size_t> chosen;
     if (keys.enter && count > 0) chosen = selection;
 
-    // 4. The rows in view.
+    // The rows in view.
     if (begin_fitted_scroll_area("palette_results", kListMaxHeight)) {
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(count));
@@ -170,13 +170,13 @@ void command_palette_body(EditorApp& app, const Palette& palette, bool& finished
     }
     end_fitted_scroll_area();
 
-    // 5. At most one entry runs a frame; the palette then closes.
+    // At most one entry runs a frame; the palette then closes.
     if (chosen) {
         run_palette_action(app, entries[*chosen].action);
         finished = true;
     }
 
-    // 6. The footer.
+    // The footer: the keys and the close button.
     ImGui::Separator();
     dialog_small_label(palette.text_dim, "↑/↓ Navigate · Enter Run · find:<text> · replace:old->new");
     align_to_right_for("Close (Esc)");

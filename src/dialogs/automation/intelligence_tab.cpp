@@ -86,17 +86,16 @@ void more_menu(EditorApp& app, const Palette& palette) {
 }  // namespace
 
 void intelligence_tab(EditorApp& app) {
-    // 1. The only place where a request's result is received.
+    // The only place where a request's result is received.
     // A reply that came in changes the status line, drawn earlier in the frame.
     AiPoll poll = poll_ai_reply(app);
     if (poll == AiPoll::Waiting) request_repaint(kWaitingRepaintSeconds);
     if (poll == AiPoll::Received) request_repaint(0.0);
 
-    // 2.
     const bool configured = ai_configured(app);
     const Palette palette = app.palette;
 
-    // 3. Header row, its parts centred on the chat button's height.
+    // The header row, its parts centred on the chat button's height.
     const UiFonts& fonts = window_context().fonts;
     const float row_top = ImGui::GetCursorPosY();
     const float row_height = std::max(kChatButtonMinimum.y, ImGui::GetFrameHeight());
@@ -124,7 +123,8 @@ void intelligence_tab(EditorApp& app) {
     more_menu(app, palette);
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), row_top + row_height + ImGui::GetStyle().ItemSpacing.y));
 
-    // 4. Status row.
+    // The status row: a spinner while a request runs, the scope and the
+    // assistant's status.
     if (app.ai_pending) {
         spinner("ai_tab_spinner", palette.accent);
         ImGui::SameLine();

@@ -184,4 +184,13 @@ void apply_live_effects(RgbaImage& image, const Obj& object, std::uint8_t alpha,
     }
 }
 
+void rasterize_with_drop_shadows(RgbaImage& image, const Obj& object, std::uint8_t alpha) {
+    for (const LiveEffect& effect : object.effects) {
+        const DropShadow* shadow = std::get_if<DropShadow>(&effect);
+        if (!shadow || !shadow->enabled) continue;
+        apply_live_effects(image, object, alpha, shadow->distance, shadow->angle_deg, shadow->blur, shadow->color);
+    }
+    rasterize_object(image, object, alpha);
+}
+
 }  // namespace tavorline

@@ -466,16 +466,7 @@ struct DrawShape {
     void operator()(const Bitmap& bitmap) const { rasterize_bitmap(image, bitmap, alpha); }
 
     void operator()(const Group& group) const {
-        for (const Obj& child : group.children) {
-            for (const LiveEffect& effect : child.effects) {
-                const auto* shadow = std::get_if<DropShadow>(&effect);
-                if (shadow && shadow->enabled) {
-                    apply_live_effects(image, child, alpha, shadow->distance, shadow->angle_deg, shadow->blur,
-                                       shadow->color);
-                }
-            }
-            rasterize_object(image, child, alpha);
-        }
+        for (const Obj& child : group.children) rasterize_with_drop_shadows(image, child, alpha);
     }
 
     void operator()(const Slice&) const {}
