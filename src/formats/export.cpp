@@ -78,6 +78,11 @@ Result<void> check_page_size(float width, float height) {
 
 std::optional<std::string> oversized_page_refusal(const Document& doc) {
     for (const Page& page : doc.pages) {
+        // A size that is no number (null in the file) converts to no picture
+        // at all: every save of it would fail too.
+        if (!std::isfinite(page.width) || !std::isfinite(page.height)) {
+            return "The document has a page whose size is not a finite number of pixels; it was not opened";
+        }
         // As a save draws the page: whole pixels, at least one.
         const std::uint64_t width = canvas_side(page.width);
         const std::uint64_t height = canvas_side(page.height);

@@ -420,9 +420,8 @@ TEST(CommandLine, TheWidestPictureIsWrittenAndReadBack) {
 }
 
 // A page size from a file that no whole number of pixels gives (not a
-// number) is refused by every role that turns it into pixels, with the same
-// message, and nothing is written. (A page past the side limit is refused
-// when the file is opened, below.)
+// number) is refused when the file is opened, by every role, and nothing is
+// written; the server goes on with a blank document.
 TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
     TemporaryFolder folder;
     auto layered_with_page_width = [&](const std::string& name, const std::string& width) {
@@ -438,24 +437,22 @@ TEST(CommandLine, PageSizesWithoutAWholePixelCountAreRefused) {
         write_file(path, std::string(bytes.begin(), bytes.end()));
         return path;
     };
-    const std::string not_finite = "The page size is not a finite number of pixels";
-    struct Case {
-        std::string file;
-        std::string message;
-    };
-    for (const Case& c : {Case{layered_with_page_width("huge.lx.png", "null"), not_finite}}) {
-        SCOPED_TRACE(c.file);
-        expect_failure(run({"info", c.file}), "tavorline info: " + c.message);
-        for (const char* extension : {"png", "svg"}) {
-            std::string out = folder.file(std::string("out.") + extension);
-            expect_failure(run({"export", c.file, out}), "tavorline export failed: " + c.message);
-            EXPECT_FALSE(std::filesystem::exists(out));
-        }
-        ProcessOutput served = run({"mcp", c.file}, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tavorline.info","arguments":{}}})" "\n");
-        json reply = json::parse(served.standard_output);
-        EXPECT_EQ(reply["result"]["isError"], true);
-        EXPECT_EQ(reply["result"]["content"][0]["text"], c.message);
+    // No save could draw such a page, so the file is refused when it is
+    // opened, as a page past the picture limits is.
+    const std::string not_finite =
+        "The document has a page whose size is not a finite number of pixels; it was not opened";
+    const std::string file = layered_with_page_width("huge.lx.png", "null");
+    expect_failure(run({"info", file}), "tavorline info: " + not_finite);
+    for (const char* extension : {"png", "svg"}) {
+        std::string out = folder.file(std::string("out.") + extension);
+        expect_failure(run({"export", file, out}), "tavorline export: " + not_finite);
+        EXPECT_FALSE(std::filesystem::exists(out));
     }
+    ProcessOutput served = run({"mcp", file}, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tavorline.info","arguments":{}}})" "\n");
+    EXPECT_EQ(served.standard_error, "tavorline mcp: " + file + ": " + not_finite + "; serving a blank document\n");
+    json reply = json::parse(served.standard_output);
+    EXPECT_EQ(reply["result"]["isError"], false);
+    EXPECT_EQ(json::parse(reply["result"]["content"][0]["text"].get<std::string>())["objects"], 0);
 }
 
 // A page no save could draw (past the picture limits: more pixels than
