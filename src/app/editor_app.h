@@ -65,6 +65,11 @@ struct EditorApp {
     // The working state of each floating document that is not the active one.
     std::vector<ParkedWorkingState> parked_working_states;
     std::vector<std::string> recent_documents;
+    // The folder the program started in, absolute; empty when it could not
+    // be known. Every path the editor keeps (tabs, recent files, the
+    // workspace) is made absolute against it, so a restored document saves
+    // to its own file wherever the next start runs.
+    std::string start_folder;
     std::optional<std::string> current_file_path;
     bool save_all_pending = false;  // Save All waits for the file browser's next confirm
     // Files opened only in part (SVG, or a layered file whose document chunk
