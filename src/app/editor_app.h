@@ -229,6 +229,9 @@ struct EditorApp {
     // when it shows nothing else (or the start's greeting), or when a
     // failure is news.
     std::string autosave_report;
+    // The warning of the documents the last auto-save left out, empty when
+    // it kept them all: the same documents left out again are not told again.
+    std::string autosave_left_out;
     bool any_document_dirty = false;
     std::size_t panel_mode_tab = 0;  // first of the panel bodies' mode slots, set by "--tab"
 
