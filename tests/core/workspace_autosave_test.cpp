@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
@@ -507,6 +509,36 @@ TEST_F(WorkspaceFiles, ALargeDocumentLeavesTheOthersTheirCrashCopy) {
     autosave_workspace(saved);
     EditorApp started = create_editor_state(*parse_launch_options({"a.lx.png"}), services);
     EXPECT_EQ(started.status, notice);
+}
+
+// What a hand-edited file lists as left out is named within bounds: ten
+// documents at most, each name cut.
+TEST_F(WorkspaceFiles, TheRestoreNamesTenLeftOutDocumentsAtMost) {
+    struct Case {
+        std::size_t count;
+        const char* named;
+    };
+    const Case cases[] = {
+        {1, "d0"},
+        {3, "d0, d1 and d2"},
+        {12, "d0, d1, d2, d3, d4, d5, d6, d7, d8, d9 and 2 more"},
+    };
+    for (const Case& c : cases) {
+        EditorApp app = test_app_state();
+        WorkspaceSnapshot snapshot = build_workspace_snapshot(app, false);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            snapshot.left_out_documents.push_back({fmt::format("d{}", i), std::nullopt});
+        }
+        apply_workspace_snapshot(app, snapshot);
+        EXPECT_EQ(app.status,
+                  fmt::format("Restored the last session; not restored: {} (too large for the workspace)", c.named));
+    }
+    EditorApp app = test_app_state();
+    WorkspaceSnapshot snapshot = build_workspace_snapshot(app, false);
+    snapshot.left_out_documents = {{std::string(5000, 'n'), std::nullopt}};
+    apply_workspace_snapshot(app, snapshot);
+    EXPECT_EQ(app.status, "Restored the last session; not restored: " + std::string(200, 'n') +
+                              "\u2026 (too large for the workspace)");
 }
 
 TEST_F(WorkspaceFiles, ScreenshotRunsWriteNothing) {

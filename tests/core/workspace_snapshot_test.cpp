@@ -378,7 +378,9 @@ TEST(WorkspaceSnapshotLimit, LeavesTheLargestOutUntilTheRestFit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Document> documents;
-        for (std::size_t pad : c.pads) documents.push_back(padded_document(static_cast<char>('a' + documents.size()), pad));
+        for (std::size_t pad : c.pads) {
+            documents.push_back(padded_document(static_cast<char>('a' + documents.size()), pad));
+        }
         std::vector<const Document*> pointers;
         for (const Document& doc : documents) pointers.push_back(&doc);
         WorkspaceSnapshot layout;
@@ -433,6 +435,10 @@ TEST(WorkspaceSnapshotLimit, LeftOutNamesAreShownAndCut) {
     doc.file_path = "/home/me/caf\xe9.lx.png";
     EXPECT_EQ(left_out_document(doc), (LeftOutDocument{std::string(200, 'n') + "\u2026", "/home/me/caf\\xe9.lx.png"}));
     doc.name = "Untitled-2";
+    doc.file_path = "/" + std::string(300, 'f') + "/photo.lx.png";
+    EXPECT_EQ(left_out_document(doc).file, doc.file_path) << "a long path keeps its file name";
+    doc.file_path = std::string(5000, 'f');
+    EXPECT_EQ(left_out_document(doc).file, std::string(4096, 'f') + "\u2026");
     doc.file_path.reset();
     EXPECT_EQ(left_out_document(doc), (LeftOutDocument{"Untitled-2", std::nullopt}));
 }

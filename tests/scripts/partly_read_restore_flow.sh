@@ -56,7 +56,8 @@ flow_key Escape
 flow_key ctrl+s
 flow_keep_capture save-asks
 flow_key Return
-flow_wait_file "$work/files/cut.lx.png" "Ctrl+S and Enter to write cut.lx.png" || fail "Save did not ask for a layered name"
+flow_wait_file "$work/files/cut.lx.png" "Ctrl+S and Enter to write cut.lx.png" ||
+  fail "Save did not ask for a layered name"
 flow_keep_capture saved-layered
 flow_stop_editor
 PART

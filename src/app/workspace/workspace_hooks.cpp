@@ -23,6 +23,7 @@
 #include "app/shell/launch.h"
 #include "app/theme.h"
 #include "base/path_name.h"
+#include "base/utf8.h"
 #include "doc/document.h"
 #include "formats/file_kinds.h"
 #include "platform/atomic_file.h"
@@ -186,14 +187,20 @@ void mend_group_floats(std::vector<PanelGroup>& groups) {
     }
 }
 
-// The documents' file names, or their names when they have no file: "a",
-// "a and b", "a, b and c".
+// Names as a status line lists them: "a", "a and b", "a, b and c". A
+// hand-edited workspace may hold any number of any length: ten are named,
+// each cut to 200 characters, and the rest counted ("… and 3 more").
 std::string listed_names(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 10;
+    constexpr std::size_t kNameLength = 200;
+    const std::size_t named = std::min(names.size(), kNamed);
     std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < named; ++i) {
         if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
+        text += utf8_prefix(names[i], kNameLength);
+        if (utf8_length(names[i]) > kNameLength) text += "\u2026";
     }
+    if (named < names.size()) text += fmt::format(" and {} more", names.size() - named);
     return text;
 }
 
@@ -219,7 +226,8 @@ std::vector<std::string> restore_documents(EditorApp& app, std::vector<Document>
         Document& doc = documents[i];
         if (!doc.file_path) continue;
         if (!doc.file_path->starts_with('/')) {
-            untied.push_back(shown_file_name(*doc.file_path));
+            std::string name = shown_file_name(*doc.file_path);
+            untied.push_back(name.empty() ? doc.name : name);
             doc.file_path.reset();
             doc.dirty = true;
             continue;

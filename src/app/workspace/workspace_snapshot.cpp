@@ -300,20 +300,21 @@ std::vector<std::uint64_t> partly_read_within(const WorkspaceSnapshot& layout, s
     return marks;
 }
 
-// A name or file as the left-out list keeps it.
-constexpr std::size_t kLeftOutTextLength = 200;
-
-std::string left_out_text(std::string_view text) {
+// A name or file as the left-out list keeps it: shown, and cut to `length`
+// characters.
+std::string left_out_text(std::string_view text, std::size_t length) {
     std::string shown = escape_malformed_bytes(text);
-    if (utf8_length(shown) <= kLeftOutTextLength) return shown;
-    return std::string(utf8_prefix(shown, kLeftOutTextLength)) + "\u2026";
+    if (utf8_length(shown) <= length) return shown;
+    return std::string(utf8_prefix(shown, length)) + "\u2026";
 }
 
 }  // namespace
 
 LeftOutDocument left_out_document(const Document& doc) {
-    LeftOutDocument entry{left_out_text(doc.name), std::nullopt};
-    if (doc.file_path) entry.file = left_out_text(*doc.file_path);
+    // A file keeps its whole path (any a system gives fits), so that its
+    // name is there to show.
+    LeftOutDocument entry{left_out_text(doc.name, 200), std::nullopt};
+    if (doc.file_path) entry.file = left_out_text(*doc.file_path, 4096);
     return entry;
 }
 

@@ -48,7 +48,8 @@ inline constexpr std::uint32_t kWorkspaceSnapshotVersion = 1;
 
 // A document an auto-save left out of the snapshot: its name and the file
 // it was tied to (none for a document without one), as the window shows
-// them (bytes that are not UTF-8 as "\xNN"), each cut to 200 characters.
+// them (bytes that are not UTF-8 as "\xNN"), the name cut to 200
+// characters and the file to 4096.
 struct LeftOutDocument {
     std::string name;
     std::optional<std::string> file;
@@ -103,12 +104,13 @@ enum class SnapshotWrite : std::uint8_t {
 
 // Writes the layout fields of `layout` (its own `documents` and `active_doc`
 // are not used; its `partly_read_documents` index the documents given) with
-// the given documents and active index, appending to `out`. The documents are written where they stand, never copied. With a
-// byte limit, writing stops as soon as the text is sure to be longer than
-// the limit: after a document that passed it, or before one whose bitmaps
-// alone (two bytes at least for each channel value) could not fit. A text
-// that ends at exactly the limit is Complete. A document the writer refuses
-// fails the call with its error.
+// the given documents and active index, appending to `out`. The documents
+// are written where they stand, never copied. With a byte limit, writing
+// stops as soon as the text is sure to be longer than the limit: after a
+// document that passed it, or before one whose bitmaps alone (two bytes at
+// least for each channel value) could not fit. A text that ends at exactly
+// the limit is Complete. A document the writer refuses fails the call with
+// its error.
 Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
                                                std::span<const Document* const> documents,
                                                std::uint64_t active_doc, std::optional<std::size_t> byte_limit,
