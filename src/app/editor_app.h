@@ -72,9 +72,10 @@ struct EditorApp {
     std::string start_folder;
     std::optional<std::string> current_file_path;
     bool save_all_pending = false;  // Save All waits for the file browser's next confirm
-    // Files opened only in part (SVG, or a layered file whose document chunk
-    // was damaged): Save on them asks for a ".lx.png" name instead of
-    // overwriting what the editor never read.
+    // Files opened only in part (SVG, a damaged JPEG, or a layered file whose
+    // document chunk was damaged): Save on them asks for a ".lx.png" name
+    // instead of overwriting what the editor never read. The workspace keeps
+    // the mark of its documents across a restart.
     std::vector<std::string> partially_read_paths;
     JumpList jump_list;  // the taskbar entries last built from the recent list
     std::optional<std::string> private_temp_folder;  // print sheet and preview pages
