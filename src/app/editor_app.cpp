@@ -11,10 +11,11 @@ namespace tavorline {
 
 namespace {
 
+// Empty when the folder is gone or cannot be read.
 std::string working_directory() {
     std::error_code error;
     std::filesystem::path path = std::filesystem::current_path(error);
-    if (error) return ".";
+    if (error) return {};
     return path.string();
 }
 
@@ -63,7 +64,8 @@ EditorApp new_app_state(std::optional<std::string> screenshot_path) {
                           "Convert Selection to Grayscale", "Create Slice from Selection"};
     app.texture_cache = new_texture_cache();
 
-    app.browser_folder = working_directory();
+    app.start_folder = working_directory();
+    app.browser_folder = app.start_folder.empty() ? "." : app.start_folder;
 
     app.ai_base_url = unicode_environment("TAVORLINE_AI_BASE_URL").value_or(kDefaultAiBaseUrl);
     app.ai_model = unicode_environment("TAVORLINE_AI_MODEL").value_or("");

@@ -65,11 +65,17 @@ struct EditorApp {
     // The working state of each floating document that is not the active one.
     std::vector<ParkedWorkingState> parked_working_states;
     std::vector<std::string> recent_documents;
+    // The folder the program started in, absolute; empty when it could not
+    // be known. Every path the editor keeps (tabs, recent files, the
+    // workspace) is made absolute against it, so a restored document saves
+    // to its own file wherever the next start runs.
+    std::string start_folder;
     std::optional<std::string> current_file_path;
     bool save_all_pending = false;  // Save All waits for the file browser's next confirm
-    // Files opened only in part (SVG, or a layered file whose document chunk
-    // was damaged): Save on them asks for a ".lx.png" name instead of
-    // overwriting what the editor never read.
+    // Files opened only in part (SVG, a damaged JPEG, or a layered file whose
+    // document chunk was damaged): Save on them asks for a ".lx.png" name
+    // instead of overwriting what the editor never read. The workspace keeps
+    // the mark of its documents across a restart.
     std::vector<std::string> partially_read_paths;
     // The file the MCP server was started on but could not open: the blank
     // document served in its place is never exported over it.
@@ -227,6 +233,9 @@ struct EditorApp {
     // when it shows nothing else (or the start's greeting), or when a
     // failure is news.
     std::string autosave_report;
+    // The warning of the documents the last auto-save left out, empty when
+    // it kept them all: the same documents left out again are not told again.
+    std::string autosave_left_out;
     bool any_document_dirty = false;
     std::size_t panel_mode_tab = 0;  // first of the panel bodies' mode slots, set by "--tab"
 

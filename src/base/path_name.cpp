@@ -36,4 +36,19 @@ std::string shown_file_name(std::string_view path) {
     return escape_malformed_bytes(path_file_name(path).value_or(std::string(path)));
 }
 
+std::string absolute_path_in(std::string_view folder, std::string_view path) {
+    if (folder.empty() || path.starts_with('/')) return std::string(path);
+    std::string absolute(folder);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string_view part = path.substr(start, i - start);
+        start = i + 1;
+        if (part.empty() || part == ".") continue;
+        if (!absolute.ends_with('/')) absolute += '/';
+        absolute += part;
+    }
+    return absolute;
+}
+
 }  // namespace tavorline

@@ -20,4 +20,11 @@ std::optional<std::string> document_name_from_path(std::string_view path);
 // Replace question).
 std::string shown_file_name(std::string_view path);
 
+// The path as an absolute one: kept as it is when it starts with "/", else
+// put after `folder` (an absolute folder) with its "." components dropped.
+// Bytes stay as they are and nothing on disk is looked at: no link is
+// followed and ".." stays, since a link before it decides where it leads.
+// With no folder given the path is kept as it is.
+std::string absolute_path_in(std::string_view folder, std::string_view path);
+
 }  // namespace tavorline

@@ -280,6 +280,13 @@ void JsonWriter::string(std::string_view text) {
     need_comma_ = true;
 }
 
+void JsonWriter::written_value(std::string_view text) {
+    char* write = separated_room(text.size());
+    std::memcpy(write, text.data(), text.size());
+    commit(write + text.size());
+    need_comma_ = true;
+}
+
 void JsonWriter::byte_array(std::span<const std::uint8_t> bytes) {
     // Room for the widest form ("255," a byte) and the copy of four bytes
     // that each entry makes.

@@ -46,6 +46,9 @@ public:
     void string(std::string_view text);
     // A byte list as an array of decimal integers, the bulk of a bitmap.
     void byte_array(std::span<const std::uint8_t> bytes);
+    // One value that another writer wrote, put in as it stands (a document
+    // written once to learn its length is not written again).
+    void written_value(std::string_view text);
 
     // Cuts `out` to the text written so far.
     void flush() { resize_buffer(used_); }

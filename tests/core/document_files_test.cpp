@@ -10,6 +10,9 @@
 #include "app/files/document_tabs.h"
 #include "app/files/dropped_files.h"
 #include "app/files/tab_strip.h"
+#include "app/shell/launch.h"
+#include "app/workspace/presets.h"
+#include "base/path_name.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "files_fixture.h"
@@ -107,6 +110,54 @@ TEST(DocumentFiles, OpenAddsATabAndOneRecentEntry) {
     EXPECT_EQ(missing.error(), "Could not read the file: No such file or directory");
     EXPECT_EQ(app.status, "Could not open: " + missing.error());
     EXPECT_EQ(app.documents.size(), 3u);
+}
+
+TEST(DocumentFiles, KeptPathsAreAbsoluteWithTheirBytes) {
+    struct Case {
+        const char* folder;
+        const char* path;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"/work/art", "a.lx.png", "/work/art/a.lx.png"},
+        {"/work/art", "./sub//./caf\xe9.lx.png", "/work/art/sub/caf\xe9.lx.png"},
+        {"/work/art/", "b.png", "/work/art/b.png"},
+        {"/", "c.png", "/c.png"},
+        {"/work/art", "../d.png", "/work/art/../d.png"},  // a link before ".." decides where it leads
+        {"/work/art", "/else/./e.png", "/else/./e.png"},  // already absolute: as it is
+        {"", "f.png", "f.png"},                          // no known folder
+    };
+    for (const Case& c : cases) EXPECT_EQ(absolute_path_in(c.folder, c.path), c.kept) << c.path;
+}
+
+// Whichever way a relative name comes in (the command line, Open, Save As,
+// a dropped file), the editor keeps the file by its absolute path: in the
+// tab, the recent list and the jump list.
+TEST(DocumentFiles, RelativeNamesAreKeptAbsoluteWhereverTheyComeIn) {
+    ScratchFolder folder;
+    saved_document(folder, "a.lx.png", {box(0, "A")});
+    saved_document(folder, "dropped.lx.png", {box(0, "D")});
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path);
+    StartServices services{open_document_path, nullptr, apply_workspace_preset};
+    EditorApp app = create_editor_state(*parse_launch_options({"--new", "a.lx.png"}), services);
+    fs::current_path(before);  // the folder the program started in counts, not a later one
+    EXPECT_EQ(app.start_folder, folder.path.string());
+    EXPECT_EQ(app.current_file_path, folder.file("a.lx.png"));
+    EXPECT_EQ(app.documents.back().file_path, folder.file("a.lx.png"));
+
+    fs::current_path(folder.path);
+    EXPECT_EQ(run_file_action(app, SaveAsFileAction{"./b.lx.png"}).result, FileActionResult::Saved);
+    EXPECT_EQ(app.current_file_path, folder.file("b.lx.png"));
+    EXPECT_EQ(app.documents[app.active_document].file_path, folder.file("b.lx.png"));
+    handle_dropped_items(app, std::vector<DroppedItem>{{"dropped.lx.png", std::nullopt}}, false);
+    EXPECT_EQ(app.current_file_path, folder.file("dropped.lx.png"));
+    fs::current_path(before);
+
+    EXPECT_EQ(app.recent_documents, (std::vector<std::string>{folder.file("a.lx.png"), folder.file("b.lx.png"),
+                                                              folder.file("dropped.lx.png")}));
+    ASSERT_EQ(app.jump_list.recent.size(), 3u);
+    EXPECT_EQ(app.jump_list.recent[1].arguments, "\"" + folder.file("b.lx.png") + "\"");
 }
 
 TEST(DocumentFiles, RecentListComparesPathsByComponent) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/demo.h"
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
@@ -24,6 +26,7 @@
 #include "formats/layered_png.h"
 #include "platform/theme_probe.h"
 
+#include "../support/damaged_jpegs.h"
 #include "../support/states.h"
 #include "files_fixture.h"
 #include "json_document_fixture.h"
@@ -180,25 +183,29 @@ TEST_F(WorkspaceFiles, TheByteLimitIsExact) {
     EXPECT_EQ(file_text().size(), kWorkspaceTextLimit);
     EXPECT_EQ(file_text(), text_of(app, true));
 
+    // One byte more: the document is left out, named by its name cut short.
     app.doc.name += 'n';
     autosave_workspace(app);
-    EXPECT_EQ(app.status, "before") << "a routine message leaves the last action's result";
-    EXPECT_EQ(file_text(), text_of(app, false));
-    app.status.clear();
-    autosave_workspace(app);
-    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: 4500000 byte limit reached)");
+    const std::string shown = std::string(200, 'n') + "\u2026";
+    EXPECT_EQ(app.status, "Auto-save left out " + shown +
+                              ": the open documents pass the 4500000-byte limit of the workspace; save it to keep it");
+    auto read = deserialize_workspace_snapshot(file_text());
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_TRUE(read->documents.empty());
+    EXPECT_EQ(read->left_out_documents, (std::vector<LeftOutDocument>{{shown, std::nullopt}}));
+    EXPECT_LE(file_text().size(), kWorkspaceTextLimit);
 }
 
 // Auto-save runs every few seconds: what it says takes the status line only
 // when the line holds nothing the user has yet to read. A failure that is
 // news is shown over anything; said again, it is routine too.
 TEST_F(WorkspaceFiles, AutoSaveMessagesNeverReplaceTheUsersLine) {
-    const std::string skipped = "Workspace auto-saved (documents skipped: 4500000 byte limit reached)";
+    const std::string skipped = "Workspace auto-saved (documents skipped: groups nested deeper than 27 levels)";
     EditorApp app = test_app_state();
-    Bitmap bitmap;
-    bitmap.size = bitmap.pixel_size = {2048, 2048};
-    bitmap.pixels.write().assign(2048 * 2048 * 4, 7);
-    current_page_mut(app.doc).layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
+    // A document the writer refuses: the layout alone is saved.
+    Obj object = fixture_object(Rect{{0, 0}, {1, 1}, 0.0f, true}, "Tip");
+    for (std::size_t level = 0; level <= kMaxGroupDepth; ++level) object = fixture_object(Group{{object}}, "Group");
+    current_page_mut(app.doc).layers[0].objects.push_back(std::move(object));
     struct Case {
         std::string before;
         std::string after;
@@ -226,9 +233,19 @@ TEST_F(WorkspaceFiles, AutoSaveMessagesNeverReplaceTheUsersLine) {
     EXPECT_EQ(app.status, "Moved 2 objects");
 }
 
-// The warning of a file opened as its picture outlasts the auto-saves that
-// follow it, though they leave its large picture out of the workspace.
-TEST_F(WorkspaceFiles, TheWarningOfADamagedFileStaysOnTheLine) {
+// A page-sized photo, far over the workspace's limit.
+Obj big_photo() {
+    Bitmap bitmap;
+    bitmap.size = bitmap.pixel_size = {2048, 2048};
+    bitmap.pixels.write().assign(2048 * 2048 * 4, 7);
+    return fixture_object(bitmap, "Photo");
+}
+
+// Documents left out of the workspace have no crash copy: the first
+// auto-save that leaves them out says so over whatever the line holds, a
+// warning included; later ones leaving out the same documents stay quiet,
+// and another set is news again.
+TEST_F(WorkspaceFiles, TheLeftOutWarningIsNewsOnceForEachSet) {
     EditorApp app = test_app_state();
     const fs::path path = root_ / "large.lx.png";
     RgbaImage picture = testing::test_pattern(1200, 1000);
@@ -237,25 +254,52 @@ TEST_F(WorkspaceFiles, TheWarningOfADamagedFileStaysOnTheLine) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     ASSERT_EQ(run_file_action(app, OpenFileAction{path.string()}).result, FileActionResult::Opened);
-    const std::string warning = app.status;
-    ASSERT_TRUE(warning.starts_with("Opened " + path.string() + " as a flat picture: its layer data is damaged"))
-        << warning;
-    for (int save = 0; save < 3; ++save) {
+    ASSERT_TRUE(app.status.starts_with("Opened " + path.string() + " as a flat picture: its layer data is damaged"))
+        << app.status;
+    const std::string one =
+        "Auto-save left out large.lx.png: the open documents pass the 4500000-byte limit of the workspace; save it "
+        "to keep it";
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, one) << "a warning over a warning";
+    for (const char* line : {"Moved 1 object", kReadyStatus}) {
+        app.status = line;
         autosave_workspace(app);
-        EXPECT_EQ(app.status, warning);
+        EXPECT_EQ(app.status, line) << "the same document left out again";
     }
-    EXPECT_EQ(file_text(), text_of(app, false)) << "the picture is too large for the workspace";
+
+    // A second large document: both are named, and that is news.
+    switch_document(app, 0);
+    app.doc.name = "Scan";
+    current_page_mut(app.doc).layers[0].objects.push_back(big_photo());
+    autosave_workspace(app);
+    EXPECT_EQ(app.status,
+              "Auto-save left out Scan and large.lx.png: the open documents pass the 4500000-byte limit of the "
+              "workspace; save them to keep them");
+    auto read = deserialize_workspace_snapshot(file_text());
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_TRUE(read->documents.empty());
+    EXPECT_EQ(read->left_out_documents,
+              (std::vector<LeftOutDocument>{{"Scan", std::nullopt}, {"large.lx.png", path.string()}}));
+
+    // Back within the limit: nothing to say.
+    close_document_tab(app, 1);
+    current_page_mut(app.doc).layers[0].objects.pop_back();
+    app.status = "Moved 2 objects";
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Moved 2 objects");
+    EXPECT_EQ(file_text(), text_of(app, true));
 }
 
-TEST_F(WorkspaceFiles, ABigBitmapSavesTheLayout) {
+TEST_F(WorkspaceFiles, ABigBitmapAloneSavesTheLayoutAndItsName) {
     EditorApp app = test_app_state();
-    Bitmap bitmap;
-    bitmap.size = bitmap.pixel_size = {2048, 2048};
-    bitmap.pixels.write().assign(2048 * 2048 * 4, 7);
-    current_page_mut(app.doc).layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
+    current_page_mut(app.doc).layers[0].objects.push_back(big_photo());
     autosave_workspace(app);
-    EXPECT_EQ(app.status, "Workspace auto-saved (documents skipped: 4500000 byte limit reached)");
-    EXPECT_EQ(file_text(), text_of(app, false));
+    EXPECT_EQ(app.status,
+              "Auto-save left out " + app.doc.name +
+                  ": the open documents pass the 4500000-byte limit of the workspace; save it to keep it");
+    WorkspaceSnapshot layout = build_workspace_snapshot(app, false);
+    layout.left_out_documents = {{app.doc.name, std::nullopt}};
+    EXPECT_EQ(file_text(), serialize_workspace_snapshot(layout).value());
 }
 
 // A document opened from a file whose name is not UTF-8 comes back from the
@@ -292,6 +336,209 @@ TEST_F(WorkspaceFiles, ARestoredDocumentNamedByBytesSavesToItsOwnFile) {
     auto reopened = read_document_file(latin1);
     ASSERT_TRUE(reopened.ok()) << reopened.error();
     EXPECT_EQ(reopened->pages[0].layers[0].objects.size(), 1u) << "the file holds the restored edit";
+}
+
+// The program's working folder while it lives; the old one back afterwards.
+struct WorkingFolder {
+    fs::path before = fs::current_path();
+    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(before); }
+};
+
+Obj red_box() { return new_object(Rect{{1, 1}, {9, 9}, 0.0f, true}, opaque(200, 10, 10), std::nullopt); }
+
+// A file opened by a relative name is kept by its absolute path: restored
+// by a start in another folder, Ctrl+S writes its own file, and a file of
+// the same name in that folder stays as it was (a UTF-8 name and one that
+// is not).
+TEST_F(WorkspaceFiles, ADocumentOpenedByARelativeNameSavesToItsOwnFileAfterARestart) {
+    for (const char* name : {"plain.lx.png", "caf\xe9.lx.png"}) {
+        SCOPED_TRACE(name);
+        testing::ScratchFolder first;
+        testing::ScratchFolder second;
+        Document start = new_default_document(40, 30);
+        ASSERT_TRUE(write_document_file(start, first.file(name)).ok());
+        Document other = new_default_document(70, 50);
+        ASSERT_TRUE(write_document_file(other, second.file(name)).ok());
+        const std::vector<std::uint8_t> namesake = testing::read_bytes(second.file(name));
+        {
+            WorkingFolder in(first.path);
+            EditorApp saved = test_app_state();
+            ASSERT_TRUE(open_document_path(saved, name).ok()) << saved.status;
+            EXPECT_EQ(saved.current_file_path, first.file(name));
+            EXPECT_EQ(saved.recent_documents, std::vector<std::string>{first.file(name)});
+            saved.doc.pages[0].layers[0].objects.push_back(red_box());
+            saved.doc.dirty = true;
+            autosave_workspace(saved);
+        }
+        WorkingFolder in(second.path);
+        EditorApp app = test_app_state();
+        ASSERT_TRUE(restore_saved_workspace(app));
+        EXPECT_EQ(app.current_file_path, first.file(name));
+        save_document(app);
+        EXPECT_EQ(app.status, "Saved " + first.file(name));
+        EXPECT_FALSE(app.file_browser_visible);
+        auto reopened = read_document_file(first.file(name));
+        ASSERT_TRUE(reopened.ok()) << reopened.error();
+        EXPECT_EQ(reopened->pages[0].layers[0].objects.size(), 1u) << "its own file holds the edit";
+        EXPECT_EQ(testing::read_bytes(second.file(name)), namesake) << "the namesake is untouched";
+    }
+}
+
+// A workspace an older editor wrote may keep a file by a relative name:
+// which folder it meant is unknown, so the document is restored untied to
+// it, modified, and Save asks where it goes.
+TEST_F(WorkspaceFiles, ARelativeFileInAnOlderWorkspaceIsNotWrittenOver) {
+    EditorApp app = test_app_state();
+    WorkspaceSnapshot snapshot = build_workspace_snapshot(app, false);
+    for (const char* file : {"plain.lx.png", "/art/kept.lx.png"}) {
+        Document doc = json_fixture_document();
+        doc.file_path = file;
+        snapshot.documents.push_back(std::move(doc));
+    }
+    apply_workspace_snapshot(app, snapshot);
+    EXPECT_EQ(app.status, "Restored the last session; Save asks where to write plain.lx.png (kept by a relative name)");
+    EXPECT_FALSE(app.doc.file_path);
+    EXPECT_FALSE(app.current_file_path);
+    EXPECT_TRUE(app.doc.dirty) << "closing it asks first";
+    EXPECT_EQ(app.documents[1].file_path, "/art/kept.lx.png") << "an absolute path is kept as it is";
+    EXPECT_FALSE(app.documents[1].dirty);
+    save_document(app);
+    EXPECT_TRUE(app.file_browser_visible);
+}
+
+// Every kind of file read only in part keeps its mark across a restart:
+// Save asks for another name, and Save As or Export onto it are refused.
+TEST_F(WorkspaceFiles, AFileReadInPartStaysMarkedAfterARestore) {
+    RgbaImage picture = testing::test_pattern(12, 10);
+    auto png = encode_png(picture).value();
+    const std::string svg = R"(<svg width="24" height="24"><path d="M0 0h9"/><rect width="4" height="4"/></svg>)";
+    struct Case {
+        const char* name;
+        FileBytes bytes;
+    };
+    const Case cases[] = {
+        {"cut.jpg", testing::cut_jpeg()},
+        {"icon.svg", FileBytes(svg.begin(), svg.end())},
+        {"damaged.lx.png", embed_document_chunk({png.data(), png.size()}, "{\"name\":").value()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (root_ / c.name).string();
+        testing::write_bytes_to(path, c.bytes);
+        EditorApp saved = test_app_state();
+        ASSERT_TRUE(open_document_path(saved, path).ok()) << saved.status;
+        ASSERT_TRUE(is_partially_read(saved, path));
+        saved.doc.dirty = true;
+        autosave_workspace(saved);
+
+        EditorApp app = test_app_state();
+        ASSERT_TRUE(restore_saved_workspace(app));
+        ASSERT_EQ(app.current_file_path, path);
+        EXPECT_TRUE(is_partially_read(app, path));
+        save_document(app);
+        EXPECT_TRUE(app.file_browser_visible) << "Save asks for a name";
+        EXPECT_EQ(app.browser_file_name, layered_save_name(path));
+        app.file_browser_visible = false;
+        EXPECT_EQ(run_file_action(app, SaveAsFileAction{path}).text, partly_read_refusal(path));
+        auto exported = export_document(app, path, 90, false, 100);
+        ASSERT_FALSE(exported.ok());
+        EXPECT_EQ(exported.error(), partly_read_refusal(path));
+        EXPECT_EQ(testing::read_bytes(path), c.bytes);
+        fs::remove(path);
+    }
+
+    // A list that names none marks none; no list (an older file) marks
+    // every SVG, as the restore always did.
+    for (bool listed : {true, false}) {
+        EditorApp app = test_app_state();
+        WorkspaceSnapshot snapshot = build_workspace_snapshot(app, false);
+        snapshot.documents = {json_fixture_document()};
+        snapshot.documents[0].file_path = "/art/flat.svg";
+        if (listed) snapshot.partly_read_documents = std::vector<std::uint64_t>{};
+        apply_workspace_snapshot(app, snapshot);
+        EXPECT_EQ(is_partially_read(app, "/art/flat.svg"), !listed) << listed;
+    }
+}
+
+// With a document past the limit open, the workspace still holds the small
+// ones (the active index on the next one kept), and the next start names
+// the one it could not bring back, also when a file was opened with it,
+// and keeps that line over routine auto-save messages.
+TEST_F(WorkspaceFiles, ALargeDocumentLeavesTheOthersTheirCrashCopy) {
+    EditorApp saved = test_app_state();
+    saved.doc.name = "Note";
+    saved.doc.pages[0].layers[0].objects.push_back(red_box());
+    saved.doc.dirty = true;
+    for (const char* name : {"photo.lx.png", "Sketch"}) {
+        Document doc = new_default_document(100, 80);
+        doc.name = name;
+        saved.documents.push_back(std::move(doc));
+    }
+    switch_document(saved, 1);
+    saved.doc.file_path = saved.current_file_path = "/art/photo.lx.png";
+    saved.doc.pages[0].layers[0].objects.push_back(big_photo());
+    saved.status = "Moved 1 object";
+    autosave_workspace(saved);
+    const std::string notice = "Restored the last session; not restored: photo.lx.png (too large for the workspace)";
+    EXPECT_EQ(saved.status,
+              "Auto-save left out photo.lx.png: the open documents pass the 4500000-byte limit of the workspace; save "
+              "it to keep it");
+
+    EditorApp app = test_app_state();
+    ASSERT_TRUE(restore_saved_workspace(app));
+    EXPECT_EQ(app.status, notice);
+    ASSERT_EQ(app.documents.size(), 2u);
+    EXPECT_EQ(app.documents[0].name, "Note");
+    EXPECT_EQ(app.documents[0].pages[0].layers[0].objects.size(), 1u);
+    EXPECT_TRUE(app.documents[0].dirty);
+    EXPECT_EQ(app.doc.name, "Sketch") << "the active one was left out: the next one takes its place";
+
+    // A routine auto-save message (a document refused) leaves the line.
+    Obj deep = fixture_object(Rect{{0, 0}, {1, 1}, 0.0f, true}, "Tip");
+    for (std::size_t level = 0; level <= kMaxGroupDepth; ++level) deep = fixture_object(Group{{deep}}, "Group");
+    app.doc.pages[0].layers[0].objects.push_back(std::move(deep));
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, notice);
+
+    StartServices services{[](EditorApp& app, const std::string& path) -> Result<void> {
+                               app.status = "Opened " + path;
+                               return {};
+                           },
+                           restore_saved_workspace, apply_workspace_preset};
+    autosave_workspace(saved);
+    EditorApp started = create_editor_state(*parse_launch_options({"a.lx.png"}), services);
+    EXPECT_EQ(started.status, notice);
+}
+
+// What a hand-edited file lists as left out is named within bounds: ten
+// documents at most, each name cut.
+TEST_F(WorkspaceFiles, TheRestoreNamesTenLeftOutDocumentsAtMost) {
+    struct Case {
+        std::size_t count;
+        const char* named;
+    };
+    const Case cases[] = {
+        {1, "d0"},
+        {3, "d0, d1 and d2"},
+        {12, "d0, d1, d2, d3, d4, d5, d6, d7, d8, d9 and 2 more"},
+    };
+    for (const Case& c : cases) {
+        EditorApp app = test_app_state();
+        WorkspaceSnapshot snapshot = build_workspace_snapshot(app, false);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            snapshot.left_out_documents.push_back({fmt::format("d{}", i), std::nullopt});
+        }
+        apply_workspace_snapshot(app, snapshot);
+        EXPECT_EQ(app.status,
+                  fmt::format("Restored the last session; not restored: {} (too large for the workspace)", c.named));
+    }
+    EditorApp app = test_app_state();
+    WorkspaceSnapshot snapshot = build_workspace_snapshot(app, false);
+    snapshot.left_out_documents = {{std::string(5000, 'n'), std::nullopt}};
+    apply_workspace_snapshot(app, snapshot);
+    EXPECT_EQ(app.status, "Restored the last session; not restored: " + std::string(200, 'n') +
+                              "\u2026 (too large for the workspace)");
 }
 
 TEST_F(WorkspaceFiles, ScreenshotRunsWriteNothing) {

@@ -340,6 +340,132 @@ TEST(WorkspaceSnapshotLimit, StopsBeforeABitmapThatCannotFit) {
     EXPECT_LT(out.size(), 20'000u) << "the bitmap was never written";
 }
 
+// A fixture document whose text is the fixture's and `pad` bytes more.
+Document padded_document(char label, std::size_t pad) {
+    Document doc = json_fixture_document();
+    doc.name = std::string(1, label) + std::string(pad, 'x');
+    return doc;
+}
+
+// Documents that do not all fit are left out, the largest first (ties in
+// tab order), until the rest do; the active index follows its document or,
+// when that one is left out, goes to the next one kept, else the last. The
+// marks of the documents read in part follow theirs.
+TEST(WorkspaceSnapshotLimit, LeavesTheLargestOutUntilTheRestFit) {
+    WorkspaceSnapshot one;
+    one.documents = {padded_document('a', 0)};
+    const std::size_t base = written(one).size() - written(WorkspaceSnapshot{}).size();
+    const std::size_t limit = written(WorkspaceSnapshot{}).size() + 3 * base + 30'000;
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> pads;
+        std::uint64_t active;
+        std::vector<std::size_t> left_out;
+        std::string kept;  // the labels of the documents kept
+        std::uint64_t active_after;
+        std::optional<std::vector<std::uint64_t>> marks_after;  // the third document is marked
+    };
+    const Case cases[] = {
+        {"all fit", {5'000, 5'000, 5'000}, 1, {}, "abc", 1, std::vector<std::uint64_t>{2}},
+        {"the largest goes", {20'000, 5'000, 15'000}, 0, {0}, "bc", 0, std::vector<std::uint64_t>{1}},
+        {"a tie: the first goes", {12'000, 12'000, 12'000}, 2, {0}, "bc", 1, std::vector<std::uint64_t>{1}},
+        {"the active one goes: the next takes its place", {5'000, 40'000, 5'000}, 1, {1}, "ac", 1,
+         std::vector<std::uint64_t>{1}},
+        {"the last, active, goes: the one before", {5'000, 5'000, 25'000}, 2, {2}, "ab", 1, std::nullopt},
+        {"two go", {28'000, 29'000, 30'000}, 0, {1, 2}, "a", 0, std::nullopt},
+        {"one alone past the limit", {limit}, 0, {0}, "", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Document> documents;
+        for (std::size_t pad : c.pads) {
+            documents.push_back(padded_document(static_cast<char>('a' + documents.size()), pad));
+        }
+        std::vector<const Document*> pointers;
+        for (const Document& doc : documents) pointers.push_back(&doc);
+        WorkspaceSnapshot layout;
+        layout.partly_read_documents = std::vector<std::uint64_t>{2};
+        std::string out = "kept before ";
+        auto result = write_workspace_snapshot_within(layout, pointers, c.active, limit, out);
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(*result, c.left_out);
+        ASSERT_TRUE(out.starts_with("kept before "));
+        const std::string text = out.substr(12);
+        EXPECT_LE(text.size(), limit);
+        auto read = deserialize_workspace_snapshot(text);
+        ASSERT_TRUE(read.ok()) << read.error();
+        std::string kept;
+        for (const Document& doc : read->documents) kept += doc.name.front();
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(read->active_doc, c.active_after);
+        EXPECT_EQ(read->partly_read_documents, c.marks_after);
+        std::vector<LeftOutDocument> named;
+        for (std::size_t index : c.left_out) named.push_back(left_out_document(documents[index]));
+        EXPECT_EQ(read->left_out_documents, named);
+        if (c.left_out.empty()) {
+            std::string whole;
+            ASSERT_TRUE(write_workspace_snapshot(layout, pointers, c.active, std::nullopt, whole).ok());
+            EXPECT_EQ(text, whole) << "the same text as written at once";
+        }
+    }
+
+    // A limit the layout alone passes: the documents and their names go.
+    std::vector<Document> documents = {padded_document('a', 10)};
+    std::vector<const Document*> pointers = {&documents[0]};
+    std::string out;
+    auto result = write_workspace_snapshot_within(WorkspaceSnapshot{}, pointers, 0, 100, out);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(*result, std::vector<std::size_t>{0});
+    EXPECT_EQ(out, written(WorkspaceSnapshot{}));
+
+    // A document the writer refuses fails the call and leaves nothing.
+    Obj object = fixture_object(Rect{{0, 0}, {1, 1}, 0.0f, true}, "Tip");
+    for (std::size_t level = 0; level <= kMaxGroupDepth; ++level) object = fixture_object(Group{{object}}, "Group");
+    documents[0].pages[0].layers[0].objects = {std::move(object)};
+    out = "kept";
+    EXPECT_FALSE(write_workspace_snapshot_within(WorkspaceSnapshot{}, pointers, 0, limit, out).ok());
+    EXPECT_EQ(out, "kept");
+}
+
+// The names of documents left out are cut, so that a long one cannot take
+// the room the others need, and bytes that are not UTF-8 are shown escaped.
+TEST(WorkspaceSnapshotLimit, LeftOutNamesAreShownAndCut) {
+    Document doc = json_fixture_document();
+    doc.name = std::string(300, 'n');
+    doc.file_path = "/home/me/caf\xe9.lx.png";
+    EXPECT_EQ(left_out_document(doc), (LeftOutDocument{std::string(200, 'n') + "\u2026", "/home/me/caf\\xe9.lx.png"}));
+    doc.name = "Untitled-2";
+    doc.file_path = "/" + std::string(300, 'f') + "/photo.lx.png";
+    EXPECT_EQ(left_out_document(doc).file, doc.file_path) << "a long path keeps its file name";
+    doc.file_path = std::string(5000, 'f');
+    EXPECT_EQ(left_out_document(doc).file, std::string(4096, 'f') + "\u2026");
+    doc.file_path.reset();
+    EXPECT_EQ(left_out_document(doc), (LeftOutDocument{"Untitled-2", std::nullopt}));
+}
+
+// The documents read only in part are listed by index, and the list is
+// written too (empty) beside an SVG document that is not: a text without it
+// is an older editor's, whose restore marks every SVG.
+TEST(WorkspaceSnapshotWriter, PartlyReadDocumentsAreListedByIndex) {
+    WorkspaceSnapshot snapshot;
+    snapshot.documents = {new_default_document(40, 30), new_default_document(40, 30)};
+    snapshot.documents[0].file_path = "/art/cut.jpg";
+    snapshot.documents[1].file_path = "/art/plain.lx.png";
+    snapshot.partly_read_documents = std::vector<std::uint64_t>{0};
+    std::string text = written(snapshot);
+    EXPECT_TRUE(text.ends_with(R"("active_doc":0,"partly_read_documents":[0]})")) << text.substr(text.size() - 80);
+    auto read = deserialize_workspace_snapshot(text);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), snapshot);
+
+    snapshot.partly_read_documents.reset();
+    EXPECT_EQ(written(snapshot).find("partly_read_documents"), std::string::npos) << "written only when needed";
+    snapshot.documents[1].file_path = "/art/icon.svg";
+    EXPECT_TRUE(written(snapshot).ends_with(R"("partly_read_documents":[]})"));
+    snapshot.partly_read_documents = std::vector<std::uint64_t>{};
+    EXPECT_EQ(deserialize_workspace_snapshot(written(snapshot)).value(), snapshot);
+}
+
 TEST(WorkspaceSnapshotParts, VariantNames) {
     EXPECT_EQ(panel_kind_variant("ColorPalette"), 8u);
     EXPECT_EQ(panel_kind_variant("Behaviors"), 20u);

@@ -70,11 +70,16 @@ std::string open_status(const std::string& path, OpenFidelity fidelity, std::str
 
 bool same_document_path(std::string_view a, std::string_view b) { return components_of(a) == components_of(b); }
 
+std::string kept_file_path(const EditorApp& app, std::string_view path) {
+    return absolute_path_in(app.start_folder, path);
+}
+
 bool add_recent_document(EditorApp& app, const std::string& path) {
+    std::string kept = kept_file_path(app, path);
     for (const std::string& entry : app.recent_documents) {
-        if (same_document_path(entry, path)) return false;
+        if (same_document_path(entry, kept)) return false;
     }
-    app.recent_documents.push_back(path);
+    app.recent_documents.push_back(std::move(kept));
     app.jump_list = update_jump_list(app.recent_documents);
     return true;
 }
@@ -122,18 +127,19 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
     }
     store_back(app);
     park_active_working_state(app);
+    const std::string kept = kept_file_path(app, path);
     Document doc = std::move(opened.value().document);
-    doc.file_path = path;
+    doc.file_path = kept;
     std::size_t index = app.documents.size();
     app.documents.push_back(clone_document(doc));
     app.active_document = index;
     note_tab_activated(app, index);
     app.doc = std::move(doc);
     reset_working_state(app);
-    app.current_file_path = path;
-    add_recent_document(app, path);
+    app.current_file_path = kept;
+    add_recent_document(app, kept);
     OpenFidelity fidelity = opened.value().fidelity;
-    if (fidelity != OpenFidelity::Complete && !is_partially_read(app, path)) app.partially_read_paths.push_back(path);
+    if (fidelity != OpenFidelity::Complete && !is_partially_read(app, kept)) app.partially_read_paths.push_back(kept);
     app.view_reset_requested = true;
     app.status = open_status(path, fidelity, opened.value().damage);
     return OpenReport{fidelity, std::move(opened.value().damage)};
@@ -196,10 +202,11 @@ Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path) 
     // layered file the document came from is not flattened.
     if (auto refusal = own_file_save_refusal(app.current_file_path, path)) return make_error(*refusal);
     if (auto saved = save_document_file(app, app.doc, path); !saved.ok()) return make_error(saved.error());
+    const std::string kept = kept_file_path(app, path);
     bool flat = holds_flat_picture(path);
-    bool same_file_as_before = app.current_file_path && same_file(*app.current_file_path, path);
-    app.current_file_path = path;
-    app.doc.file_path = path;
+    bool same_file_as_before = app.current_file_path && same_file(*app.current_file_path, kept);
+    app.current_file_path = kept;
+    app.doc.file_path = kept;
     // A file that holds only a picture of the document does not save it: the
     // edits stay unsaved, and a clean document tied to such a file now
     // differs from what its file gives back.
@@ -207,8 +214,8 @@ Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path) 
     else if (!same_file_as_before) app.doc.dirty = true;
     if (auto name = document_name_from_path(path)) app.doc.name = *name;
     store_back(app);
-    add_recent_document(app, path);
-    forget_partial_read(app, path);
+    add_recent_document(app, kept);
+    forget_partial_read(app, kept);
     app.status = flat ? flat_save_status(path) : fmt::format("Saved {}", path);
     return flat ? SaveKept::FlatPicture : SaveKept::WholeDocument;
 }

@@ -156,9 +156,16 @@ FileActionOutcome run_file_action(EditorApp& app, const FileAction& action);
 // make no difference, letter case does.
 bool same_document_path(std::string_view a, std::string_view b);
 
-// Appends the path to the recent list unless an equal one is there, and then
-// rebuilds the jump list. True when it was appended.
+// Appends the path (as `kept_file_path` keeps it) to the recent list unless
+// an equal one is there, and then rebuilds the jump list. True when it was
+// appended.
 bool add_recent_document(EditorApp& app, const std::string& path);
+
+// The path as the editor keeps it for a tab, the recent list and the
+// workspace: absolute against the folder the program started in, with its
+// bytes as they are (`absolute_path_in`). Opens and saves keep this form, so
+// a document restored in another folder still names its own file.
+std::string kept_file_path(const EditorApp& app, std::string_view path);
 
 // The ".lx.png" name proposed when a partly read file is saved: the file's
 // name without its extension, with "-copy" when that is the file itself.

@@ -190,7 +190,11 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     if (!options.new_document && !options.screenshot && services.restore_workspace) {
         std::string status_before = app.status;
         restored = services.restore_workspace(app);
-        if (!restored && app.status != status_before) restore_notice = app.status;
+        // A restore that says more than its greeting (documents it could
+        // not bring back) is such a notice too.
+        if (app.status != status_before && (!restored || app.status != kRestoredSessionStatus)) {
+            restore_notice = app.status;
+        }
     }
 
     std::optional<std::string> open_error;

@@ -65,8 +65,9 @@ struct StartServices {
     // Opens a file as a new, current document tab; the error text on failure.
     std::function<Result<void>(EditorApp&, const std::string&)> open_document;
     // Applies the saved workspace; true when one was restored. A status it
-    // sets without restoring (a refused file kept aside) is the first
-    // message the window shows.
+    // sets without restoring (a refused file kept aside), or other than
+    // kRestoredSessionStatus when restoring (documents not brought back),
+    // is the first message the window shows.
     std::function<bool(EditorApp&)> restore_workspace;
     // Arranges the panels as the named workspace preset.
     std::function<void(EditorApp&, const std::string&)> apply_workspace_preset;

@@ -14,12 +14,16 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/editor_app.h"
+#include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/shell/frame_hooks.h"
 #include "app/shell/launch.h"
 #include "app/theme.h"
+#include "base/path_name.h"
+#include "base/utf8.h"
 #include "doc/document.h"
 #include "formats/file_kinds.h"
 #include "platform/atomic_file.h"
@@ -183,7 +187,55 @@ void mend_group_floats(std::vector<PanelGroup>& groups) {
     }
 }
 
-void restore_documents(EditorApp& app, std::vector<Document> documents, std::uint64_t active_doc) {
+// Names as a status line lists them: "a", "a and b", "a, b and c". A
+// hand-edited workspace may hold any number of any length: ten are named,
+// each cut to 200 characters, and the rest counted ("… and 3 more").
+std::string listed_names(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 10;
+    constexpr std::size_t kNameLength = 200;
+    const std::size_t named = std::min(names.size(), kNamed);
+    std::string text;
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += utf8_prefix(names[i], kNameLength);
+        if (utf8_length(names[i]) > kNameLength) text += "\u2026";
+    }
+    if (named < names.size()) text += fmt::format(" and {} more", names.size() - named);
+    return text;
+}
+
+std::string shown_name(const LeftOutDocument& entry) {
+    return entry.file ? shown_file_name(*entry.file) : entry.name;
+}
+
+void mark_partly_read(EditorApp& app, const std::string& path) {
+    if (!is_partially_read(app, path)) app.partially_read_paths.push_back(path);
+}
+
+// The documents of a snapshot as open tabs. `partly_read` marks those that
+// were read only in part (by index); without it, as from an older file, an
+// SVG is marked, being only ever read in part. A document whose file is
+// kept by a relative name (an older editor's) is not tied to it any more:
+// which folder that name meant is not known, and writing it into this
+// start's folder could replace another file. Such a document stays
+// modified, so that Save asks where it goes; their names are given back.
+std::vector<std::string> restore_documents(EditorApp& app, std::vector<Document> documents, std::uint64_t active_doc,
+                                           const std::optional<std::vector<std::uint64_t>>& partly_read) {
+    std::vector<std::string> untied;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        Document& doc = documents[i];
+        if (!doc.file_path) continue;
+        if (!doc.file_path->starts_with('/')) {
+            std::string name = shown_file_name(*doc.file_path);
+            untied.push_back(name.empty() ? doc.name : name);
+            doc.file_path.reset();
+            doc.dirty = true;
+            continue;
+        }
+        const bool marked = partly_read ? std::find(partly_read->begin(), partly_read->end(), i) != partly_read->end()
+                                        : file_kind_from_path(*doc.file_path) == FileKind::Svg;
+        if (marked) mark_partly_read(app, *doc.file_path);
+    }
     std::size_t count = documents.size();
     std::size_t active = static_cast<std::size_t>(std::min<std::uint64_t>(active_doc, count - 1));
     app.documents = std::move(documents);
@@ -199,14 +251,17 @@ void restore_documents(EditorApp& app, std::vector<Document> documents, std::uin
     // to the restored one.
     reset_working_state(app);
     app.view_reset_requested = true;
-    // An SVG is only ever read in part: saving over it would lose the rest.
-    for (const Document& doc : app.documents) {
-        if (!doc.file_path || file_kind_from_path(*doc.file_path) != FileKind::Svg) continue;
-        if (std::find(app.partially_read_paths.begin(), app.partially_read_paths.end(), *doc.file_path) ==
-            app.partially_read_paths.end()) {
-            app.partially_read_paths.push_back(*doc.file_path);
-        }
+    return untied;
+}
+
+// The tabs whose files were read only in part, by index.
+std::vector<std::uint64_t> partly_read_tabs(const EditorApp& app, std::span<const Document* const> documents) {
+    std::vector<std::uint64_t> tabs;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const std::optional<std::string>& file = documents[i]->file_path;
+        if (file && is_partially_read(app, *file)) tabs.push_back(i);
     }
+    return tabs;
 }
 
 }  // namespace
@@ -238,8 +293,12 @@ WorkspaceSnapshot build_workspace_snapshot(const EditorApp& app, bool with_docum
     snapshot.snap_to_objects = app.snap_to_objects;
     snapshot.infinite_canvas = app.infinite_canvas;
     if (with_documents) {
-        for (const Document* doc : documents_to_save(app)) snapshot.documents.push_back(clone_document(*doc));
+        std::vector<const Document*> documents = documents_to_save(app);
+        for (const Document* doc : documents) snapshot.documents.push_back(clone_document(*doc));
         snapshot.active_doc = app.active_document;
+        if (std::vector<std::uint64_t> tabs = partly_read_tabs(app, documents); !tabs.empty()) {
+            snapshot.partly_read_documents = std::move(tabs);
+        }
     }
     return snapshot;
 }
@@ -283,18 +342,20 @@ void autosave_workspace(EditorApp& app) {
         }
         app.refused_workspace_unkept = false;
     }
+    WorkspaceSnapshot layout = build_workspace_snapshot(app, false);
+    const std::vector<const Document*> documents = documents_to_save(app);
+    if (std::vector<std::uint64_t> tabs = partly_read_tabs(app, documents); !tabs.empty()) {
+        layout.partly_read_documents = std::move(tabs);
+    }
     std::string full;
-    Result<SnapshotWrite> written = write_workspace_snapshot(build_workspace_snapshot(app, false),
-                                                             documents_to_save(app), app.active_document,
-                                                             kWorkspaceTextLimit, full);
+    Result<std::vector<std::size_t>> written =
+        write_workspace_snapshot_within(layout, documents, app.active_document, kWorkspaceTextLimit, full);
     std::optional<std::string> skipped;
     if (!written) {
         // Rather the layout than nothing, and never an emptied file.
         skipped = written.error();
-    } else if (*written == SnapshotWrite::OverLimit) {
-        skipped = fmt::format("{} byte limit reached", kWorkspaceTextLimit);
+        full = layout_text(app);
     }
-    if (skipped) full = layout_text(app);
 
     if (Result<void> saved = write_workspace_file(full); !saved) {
         report_autosave(app, fmt::format("Auto-save failed: {}", saved.error()), true);
@@ -304,6 +365,19 @@ void autosave_workspace(EditorApp& app) {
         report_autosave(app, fmt::format("Workspace auto-saved (documents skipped: {})", *skipped), false);
     } else {
         app.autosave_report.clear();
+        // Documents left out have no crash copy: a warning, shown over
+        // whatever the line holds the first time these are left out.
+        std::string warning;
+        if (!written->empty()) {
+            std::vector<std::string> names;
+            for (std::size_t index : *written) names.push_back(shown_name(left_out_document(*documents[index])));
+            const char* them = names.size() == 1 ? "it" : "them";
+            warning = fmt::format(
+                "Auto-save left out {}: the open documents pass the {}-byte limit of the workspace; save {} to keep {}",
+                listed_names(names), kWorkspaceTextLimit, them, them);
+        }
+        if (!warning.empty() && warning != app.autosave_left_out) app.status = warning;
+        app.autosave_left_out = std::move(warning);
     }
     app.any_document_dirty = some_document_dirty(app);
 }
@@ -334,10 +408,25 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     app.snap_to_objects = snapshot.snap_to_objects;
     app.infinite_canvas = snapshot.infinite_canvas;
 
-    if (!snapshot.documents.empty()) restore_documents(app, std::move(snapshot.documents), snapshot.active_doc);
+    std::vector<std::string> untied;
+    if (!snapshot.documents.empty()) {
+        untied = restore_documents(app, std::move(snapshot.documents), snapshot.active_doc,
+                                   snapshot.partly_read_documents);
+    }
     app.any_document_dirty = some_document_dirty(app);
     app.welcome_visible = false;
     app.status = kRestoredSessionStatus;
+    // What did not come back as it was is news for the user.
+    std::vector<std::string> notes;
+    if (!snapshot.left_out_documents.empty()) {
+        std::vector<std::string> names;
+        for (const LeftOutDocument& entry : snapshot.left_out_documents) names.push_back(shown_name(entry));
+        notes.push_back(fmt::format("not restored: {} (too large for the workspace)", listed_names(names)));
+    }
+    if (!untied.empty()) {
+        notes.push_back(fmt::format("Save asks where to write {} (kept by a relative name)", listed_names(untied)));
+    }
+    if (!notes.empty()) app.status = fmt::format("Restored the last session; {}", fmt::join(notes, "; "));
 }
 
 std::filesystem::path refused_workspace_path(const std::filesystem::path& workspace) {

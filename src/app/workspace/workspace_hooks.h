@@ -18,8 +18,8 @@ namespace tavorline {
 
 struct EditorApp;
 
-// Largest snapshot text written with its documents; a longer one is replaced
-// by the layout alone.
+// Largest snapshot text an auto-save writes: documents that would pass it
+// are left out, the largest first.
 inline constexpr std::size_t kWorkspaceTextLimit = 4'500'000;
 // Larger files are not read at start-up (the writer never makes one).
 inline constexpr std::uint64_t kMaxWorkspaceFileBytes = 64ull << 20;
@@ -35,8 +35,8 @@ std::filesystem::path refused_workspace_path(const std::filesystem::path& worksp
 
 // The snapshot of the state: every layout field, and with documents a copy
 // of each open document (the active tab's from the working copy `doc`, which
-// holds the edits made since the last tab switch) with `active_document`.
-// Without documents: none, and `active_doc` 0.
+// holds the edits made since the last tab switch) with `active_document` and
+// the tabs read only in part. Without documents: none, and `active_doc` 0.
 WorkspaceSnapshot build_workspace_snapshot(const EditorApp& app, bool with_documents);
 
 // A 64-bit hash of the layout-only snapshot's text; never 0, so that it
@@ -44,20 +44,25 @@ WorkspaceSnapshot build_workspace_snapshot(const EditorApp& app, bool with_docum
 // layout fields, groups, theme or custom colours change it; documents do not.
 std::uint64_t workspace_signature(const EditorApp& app);
 
-// Writes the snapshot file atomically (a failed write keeps the old file):
-// with its documents when the text is at most 4,500,000 bytes, else the
-// layout alone with "Workspace auto-saved (documents skipped: 4500000 byte
-// limit reached)". A document the writer refuses (groups nested too deeply)
-// also saves the layout alone: "Workspace auto-saved (documents skipped:
+// Writes the snapshot file atomically (a failed write keeps the old file)
+// with the open documents where they stand, within 4,500,000 bytes: when
+// they do not all fit, the largest are left out until the rest do
+// (`write_workspace_snapshot_within`), and the status says so the first
+// time these are left out, over whatever it holds: "Auto-save left out
+// photo.lx.png: the open documents pass the 4500000-byte limit of the
+// workspace; save it to keep it" (several: "a.lx.png and b.lx.png: … save
+// them to keep them"). A document the writer refuses (groups nested too
+// deeply) saves the layout alone: "Workspace auto-saved (documents skipped:
 // {error})". Failures: "Auto-save failed: {}" with "No config directory
 // available", "Could not create config directory: {}" or "Could not write
 // workspace snapshot: {}". A refused file that the start could not keep
 // beside is kept first, or nothing is written ("Auto-save failed: the
 // refused workspace could not be kept beside it ({})"). Updates
-// `any_document_dirty`; clears no dirty flag. These messages are routine:
-// the status line takes one only when it is empty or shows what auto-save
-// put there, never over a warning or the result of the user's last action;
-// a failure that differs from what the last save said is shown regardless.
+// `any_document_dirty`; clears no dirty flag. The "skipped" and failure
+// messages are routine: the status line takes one only when it is empty or
+// shows what auto-save put there, never over a warning or the result of the
+// user's last action; a failure that differs from what the last save said is
+// shown regardless.
 void autosave_workspace(EditorApp& app);
 
 // Applies a read snapshot to the state (theme, groups, layout fields, and
@@ -65,8 +70,14 @@ void autosave_workspace(EditorApp& app);
 // state as a tab switch does), mending what a hand-edited file can hold:
 // repeated group ids get fresh ones, the id counter is raised above every id
 // (at least 100), a group whose stack chain returns to itself stops hanging,
-// a float that is not finite takes its start value. Closes the welcome
-// screen; "Restored previous session".
+// a float that is not finite takes its start value. The documents read only
+// in part are marked again (every SVG, for a file without the list). A
+// document whose file is kept by a relative name (an older editor's) is no
+// longer tied to it and stays modified, since the folder that name meant is
+// not known. Closes the welcome screen; "Restored previous session", or,
+// when documents did not come back as they were, "Restored the last
+// session; not restored: photo.lx.png (too large for the workspace)" and
+// "…; Save asks where to write plain.lx.png (kept by a relative name)".
 void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot);
 
 // Reads the snapshot file and applies it; true when one was restored. A

@@ -6,6 +6,7 @@
 #include "base/utf8.h"
 #include "doc/document_json.h"
 #include "doc/json_record.h"
+#include "formats/file_kinds.h"
 
 namespace tavorline {
 
@@ -115,6 +116,27 @@ void take_document_file_bytes(WorkspaceSnapshot& snapshot) {
     snapshot.document_file_bytes.clear();
 }
 
+constexpr std::string_view kPartlyReadKey = "partly_read_documents";
+constexpr std::string_view kLeftOutKey = "left_out_documents";
+
+}  // namespace
+
+namespace {
+
+constexpr JsonField<LeftOutDocument> kLeftOutFields[] = {
+    json_field<&LeftOutDocument::name>("name"),
+    json_field<&LeftOutDocument::file>("file", FieldPresence::Optional),
+};
+
+constexpr JsonRecord<LeftOutDocument> kLeftOutRecord{"struct LeftOutDocument",
+                                                     "struct LeftOutDocument with 2 elements", kLeftOutFields};
+
+}  // namespace
+
+static const JsonRecord<LeftOutDocument>& json_record_of(const LeftOutDocument*) { return kLeftOutRecord; }
+
+namespace {
+
 constexpr JsonField<WorkspaceSnapshot> kSnapshotFields[] = {
     json_field<&WorkspaceSnapshot::version>("version"),
     json_field<&WorkspaceSnapshot::theme_mode>("theme_mode"),
@@ -138,11 +160,13 @@ constexpr JsonField<WorkspaceSnapshot> kSnapshotFields[] = {
     json_field<&WorkspaceSnapshot::active_doc>("active_doc"),
     {kFileBytesKey, &read_document_file_bytes, nullptr, FieldPresence::Defaulted,
      [](WorkspaceSnapshot& snapshot) { snapshot.document_file_bytes.clear(); }},
+    json_field<&WorkspaceSnapshot::partly_read_documents>(kPartlyReadKey, FieldPresence::Defaulted),
+    json_field<&WorkspaceSnapshot::left_out_documents>(kLeftOutKey, FieldPresence::Defaulted),
 };
-static_assert(std::size(kSnapshotFields) == 21);
+static_assert(std::size(kSnapshotFields) == 23);
 
 constexpr JsonRecord<WorkspaceSnapshot> kSnapshotRecord{"struct WorkspaceSnapshot",
-                                                        "struct WorkspaceSnapshot with 21 elements", kSnapshotFields};
+                                                        "struct WorkspaceSnapshot with 23 elements", kSnapshotFields};
 
 std::size_t object_bitmap_bound(const Obj& object) {
     if (const Bitmap* bitmap = std::get_if<Bitmap>(&object.kind)) return 2 * bitmap->pixels->size();
@@ -177,10 +201,27 @@ std::size_t bitmap_text_lower_bound(const Document& doc) {
 
 namespace {
 
+// What the snapshot says of its documents: the documents, where they stand,
+// or the texts already written of them (when `texts` is not empty); the
+// active one; which were read only in part (indices into `documents`); and
+// which were left out.
+struct DocumentsPart {
+    std::span<const Document* const> documents;
+    std::span<const std::string_view> texts;
+    std::uint64_t active_doc = 0;
+    std::span<const std::uint64_t> partly_read;
+    std::span<const LeftOutDocument> left_out;
+};
+
+bool has_svg_file(const Document* doc) {
+    return doc->file_path && file_kind_from_path(*doc->file_path) == FileKind::Svg;
+}
+
 Result<SnapshotWrite> write_snapshot_body(JsonWriter& writer, const WorkspaceSnapshot& layout,
-                                          std::span<const Document* const> documents, std::uint64_t active_doc,
-                                          std::optional<std::size_t> byte_limit, std::size_t start) {
+                                          const DocumentsPart& part, std::optional<std::size_t> byte_limit,
+                                          std::size_t start) {
     auto over = [&](std::size_t length) { return byte_limit && length - start > *byte_limit; };
+    const std::span<const Document* const> documents = part.documents;
     writer.begin_object();
     for (const JsonField<WorkspaceSnapshot>& field : kSnapshotFields) {
         if (field.name == kFileBytesKey) {
@@ -190,14 +231,37 @@ Result<SnapshotWrite> write_snapshot_body(JsonWriter& writer, const WorkspaceSna
             write_document_file_bytes(writer, documents);
             continue;
         }
+        if (field.name == kPartlyReadKey) {
+            // Also an empty list beside an SVG document, which tells the
+            // restore not to mark it the way it marks those of older files.
+            if (part.partly_read.empty() && std::none_of(documents.begin(), documents.end(), has_svg_file)) continue;
+            writer.plain_key(field.name);
+            writer.begin_array();
+            for (std::uint64_t index : part.partly_read) writer.unsigned_integer(index);
+            writer.end_array();
+            continue;
+        }
+        if (field.name == kLeftOutKey) {
+            if (part.left_out.empty()) continue;
+            writer.plain_key(field.name);
+            writer.begin_array();
+            for (const LeftOutDocument& left_out : part.left_out) write_value(writer, left_out);
+            writer.end_array();
+            continue;
+        }
         writer.plain_key(field.name);
         if (field.name == "active_doc") {
-            writer.unsigned_integer(active_doc);
+            writer.unsigned_integer(part.active_doc);
         } else if (field.name == "documents") {
             writer.begin_array();
-            for (const Document* doc : documents) {
-                if (over(writer.size() + bitmap_text_lower_bound(*doc))) return SnapshotWrite::OverLimit;
-                if (Result<void> written = write_document(writer, *doc); !written) {
+            for (std::size_t i = 0; i < documents.size(); ++i) {
+                if (!part.texts.empty()) {
+                    writer.written_value(part.texts[i]);
+                    continue;
+                }
+                const Document& doc = *documents[i];
+                if (over(writer.size() + bitmap_text_lower_bound(doc))) return SnapshotWrite::OverLimit;
+                if (Result<void> written = write_document(writer, doc); !written) {
                     return make_error(written.error());
                 }
                 if (over(writer.size())) return SnapshotWrite::OverLimit;
@@ -212,20 +276,143 @@ Result<SnapshotWrite> write_snapshot_body(JsonWriter& writer, const WorkspaceSna
     return SnapshotWrite::Complete;
 }
 
+Result<SnapshotWrite> write_snapshot_text(const WorkspaceSnapshot& layout, const DocumentsPart& part,
+                                          std::optional<std::size_t> byte_limit, std::string& out) {
+    std::size_t start = out.size();
+    Result<SnapshotWrite> result = [&] {
+        JsonWriter writer(out);
+        return write_snapshot_body(writer, layout, part, byte_limit, start);
+    }();
+    // A refused document leaves nothing of the text behind.
+    if (!result) out.resize(start);
+    return result;
+}
+
+// The marks of the layout that name one of `count` documents, in order.
+std::vector<std::uint64_t> partly_read_within(const WorkspaceSnapshot& layout, std::size_t count) {
+    std::vector<std::uint64_t> marks;
+    if (!layout.partly_read_documents) return marks;
+    for (std::uint64_t index : *layout.partly_read_documents) {
+        if (index < count) marks.push_back(index);
+    }
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    return marks;
+}
+
+// A name or file as the left-out list keeps it: shown, and cut to `length`
+// characters.
+std::string left_out_text(std::string_view text, std::size_t length) {
+    std::string shown = escape_malformed_bytes(text);
+    if (utf8_length(shown) <= length) return shown;
+    return std::string(utf8_prefix(shown, length)) + "\u2026";
+}
+
 }  // namespace
+
+LeftOutDocument left_out_document(const Document& doc) {
+    // A file keeps its whole path (any a system gives fits), so that its
+    // name is there to show.
+    LeftOutDocument entry{left_out_text(doc.name, 200), std::nullopt};
+    if (doc.file_path) entry.file = left_out_text(*doc.file_path, 4096);
+    return entry;
+}
 
 Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
                                                std::span<const Document* const> documents,
                                                std::uint64_t active_doc, std::optional<std::size_t> byte_limit,
                                                std::string& out) {
-    std::size_t start = out.size();
-    Result<SnapshotWrite> result = [&] {
-        JsonWriter writer(out);
-        return write_snapshot_body(writer, layout, documents, active_doc, byte_limit, start);
-    }();
-    // A refused document leaves nothing of the text behind.
-    if (!result) out.resize(start);
-    return result;
+    const std::vector<std::uint64_t> marks = partly_read_within(layout, documents.size());
+    DocumentsPart part{documents, {}, active_doc, marks, layout.left_out_documents};
+    return write_snapshot_text(layout, part, byte_limit, out);
+}
+
+Result<std::vector<std::size_t>> write_workspace_snapshot_within(const WorkspaceSnapshot& layout,
+                                                                 std::span<const Document* const> documents,
+                                                                 std::uint64_t active_doc, std::size_t byte_limit,
+                                                                 std::string& out) {
+    const std::size_t start = out.size();
+    const std::vector<std::uint64_t> marks = partly_read_within(layout, documents.size());
+
+    // Each document's text, written once; none for one that cannot fit
+    // whatever else is left out.
+    std::vector<std::optional<std::string>> texts(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (bitmap_text_lower_bound(*documents[i]) > byte_limit) continue;
+        std::string text;
+        {
+            JsonWriter writer(text);
+            if (Result<void> written = write_document(writer, *documents[i]); !written) {
+                return make_error(written.error());
+            }
+        }
+        if (text.size() <= byte_limit) texts[i] = std::move(text);
+    }
+
+    std::vector<bool> kept(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i) kept[i] = texts[i].has_value();
+    // Puts the snapshot together in `out` from the texts of the documents
+    // kept, naming the others unless `named` is false.
+    auto put_together = [&](bool named) {
+        std::vector<const Document*> kept_documents;
+        std::vector<std::string_view> kept_texts;
+        std::vector<std::uint64_t> kept_marks;
+        std::vector<LeftOutDocument> left_out;
+        std::uint64_t kept_active = 0;
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            if (!kept[i]) {
+                if (named) left_out.push_back(left_out_document(*documents[i]));
+                continue;
+            }
+            if (i < active_doc) ++kept_active;
+            if (std::binary_search(marks.begin(), marks.end(), i)) kept_marks.push_back(kept_documents.size());
+            kept_documents.push_back(documents[i]);
+            kept_texts.push_back(*texts[i]);
+        }
+        if (kept_documents.size() == documents.size()) {
+            kept_active = active_doc;
+        } else if (!kept_documents.empty()) {
+            kept_active = std::min<std::uint64_t>(kept_active, kept_documents.size() - 1);
+        }
+        out.resize(start);
+        DocumentsPart part{kept_documents, kept_texts, kept_active, kept_marks, left_out};
+        // The texts are written already: nothing is left to refuse.
+        (void)write_snapshot_text(layout, part, std::nullopt, out);
+    };
+
+    // The largest go first, ties in tab order. A first choice by the
+    // lengths alone (the layout, the texts and the commas between them),
+    // which the whole text cannot be shorter than; then the text is put
+    // together and measured until it fits, as the names of the documents
+    // left out (and the other lists) take room too.
+    std::vector<std::size_t> by_size;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (kept[i]) by_size.push_back(i);
+    }
+    std::stable_sort(by_size.begin(), by_size.end(),
+                     [&](std::size_t a, std::size_t b) { return texts[a]->size() > texts[b]->size(); });
+    std::string layout_alone;
+    (void)write_snapshot_text(layout, DocumentsPart{}, std::nullopt, layout_alone);
+    std::size_t estimate = layout_alone.size();
+    for (std::size_t i : by_size) estimate += texts[i]->size() + 1;
+    std::size_t next = 0;
+    while (estimate - 1 > byte_limit && next < by_size.size()) {
+        estimate -= texts[by_size[next]]->size() + 1;
+        kept[by_size[next++]] = false;
+    }
+    put_together(true);
+    while (out.size() - start > byte_limit && next < by_size.size()) {
+        kept[by_size[next++]] = false;
+        put_together(true);
+    }
+    // With the layout alone still too long, the names go too.
+    if (out.size() - start > byte_limit) put_together(false);
+
+    std::vector<std::size_t> left_out;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (!kept[i]) left_out.push_back(i);
+    }
+    return left_out;
 }
 
 Result<std::string> serialize_workspace_snapshot(const WorkspaceSnapshot& snapshot) {

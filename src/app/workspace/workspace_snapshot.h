@@ -8,16 +8,23 @@
 // The writer is compact: one object of the 20 members in field order, every
 // member always written (`"stack_parent":null`, empty arrays), floats in the
 // shortest form that reads back (`"body_height":182.0`), documents exactly as
-// the layered file holds them. A document whose file path is not UTF-8 (which
-// its JSON leaves out) is named after them, by the path's bytes, in a 21st
-// member `"document_file_bytes"` (null for each other document), written only
-// then. The reader takes the object form (any key order, unknown keys
-// skipped at every level, a repeated key refused, every key needed except a
-// group's `stack_parent` and `document_file_bytes`) or the array form of each
-// record, enumerations by exact name or as {"Name":null}, and gives the whole
-// snapshot or an error, never a part. It checks types only: values out of
-// range are the restore's business. One nesting counter runs through the
-// snapshot and its documents (at most 127 nested arrays and objects).
+// the layered file holds them. Three more members follow, each written only
+// when it has something to say. A document whose file path is not UTF-8
+// (which its JSON leaves out) is named after them, by the path's bytes, in
+// `"document_file_bytes"` (null for each other document). The documents
+// read only in part are listed by index in `"partly_read_documents"`,
+// written when one is or when a document has an SVG file: a text without it
+// is one an older editor wrote, whose restore marks every SVG document as it
+// did. The documents an auto-save left out for the size limit are named in
+// `"left_out_documents"` ({"name":…,"file":…} each), so that the next start
+// can say which did not come back. The reader takes the object form (any key
+// order, unknown keys skipped at every level, a repeated key refused, every
+// key needed except a group's `stack_parent` and those three) or the array
+// form of each record, enumerations by exact name or as {"Name":null}, and
+// gives the whole snapshot or an error, never a part. It checks types only:
+// values out of range are the restore's business. One nesting counter runs
+// through the snapshot and its documents (at most 127 nested arrays and
+// objects).
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +44,17 @@ namespace tavorline {
 class JsonWriter;
 
 inline constexpr std::uint32_t kWorkspaceSnapshotVersion = 1;
+
+// A document an auto-save left out of the snapshot: its name and the file
+// it was tied to (none for a document without one), as the window shows
+// them (bytes that are not UTF-8 as "\xNN"), the name cut to 200
+// characters and the file to 4096.
+struct LeftOutDocument {
+    std::string name;
+    std::optional<std::string> file;
+
+    friend bool operator==(const LeftOutDocument&, const LeftOutDocument&) = default;
+};
 
 struct WorkspaceSnapshot {
     std::uint32_t version = kWorkspaceSnapshotVersion;
@@ -64,6 +82,11 @@ struct WorkspaceSnapshot {
     // they are not UTF-8. The reader gives them to `documents` and leaves
     // this empty; the writer takes them from `documents`.
     std::vector<std::optional<std::vector<std::uint8_t>>> document_file_bytes;
+    // The documents that were read only in part, by index into `documents`
+    // (or, when writing, into the documents written); nothing when a text
+    // did not have the member.
+    std::optional<std::vector<std::uint64_t>> partly_read_documents;
+    std::vector<LeftOutDocument> left_out_documents;
 
     friend bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&) = default;
 };
@@ -79,17 +102,36 @@ enum class SnapshotWrite : std::uint8_t {
 };
 
 // Writes the layout fields of `layout` (its own `documents` and `active_doc`
-// are not used) with the given documents and active index, appending to
-// `out`. The documents are written where they stand, never copied. With a
-// byte limit, writing stops as soon as the text is sure to be longer than
-// the limit: after a document that passed it, or before one whose bitmaps
-// alone (two bytes at least for each channel value) could not fit. A text
-// that ends at exactly the limit is Complete. A document the writer refuses
-// fails the call with its error.
+// are not used; its `partly_read_documents` index the documents given) with
+// the given documents and active index, appending to `out`. The documents
+// are written where they stand, never copied. With a byte limit, writing
+// stops as soon as the text is sure to be longer than the limit: after a
+// document that passed it, or before one whose bitmaps alone (two bytes at
+// least for each channel value) could not fit. A text that ends at exactly
+// the limit is Complete. A document the writer refuses fails the call with
+// its error.
 Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
                                                std::span<const Document* const> documents,
                                                std::uint64_t active_doc, std::optional<std::size_t> byte_limit,
                                                std::string& out);
+
+// Writes the snapshot as `write_workspace_snapshot` does (without the
+// layout's own `left_out_documents`), within `byte_limit` bytes: when the
+// documents do not all fit, the largest are left out, one after another,
+// until the rest do, and are named in `left_out_documents`. A document whose
+// bitmaps alone pass the limit is left out unwritten; each other is written
+// once, into a text of its own that the snapshot is put together from. The
+// active index follows its document; when that one is left out, it goes to
+// the first document kept after it, else the last one kept. Gives the
+// indices (into `documents`, ascending) of those left out; a document the
+// writer refuses fails the call with its error, leaving `out` as it was.
+Result<std::vector<std::size_t>> write_workspace_snapshot_within(const WorkspaceSnapshot& layout,
+                                                                 std::span<const Document* const> documents,
+                                                                 std::uint64_t active_doc, std::size_t byte_limit,
+                                                                 std::string& out);
+
+// How the left-out list names the document.
+LeftOutDocument left_out_document(const Document& doc);
 
 // Reads a whole snapshot text (only whitespace may follow it). The error
 // describes the records as "struct WorkspaceSnapshot", "struct PanelGroup"
