@@ -397,7 +397,7 @@ TEST_F(WorkspaceFiles, ARelativeFileInAnOlderWorkspaceIsNotWrittenOver) {
         snapshot.documents.push_back(std::move(doc));
     }
     apply_workspace_snapshot(app, snapshot);
-    EXPECT_EQ(app.status, "Restored the last session; Save asks where to write plain.lx.png (kept by a relative name)");
+    EXPECT_EQ(app.status, "Restored previous session; Save asks where to write plain.lx.png (kept by a relative name)");
     EXPECT_FALSE(app.doc.file_path);
     EXPECT_FALSE(app.current_file_path);
     EXPECT_TRUE(app.doc.dirty) << "closing it asks first";
@@ -480,7 +480,7 @@ TEST_F(WorkspaceFiles, ALargeDocumentLeavesTheOthersTheirCrashCopy) {
     saved.doc.pages[0].layers[0].objects.push_back(big_photo());
     saved.status = "Moved 1 object";
     autosave_workspace(saved);
-    const std::string notice = "Restored the last session; not restored: photo.lx.png (too large for the workspace)";
+    const std::string notice = "Restored previous session; not restored: photo.lx.png (too large for the workspace)";
     EXPECT_EQ(saved.status,
               "Auto-save left out photo.lx.png: the open documents pass the 4500000-byte limit of the workspace; save "
               "it to keep it");
@@ -531,13 +531,13 @@ TEST_F(WorkspaceFiles, TheRestoreNamesTenLeftOutDocumentsAtMost) {
         }
         apply_workspace_snapshot(app, snapshot);
         EXPECT_EQ(app.status,
-                  fmt::format("Restored the last session; not restored: {} (too large for the workspace)", c.named));
+                  fmt::format("Restored previous session; not restored: {} (too large for the workspace)", c.named));
     }
     EditorApp app = test_app_state();
     WorkspaceSnapshot snapshot = build_workspace_snapshot(app, false);
     snapshot.left_out_documents = {{std::string(5000, 'n'), std::nullopt}};
     apply_workspace_snapshot(app, snapshot);
-    EXPECT_EQ(app.status, "Restored the last session; not restored: " + std::string(200, 'n') +
+    EXPECT_EQ(app.status, "Restored previous session; not restored: " + std::string(200, 'n') +
                               "\u2026 (too large for the workspace)");
 }
 

@@ -426,7 +426,7 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     if (!untied.empty()) {
         notes.push_back(fmt::format("Save asks where to write {} (kept by a relative name)", listed_names(untied)));
     }
-    if (!notes.empty()) app.status = fmt::format("Restored the last session; {}", fmt::join(notes, "; "));
+    if (!notes.empty()) app.status = fmt::format("{}; {}", kRestoredSessionStatus, fmt::join(notes, "; "));
 }
 
 std::filesystem::path refused_workspace_path(const std::filesystem::path& workspace) {
