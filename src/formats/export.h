@@ -34,7 +34,8 @@ Result<void> check_page_size(float width, float height);
 // pixels, more than the 268435456 pixels a page may hold; it was not
 // opened", or "… more than the 1048576 pixels a page side may have; …", or
 // for a size that is not a number "The document has a page whose size is not
-// a finite number of pixels; it was not opened". Every page counts, not only the current one. Nothing when all fit.
+// a finite number of pixels; it was not opened". Every page counts, not only
+// the current one. Nothing when all fit.
 std::optional<std::string> oversized_page_refusal(const Document& doc);
 
 // "Could not encode the file: {}".

@@ -96,6 +96,10 @@ std::string layered_save_name(std::string_view path) {
     return proposed == name ? stem + "-copy.lx.png" : proposed;
 }
 
+void mark_partly_read(EditorApp& app, const std::string& path) {
+    if (!is_partially_read(app, path)) app.partially_read_paths.push_back(path);
+}
+
 bool is_partially_read(const EditorApp& app, std::string_view path) {
     return std::any_of(app.partially_read_paths.begin(), app.partially_read_paths.end(),
                        [&](const std::string& entry) { return same_file(entry, path); });
@@ -139,7 +143,7 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
     app.current_file_path = kept;
     add_recent_document(app, kept);
     OpenFidelity fidelity = opened.value().fidelity;
-    if (fidelity != OpenFidelity::Complete && !is_partially_read(app, kept)) app.partially_read_paths.push_back(kept);
+    if (fidelity != OpenFidelity::Complete) mark_partly_read(app, kept);
     app.view_reset_requested = true;
     app.status = open_status(path, fidelity, opened.value().damage);
     return OpenReport{fidelity, std::move(opened.value().damage)};

@@ -173,6 +173,10 @@ std::string layered_save_name(std::string_view path);
 
 bool is_partially_read(const EditorApp& app, std::string_view path);
 
+// Marks the file as read only in part (once), so that Save asks for another
+// name and nothing is written over it.
+void mark_partly_read(EditorApp& app, const std::string& path);
+
 // True when both paths name one file: the same spelling, or (for files that
 // exist) the same file on disk, through links and other spellings.
 bool same_file(std::string_view a, std::string_view b);

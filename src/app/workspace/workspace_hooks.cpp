@@ -208,10 +208,6 @@ std::string shown_name(const LeftOutDocument& entry) {
     return entry.file ? shown_file_name(*entry.file) : entry.name;
 }
 
-void mark_partly_read(EditorApp& app, const std::string& path) {
-    if (!is_partially_read(app, path)) app.partially_read_paths.push_back(path);
-}
-
 // The documents of a snapshot as open tabs. `partly_read` marks those that
 // were read only in part (by index); without it, as from an older file, an
 // SVG is marked, being only ever read in part. A document whose file is

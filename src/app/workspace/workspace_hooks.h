@@ -75,7 +75,7 @@ void autosave_workspace(EditorApp& app);
 // document whose file is kept by a relative name (an older editor's) is no
 // longer tied to it and stays modified, since the folder that name meant is
 // not known. Closes the welcome screen; "Restored previous session", or,
-// when documents did not come back as they were, "Restored the last
+// when documents did not come back as they were, "Restored previous
 // session; not restored: photo.lx.png (too large for the workspace)" and
 // "…; Save asks where to write plain.lx.png (kept by a relative name)".
 void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot);

@@ -119,10 +119,6 @@ void take_document_file_bytes(WorkspaceSnapshot& snapshot) {
 constexpr std::string_view kPartlyReadKey = "partly_read_documents";
 constexpr std::string_view kLeftOutKey = "left_out_documents";
 
-}  // namespace
-
-namespace {
-
 constexpr JsonField<LeftOutDocument> kLeftOutFields[] = {
     json_field<&LeftOutDocument::name>("name"),
     json_field<&LeftOutDocument::file>("file", FieldPresence::Optional),
