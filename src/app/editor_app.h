@@ -20,6 +20,7 @@
 #include "app/texture_cache.h"
 #include "app/theme.h"
 #include "app/tools.h"
+#include "app/workspace/crash_copy.h"
 #include "app/workspace/panel_groups.h"
 #include "base/version.h"
 #include "doc/model.h"
@@ -27,6 +28,7 @@
 #include "formats/html_setup.h"
 #include "net/ai_request.h"
 #include "platform/clipboard.h"
+#include "platform/file_lock.h"
 #include "platform/jump_list.h"
 
 namespace tavorline {
@@ -218,13 +220,22 @@ struct EditorApp {
     std::optional<std::size_t> selected_style;
     std::size_t quick_action_section = 2;
     double last_autosave = 0.0;  // seconds of the toolkit's input clock
-    // Frames the window drew for input, the frames settling after it
-    // included (set by the window before the auto-save rule runs), and their
-    // count when the last automatic save ran: frames drawn only for a timer
-    // change no document.
-    std::uint64_t input_frames = 0;
-    std::uint64_t autosave_input_frames = 0;
     std::uint64_t last_workspace_signature = 0;
+    // What the last auto-save wrote of each document.
+    CrashCopy crash_copy;
+    // The workspace's lock, held while this window owns the workspace; none
+    // when it could not be made (nothing to share it with) or in a
+    // screenshot run.
+    std::shared_ptr<FileLock> workspace_lock;
+    // Another window owns the workspace: this one neither restores nor writes it.
+    bool workspace_elsewhere = false;
+    // The unsaved documents of the session a "--new" start did not show:
+    // each auto-save keeps them in the workspace, after the tabs, so that the
+    // next start brings them back.
+    std::vector<Document> kept_documents;
+    // "Discard & Quit" was chosen: the unsaved tabs are left out of the
+    // workspace, so that the next start does not bring back what was thrown away.
+    bool unsaved_discarded = false;
     // The workspace file was refused at start and could not be kept beside
     // it: auto-save tries again to keep it before it writes over it.
     bool refused_workspace_unkept = false;

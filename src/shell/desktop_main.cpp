@@ -27,14 +27,15 @@ namespace tavorline {
 namespace {
 
 StartServices desktop_start_services() {
-    return StartServices{open_document_path, restore_saved_workspace, apply_workspace_preset};
+    return StartServices{open_document_path, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                         keep_last_session};
 }
 
 ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
     context.fonts = install_fonts(*ImGui::GetIO().Fonts);
     auto app = std::make_shared<EditorApp>(create_editor_state(options, desktop_start_services()));
     app->system_clipboard = std::make_shared<ToolkitClipboard>();
-    WorkspaceSaver saver{workspace_signature, autosave_workspace};
+    WorkspaceSaver saver{workspace_signature, workspace_documents_change, autosave_workspace};
 
     ShellHooks hooks;
     hooks.update = [app, saver, &context] {
@@ -54,7 +55,6 @@ ShellHooks create_editor(const LaunchOptions& options, WindowContext& context) {
         // The status line was drawn before the save: a message the save left
         // shows in the next frame.
         std::string status_before = app->status;
-        app->input_frames = context.input_frames;
         if (auto delay = run_autosave_rule(*app, ImGui::GetTime(), saver)) request_repaint(*delay);
         if (app->status != status_before) request_repaint(0.0);
     };

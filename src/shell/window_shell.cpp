@@ -399,7 +399,6 @@ Result<void> run_window_shell(const WindowOptions& options, const ShellCreator& 
         WindowContext& context = shell.context;
         std::vector<QueuedInput> frame_input = take_frame_input(shell.pending_input);
         const bool had_input = shell.input_seen || !frame_input.empty();
-        if (frame_follows_input(pacer, had_input)) ++shell.context.input_frames;
         shell.input_seen = false;
         context.dropped_items = std::move(shell.pending_drops);
         shell.pending_drops.clear();

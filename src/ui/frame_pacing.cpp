@@ -112,12 +112,6 @@ void write_layout_memory() {
     else g.IO.WantSaveIniSettings = true;
 }
 
-bool frame_follows_input(FramePacer& pacer, bool had_input) {
-    if (had_input) pacer.settling_input = true;
-    else if (pacer.frames_owed == 0) pacer.settling_input = false;
-    return pacer.settling_input;
-}
-
 void note_frame(FramePacer& pacer, bool had_input, const ToolkitSummary& summary) {
     const bool changed = summary.pending || summary.hash != pacer.last_hash;
     pacer.last_hash = summary.hash;

@@ -47,12 +47,7 @@ struct FramePacer {
     int frames_owed = 0;
     int settling_run = 0;
     std::uint64_t last_hash = 0;
-    bool settling_input = false;  // the frames owed settle after input, not after a timer's frame
 };
-
-// Before drawing a frame: whether it is drawn for input or settles after
-// input, rather than for a timer (or settling after one).
-bool frame_follows_input(FramePacer& pacer, bool had_input);
 
 // Counts one drawn frame: `had_input` when the frame was given input.
 void note_frame(FramePacer& pacer, bool had_input, const ToolkitSummary& summary);

@@ -83,9 +83,6 @@ struct WindowContext {
     bool close_requested = false;    // the window's close button or the system asked to close
     bool cancel_close = false;       // set by the layout to keep the window open
     std::optional<double> repaint_after;  // seconds; the soonest request of this frame
-    // Frames drawn for input so far, this one included, with the frames that
-    // settle after it; not those drawn only for a timer.
-    std::uint64_t input_frames = 0;
     std::shared_ptr<CaptureRequest> capture_request;
     bool separate_system_windows = false;  // extra windows open as their own system windows
     std::optional<bool> set_fullscreen;    // enter or leave full screen after this frame

@@ -29,6 +29,7 @@
 #include "../support/damaged_jpegs.h"
 #include "../support/states.h"
 #include "files_fixture.h"
+#include "workspace_files_fixture.h"
 #include "json_document_fixture.h"
 
 namespace tavorline {
@@ -36,58 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using K = PanelKind;
-
-// Points APPDATA at a fresh folder for each test and puts the environment
-// back afterwards.
-class WorkspaceFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-        }
-        char pattern[] = "/tmp/tavorline-workspace-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        ::setenv("APPDATA", root_.c_str(), 1);
-    }
-
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
-        std::error_code error;
-        fs::permissions(root_ / "Tavorline", fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(root_, error);
-        set_theme_probe_answer_for_testing(false);
-    }
-
-    fs::path folder() const { return root_ / "Tavorline"; }
-    fs::path file() const { return folder() / "workspace.json"; }
-
-    std::string file_text() const {
-        std::ifstream in(file(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    void put_file(const std::string& text) const {
-        fs::create_directories(folder());
-        std::ofstream(file(), std::ios::binary) << text;
-    }
-
-    // The saved text of a state, as the writer makes it.
-    static std::string text_of(const EditorApp& app, bool with_documents) {
-        auto text = serialize_workspace_snapshot(build_workspace_snapshot(app, with_documents));
-        EXPECT_TRUE(text.ok());
-        return text.ok() ? text.value() : std::string();
-    }
-
-    fs::path root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST_F(WorkspaceFiles, ConfigPathIsTheProgramFolderFile) {
     EXPECT_EQ(workspace_config_path(), file());
@@ -256,6 +205,14 @@ TEST_F(WorkspaceFiles, TheLeftOutWarningIsNewsOnceForEachSet) {
     ASSERT_EQ(run_file_action(app, OpenFileAction{path.string()}).result, FileActionResult::Opened);
     ASSERT_TRUE(app.status.starts_with("Opened " + path.string() + " as a flat picture: its layer data is damaged"))
         << app.status;
+    // Unchanged, its file holds it: left out without a word.
+    app.status = "Opened";
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Opened");
+    ASSERT_TRUE(deserialize_workspace_snapshot(file_text()).ok());
+    EXPECT_EQ(deserialize_workspace_snapshot(file_text())->left_out_documents.size(), 1u);
+
+    app.doc.dirty = true;  // as an edit leaves it
     const std::string one =
         "Auto-save left out large.lx.png: the open documents pass the 4500000-byte limit of the workspace; save it "
         "to keep it";
@@ -339,14 +296,6 @@ TEST_F(WorkspaceFiles, ARestoredDocumentNamedByBytesSavesToItsOwnFile) {
 }
 
 // The program's working folder while it lives; the old one back afterwards.
-struct WorkingFolder {
-    fs::path before = fs::current_path();
-    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
-    ~WorkingFolder() { fs::current_path(before); }
-};
-
-Obj red_box() { return new_object(Rect{{1, 1}, {9, 9}, 0.0f, true}, opaque(200, 10, 10), std::nullopt); }
-
 // A file opened by a relative name is kept by its absolute path: restored
 // by a start in another folder, Ctrl+S writes its own file, and a file of
 // the same name in that folder stays as it was (a UTF-8 name and one that
@@ -478,6 +427,7 @@ TEST_F(WorkspaceFiles, ALargeDocumentLeavesTheOthersTheirCrashCopy) {
     switch_document(saved, 1);
     saved.doc.file_path = saved.current_file_path = "/art/photo.lx.png";
     saved.doc.pages[0].layers[0].objects.push_back(big_photo());
+    saved.doc.dirty = true;
     saved.status = "Moved 1 object";
     autosave_workspace(saved);
     const std::string notice = "Restored previous session; not restored: photo.lx.png (too large for the workspace)";
@@ -544,7 +494,7 @@ TEST_F(WorkspaceFiles, TheRestoreNamesTenLeftOutDocumentsAtMost) {
 TEST_F(WorkspaceFiles, ScreenshotRunsWriteNothing) {
     EditorApp app = test_app_state();
     app.screenshot_path = "/tmp/shot.png";
-    WorkspaceSaver saver{workspace_signature, autosave_workspace};
+    WorkspaceSaver saver{workspace_signature, workspace_documents_change, autosave_workspace};
     run_autosave_rule(app, 10.0, saver);
     run_save_hook(app, saver);
     EXPECT_FALSE(fs::exists(folder()));

@@ -29,20 +29,6 @@ TEST(FramePacing, InputOwesAFrameAndAChangingToolkitMoreUpToALimit) {
     EXPECT_EQ(pacer.frames_owed, 1);
 }
 
-// The frames that settle after input may still change documents; those
-// drawn for a timer (and settling after it) do not count as input.
-TEST(FramePacing, FramesSettlingAfterInputCountAsInputOnesAfterATimerDoNot) {
-    FramePacer pacer;
-    EXPECT_TRUE(frame_follows_input(pacer, true));
-    note_frame(pacer, true, {1, false});
-    EXPECT_TRUE(frame_follows_input(pacer, false)) << "owed by the input";
-    note_frame(pacer, false, {1, false});
-    EXPECT_FALSE(frame_follows_input(pacer, false)) << "a deadline's frame";
-    note_frame(pacer, false, {2, false});
-    ASSERT_EQ(pacer.frames_owed, 1);
-    EXPECT_FALSE(frame_follows_input(pacer, false)) << "settling after the deadline's frame";
-}
-
 // A popup opened by a click is measured in one frame and drawn in the next:
 // the frames the pacer asks for after the click end with it on screen.
 TEST(FramePacing, APopupOpenedByInputIsDrawnBeforeTheFramesStop) {

@@ -17,6 +17,7 @@
 #include "formats/export.h"
 #include "formats/file_kinds.h"
 #include "formats/layered_png.h"
+#include "platform/resolved_path.h"
 
 namespace tavorline {
 
@@ -71,7 +72,7 @@ std::string open_status(const std::string& path, OpenFidelity fidelity, std::str
 bool same_document_path(std::string_view a, std::string_view b) { return components_of(a) == components_of(b); }
 
 std::string kept_file_path(const EditorApp& app, std::string_view path) {
-    return absolute_path_in(app.start_folder, path);
+    return resolved_file_path(absolute_path_in(app.start_folder, path));
 }
 
 bool add_recent_document(EditorApp& app, const std::string& path) {

@@ -162,9 +162,11 @@ bool same_document_path(std::string_view a, std::string_view b);
 bool add_recent_document(EditorApp& app, const std::string& path);
 
 // The path as the editor keeps it for a tab, the recent list and the
-// workspace: absolute against the folder the program started in, with its
-// bytes as they are (`absolute_path_in`). Opens and saves keep this form, so
-// a document restored in another folder still names its own file.
+// workspace: absolute against the folder the program started in, its
+// folder resolved ("." and ".." out, links followed) and the file's own
+// name kept as its bytes (`resolved_file_path`). Opens and saves keep this
+// form, so a document restored in another folder, or after a folder on the
+// way was renamed or relinked, still names its own file.
 std::string kept_file_path(const EditorApp& app, std::string_view path);
 
 // The ".lx.png" name proposed when a partly read file is saved: the file's

@@ -75,6 +75,8 @@ void quit_prompt_discard(EditorApp& app) {
     app.save_all_pending = false;
     app.unsaved_changes_visible = false;
     app.quit_confirmed = true;
+    // Thrown away: the workspace must not bring the edits back.
+    app.unsaved_discarded = true;
 }
 
 void quit_prompt_cancel(EditorApp& app) {

@@ -42,7 +42,8 @@ std::string quit_prompt_flat_line(const EditorApp& app);
 // "Save All & Quit". True when everything is saved and the prompt asks to
 // quit; false when Save All failed (status set) or waits for the browser.
 bool quit_prompt_save_all(EditorApp& app);
-// "Discard & Quit": quitting is confirmed with the documents left as they are.
+// "Discard & Quit": quitting is confirmed with the documents left as they
+// are, and the workspace keeps none of the unsaved ones.
 void quit_prompt_discard(EditorApp& app);
 // "Cancel".
 void quit_prompt_cancel(EditorApp& app);

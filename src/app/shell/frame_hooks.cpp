@@ -14,37 +14,40 @@ bool some_document_dirty(const EditorApp& app) {
 
 namespace {
 
-// A dirty document has changes the last save may not hold: input came
-// since the frame that made it.
-bool documents_pending(const EditorApp& app) {
-    return some_document_dirty(app) && app.input_frames != app.autosave_input_frames;
+bool writes_workspace(const EditorApp& app) { return !app.screenshot_path && !app.workspace_elsewhere; }
+
+// How long after the last save a change still unwritten is due; nothing
+// when everything is written.
+std::optional<double> pending_spacing(const EditorApp& app, const WorkspaceSaver& saver) {
+    DocumentsChange change = saver.documents_change ? saver.documents_change(app) : DocumentsChange::None;
+    if (change == DocumentsChange::Session) return kSessionSaveSpacing;
+    if (change == DocumentsChange::Edited || saver.signature(app) != app.last_workspace_signature) {
+        return kAutosaveSpacing;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<double> run_autosave_rule(EditorApp& app, double now, const WorkspaceSaver& saver) {
-    std::uint64_t signature = saver.signature(app);
     bool dirty = some_document_dirty(app);
     if (app.any_document_dirty != dirty) app.any_document_dirty = dirty;
+    if (!writes_workspace(app)) return std::nullopt;
 
-    bool writes_allowed = !app.screenshot_path.has_value();
-    bool changed = documents_pending(app) || signature != app.last_workspace_signature;
-    if (writes_allowed && changed && now - app.last_autosave >= kAutosaveSpacing) {
+    std::optional<double> spacing = pending_spacing(app, saver);
+    if (!spacing) return std::nullopt;
+    if (now - app.last_autosave >= *spacing) {
         app.last_autosave = now;
         app.last_workspace_signature = saver.signature(app);
-        app.autosave_input_frames = app.input_frames;
         saver.save(app);
+        spacing = pending_spacing(app, saver);
+        if (!spacing) return std::nullopt;
     }
-    if (!writes_allowed) return std::nullopt;
-
-    if (saver.signature(app) != app.last_workspace_signature || documents_pending(app)) {
-        return std::max(app.last_autosave + kAutosaveSpacing - now, 0.0);
-    }
-    return std::nullopt;
+    return std::max(app.last_autosave + *spacing - now, 0.0);
 }
 
 void run_save_hook(EditorApp& app, const WorkspaceSaver& saver) {
-    if (app.screenshot_path) return;
+    if (!writes_workspace(app)) return;
     saver.save(app);
 }
 

@@ -187,11 +187,19 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     // A restore that fails says so only when it matters (a refused file kept
     // aside): that outranks every other start message.
     std::optional<std::string> restore_notice;
-    if (!options.new_document && !options.screenshot && services.restore_workspace) {
+    // A screenshot run neither reads nor writes the workspace.
+    const bool owned = options.screenshot || !services.claim_workspace || services.claim_workspace(app);
+    if (!owned) {
+        restore_notice = app.status;
+    } else if (!options.screenshot) {
         std::string status_before = app.status;
-        restored = services.restore_workspace(app);
+        if (!options.new_document && services.restore_workspace) {
+            restored = services.restore_workspace(app);
+        } else if (options.new_document && services.keep_last_session) {
+            services.keep_last_session(app);
+        }
         // A restore that says more than its greeting (documents it could
-        // not bring back) is such a notice too.
+        // not bring back), and what "--new" kept, is such a notice too.
         if (app.status != status_before && (!restored || app.status != kRestoredSessionStatus)) {
             restore_notice = app.status;
         }

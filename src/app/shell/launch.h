@@ -71,12 +71,20 @@ struct StartServices {
     std::function<bool(EditorApp&)> restore_workspace;
     // Arranges the panels as the named workspace preset.
     std::function<void(EditorApp&, const std::string&)> apply_workspace_preset;
+    // Takes the saved workspace for this window; false when another window
+    // owns it (its status then says so). Absent: the workspace is this window's.
+    std::function<bool(EditorApp&)> claim_workspace;
+    // For "--new": keeps the last session's unsaved documents for the next
+    // start, saying so in the status.
+    std::function<void(EditorApp&)> keep_last_session;
 };
 
 inline constexpr const char* kRestoredSessionStatus = "Restored previous session";
 
 // Builds the editor's state from the options: demo, welcome, panel mode,
-// about, "--state", the saved workspace (unless "--new" or a screenshot run),
+// about, "--state", the saved workspace (unless "--new" or a screenshot run;
+// "--new" keeps the last session's unsaved documents for the next start,
+// and a window that finds the workspace owned by another leaves it alone),
 // and then the file from the command line, so that it stays open as the
 // active tab even when the workspace brought its own documents. A file that
 // cannot be opened gives the status "Could not open {path}: {error}".

@@ -28,6 +28,7 @@
 #include "formats/file_kinds.h"
 #include "platform/atomic_file.h"
 #include "platform/config_folder.h"
+#include "platform/file_lock.h"
 #include "platform/path_walk.h"
 
 namespace tavorline {
@@ -43,14 +44,26 @@ float finite_or(float value, float start) { return std::isfinite(value) ? value 
 Vec2f finite_or(Vec2f value, Vec2f start) { return {finite_or(value.x, start.x), finite_or(value.y, start.y)}; }
 
 // The documents as the snapshot holds them: the open tabs in order, the
-// active one from the working copy. Pointers only: nothing is copied.
-std::vector<const Document*> documents_to_save(const EditorApp& app) {
+// active one from the working copy (after "Discard & Quit" only those
+// without unsaved changes), then those kept for a later start. Pointers
+// only: nothing is copied.
+struct SavedDocuments {
     std::vector<const Document*> documents;
-    documents.reserve(app.documents.size());
+    std::size_t active = 0;
+};
+
+SavedDocuments documents_to_save(const EditorApp& app) {
+    SavedDocuments saved;
+    saved.documents.reserve(app.documents.size() + app.kept_documents.size());
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
-        documents.push_back(&tab_document(app, i));
+        const Document& doc = tab_document(app, i);
+        if (app.unsaved_discarded && doc.dirty) continue;
+        if (i < app.active_document) ++saved.active;
+        saved.documents.push_back(&doc);
     }
-    return documents;
+    if (!saved.documents.empty()) saved.active = std::min(saved.active, saved.documents.size() - 1);
+    for (const Document& doc : app.kept_documents) saved.documents.push_back(&doc);
+    return saved;
 }
 
 std::string layout_text(const EditorApp& app) {
@@ -208,15 +221,15 @@ std::string shown_name(const LeftOutDocument& entry) {
     return entry.file ? shown_file_name(*entry.file) : entry.name;
 }
 
-// The documents of a snapshot as open tabs. `partly_read` marks those that
-// were read only in part (by index); without it, as from an older file, an
-// SVG is marked, being only ever read in part. A document whose file is
-// kept by a relative name (an older editor's) is not tied to it any more:
-// which folder that name meant is not known, and writing it into this
-// start's folder could replace another file. Such a document stays
-// modified, so that Save asks where it goes; their names are given back.
-std::vector<std::string> restore_documents(EditorApp& app, std::vector<Document> documents, std::uint64_t active_doc,
-                                           const std::optional<std::vector<std::uint64_t>>& partly_read) {
+// Ties the documents of a snapshot to their files again. `partly_read`
+// marks those that were read only in part (by index); without it, as from
+// an older file, an SVG is marked, being only ever read in part. A document
+// whose file is kept by a relative name (an older editor's) is not tied to
+// it any more: which folder that name meant is not known, and writing it
+// into this start's folder could replace another file. Such a document
+// stays modified, so that Save asks where it goes; their names are given back.
+std::vector<std::string> tie_documents_to_files(EditorApp& app, std::vector<Document>& documents,
+                                                const std::optional<std::vector<std::uint64_t>>& partly_read) {
     std::vector<std::string> untied;
     for (std::size_t i = 0; i < documents.size(); ++i) {
         Document& doc = documents[i];
@@ -232,6 +245,14 @@ std::vector<std::string> restore_documents(EditorApp& app, std::vector<Document>
                                         : file_kind_from_path(*doc.file_path) == FileKind::Svg;
         if (marked) mark_partly_read(app, *doc.file_path);
     }
+    return untied;
+}
+
+// The documents of a snapshot as open tabs, tied to their files; the names
+// of those no longer tied are given back.
+std::vector<std::string> restore_documents(EditorApp& app, std::vector<Document> documents, std::uint64_t active_doc,
+                                           const std::optional<std::vector<std::uint64_t>>& partly_read) {
+    std::vector<std::string> untied = tie_documents_to_files(app, documents, partly_read);
     std::size_t count = documents.size();
     std::size_t active = static_cast<std::size_t>(std::min<std::uint64_t>(active_doc, count - 1));
     app.documents = std::move(documents);
@@ -289,10 +310,10 @@ WorkspaceSnapshot build_workspace_snapshot(const EditorApp& app, bool with_docum
     snapshot.snap_to_objects = app.snap_to_objects;
     snapshot.infinite_canvas = app.infinite_canvas;
     if (with_documents) {
-        std::vector<const Document*> documents = documents_to_save(app);
-        for (const Document* doc : documents) snapshot.documents.push_back(clone_document(*doc));
-        snapshot.active_doc = app.active_document;
-        if (std::vector<std::uint64_t> tabs = partly_read_tabs(app, documents); !tabs.empty()) {
+        SavedDocuments saved = documents_to_save(app);
+        for (const Document* doc : saved.documents) snapshot.documents.push_back(clone_document(*doc));
+        snapshot.active_doc = saved.active;
+        if (std::vector<std::uint64_t> tabs = partly_read_tabs(app, saved.documents); !tabs.empty()) {
             snapshot.partly_read_documents = std::move(tabs);
         }
     }
@@ -319,6 +340,38 @@ void report_autosave(EditorApp& app, std::string message, bool failure) {
     app.autosave_report = std::move(message);
 }
 
+// The crash copy of `documents` as they stand: the text of a document
+// unchanged since the last save is taken from it, only the others are
+// written. Each document keeps the open id that tells a tab from the next.
+CrashCopy copy_for_workspace(CrashCopy& last, const SavedDocuments& saved, bool discarding) {
+    CrashCopy next;
+    next.written = true;
+    next.active = saved.active;
+    next.discarding = discarding;
+    next.documents.reserve(saved.documents.size());
+    for (const Document* doc : saved.documents) {
+        auto same = std::find_if(last.documents.begin(), last.documents.end(), [&](const CrashCopyDocument& entry) {
+            return entry.open_id == doc->open_id.value && entry.doc == *doc;
+        });
+        if (same != last.documents.end()) {
+            CrashCopyDocument entry = std::move(*same);
+            // Taken: a second tab holding an equal document writes its own.
+            last.documents.erase(same);
+            entry.doc = *doc;
+            next.documents.push_back(std::move(entry));
+            continue;
+        }
+        CrashCopyDocument entry;
+        entry.open_id = doc->open_id.value;
+        entry.doc = *doc;
+        Result<std::optional<std::string>> text = workspace_document_text(*doc, kWorkspaceTextLimit);
+        if (text) entry.text = std::move(*text);
+        else entry.refusal = text.error();
+        next.documents.push_back(std::move(entry));
+    }
+    return next;
+}
+
 }  // namespace
 
 void autosave_workspace(EditorApp& app) {
@@ -339,34 +392,49 @@ void autosave_workspace(EditorApp& app) {
         app.refused_workspace_unkept = false;
     }
     WorkspaceSnapshot layout = build_workspace_snapshot(app, false);
-    const std::vector<const Document*> documents = documents_to_save(app);
+    const SavedDocuments saved = documents_to_save(app);
+    const std::vector<const Document*>& documents = saved.documents;
     if (std::vector<std::uint64_t> tabs = partly_read_tabs(app, documents); !tabs.empty()) {
         layout.partly_read_documents = std::move(tabs);
     }
-    std::string full;
-    Result<std::vector<std::size_t>> written =
-        write_workspace_snapshot_within(layout, documents, app.active_document, kWorkspaceTextLimit, full);
+    // What is written now is what the next save compares with, whether the
+    // file write succeeds or not: the attempt counts as the save of this moment.
+    app.crash_copy = copy_for_workspace(app.crash_copy, saved, app.unsaved_discarded);
     std::optional<std::string> skipped;
-    if (!written) {
+    std::vector<std::optional<std::string_view>> texts;
+    texts.reserve(documents.size());
+    for (const CrashCopyDocument& entry : app.crash_copy.documents) {
+        if (entry.refusal && !skipped) skipped = *entry.refusal;
+        texts.push_back(entry.text ? std::optional<std::string_view>(*entry.text) : std::nullopt);
+    }
+    std::string full;
+    std::vector<std::size_t> left_out;
+    if (skipped) {
         // Rather the layout than nothing, and never an emptied file.
-        skipped = written.error();
         full = layout_text(app);
+    } else {
+        left_out = write_workspace_snapshot_from_texts(layout, documents, texts, saved.active, kWorkspaceTextLimit, full);
     }
 
-    if (Result<void> saved = write_workspace_file(full); !saved) {
-        report_autosave(app, fmt::format("Auto-save failed: {}", saved.error()), true);
+    if (Result<void> written = write_workspace_file(full); !written) {
+        report_autosave(app, fmt::format("Auto-save failed: {}", written.error()), true);
         return;
     }
     if (skipped) {
         report_autosave(app, fmt::format("Workspace auto-saved (documents skipped: {})", *skipped), false);
     } else {
         app.autosave_report.clear();
-        // Documents left out have no crash copy: a warning, shown over
-        // whatever the line holds the first time these are left out.
+        // Documents left out with unsaved changes have no crash copy: a
+        // warning, shown over whatever the line holds the first time these
+        // are left out. Those their file holds lose nothing.
+        std::vector<std::string> names;
+        for (std::size_t index : left_out) {
+            if (documents[index]->dirty || !documents[index]->file_path) {
+                names.push_back(shown_name(left_out_document(*documents[index])));
+            }
+        }
         std::string warning;
-        if (!written->empty()) {
-            std::vector<std::string> names;
-            for (std::size_t index : *written) names.push_back(shown_name(left_out_document(*documents[index])));
+        if (!names.empty()) {
             const char* them = names.size() == 1 ? "it" : "them";
             warning = fmt::format(
                 "Auto-save left out {}: the open documents pass the {}-byte limit of the workspace; save {} to keep {}",
@@ -376,6 +444,29 @@ void autosave_workspace(EditorApp& app) {
         app.autosave_left_out = std::move(warning);
     }
     app.any_document_dirty = some_document_dirty(app);
+}
+
+DocumentsChange workspace_documents_change(const EditorApp& app) {
+    const CrashCopy& copy = app.crash_copy;
+    if (!copy.written) return DocumentsChange::Session;
+    const SavedDocuments saved = documents_to_save(app);
+    if (saved.documents.size() != copy.documents.size() || saved.active != copy.active ||
+        app.unsaved_discarded != copy.discarding) {
+        return DocumentsChange::Session;
+    }
+    bool edited = false;
+    for (std::size_t i = 0; i < saved.documents.size(); ++i) {
+        const Document& doc = *saved.documents[i];
+        const CrashCopyDocument& entry = copy.documents[i];
+        if (doc.open_id.value != entry.open_id || doc.dirty != entry.doc.dirty ||
+            doc.file_path != entry.doc.file_path || doc.name != entry.doc.name) {
+            return DocumentsChange::Session;
+        }
+        // Most of a document is shared with the copy written: only what
+        // changed since is compared by value.
+        if (!edited && !(doc == entry.doc)) edited = true;
+    }
+    return edited ? DocumentsChange::Edited : DocumentsChange::None;
 }
 
 void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
@@ -445,6 +536,60 @@ bool restore_saved_workspace(EditorApp& app) {
     }
     apply_workspace_snapshot(app, std::move(*snapshot));
     return true;
+}
+
+std::filesystem::path workspace_lock_path(const std::filesystem::path& workspace) {
+    return workspace.parent_path() / "workspace.lock";
+}
+
+bool claim_workspace(EditorApp& app) {
+    std::optional<std::filesystem::path> path = workspace_config_path();
+    if (!path) return true;
+    LockAttempt attempt = try_lock_file(workspace_lock_path(*path).string());
+    if (attempt.held_elsewhere) {
+        app.workspace_elsewhere = true;
+        app.status = kWorkspaceElsewhereStatus;
+        return false;
+    }
+    // A lock that cannot be made (a read-only folder) leaves nothing to
+    // share the workspace with: it is written as before.
+    app.workspace_lock = std::move(attempt.lock);
+    return true;
+}
+
+void keep_last_session(EditorApp& app) {
+    std::optional<std::filesystem::path> path = workspace_config_path();
+    if (!path) return;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*path, error)) return;
+    std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (error || size == 0) return;
+    Result<WorkspaceSnapshot> snapshot = read_workspace_file(*path, size);
+    if (!snapshot) {
+        keep_refused_workspace(app, *path, snapshot.error());
+        return;
+    }
+    // Those without unsaved changes are on disk already; the others (with
+    // those an earlier "--new" start kept, which are unsaved too) stay.
+    std::vector<Document> kept;
+    std::optional<std::vector<std::uint64_t>> kept_marks;
+    const std::optional<std::vector<std::uint64_t>>& marks = snapshot->partly_read_documents;
+    if (marks) kept_marks.emplace();
+    for (std::size_t i = 0; i < snapshot->documents.size(); ++i) {
+        if (!snapshot->documents[i].dirty) continue;
+        if (marks && std::find(marks->begin(), marks->end(), i) != marks->end()) kept_marks->push_back(kept.size());
+        kept.push_back(std::move(snapshot->documents[i]));
+    }
+    if (kept.empty()) return;
+    (void)tie_documents_to_files(app, kept, kept_marks);
+    std::vector<std::string> names;
+    for (Document& doc : kept) {
+        doc.open_id.value = app.next_document_id++;
+        names.push_back(shown_name(left_out_document(doc)));
+    }
+    app.status = fmt::format("New session; the last session's unsaved {} {} kept for the next start without --new",
+                             listed_names(names), kept.size() == 1 ? "is" : "are");
+    app.kept_documents = std::move(kept);
 }
 
 }  // namespace tavorline

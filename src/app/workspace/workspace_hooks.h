@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/workspace/crash_copy.h"
 #include "app/workspace/presets.h"
 #include "app/workspace/workspace_snapshot.h"
 
@@ -89,5 +90,32 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot);
 // holds: "The saved workspace was refused ({why}); it is kept as {path}".
 // When it cannot be moved, the status says so and auto-save leaves it.
 bool restore_saved_workspace(EditorApp& app);
+
+// What the documents that the workspace would hold now differ in from what
+// the last auto-save wrote (`autosave_workspace` records it): nothing, only
+// their content, or what comes back at the next start (the tabs, their
+// files, names and unsaved state, the active tab, a discard). Before the
+// first auto-save of the process: the latter.
+DocumentsChange workspace_documents_change(const EditorApp& app);
+
+inline constexpr const char* kWorkspaceElsewhereStatus =
+    "Another Tavorline window is using this workspace; this window's documents are not kept in it";
+
+// Where the lock of the workspace's owner lies: "workspace.lock" beside it.
+std::filesystem::path workspace_lock_path(const std::filesystem::path& workspace);
+
+// Takes the workspace for this window: true when it is this window's to
+// restore and write. While another window holds it, false, with
+// `workspace_elsewhere` set and the status saying so; the lock goes with
+// the process that holds it, however it ends.
+bool claim_workspace(EditorApp& app);
+
+// For a "--new" start: the documents with unsaved changes in the saved
+// workspace (with those an earlier such start kept) are kept in
+// `kept_documents`, unshown, so that the auto-saves of this run keep them
+// for the next start, and the status names them: "New session; the last
+// session's unsaved plain.lx.png is kept for the next start without --new".
+// A file the editor refuses is kept beside, as the restore does.
+void keep_last_session(EditorApp& app);
 
 }  // namespace tavorline

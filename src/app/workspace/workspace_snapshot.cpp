@@ -323,27 +323,43 @@ Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
     return write_snapshot_text(layout, part, byte_limit, out);
 }
 
+Result<std::optional<std::string>> workspace_document_text(const Document& doc, std::size_t byte_limit) {
+    if (bitmap_text_lower_bound(doc) > byte_limit) return std::optional<std::string>();
+    std::string text;
+    {
+        JsonWriter writer(text);
+        if (Result<void> written = write_document(writer, doc); !written) return make_error(written.error());
+    }
+    if (text.size() > byte_limit) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(text));
+}
+
 Result<std::vector<std::size_t>> write_workspace_snapshot_within(const WorkspaceSnapshot& layout,
                                                                  std::span<const Document* const> documents,
                                                                  std::uint64_t active_doc, std::size_t byte_limit,
                                                                  std::string& out) {
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(documents.size());
+    for (const Document* doc : documents) {
+        Result<std::optional<std::string>> text = workspace_document_text(*doc, byte_limit);
+        if (!text) return make_error(text.error());
+        texts.push_back(std::move(*text));
+    }
+    std::vector<std::optional<std::string_view>> views;
+    views.reserve(texts.size());
+    for (const std::optional<std::string>& text : texts) {
+        views.push_back(text ? std::optional<std::string_view>(*text) : std::nullopt);
+    }
+    return write_workspace_snapshot_from_texts(layout, documents, views, active_doc, byte_limit, out);
+}
+
+std::vector<std::size_t> write_workspace_snapshot_from_texts(const WorkspaceSnapshot& layout,
+                                                             std::span<const Document* const> documents,
+                                                             std::span<const std::optional<std::string_view>> texts,
+                                                             std::uint64_t active_doc, std::size_t byte_limit,
+                                                             std::string& out) {
     const std::size_t start = out.size();
     const std::vector<std::uint64_t> marks = partly_read_within(layout, documents.size());
-
-    // Each document's text, written once; none for one that cannot fit
-    // whatever else is left out.
-    std::vector<std::optional<std::string>> texts(documents.size());
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        if (bitmap_text_lower_bound(*documents[i]) > byte_limit) continue;
-        std::string text;
-        {
-            JsonWriter writer(text);
-            if (Result<void> written = write_document(writer, *documents[i]); !written) {
-                return make_error(written.error());
-            }
-        }
-        if (text.size() <= byte_limit) texts[i] = std::move(text);
-    }
 
     std::vector<bool> kept(documents.size());
     for (std::size_t i = 0; i < documents.size(); ++i) kept[i] = texts[i].has_value();
@@ -376,29 +392,33 @@ Result<std::vector<std::size_t>> write_workspace_snapshot_within(const Workspace
         (void)write_snapshot_text(layout, part, std::nullopt, out);
     };
 
-    // The largest go first, ties in tab order. A first choice by the
-    // lengths alone (the layout, the texts and the commas between them),
-    // which the whole text cannot be shorter than; then the text is put
-    // together and measured until it fits, as the names of the documents
-    // left out (and the other lists) take room too.
-    std::vector<std::size_t> by_size;
+    // First those their files hold (they reopen from there), then those
+    // with unsaved changes; within each, the largest first, ties in tab
+    // order. A first choice by the lengths alone (the layout, the texts and
+    // the commas between them), which the whole text cannot be shorter than;
+    // then the text is put together and measured until it fits, as the names
+    // of the documents left out (and the other lists) take room too.
+    std::vector<std::size_t> order;
     for (std::size_t i = 0; i < documents.size(); ++i) {
-        if (kept[i]) by_size.push_back(i);
+        if (kept[i]) order.push_back(i);
     }
-    std::stable_sort(by_size.begin(), by_size.end(),
-                     [&](std::size_t a, std::size_t b) { return texts[a]->size() > texts[b]->size(); });
+    auto on_disk = [&](std::size_t i) { return !documents[i]->dirty && documents[i]->file_path.has_value(); };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (on_disk(a) != on_disk(b)) return on_disk(a);
+        return texts[a]->size() > texts[b]->size();
+    });
     std::string layout_alone;
     (void)write_snapshot_text(layout, DocumentsPart{}, std::nullopt, layout_alone);
     std::size_t estimate = layout_alone.size();
-    for (std::size_t i : by_size) estimate += texts[i]->size() + 1;
+    for (std::size_t i : order) estimate += texts[i]->size() + 1;
     std::size_t next = 0;
-    while (estimate - 1 > byte_limit && next < by_size.size()) {
-        estimate -= texts[by_size[next]]->size() + 1;
-        kept[by_size[next++]] = false;
+    while (estimate - 1 > byte_limit && next < order.size()) {
+        estimate -= texts[order[next]]->size() + 1;
+        kept[order[next++]] = false;
     }
     put_together(true);
-    while (out.size() - start > byte_limit && next < by_size.size()) {
-        kept[by_size[next++]] = false;
+    while (out.size() - start > byte_limit && next < order.size()) {
+        kept[order[next++]] = false;
         put_together(true);
     }
     // With the layout alone still too long, the names go too.

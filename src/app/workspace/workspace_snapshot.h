@@ -117,18 +117,35 @@ Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
 
 // Writes the snapshot as `write_workspace_snapshot` does (without the
 // layout's own `left_out_documents`), within `byte_limit` bytes: when the
-// documents do not all fit, the largest are left out, one after another,
-// until the rest do, and are named in `left_out_documents`. A document whose
-// bitmaps alone pass the limit is left out unwritten; each other is written
-// once, into a text of its own that the snapshot is put together from. The
-// active index follows its document; when that one is left out, it goes to
-// the first document kept after it, else the last one kept. Gives the
-// indices (into `documents`, ascending) of those left out; a document the
-// writer refuses fails the call with its error, leaving `out` as it was.
+// documents do not all fit, documents are left out, one after another,
+// until the rest do, and are named in `left_out_documents`: first those
+// their file holds (no unsaved changes, tied to a file), then those with
+// unsaved changes, the largest first within each (ties in tab order). A
+// document whose bitmaps alone pass the limit is left out unwritten; each
+// other is written once, into a text of its own that the snapshot is put
+// together from. The active index follows its document; when that one is
+// left out, it goes to the first document kept after it, else the last one
+// kept. Gives the indices (into `documents`, ascending) of those left out; a
+// document the writer refuses fails the call with its error, leaving `out`
+// as it was.
 Result<std::vector<std::size_t>> write_workspace_snapshot_within(const WorkspaceSnapshot& layout,
                                                                  std::span<const Document* const> documents,
                                                                  std::uint64_t active_doc, std::size_t byte_limit,
                                                                  std::string& out);
+
+// A document's text as the snapshot holds it; none when it cannot fit
+// within `byte_limit` (its bitmaps alone pass it, and are not written), the
+// writer's error when it refuses the document.
+Result<std::optional<std::string>> workspace_document_text(const Document& doc, std::size_t byte_limit);
+
+// `write_workspace_snapshot_within` with each document's text written
+// already (`workspace_document_text`; none for one that cannot fit), so
+// that an unchanged document is not written again.
+std::vector<std::size_t> write_workspace_snapshot_from_texts(const WorkspaceSnapshot& layout,
+                                                             std::span<const Document* const> documents,
+                                                             std::span<const std::optional<std::string_view>> texts,
+                                                             std::uint64_t active_doc, std::size_t byte_limit,
+                                                             std::string& out);
 
 // How the left-out list names the document.
 LeftOutDocument left_out_document(const Document& doc);
