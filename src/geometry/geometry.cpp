@@ -243,9 +243,27 @@ void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b) {
         void operator()(Slice& s) const { s.min = lo; s.max = lo + size; }
         void operator()(Ellipse& s) const { s.center = lo + size / 2.0f; s.radius = size / 2.0f; }
         void operator()(Line& s) const { s.a = lo; s.b = hi; }
+        // A polygon cannot be stretched: its vertex box (its bounds) is
+        // scaled evenly into the box and centred there, so fitting it to its
+        // own bounds changes nothing and an align only moves it.
         void operator()(Polygon& s) const {
-            s.center = lo + size / 2.0f;
-            s.radius = std::min(size.x, size.y) / 2.0f;
+            // The vertex box at radius ±1 about the origin; the box grows
+            // with the radius, star points included.
+            const float sign = s.radius < 0.0f ? -1.0f : 1.0f;
+            std::optional<Bounds> unit;
+            for (Vec2f p : polygon_points(0.0f, 0.0f, sign, s.sides, s.star_inner, s.angle_rad)) include(unit, p);
+            const Vec2f extent = unit ? unit->max - unit->min : Vec2f{};
+            if (!(extent.x > kFloatEpsilon) || !(extent.y > kFloatEpsilon)) {
+                s.center = lo + size / 2.0f;
+                s.radius = std::min(size.x, size.y) / 2.0f;
+                return;
+            }
+            float radius = std::min(size.x / extent.x, size.y / extent.y);
+            // The box read back from the outline differs in the last bits:
+            // a box of the same size keeps the radius exactly.
+            if (std::fabs(radius - std::fabs(s.radius)) <= 1e-5f * radius) radius = std::fabs(s.radius);
+            s.radius = sign * radius;
+            s.center = lo + size / 2.0f - (unit->min + unit->max) / 2.0f * radius;
         }
         void operator()(Path& s) const {
             if (!old) return;

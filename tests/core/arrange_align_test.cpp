@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/arrange/align.h"
+#include "app/commands.h"
 #include "app/edit/history.h"
 #include "arrange_fixture.h"
 
@@ -207,4 +208,49 @@ TEST(Align, LayerlessPageOrObjectsWithoutBoundsAreSkipped) {
     match_size(bare, true, true);
     space_objects(bare, true);
     EXPECT_TRUE(bare.undo_stack.empty());
+}
+
+// Aligning only moves: a star keeps its radius however often it is aligned,
+// alone (to the canvas), beside another object, or inside a group.
+TEST(Align, StarsKeepTheirSizeAndOnlyMove) {
+    const Obj star = new_object(Polygon{{300, 250}, 64, 5, 0.5f, 0}, opaque(0, 0, 200), std::nullopt);
+    Group group;
+    group.children = {rect_object(400, 100, 450, 150), star};
+    struct Case {
+        const char* what;
+        std::vector<Obj> objects;
+        const char* command;
+        float left;  // where the first object's bounds begin afterwards
+    };
+    const float star_width = object_bounds(star)->max.x - object_bounds(star)->min.x;
+    const Case cases[] = {
+        {"lone star", {star}, "align.left", 0},
+        {"lone star", {star}, "align.centerHorizontal", 400 - star_width / 2},
+        {"star left of a rect, which stays", {star, rect_object(500, 0, 520, 20)}, "align.left",
+         object_bounds(star)->min.x},
+        {"group holding a star", {new_object(group, std::nullopt, std::nullopt)}, "align.left", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + c.command);
+        EditorApp app = page_app();
+        layer_objects(app) = c.objects;
+        app.selection.clear();
+        for (std::size_t i = 0; i < c.objects.size(); ++i) app.selection.push_back(i);
+        app.primary_selection = 0;
+        const Bounds before = bounds_of(app, 0);
+        for (int round = 0; round < 4; ++round) ASSERT_TRUE(run_command(app, c.command).ok());
+        const Obj& first = layer_objects(app)[0];
+        const Group* held = std::get_if<Group>(&first.kind);
+        const Polygon& aligned = std::get<Polygon>((held ? held->children[1] : first).kind);
+        EXPECT_EQ(aligned.radius, 64.0f);
+        const Bounds after = bounds_of(app, 0);
+        EXPECT_NEAR(after.min.x, c.left, 1e-3);
+        EXPECT_NEAR(after.max.x - after.min.x, before.max.x - before.min.x, 1e-3);
+        EXPECT_NEAR(after.min.y, before.min.y, 1e-3);
+        EXPECT_NEAR(after.max.y, before.max.y, 1e-3);
+        if (held) {
+            EXPECT_NEAR(aligned.center.x - bounds_of(app, 0).min.x, 300 - before.min.x, 1e-3);
+            EXPECT_NEAR(aligned.center.y, 250, 1e-3);
+        }
+    }
 }

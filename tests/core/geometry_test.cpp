@@ -129,6 +129,55 @@ TEST(FitObjectToRect, PerShapeRules) {
     EXPECT_EQ(std::get<Rect>(std::get<Group>(grouped.kind).children[1].kind).max, (Vec2f{40, 40}));
 }
 
+// A polygon cannot be stretched: its vertex box is scaled by the smaller
+// factor and centred in the box, so fitting it to its own bounds keeps it.
+TEST(FitObjectToRect, PolygonsScaleTheirVertexBoxEvenlyIntoTheBox) {
+    const Polygon cases[] = {
+        {{200, 150}, 64, 5, 1.0f, 0},         // pentagon: its box is off its centre
+        {{200, 150}, 64, 5, 0.5f, 0},         // star
+        {{-30, 40}, 25.58f, 6, 1.0f, 0.3f},   // turned hexagon
+        {{10, 10}, 7, 3, 0.2f, 2.0f},         // thin three-point star
+        {{50, 50}, -20, 3, 1.0f, 0},          // a negative radius (from a file) draws it upside down
+    };
+    for (const Polygon& polygon : cases) {
+        SCOPED_TRACE(::testing::Message() << polygon.sides << " sides, radius " << polygon.radius << ", inner "
+                                          << polygon.star_inner);
+        Obj object = make(polygon);
+        const Bounds own = *object_bounds(object);
+        fit_object_to_rect(object, own.min, own.max);
+        const Polygon& kept = std::get<Polygon>(object.kind);
+        EXPECT_EQ(kept.radius, polygon.radius);
+        EXPECT_NEAR(kept.center.x, polygon.center.x, 1e-4);
+        EXPECT_NEAR(kept.center.y, polygon.center.y, 1e-4);
+
+        // Into a wide box: as high as the box, centred across it.
+        fit_object_to_rect(object, {10, 20}, {310, 120});
+        const Polygon& fitted = std::get<Polygon>(object.kind);
+        const Bounds box = *object_bounds(object);
+        const Vec2f own_size = own.max - own.min;
+        EXPECT_NEAR(box.min.y, 20, 1e-3);
+        EXPECT_NEAR(box.max.y, 120, 1e-3);
+        EXPECT_NEAR(box.max.x - box.min.x, own_size.x / own_size.y * 100, 1e-3);
+        EXPECT_NEAR((box.min.x + box.max.x) / 2, 160, 1e-3);
+        EXPECT_NEAR(fitted.radius, polygon.radius * 100 / own_size.y, 1e-3);
+        EXPECT_EQ(fitted.sides, polygon.sides);
+        EXPECT_EQ(fitted.star_inner, polygon.star_inner);
+        EXPECT_EQ(fitted.angle_rad, polygon.angle_rad);
+    }
+
+    // A group holding a star, fitted to its own bounds, keeps the star too.
+    Group group;
+    group.children = {make(Rect{{0, 0}, {100, 100}, 0, true}), make(Polygon{{150, 120}, 64, 5, 0.5f, 0})};
+    Obj grouped = make(group);
+    const Bounds own = *object_bounds(grouped);
+    fit_object_to_rect(grouped, own.min, own.max);
+    const Polygon& star = std::get<Polygon>(std::get<Group>(grouped.kind).children[1].kind);
+    EXPECT_EQ(star.radius, 64.0f);
+    EXPECT_NEAR(star.center.x, 150, 1e-4);
+    EXPECT_NEAR(star.center.y, 120, 1e-4);
+    EXPECT_EQ(*object_bounds(grouped), own);
+}
+
 TEST(FitObjectToRect, RecordsTheBitmapGridOnlyWhenThePixelsMatch) {
     Bitmap bitmap{{0, 0}, std::vector<std::uint8_t>(200), {10, 5}, {0, 0}};
     Obj matching = make(bitmap);
