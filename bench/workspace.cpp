@@ -1,6 +1,7 @@
-// The workspace snapshot's per-frame signature and its auto-save: with the
-// demo, and with a 2048 × 2048 bitmap (whose text is far over the limit)
-// beside the plain atomic write of 4.5 MB that bounds it. "copy_and_write"
+// The workspace snapshot's per-frame signature and change look, and its
+// auto-save: with the demo, with a 2048 × 2048 bitmap (whose text is far
+// over the limit) beside the plain atomic write of 4.5 MB that bounds it,
+// and with up to eight pictures near the limit beside an edited note. "copy_and_write"
 // is the save as it would be without the limit's early stop: every document
 // copied and written in full.
 //   Run with the scratch folder on the disk that holds the real
@@ -58,6 +59,61 @@ EditorApp bitmap_state() {
     app.doc.dirty = true;
     return app;
 }
+
+// Beside a small modified note, `count` pictures of about 4 MB of text
+// each, their files holding them: the documents pass the limit together.
+EditorApp near_limit_pictures_state(int count) {
+    constexpr std::size_t kSide = 500;  // 1,000,000 channel values of "200,"
+    EditorApp app = test_app_state();
+    for (int i = 0; i < count; ++i) {
+        Bitmap bitmap;
+        bitmap.size = bitmap.pixel_size = {float(kSide), float(kSide)};
+        bitmap.pixels.write().assign(kSide * kSide * 4, 200);
+        Obj object;
+        object.kind = std::move(bitmap);
+        Document doc = new_default_document(kSide, kSide);
+        doc.pages[0].layers[0].objects.push_back(std::move(object));
+        doc.file_path = "/photos/photo-" + std::to_string(i) + ".lx.png";
+        app.documents.push_back(std::move(doc));
+    }
+    app.doc.dirty = true;  // the note, the active tab
+    return app;
+}
+
+// One auto-save after an edit of the note: the pictures' texts are kept
+// from the save before ("cached") or written again each time ("uncached",
+// as every save did before).
+void BM_autosave_beside_near_limit_pictures(benchmark::State& state) {
+    scratch_folder();
+    EditorApp app = near_limit_pictures_state(static_cast<int>(state.range(0)));
+    const bool cached = state.range(1) != 0;
+    autosave_workspace(app);
+    float zoom = 1.0f;
+    for (auto _ : state) {
+        app.doc.zoom = zoom = zoom == 1.0f ? 2.0f : 1.0f;
+        if (!cached) app.crash_copy = {};
+        autosave_workspace(app);
+    }
+    state.SetLabel(cached ? "cached" : "uncached");
+}
+BENCHMARK(BM_autosave_beside_near_limit_pictures)
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Args({8, 1})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The look after every frame of whether the workspace still holds what the
+// window shows, with eight pictures open and the note just edited.
+void BM_workspace_documents_change(benchmark::State& state) {
+    scratch_folder();
+    EditorApp app = near_limit_pictures_state(8);
+    autosave_workspace(app);
+    app.doc.zoom = 2.0f;
+    for (auto _ : state) benchmark::DoNotOptimize(workspace_documents_change(app));
+}
+BENCHMARK(BM_workspace_documents_change)->Unit(benchmark::kMicrosecond);
 
 void BM_workspace_signature(benchmark::State& state) {
     EditorApp app = demo_state();
