@@ -520,20 +520,31 @@ std::filesystem::path refused_workspace_path(const std::filesystem::path& worksp
     return workspace.parent_path() / "workspace.refused.json";
 }
 
-bool restore_saved_workspace(EditorApp& app) {
+namespace {
+
+// The saved snapshot; nothing when there is none, or when the editor
+// refuses it, which is then kept beside. Only a regular file is read, or
+// kept when refused; an empty one holds nothing to lose.
+std::optional<WorkspaceSnapshot> read_saved_workspace(EditorApp& app) {
     std::optional<std::filesystem::path> path = workspace_config_path();
-    if (!path) return false;
+    if (!path) return std::nullopt;
     std::error_code error;
-    // Only a regular file is read, or kept when refused; an empty one holds
-    // nothing to lose.
-    if (!std::filesystem::is_regular_file(*path, error)) return false;
+    if (!std::filesystem::is_regular_file(*path, error)) return std::nullopt;
     std::uintmax_t size = std::filesystem::file_size(*path, error);
-    if (error || size == 0) return false;
+    if (error || size == 0) return std::nullopt;
     Result<WorkspaceSnapshot> snapshot = read_workspace_file(*path, size);
     if (!snapshot) {
         keep_refused_workspace(app, *path, snapshot.error());
-        return false;
+        return std::nullopt;
     }
+    return std::move(*snapshot);
+}
+
+}  // namespace
+
+bool restore_saved_workspace(EditorApp& app) {
+    std::optional<WorkspaceSnapshot> snapshot = read_saved_workspace(app);
+    if (!snapshot) return false;
     apply_workspace_snapshot(app, std::move(*snapshot));
     return true;
 }
@@ -558,17 +569,8 @@ bool claim_workspace(EditorApp& app) {
 }
 
 void keep_last_session(EditorApp& app) {
-    std::optional<std::filesystem::path> path = workspace_config_path();
-    if (!path) return;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*path, error)) return;
-    std::uintmax_t size = std::filesystem::file_size(*path, error);
-    if (error || size == 0) return;
-    Result<WorkspaceSnapshot> snapshot = read_workspace_file(*path, size);
-    if (!snapshot) {
-        keep_refused_workspace(app, *path, snapshot.error());
-        return;
-    }
+    std::optional<WorkspaceSnapshot> snapshot = read_saved_workspace(app);
+    if (!snapshot) return;
     // Those without unsaved changes are on disk already; the others (with
     // those an earlier "--new" start kept, which are unsaved too) stay.
     std::vector<Document> kept;
