@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fmt/format.h>
 
+#include "doc/colors.h"
 #include "formats/css_rules.h"
 
 namespace tavorline {
@@ -49,6 +50,16 @@ std::string plain_number(float value) {
 std::string fixed_number(float value, int decimals) { return fmt::format("{:.{}f}", value, decimals); }
 
 std::string color_text(std::optional<Rgba> color) { return color ? css_hex_color(*color) : "none"; }
+
+std::string paint_attributes(std::string_view color_name, std::string_view opacity_name, std::optional<Rgba> color) {
+    if (!color) return fmt::format("{}=\"none\"", color_name);
+    const Rgba straight = unpremultiplied(*color);
+    std::string out = fmt::format("{}=\"{}\"", color_name, css_hex_color(straight));
+    if (straight.a < 255) {
+        out += fmt::format(" {}=\"{}\"", opacity_name, fixed_number(static_cast<float>(straight.a) / 255.0f, 3));
+    }
+    return out;
+}
 
 namespace {
 

@@ -21,6 +21,12 @@ std::string fixed_number(float value, int decimals);
 // "#RRGGBB", or "none" for an absent colour.
 std::string color_text(std::optional<Rgba> color);
 
+// A stored (premultiplied) colour as a paint: `fill="#FF66CC"` of its straight
+// channels, then ` fill-opacity="0.502"` (its alpha to three decimals, which
+// reads back as the same byte) when it is translucent; `fill="none"` for an
+// absent colour. The two names are given: "fill" and "fill-opacity", etc.
+std::string paint_attributes(std::string_view color_name, std::string_view opacity_name, std::optional<Rgba> color);
+
 // Element text: "&", "<" and ">" as entities. Control characters that XML
 // cannot hold (all below 32 except tab, line feed and carriage return) are
 // dropped, so the output always parses.

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "base/numeric.h"
 #include "doc/colors.h"
 #include "doc/document.h"
 
@@ -124,12 +125,12 @@ bool draws_nothing(const std::string& name) {
     return name == "g" || name == "defs" || name == "title" || name == "desc" || name == "metadata";
 }
 
-// Attributes of a group or the root that style what they hold; none is applied.
-constexpr const char* kInheritedAttributes[] = {"fill",    "stroke",       "stroke-width",  "style", "class",
-                                                "transform", "opacity",    "fill-opacity", "stroke-opacity"};
+// Attributes of a group or the root that style what they hold and that the
+// reader does not apply (their `opacity` it does).
+constexpr const char* kInheritedAttributes[] = {"fill",      "stroke",       "stroke-width",  "style", "class",
+                                                "transform", "fill-opacity", "stroke-opacity"};
 // Attributes of a shape that the reader does not apply.
-constexpr const char* kUnappliedShapeAttributes[] = {"style",   "class",        "transform",
-                                                     "opacity", "fill-opacity", "stroke-opacity"};
+constexpr const char* kUnappliedShapeAttributes[] = {"style", "class", "transform"};
 
 // How many names of each kind are told.
 constexpr std::size_t kNamesTold = 6;
@@ -160,6 +161,35 @@ void note_unread_color(SvgSkips& skips, const SvgElement& element, const char* n
     if (value && *value != "none" && !parse_hex_color(trim(*value))) note_attribute(skips, name);
 }
 
+// An opacity as a number or a percentage, held to 0…1; nothing when the value
+// is neither.
+std::optional<float> opacity_value(std::string_view text) {
+    text = trim(text);
+    const bool percent = text.ends_with('%');
+    if (percent) text.remove_suffix(1);
+    std::optional<float> value = parse_decimal(text);
+    if (!value) return std::nullopt;
+    return clamp_value(percent ? *value / 100.0f : *value, 0.0f, 1.0f);
+}
+
+// The element's opacity attribute `name`: 1 when it is absent, and 1 (told
+// as not applied) when it cannot be read.
+float opacity_attribute(const SvgElement& element, const char* name, SvgSkips& skips) {
+    const std::string* value = attribute(element, name);
+    if (!value) return 1.0f;
+    if (std::optional<float> opacity = opacity_value(*value)) return *opacity;
+    note_attribute(skips, name);
+    return 1.0f;
+}
+
+// The colour at the given opacity, stored premultiplied.
+std::optional<Rgba> at_opacity(std::optional<Rgba> color, float opacity) {
+    if (!color) return std::nullopt;
+    const auto alpha = saturate_cast<std::uint8_t>(std::round(opacity * static_cast<float>(color->a)));
+    const Rgba straight = unpremultiplied(*color);
+    return premultiplied(straight.r, straight.g, straight.b, alpha);
+}
+
 // A rect that covers the page whatever its size, in one colour.
 bool is_page_background(const SvgElement& element) {
     auto whole = [&](const char* name) {
@@ -168,7 +198,8 @@ bool is_page_background(const SvgElement& element) {
     };
     auto at_origin = [&](const char* name) { return !attribute(element, name) || number_or(element, name, 1.0f) == 0.0f; };
     return element.name == "rect" && whole("width") && whole("height") && at_origin("x") && at_origin("y") &&
-           !attribute(element, "rx") && !attribute(element, "stroke") && color_attribute(element, "fill").has_value();
+           !attribute(element, "rx") && !attribute(element, "stroke") && !attribute(element, "opacity") &&
+           !attribute(element, "fill-opacity") && color_attribute(element, "fill").has_value();
 }
 
 void read_attributes(std::string_view tag, SvgElement& element) {
@@ -221,10 +252,11 @@ std::optional<Shape> shape_of(const SvgElement& element, std::size_t& points_rea
 
 // Scans the tags in order; `wanted` sees each element name first (and
 // whether a namespace prefix came before a colon), and only wanted elements
-// get their attributes read and go to `visit`, which returns false to stop
-// the scan. Nothing is kept between tags.
-template <class Wanted, class Visit>
-void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit) {
+// get their attributes read and go to `visit` (with whether the tag closes
+// itself), which returns false to stop the scan; `leave` sees the lower-cased
+// name of each closing tag. Nothing is kept between tags.
+template <class Wanted, class Visit, class Leave>
+void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit, Leave leave) {
     std::size_t position = 0;
     while (true) {
         const std::size_t open = text.find('<', position);
@@ -234,14 +266,19 @@ void for_each_svg_element(std::string_view text, Wanted wanted, Visit visit) {
         const std::string_view tag = text.substr(open + 1, close - open - 1);
         position = close + 1;
         std::size_t name_length = 0;
+        if (tag.starts_with('/')) {
+            while (name_length + 1 < tag.size() && is_ascii_alphanumeric(tag[name_length + 1])) ++name_length;
+            if (name_length > 0) leave(ascii_lower(tag.substr(1, name_length)));
+            continue;
+        }
         while (name_length < tag.size() && is_ascii_alphanumeric(tag[name_length])) ++name_length;
-        if (name_length == 0) continue;  // closing tags, comments, declarations
+        if (name_length == 0) continue;  // comments, declarations
         SvgElement element;
         element.name = ascii_lower(tag.substr(0, name_length));
         const bool prefixed = name_length < tag.size() && tag[name_length] == ':';
         if (!wanted(element.name, prefixed)) continue;
         read_attributes(tag, element);
-        if (!visit(element)) return;
+        if (!visit(element, trim(tag).ends_with('/'))) return;
     }
 }
 
@@ -288,6 +325,29 @@ Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips) {
     SvgSkips unused;
     SvgSkips& skipped = skips ? *skips : unused;
     skipped = {};
+    // A page is transparent unless the file paints its background.
+    page.transparent_bg = true;
+    // The opacity each open group (or root) gives what it holds, the product
+    // of its own and those around it: one entry per open group, up to the
+    // depth limit.
+    std::vector<float> group_opacity;
+    std::size_t open_groups = 0;
+    auto held_opacity = [&] { return group_opacity.empty() ? 1.0f : group_opacity.back(); };
+    auto enter_group = [&](const SvgElement& element, bool closes_itself) {
+        note_attributes(skipped, element, kInheritedAttributes);
+        if (closes_itself) return;  // holds nothing
+        ++open_groups;
+        if (open_groups > kMaxSvgOpacityDepth) {
+            if (opacity_attribute(element, "opacity", skipped) != 1.0f) note_attribute(skipped, "opacity");
+            return;
+        }
+        group_opacity.push_back(held_opacity() * opacity_attribute(element, "opacity", skipped));
+    };
+    auto leave = [&](const std::string& name) {
+        if ((name != "g" && name != "svg") || open_groups == 0) return;
+        if (open_groups <= kMaxSvgOpacityDepth) group_opacity.pop_back();
+        --open_groups;
+    };
     auto wanted = [&](const std::string& name, bool prefixed) {
         if (name == "svg" || name == "g" || is_shape_name(name)) return true;
         // Elements of another namespace are not SVG's: no viewer draws them.
@@ -297,13 +357,13 @@ Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips) {
         }
         return false;
     };
-    auto visit = [&](const SvgElement& element) {
+    auto visit = [&](const SvgElement& element, bool closes_itself) {
         if (element.name == "g") {
-            note_attributes(skipped, element, kInheritedAttributes);
+            enter_group(element, closes_itself);
             return true;
         }
         if (element.name == "svg") {
-            note_attributes(skipped, element, kInheritedAttributes);
+            enter_group(element, closes_itself);
             const std::optional<float> width = number_attribute(element, "width");
             const std::optional<float> height = number_attribute(element, "height");
             if (width && height && *width > 0.0f && *height > 0.0f) {
@@ -325,7 +385,7 @@ Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips) {
         }
         // The page background as the writer puts it, before any shape: the
         // page's colour, not an object, and no shape against the limit.
-        if (shapes == 0 && is_page_background(element)) {
+        if (shapes == 0 && held_opacity() == 1.0f && is_page_background(element)) {
             page.bg_color = *color_attribute(element, "fill");
             page.transparent_bg = false;
             return true;
@@ -342,18 +402,21 @@ Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips) {
         note_attributes(skipped, element, kUnappliedShapeAttributes);
         note_unread_color(skipped, element, "fill");
         note_unread_color(skipped, element, "stroke");
-        std::optional<Rgba> stroke = color_attribute(element, "stroke");
-        std::optional<Rgba> fill = color_attribute(element, "fill");
+        std::optional<Rgba> fill =
+            at_opacity(color_attribute(element, "fill"), opacity_attribute(element, "fill-opacity", skipped));
+        std::optional<Rgba> stroke =
+            at_opacity(color_attribute(element, "stroke"), opacity_attribute(element, "stroke-opacity", skipped));
         if (element.name == "line") {
             if (!stroke) stroke = fill;
             fill.reset();
         }
         Obj object = new_object(std::move(*shape), fill, stroke);
         object.width = number_or(element, "stroke-width", 1.0f);
+        object.opacity = held_opacity() * opacity_attribute(element, "opacity", skipped);
         page.layers[0].objects.push_back(std::move(object));
         return true;
     };
-    for_each_svg_element(text, wanted, visit);
+    for_each_svg_element(text, wanted, visit, leave);
     if (refusal) return make_error(*refusal);
     sync_current_state(page);
     return document;

@@ -37,12 +37,14 @@ bool takes_object_gradient(const Shape& shape) {
 }
 
 std::string stop_pair(Rgba start, Rgba end) {
-    return fmt::format("<stop offset=\"0%\" stop-color=\"{}\"/><stop offset=\"100%\" stop-color=\"{}\"/>",
-                       color_text(start), color_text(end));
+    return fmt::format("<stop offset=\"0%\" {}/><stop offset=\"100%\" {}/>",
+                       paint_attributes("stop-color", "stop-opacity", start),
+                       paint_attributes("stop-color", "stop-opacity", end));
 }
 
 // The object gradient in page coordinates across the object's box; a
-// gradient whose ends meet becomes its mean colour from top to bottom.
+// gradient whose ends meet becomes its mean colour from top to bottom, mixed
+// premultiplied as the canvas mixes it.
 std::string object_gradient_definition(const GradientFill& gradient, const Bounds& box, const std::string& id) {
     const Vec2f size = box.max - box.min;
     float x1 = box.min.x + gradient.start_pos.x * size.x, y1 = box.min.y + gradient.start_pos.y * size.y;
@@ -57,7 +59,7 @@ std::string object_gradient_definition(const GradientFill& gradient, const Bound
             float v = static_cast<float>(a) * 0.5f + static_cast<float>(b) * 0.5f + 0.5f;
             return static_cast<std::uint8_t>(clamp_value(v, 0.0f, 255.0f));
         };
-        start = end = Rgba{mean(start.r, end.r), mean(start.g, end.g), mean(start.b, end.b), 255};
+        start = end = Rgba{mean(start.r, end.r), mean(start.g, end.g), mean(start.b, end.b), mean(start.a, end.a)};
     }
     return fmt::format(
         "<defs><linearGradient id=\"{}\" gradientUnits=\"userSpaceOnUse\" x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\">{}"
@@ -69,14 +71,13 @@ struct ElementWriter {
     const Obj& object;
     std::uint64_t number;
     std::uint64_t& counter;
-    std::string fill;  // F
-    std::string stroke;
+    std::string fill;    // the fill's attributes: colour and, when translucent, opacity
+    std::string stroke;  // the same for the stroke
     std::string stroke_width;
     std::string opacity;
 
     std::string paint() const {
-        return fmt::format("fill=\"{}\" stroke=\"{}\" stroke-width=\"{}\" opacity=\"{}\"", fill, stroke, stroke_width,
-                           opacity);
+        return fmt::format("{} {} stroke-width=\"{}\" opacity=\"{}\"", fill, stroke, stroke_width, opacity);
     }
 
     std::string operator()(const Rect& rect) const {
@@ -94,7 +95,7 @@ struct ElementWriter {
     }
 
     std::string operator()(const Line& line) const {
-        return fmt::format("<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\" stroke=\"{}\" stroke-width=\"{}\" opacity=\"{}\"/>",
+        return fmt::format("<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\" {} stroke-width=\"{}\" opacity=\"{}\"/>",
                            plain_number(line.a.x), plain_number(line.a.y), plain_number(line.b.x),
                            plain_number(line.b.y), stroke, stroke_width, opacity);
     }
@@ -106,9 +107,9 @@ struct ElementWriter {
     }
 
     std::string operator()(const Path& path) const {
-        const std::string path_fill = path.closed ? fill : "none";
-        const std::string rest = fmt::format("fill=\"{}\" stroke=\"{}\" stroke-width=\"{}\" opacity=\"{}\"", path_fill,
-                                             stroke, stroke_width, opacity);
+        const std::string path_fill = path.closed ? fill : "fill=\"none\"";
+        const std::string rest =
+            fmt::format("{} {} stroke-width=\"{}\" opacity=\"{}\"", path_fill, stroke, stroke_width, opacity);
         if (path_has_curves(path)) return fmt::format("<path d=\"{}\" {}/>", svg_path_data(path), rest);
         return fmt::format("<{} points=\"{}\" {}/>", path.closed ? "polygon" : "polyline",
                            svg_point_list(path.points), rest);
@@ -117,7 +118,7 @@ struct ElementWriter {
     std::string operator()(const Text& text) const {
         return fmt::format(
             "<text x=\"{}\" y=\"{}\" font-family=\"{}\" font-size=\"{}\" font-weight=\"{}\" font-style=\"{}\" "
-            "fill=\"{}\" opacity=\"{}\">{}</text>",
+            "{} opacity=\"{}\">{}</text>",
             plain_number(text.at.x), plain_number(text.at.y), escape_markup_attribute(text.font_family),
             plain_number(text.size), text.bold ? "bold" : "normal", text.italic ? "italic" : "normal", fill, opacity,
             escape_markup_text(text.text));
@@ -158,14 +159,15 @@ struct ElementWriter {
 
 std::string write_svg_object(const Obj& object, std::uint64_t& counter) {
     const std::uint64_t number = counter++;
-    ElementWriter writer{object, number, counter, color_text(object.fill), color_text(object.stroke),
+    ElementWriter writer{object, number, counter, paint_attributes("fill", "fill-opacity", object.fill),
+                         paint_attributes("stroke", "stroke-opacity", object.stroke),
                          plain_number(object.width > 0.1f ? object.width : 0.1f), opacity_text(object.opacity)};
     std::string definitions;
     if (object.gradient && takes_object_gradient(object.kind)) {
         if (auto box = object_bounds(object)) {
             const std::string id = fmt::format("obj_grad_{}", number);
             definitions = object_gradient_definition(*object.gradient, *box, id);
-            writer.fill = fmt::format("url(#{})", id);
+            writer.fill = fmt::format("fill=\"url(#{})\"", id);
         }
     }
     return definitions + std::visit(writer, object.kind);

@@ -102,6 +102,24 @@ TEST(Flatten, DrawsEnabledDropShadowsOnly) {
     }
 }
 
+// The bitmap holds what the canvas showed: a translucent fill's straight
+// colour at its alpha times the object's opacity.
+TEST(Flatten, TranslucentFillKeepsItsColourAndAlpha) {
+    for (auto [opacity, alpha] : {std::pair{1.0f, 128}, std::pair{0.5f, 64}}) {
+        EditorApp app = app_with_rects(0);
+        Obj pink = new_object(Rect{{0, 0}, {9, 9}, 0, true}, premultiplied(255, 102, 204, 128), std::nullopt);
+        pink.opacity = opacity;
+        layer_objects(app).push_back(pink);
+        app.primary_selection = 0;
+        flatten_selection(app);
+        const Bitmap& bitmap = bitmap_at(app, 0);
+        const std::size_t at = (5 * static_cast<std::size_t>(bitmap.pixel_size.x) + 5) * 4;
+        EXPECT_EQ(std::vector<std::uint8_t>(bitmap.pixels->begin() + at, bitmap.pixels->begin() + at + 4),
+                  (std::vector<std::uint8_t>{255, 102, 203, static_cast<std::uint8_t>(alpha)}))
+            << opacity;
+    }
+}
+
 TEST(Flatten, SilentOrRefusedWithoutChange) {
     struct Case {
         const char* what;

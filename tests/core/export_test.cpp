@@ -368,6 +368,45 @@ TEST(Export, FlatteningSkipsHiddenWebAndInvisibleContent) {
     EXPECT_NE(product, expected);
 }
 
+// A translucent colour exports as the canvas shows it: #FF66CC at 50 % is
+// light pink over a white page, not the dark opaque (128, 51, 102) it is
+// stored as; over a transparent page the pixel keeps the colour's alpha,
+// times the object's and the layer's opacity.
+TEST(Export, TranslucentColoursExportAsShown) {
+    struct Case {
+        const char* what;
+        bool transparent_page;
+        float opacity;  // the object's, in a layer at 1
+        std::vector<std::uint8_t> expected;
+    };
+    const Case cases[] = {
+        {"white page", false, 1.0f, {255, 178, 229, 255}},
+        {"transparent page", true, 1.0f, {255, 102, 203, 128}},
+        {"transparent page, half-opaque object", true, 0.5f, {255, 102, 203, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = new_default_document(6, 4);
+        Page& page = current_page_mut(doc);
+        page.transparent_bg = c.transparent_page;
+        Obj fill = new_object(Rect{{0, 0}, {5, 1}, 0.0f, true}, premultiplied(255, 102, 204, 128), std::nullopt);
+        fill.opacity = c.opacity;
+        Obj stroke = new_object(Line{{0, 3}, {5, 3}}, std::nullopt, premultiplied(255, 102, 204, 128));
+        stroke.opacity = c.opacity;
+        page.layers[0].objects = {fill, stroke};
+        sync_current_state(page);
+        const FileBytes bytes = encoded(doc, "pink.png");
+        const Decoded png = decode_png_independently(bytes.data(), bytes.size());
+        ASSERT_EQ(png.rgba.size(), 6u * 4u * 4u);
+        auto at = [&](std::size_t x, std::size_t y) {
+            const auto first = png.rgba.begin() + static_cast<std::ptrdiff_t>((y * 6 + x) * 4);
+            return std::vector<std::uint8_t>(first, first + 4);
+        };
+        EXPECT_EQ(at(2, 1), c.expected) << "fill";
+        EXPECT_EQ(at(2, 3), c.expected) << "stroke";
+    }
+}
+
 TEST(Export, JpegQualityIsClampedAndTransparencyDropsToBlack) {
     Document doc = sample_document(40, 30);
     auto at_quality = [&](std::uint8_t quality) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "doc/colors.h"
 #include "geometry/triangulate.h"
 #include "raster_test_support.h"
 
@@ -66,13 +67,48 @@ TEST(RasterizeShapes, StrokeOnlyRectAndEllipseDrawNothing) {
     }
 }
 
-TEST(RasterizeShapes, FillAlphaIsReplacedByObjectAlpha) {
-    RgbaImage image = blank_image(4, 4);
-    rasterize_object(image, filled(Rect{{0, 0}, {3, 3}}, Rgba{10, 20, 30, 40}), 255);
-    EXPECT_EQ(pixel(image, 2, 2), (Rgba{10, 20, 30, 255}));
-    image = blank_image(4, 4);
-    rasterize_object(image, filled(Rect{{0, 0}, {3, 3}}, Rgba{10, 20, 30, 40}), 100);
-    EXPECT_EQ(pixel(image, 2, 2), (Rgba{10, 20, 30, 100}));
+// A stored colour is premultiplied: each kind draws it as the canvas does,
+// its straight channels at its own alpha times the object's.
+TEST(RasterizeShapes, TranslucentColoursDrawStraightAtTheirAlphaTimesTheObjects) {
+    const Rgba pink = premultiplied(255, 102, 204, 128);  // #FF66CC at 50 %: stored as (128, 51, 102)
+    const Rgba straight_pink{255, 102, 203, 128};         // what the canvas draws of it
+    auto with_stroke = [](Obj object, Rgba stroke) {
+        object.stroke = stroke;
+        return object;
+    };
+    struct Case {
+        const char* what;
+        Obj object;
+        std::uint8_t alpha;
+        Vec2f probe;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"rect fill", filled(Rect{{0, 0}, {7, 7}}, pink), 255, {3, 3}, straight_pink},
+        {"rect fill in a half-opaque object", filled(Rect{{0, 0}, {7, 7}}, pink), 128, {3, 3}, {255, 102, 203, 64}},
+        {"opaque fill takes the object's alpha", filled(Rect{{0, 0}, {7, 7}}, opaque(10, 20, 30)), 100, {3, 3},
+         {10, 20, 30, 100}},
+        {"ellipse fill", filled(Ellipse{{4, 4}, {3, 3}}, pink), 255, {4, 4}, straight_pink},
+        {"polygon outline", with_stroke(new_object(Polygon{{4, 4}, 3, 4, 1, 0}, std::nullopt, std::nullopt), pink), 255,
+         {5, 2}, straight_pink},
+        {"open path stroke", new_object(Path{{{0, 2}, {7, 2}}, false, {}}, std::nullopt, pink), 255, {5, 2},
+         straight_pink},
+        {"line stroke", new_object(Line{{0, 5}, {7, 5}}, std::nullopt, pink), 255, {3, 5}, straight_pink},
+        {"text fill", filled(text_shape({0, 7}, "-", 7.0f), pink), 255, {1, 3}, straight_pink},
+        {"clear fill", filled(Rect{{0, 0}, {7, 7}}, Rgba{0, 0, 0, 0}), 255, {3, 3}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RgbaImage image = blank_image(8, 8);
+        rasterize_object(image, c.object, c.alpha);
+        const auto x = static_cast<std::uint32_t>(c.probe.x), y = static_cast<std::uint32_t>(c.probe.y);
+        EXPECT_EQ(pixel(image, x, y), c.expected) << c.what;
+    }
+
+    // Over white the pink shows light, not dark.
+    RgbaImage white = blank_image(2, 2);
+    std::fill(white.pixels.begin(), white.pixels.end(), 255);
+    rasterize_object(white, filled(Rect{{0, 0}, {1, 1}}, pink), 255);
+    EXPECT_EQ(pixel(white, 1, 1), opaque(255, 178, 229));
 }
 
 TEST(RasterizeEllipse, IntegerCentreTest) {
@@ -125,7 +161,9 @@ TEST(RasterizeEllipse, RowRunsMatchThePerPixelTest) {
         auto whole = [](float v) { return std::isnan(v) ? std::int64_t{0} : std::int64_t{std::lround(v)}; };
         const std::int64_t cx = whole(c.shape.center.x), cy = whole(c.shape.center.y);
         const float rx = std::max(std::fabs(c.shape.radius.x), 1.0f), ry = std::max(std::fabs(c.shape.radius.y), 1.0f);
-        const Rgba color{c.fill.r, c.fill.g, c.fill.b, c.alpha};
+        const Rgba straight = unpremultiplied(c.fill);
+        const auto alpha = static_cast<std::uint8_t>((straight.a * c.alpha + 127) / 255);
+        const Rgba color{straight.r, straight.g, straight.b, alpha};
         for (std::int64_t y = 0; y < expected.height; ++y) {
             for (std::int64_t x = 0; x < expected.width; ++x) {
                 if (std::fabs(static_cast<float>(x - cx)) > std::floor(rx) ||
@@ -288,7 +326,7 @@ TEST(RasterizeText, BoxGlyphsFractionalScaleAndFillOnly) {
 }
 
 TEST(RasterizeGradient, VerticalRowsAndShortSpans) {
-    Obj shape = new_object(Gradient{{0, 0}, {2, 4}, Rgba{0, 0, 0, 9}, Rgba{200, 100, 40, 9}, true}, std::nullopt,
+    Obj shape = new_object(Gradient{{0, 0}, {2, 4}, opaque(0, 0, 0), opaque(200, 100, 40), true}, std::nullopt,
                            std::nullopt);
     RgbaImage image = blank_image(4, 6);
     rasterize_object(image, shape, 255);
@@ -303,11 +341,24 @@ TEST(RasterizeGradient, VerticalRowsAndShortSpans) {
     rasterize_object(image, shape, 255);
     EXPECT_EQ(pixel(image, 0, 2), opaque(0, 0, 0));
     EXPECT_EQ(pixel(image, 0, 3), opaque(200, 100, 40));
+
+    // Translucent ends mix premultiplied, as the canvas mixes them, and draw
+    // straight at the mixed alpha times the object's: opaque red into clear
+    // gives red at half alpha in the middle, not a darkened red.
+    std::get<Gradient>(shape.kind) = Gradient{{0, 0}, {0, 4}, opaque(255, 0, 0), Rgba{0, 0, 0, 0}, false};
+    image = blank_image(1, 5);
+    rasterize_object(image, shape, 255);
+    EXPECT_EQ(pixel(image, 0, 2), (Rgba{255, 0, 0, 128}));
+    EXPECT_EQ(pixel(image, 0, 4), (Rgba{0, 0, 0, 0}));
+    image = blank_image(1, 5);
+    rasterize_object(image, shape, 128);
+    EXPECT_EQ(pixel(image, 0, 0), (Rgba{255, 0, 0, 128}));
+    EXPECT_EQ(pixel(image, 0, 2), (Rgba{255, 0, 0, 64}));
 }
 
 TEST(RasterizeFill, ObjectGradientAlongTheBox) {
     Obj rect = new_object(Rect{{0, 0}, {10, 2}}, kRed, std::nullopt);
-    rect.gradient = GradientFill{Rgba{0, 0, 0, 7}, Rgba{250, 0, 100, 7}, {0, 0}, {1, 0}};
+    rect.gradient = GradientFill{opaque(0, 0, 0), opaque(250, 0, 100), {0, 0}, {1, 0}};
     RgbaImage image = blank_image(11, 3);
     rasterize_object(image, rect, 255);
     for (std::uint32_t x = 0; x <= 10; ++x) {
@@ -322,6 +373,14 @@ TEST(RasterizeFill, ObjectGradientAlongTheBox) {
     rasterize_object(image, rect, 255);
     EXPECT_EQ(pixel(image, 0, 0), (Rgba{125, 0, 50, 255}));
     EXPECT_EQ(pixel(image, 10, 2), (Rgba{125, 0, 50, 255}));
+
+    // A translucent stop draws straight at its alpha: #FF66CC at 50 % at the
+    // start, opaque blue at the end.
+    rect.gradient = GradientFill{premultiplied(255, 102, 204, 128), opaque(0, 0, 255), {0, 0}, {1, 0}};
+    image = blank_image(11, 3);
+    rasterize_object(image, rect, 255);
+    EXPECT_EQ(pixel(image, 0, 1), (Rgba{255, 102, 203, 128}));
+    EXPECT_EQ(pixel(image, 10, 1), opaque(0, 0, 255));
 }
 
 TEST(RasterizeBitmap, CopiesScalesAlphaAndResamples) {

@@ -3,6 +3,7 @@
 #include "doc/document.h"
 #include "formats/svg_reader.h"
 #include "formats/svg_writer.h"
+#include "formats/vector_formats.h"
 
 using namespace tavorline;
 
@@ -145,7 +146,12 @@ TEST(SvgReader, TellsWhatItSkipped) {
          "5 elements skipped (style, path, text, tspan)"},
         {"<svg><a><b/><c/><d/><e/><f/><h/></a></svg>", "7 elements skipped (a, b, c, d, e, f, …)"},
         {"<svg><rect style=\"fill:red\" transform=\"scale(2)\" opacity=\".5\"/><line class=\"x\"/></svg>",
-         "attributes not applied: style, transform, opacity, class"},
+         "attributes not applied: style, transform, class"},
+        {"<svg opacity=\"0.5\"><g opacity=\"50%\"><rect fill-opacity=\"1\" stroke-opacity=\"0\"/></g></svg>", ""},
+        {"<svg><rect opacity=\"half\" fill-opacity=\"\" stroke-opacity=\"1e99\"/></svg>",
+         "attributes not applied: fill-opacity, stroke-opacity, opacity"},
+        {"<svg><g fill-opacity=\"0.5\" stroke-opacity=\"0.5\" opacity=\"x\"><rect/></g></svg>",
+         "attributes not applied: fill-opacity, stroke-opacity, opacity"},
         {"<svg><rect fill=\"red\" stroke=\"url(#g)\"/><circle fill=\"none\" stroke=\" #00f \"/></svg>",
          "attributes not applied: fill, stroke"},
         {"<svg fill=\"none\" stroke-width=\"2\"><g transform=\"translate(1)\"><rect/></g></svg>",
@@ -200,9 +206,12 @@ TEST(SvgReader, ReadWriteReadIsStable) {
         "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\" stroke=\"#FF0000\" stroke-width=\"0.5\"/>\n"
         "<polygon points=\"0,0 10,0 10,10\" fill=\"#00FF00\"/>\n<polyline points=\"1,1 2,3 4,1\" stroke=\"#0000FF\"/>\n"
         "</svg>\n";
-    // The written background comes back as the page's colour, not as a shape.
+    // No background: a transparent page. A written background comes back as
+    // the page's colour, not as a shape.
     Document first = read(source);
+    EXPECT_TRUE(current_page_ref(first).transparent_bg);
     current_page_mut(first).bg_color = Rgba{12, 34, 56, 255};
+    current_page_mut(first).transparent_bg = false;
     const std::string written = write_svg_document(first);
     Document second = read(written);
     EXPECT_EQ(current_page_ref(second).width, 320.0f);
@@ -216,4 +225,98 @@ TEST(SvgReader, ReadWriteReadIsStable) {
         EXPECT_EQ(objects(second)[i].width, objects(first)[i].width) << i;
     }
     EXPECT_EQ(write_svg_document(second), written);
+}
+
+// Opacities go where the editor keeps them: a shape's fill-opacity and
+// stroke-opacity into its colours (premultiplied), its opacity times those of
+// the groups and roots around it into its opacity, for what the groups hold.
+TEST(SvgReader, AppliesOpacities) {
+    Document doc = read(
+        "<svg width=\"20\" height=\"20\" opacity=\"0.5\"><g opacity=\"50%\">"
+        "<rect fill=\"#FF66CC\" fill-opacity=\"0.502\" stroke=\"#0000FF\" stroke-opacity=\".25\" opacity=\"0.8\"/>"
+        "<g opacity=\"0.5\"/><line stroke=\"#FF0000\" stroke-opacity=\"2\" opacity=\"-1\"/></g>"
+        "<line fill=\"#00FF00\" fill-opacity=\"0.2\" stroke-opacity=\"0.9\"/></svg><circle fill=\"#000\"/>");
+    const ObjectList& list = objects(doc);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].fill, premultiplied(255, 102, 204, 128));
+    EXPECT_EQ(list[0].stroke, premultiplied(0, 0, 255, 64));
+    EXPECT_FLOAT_EQ(list[0].opacity, 0.2f);
+    // A group that closes itself holds nothing; values are held to 0…1.
+    EXPECT_EQ(list[1].stroke, opaque(255, 0, 0));
+    EXPECT_EQ(list[1].opacity, 0.0f);
+    // A line drawn with its fill takes the fill's opacity.
+    EXPECT_EQ(list[2].stroke, premultiplied(0, 255, 0, 51));
+    EXPECT_EQ(list[2].opacity, 0.5f);
+    EXPECT_EQ(list[3].opacity, 1.0f);  // after the root closed
+    EXPECT_TRUE(current_page_ref(doc).transparent_bg);
+
+    // Groups nested deeper than the limit have their opacity told, not applied.
+    auto nested = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 1; i < depth; ++i) text += "<g opacity=\"1\">";
+        return text + "<g opacity=\"0.5\"><rect/></g>";
+    };
+    SvgSkips skips;
+    Result<Document> deepest = parse_svg_document(nested(kMaxSvgOpacityDepth), &skips);
+    ASSERT_TRUE(deepest.ok());
+    EXPECT_EQ(objects(deepest.value())[0].opacity, 0.5f);
+    EXPECT_EQ(describe_svg_skips(skips), "");
+    Result<Document> deeper = parse_svg_document(nested(kMaxSvgOpacityDepth + 1), &skips);
+    ASSERT_TRUE(deeper.ok());
+    EXPECT_EQ(objects(deeper.value())[0].opacity, 1.0f);
+    EXPECT_EQ(describe_svg_skips(skips), "attributes not applied: opacity");
+
+    // A background with an opacity is no page colour but a shape.
+    Document faint = read("<rect width=\"100%\" height=\"100%\" fill=\"#FFF\" fill-opacity=\"0.5\"/>");
+    EXPECT_TRUE(current_page_ref(faint).transparent_bg);
+    ASSERT_EQ(objects(faint).size(), 1u);
+    EXPECT_EQ(objects(faint)[0].fill, premultiplied(255, 255, 255, 128));
+}
+
+// What the editor writes of the shapes the reader knows reopens whole: no
+// "only partly read", the same colours (every alpha), opacities and page.
+TEST(SvgReader, EditorsOwnSvgReopensWhole) {
+    for (bool transparent : {false, true}) {
+        Document doc = new_default_document(64, 48);
+        Page& page = current_page_mut(doc);
+        page.transparent_bg = transparent;
+        page.bg_color = opaque(250, 240, 230);
+        Obj rect = new_object(Rect{{1, 2}, {30, 20}, 0, true}, premultiplied(255, 102, 204, 128), std::nullopt);
+        rect.opacity = 0.75f;
+        Obj ellipse = new_object(Ellipse{{20, 20}, {5, 4}, true}, opaque(1, 2, 3), premultiplied(0, 0, 255, 64));
+        ellipse.width = 2.0f;
+        Obj line = new_object(Line{{0, 0}, {9, 9}}, std::nullopt, premultiplied(10, 200, 30, 200));
+        Obj polygon = new_object(Path{{{0, 0}, {10, 0}, {10, 10}}, true, {}}, premultiplied(9, 9, 9, 9), std::nullopt);
+        page.layers[0].objects = {rect, ellipse, line, polygon};
+        page.layers[0].opacity = 0.5f;
+        sync_current_state(page);
+
+        std::string skipped = "not read";
+        Result<Document> back = document_from_svg_text(write_svg_document(doc), &skipped);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(skipped, "");
+        const Page& read_page = current_page_ref(back.value());
+        EXPECT_EQ(read_page.transparent_bg, transparent);
+        if (!transparent) EXPECT_EQ(read_page.bg_color, page.bg_color);
+        const ObjectList& list = read_page.layers[0].objects;
+        ASSERT_EQ(list.size(), 4u);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Obj& written = page.layers[0].objects[i];
+            EXPECT_EQ(list[i].kind, written.kind) << i;
+            EXPECT_EQ(list[i].fill, written.fill) << i;
+            EXPECT_EQ(list[i].stroke, written.stroke) << i;
+            // The layer's opacity folds into its objects', as the page draws them.
+            EXPECT_FLOAT_EQ(list[i].opacity, written.opacity * 0.5f) << i;
+        }
+    }
+    // Every alpha a colour can have reads back as written.
+    for (int alpha = 0; alpha <= 255; ++alpha) {
+        Document doc = new_default_document(8, 8);
+        const Rgba color = premultiplied(200, 100, 50, static_cast<std::uint8_t>(alpha));
+        current_page_mut(doc).layers[0].objects = {new_object(Rect{{0, 0}, {4, 4}}, color, color)};
+        Document back = read(write_svg_document(doc));
+        ASSERT_EQ(objects(back).size(), 1u);
+        EXPECT_EQ(objects(back)[0].fill, color) << alpha;
+        EXPECT_EQ(objects(back)[0].stroke, color) << alpha;
+    }
 }

@@ -142,6 +142,40 @@ TEST(SvgWriter, ObjectGradientsNumberedAndDegenerate) {
     EXPECT_NE(c.find("fill=\"url(#obj_grad_2)\""), std::string::npos);
 }
 
+// Colours are stored premultiplied; the markup takes the straight colour and
+// its alpha as an opacity of its own, so that it shows as the canvas does.
+TEST(SvgWriter, TranslucentColoursWriteStraightWithTheirOpacity) {
+    const Rgba pink = premultiplied(255, 102, 204, 128);  // stored as (128, 51, 102, 128)
+    Obj degenerate = new_object(Rect{{0, 0}, {4, 4}}, pink, std::nullopt);
+    degenerate.gradient = GradientFill{opaque(255, 0, 0), Rgba{0, 0, 0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+    Text letter;
+    letter.text = "A";
+    const std::pair<Obj, std::string> cases[] = {
+        {new_object(Rect{{0, 0}, {4, 4}}, pink, premultiplied(0, 0, 255, 64)),
+         "fill=\"#FF66CB\" fill-opacity=\"0.502\" stroke=\"#0000FF\" stroke-opacity=\"0.251\" stroke-width=\"1\" "
+         "opacity=\"1.00\""},
+        {new_object(Ellipse{{2, 2}, {2, 2}}, Rgba{0, 0, 0, 0}, std::nullopt),
+         "fill=\"#000000\" fill-opacity=\"0.000\""},
+        {new_object(Line{{0, 0}, {4, 4}}, std::nullopt, pink), "stroke=\"#FF66CB\" stroke-opacity=\"0.502\""},
+        {new_object(Path{{{0, 0}, {4, 0}}, false, {}}, pink, pink),
+         "fill=\"none\" stroke=\"#FF66CB\" stroke-opacity=\"0.502\""},
+        {new_object(letter, pink, std::nullopt), "fill=\"#FF66CB\" fill-opacity=\"0.502\" opacity"},
+        {new_object(Gradient{{0, 0}, {2, 3}, pink, opaque(4, 5, 6), false}, std::nullopt, std::nullopt),
+         "<stop offset=\"0%\" stop-color=\"#FF66CB\" stop-opacity=\"0.502\"/>"
+         "<stop offset=\"100%\" stop-color=\"#040506\"/>"},
+        // Ends that meet give their mean, mixed premultiplied: red at half, not dark red.
+        {degenerate, "stop-color=\"#FF0000\" stop-opacity=\"0.502\""},
+    };
+    for (const auto& [object, expected] : cases) {
+        EXPECT_NE(object_text(object).find(expected), std::string::npos) << object_text(object);
+    }
+
+    // The page as markup shows the same, in HTML too.
+    Document doc = new_default_document(8, 8);
+    current_page_mut(doc).layers[0].objects.push_back(cases[0].first);
+    EXPECT_NE(write_html_page(doc, HtmlSetup{}).find(cases[0].second), std::string::npos);
+}
+
 TEST(SvgWriter, FixtureGolden) {
     const Document doc = fixture_document();
     EXPECT_EQ(write_svg_document(doc), read_text(std::string(TAVORLINE_TEST_DATA) + "/markup/fixture.svg"));

@@ -574,7 +574,8 @@ TEST(CommandLine, NumbersBeyondTheFloatRangeAreRefusedNamingTheField) {
 // opens again, its background as the page's colour.
 TEST(CommandLine, TheSvgOfTheLargestPageReadsBack) {
     TemporaryFolder folder;
-    std::string source = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080">)" "\n";
+    std::string source = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080">)" "\n"
+                         R"(<rect width="100%" height="100%" fill="#FAFAF0"/>)" "\n";
     for (std::size_t i = 0; i < tavorline::kMaxSvgShapes; ++i) {
         source += fmt::format(R"(<rect x="{}" y="{}" width="3" height="2" fill="#{:06x}"/>)" "\n", i % 1900, i / 1900 * 3 % 1070,
                               i * 2654435761u % 0xffffff);

@@ -81,6 +81,25 @@ void rectangle_shadow(RgbaImage& image, const Rect& rect, const Shadow& shadow) 
     }
 }
 
+// Makes every colour the object (and what it holds) paints opaque: a shadow
+// takes the object's silhouette at the object's alpha, however translucent
+// its colours are, as the canvas draws it.
+void make_paints_opaque(Obj& object) {
+    auto opaque_alpha = [](Rgba& color) { color.a = 255; };
+    if (object.fill) opaque_alpha(*object.fill);
+    if (object.stroke) opaque_alpha(*object.stroke);
+    if (object.gradient) {
+        opaque_alpha(object.gradient->start);
+        opaque_alpha(object.gradient->end);
+    }
+    if (auto* gradient = std::get_if<Gradient>(&object.kind)) {
+        opaque_alpha(gradient->from);
+        opaque_alpha(gradient->to);
+    } else if (auto* group = std::get_if<Group>(&object.kind)) {
+        for (std::size_t i = 0; i < group->children.size(); ++i) make_paints_opaque(group->children.write(i));
+    }
+}
+
 // Up to six hard-edged silhouettes in the shadow colour, grown by up to σ / 2,
 // largest first.
 void stacked_shadow(RgbaImage& image, const Obj& object, const Shadow& shadow) {
@@ -95,8 +114,9 @@ void stacked_shadow(RgbaImage& image, const Obj& object, const Shadow& shadow) {
         Obj copy = clone_object(object);
         copy.effects.clear();
         copy.gradient.reset();
-        copy.fill = shadow.color;
-        copy.stroke = shadow.color;
+        // The layer's alpha already holds the colour's own.
+        copy.fill = with_alpha(shadow.color, 255);
+        copy.stroke = copy.fill;
         if (auto* ellipse = std::get_if<Ellipse>(&copy.kind)) {
             ellipse->radius = ellipse->radius + Vec2f{grow, grow};
         } else if (auto* polygon = std::get_if<Polygon>(&copy.kind)) {
@@ -127,6 +147,7 @@ void mask_shadow(RgbaImage& image, const Obj& object, const Bounds& box, const S
 
     Obj copy = clone_object(object);
     copy.effects.clear();
+    make_paints_opaque(copy);
     translate_object(copy, shadow.dx - static_cast<float>(x0), shadow.dy - static_cast<float>(y0));
     rasterize_object(work, copy, shadow.alpha);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/numeric.h"
+#include "doc/colors.h"
 #include "formats/rasterize.h"
 
 namespace tavorline {
@@ -25,6 +26,14 @@ inline std::uint8_t round_to_byte(float value) {
 
 // A colour's red, green and blue with the given alpha.
 inline Rgba with_alpha(Rgba color, std::uint8_t alpha) { return Rgba{color.r, color.g, color.b, alpha}; }
+
+// A stored (premultiplied) colour as the canvas draws it in an object of
+// alpha `alpha`: its straight channels, at its own alpha times the object's.
+// An opaque colour keeps its channels and takes the object's alpha.
+inline Rgba drawn_color(Rgba stored, std::uint8_t alpha) {
+    const Rgba straight = unpremultiplied(stored);
+    return with_alpha(straight, static_cast<std::uint8_t>((unsigned{straight.a} * alpha + 127) / 255));
+}
 
 // True when the pixel buffer holds exactly the image's pixels, so that every
 // in-bounds index is valid.

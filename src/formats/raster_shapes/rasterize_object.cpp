@@ -13,6 +13,16 @@ namespace tavorline {
 
 namespace {
 
+// The stored colours a and b mixed at t, premultiplied as the canvas mixes
+// them, then drawn at the object's alpha.
+Rgba mixed_color(Rgba a, Rgba b, float t, std::uint8_t alpha) {
+    auto mix = [t](std::uint8_t from, std::uint8_t to) {
+        float v = static_cast<float>(from) * (1.0f - t) + static_cast<float>(to) * t + 0.5f;
+        return static_cast<std::uint8_t>(clamp_value(v, 0.0f, 255.0f));
+    };
+    return drawn_color(Rgba{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)}, alpha);
+}
+
 // What a covered pixel of a filled shape receives: the object gradient at the
 // pixel, else the fill colour, else nothing.
 class FillPaint {
@@ -31,7 +41,7 @@ public:
             length_squared_ = direction_.x * direction_.x + direction_.y * direction_.y;
             flat_ = length_squared_ <= 1e-12f || !std::isfinite(length_squared_);
         } else if (object.fill) {
-            solid_ = with_alpha(*object.fill, alpha);
+            solid_ = drawn_color(*object.fill, alpha);
             has_solid_ = true;
         }
     }
@@ -52,12 +62,7 @@ public:
             t = (from_start.x * direction_.x + from_start.y * direction_.y) / length_squared_;
             t = std::isfinite(t) ? clamp_value(t, 0.0f, 1.0f) : 0.5f;
         }
-        auto mix = [t](std::uint8_t a, std::uint8_t b) {
-            float v = static_cast<float>(a) * (1.0f - t) + static_cast<float>(b) * t + 0.5f;
-            return static_cast<std::uint8_t>(clamp_value(v, 0.0f, 255.0f));
-        };
-        const GradientFill& g = *gradient_;
-        return Rgba{mix(g.start.r, g.end.r), mix(g.start.g, g.end.g), mix(g.start.b, g.end.b), alpha_};
+        return mixed_color(gradient_->start, gradient_->end, t, alpha_);
     }
 
 private:
@@ -423,24 +428,26 @@ struct DrawShape {
         const std::optional<Rgba>& color = object.stroke ? object.stroke : object.fill;
         if (!color) return;
         draw_pixel_line(image, round_to_int(line.a.x), round_to_int(line.a.y), round_to_int(line.b.x),
-                        round_to_int(line.b.y), with_alpha(*color, alpha));
+                        round_to_int(line.b.y), drawn_color(*color, alpha));
     }
 
     void operator()(const Polygon& polygon) const {
         const std::vector<Vec2f> points = polygon_points(polygon.center.x, polygon.center.y, polygon.radius,
                                                          polygon.sides, polygon.star_inner, polygon.angle_rad);
         fill_if_simple(points);
-        if (object.stroke && !points.empty()) outline(image, points, true, with_alpha(*object.stroke, alpha));
+        if (object.stroke && !points.empty()) outline(image, points, true, drawn_color(*object.stroke, alpha));
     }
 
     void operator()(const Path& path) const {
         const std::vector<Vec2f> points = flatten_path(path.points, path.handles, path.closed, 0.25f);
         if (path.closed) fill_if_simple(points);
-        if (object.stroke) outline(image, points, path.closed && points.size() >= 3, with_alpha(*object.stroke, alpha));
+        if (object.stroke) {
+            outline(image, points, path.closed && points.size() >= 3, drawn_color(*object.stroke, alpha));
+        }
     }
 
     void operator()(const Text& text) const {
-        if (object.fill) rasterize_text(image, text, with_alpha(*object.fill, alpha));
+        if (object.fill) rasterize_text(image, text, drawn_color(*object.fill, alpha));
     }
 
     void operator()(const Gradient& gradient) const {
@@ -451,14 +458,9 @@ struct DrawShape {
         const std::int64_t top = std::min(y0, y1);
         const std::int64_t span = std::max(y0, y1) - top;
         const float divisor = span >= 2 ? static_cast<float>(span) : 1.0f;
-        auto mix = [](std::uint8_t a, std::uint8_t b, float t) {
-            float v = static_cast<float>(a) * (1.0f - t) + static_cast<float>(b) * t + 0.5f;
-            return static_cast<std::uint8_t>(clamp_value(v, 0.0f, 255.0f));
-        };
         for (std::int64_t y = block.rows.first; y <= block.rows.last; ++y) {
             const float t = clamp_value(static_cast<float>(y - top) / divisor, 0.0f, 1.0f);
-            const Rgba color{mix(gradient.from.r, gradient.to.r, t), mix(gradient.from.g, gradient.to.g, t),
-                             mix(gradient.from.b, gradient.to.b, t), alpha};
+            const Rgba color = mixed_color(gradient.from, gradient.to, t, alpha);
             paint_run(image, y, block.columns.first, block.columns.last, color);
         }
     }
