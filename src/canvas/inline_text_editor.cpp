@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "app/editor_app.h"
 #include "app/tools/inline_text.h"
@@ -37,6 +38,35 @@ bool take_finish_keys() {
         }
     }
     return finish;
+}
+
+// Characters typed after the click that opened the box reach the field only
+// once it has the keyboard: until then (the click still under way, and the
+// frame the field takes the keyboard in, whose characters the toolkit drops)
+// they wait, and then come before the frame's own. Those of the frame the
+// box opened in came before its click; those typed into another field are
+// that field's.
+void hold_typing_for_field(ImGuiID field_id) {
+    ImGuiContext& g = *GImGui;
+    WindowContext& context = window_context();
+    std::vector<ImWchar>& held = context.inline_text_held;
+    const bool drawn_before =
+        context.inline_text_field == field_id && context.inline_text_drawn_frame + 1 == g.FrameCount;
+    context.inline_text_field = field_id;
+    context.inline_text_drawn_frame = g.FrameCount;
+    if (!drawn_before) {
+        held.clear();
+        return;
+    }
+    ImVector<ImWchar>& queue = g.IO.InputQueueCharacters;
+    if (g.ActiveId == field_id) {
+        for (std::size_t i = held.size(); i-- > 0;) queue.push_front(held[i]);
+        held.clear();
+    } else if (g.ActiveId == 0 || g.ActiveId != g.InputTextState.ID) {
+        held.insert(held.end(), queue.begin(), queue.end());
+        queue.resize(0);
+    }
+    if (!held.empty()) request_repaint(0.0);
 }
 
 // The frame: a 1 px line with corners of 3, 3, 1 and 1 px (top-left,
@@ -89,9 +119,11 @@ void inline_text_editor(EditorApp& app, const CanvasMapping& view) {
         ImGui::PushID(static_cast<int>(index));
         // "##": the field shows the text alone, no label beside its frame.
         const ImGuiID field_id = ImGui::GetID("##inline_text_edit");
-        // Typing always goes into the field; asking while another item is
-        // active would take that item's click away.
-        if (ImGui::GetActiveID() != field_id && !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+        hold_typing_for_field(field_id);
+        // Typing always goes into the field; taking the keyboard while
+        // another item is active would take that item's click away. Reached
+        // as from the keyboard, the field has it in this very frame.
+        if (ImGui::GetActiveID() != field_id && !ImGui::IsAnyItemActive()) GImGui->NavActivateInputId = field_id;
         std::string buffer = text.text;
         if (ImGui::InputTextMultiline("##inline_text_edit", &buffer, size)) {
             // Only a real edit writes back, so an untouched text is never rewritten.
@@ -119,6 +151,17 @@ void inline_text_editor(EditorApp& app, const CanvasMapping& view) {
                                                       {pointer.x, pointer.y});
     }
     if (finish) finish_inline_text_edit(app);
+}
+
+bool inline_text_field_awaits_keyboard() {
+    const WindowContext& context = window_context();
+    return context.inline_text_field != 0 && context.inline_text_drawn_frame + 1 == ImGui::GetFrameCount() &&
+           ImGui::GetActiveID() != context.inline_text_field;
+}
+
+bool inline_text_field_holds_typing() {
+    const WindowContext& context = window_context();
+    return !context.inline_text_held.empty() && context.inline_text_drawn_frame + 1 == ImGui::GetFrameCount();
 }
 
 }  // namespace tavorline

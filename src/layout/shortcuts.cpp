@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/editor_app.h"
+#include "canvas/inline_text_editor.h"
 #include "ui/field_focus.h"
 #include "ui/popover.h"
 #include "ui/window_context.h"
@@ -128,7 +129,7 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
     // Escape in a dialog's field closes the dialog, and the canvas's
     // in-place text ends with it; any other field keeps it.
     const bool field_keeps_escape = frame.text_focus && !frame.dialog_has_keyboard && !frame.inline_text_editing;
-    if (!escapes.empty() && !field_keeps_escape) {
+    if (!escapes.empty() && !field_keeps_escape && !frame.inline_text_holds_typing) {
         if (frame.pen_in_progress && !frame.dialog_has_keyboard) return fired(std::move(escapes), PenEscape{});
         return fired(std::move(escapes), Escape{}, true);
     }
@@ -138,7 +139,7 @@ ShortcutDecision decide_shortcuts(const std::vector<InputEvent>& events, const S
         // The field keeps its keys; only a paste over the canvas is the canvas's.
         ShortcutDecision decision;
         if (!frame.inline_text_editing && frame.pointer_over_canvas) decision = paste_into_canvas(events);
-        decision.keep_for_field = std::move(escapes);
+        if (!frame.inline_text_holds_typing) decision.keep_for_field = std::move(escapes);
         return decision;
     }
 
@@ -202,6 +203,13 @@ bool handle_shortcuts(EditorApp& app, bool from_floating_window) {
     frame.top_menu_open = app.open_top_menu.has_value();
     frame.pen_in_progress = !app.pen_points.empty();
     frame.inline_text_editing = app.inline_edit_object.has_value();
+    // The in-place text's box opened by a click still under way, or what
+    // was typed after the click not yet in its field: the keys are the
+    // text's, not the tools'.
+    frame.inline_text_holds_typing = frame.inline_text_editing && inline_text_field_holds_typing();
+    if (frame.inline_text_editing && (inline_text_field_awaits_keyboard() || frame.inline_text_holds_typing)) {
+        frame.text_focus = true;
+    }
     frame.pointer_over_canvas = app.pointer_doc_pos.has_value();
     // Escape closes a menu with its submenus at once.
     frame.popup_open = popover_was_open() && !frame.top_menu_open && !app.context_menu_at;

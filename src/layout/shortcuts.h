@@ -22,6 +22,9 @@ struct ShortcutFrame {
     bool top_menu_open = false;        // the menu keeps its arrows, Enter and Space
     bool pen_in_progress = false;
     bool inline_text_editing = false;
+    // Characters typed into the in-place text wait for its field: its
+    // Escape is the field's, which types them first.
+    bool inline_text_holds_typing = false;
     bool pointer_over_canvas = false;
     // A popover or a toolkit popup (a list, a submenu) is open: it takes
     // Escape, and of the shortcuts behind it only those of the files and the

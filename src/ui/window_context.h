@@ -139,6 +139,13 @@ struct WindowContext {
     // release (ui/popover.h): its button (-1: none held) and frame.
     int popover_press_button = -1;
     int popover_press_frame = -1;
+
+    // The canvas's in-place text field (canvas/inline_text_editor.h): its id,
+    // the toolkit frame it was last drawn in, and the characters typed since
+    // its box opened that wait for it to have the keyboard.
+    ImGuiID inline_text_field = 0;
+    int inline_text_drawn_frame = -1;
+    std::vector<ImWchar> inline_text_held;
 };
 
 // The current toolkit context's window context.

@@ -5,7 +5,9 @@
 #   a pause, each on the next of 40 rectangles: every rectangle keeps both;
 # - 20 rounds of text typed on the canvas with the Text tool and ended with
 #   Escape at once (some ending in "é"), and three of the last one edited in
-#   place: every character belongs to the text;
+#   place: every character belongs to the text; then "mx1" and "hello3"
+#   typed with the Text tool's click, both before the next frame: the keys
+#   are the text's, and the Text tool stays;
 # - a colour typed into the Fill popover's HEX field and Enter, the popover
 #   still open: Ctrl+S saves the colour;
 # - 10 rounds of a name typed, Tab, W typed, Tab, Tab and Ctrl+A in H, H
@@ -71,6 +73,26 @@ for round in 1 2 3; do
 done
 sed -i '$ s/$/ababab/' "$flow_dir/texts.txt"
 flow_wait "the edited text to end" flow_idle
+
+# The Text tool's click and the keys right after it, all before the next
+# frame: the keys are the text's, and no letter among them picks a tool (the
+# tool palette looks as it did with the Text tool picked before the click).
+palette=(0 54 70 $((height - 220)))  # the tool palette, docked on the left
+for round in mx1:240:140 hello3:240:110; do
+  IFS=: read -r typed x y <<<"$round"
+  flow_move $(on_page "$x" "$y")
+  flow_key t
+  flow_wait "the Text tool" flow_idle
+  flow_capture text-tool
+  flow_paused xdotool click 1 type "$typed"
+  flow_wait "the text typed with the click" flow_idle
+  flow_capture typed-with-click
+  changed=$(flow_probe differ "$(flow_capture_path text-tool)" "$(flow_capture_path typed-with-click)" "${palette[@]}")
+  ((changed == 0)) || fail "$size: \"$typed\" typed with the Text tool's click changed $changed pixels of the tool palette"
+  flow_key Escape
+  echo "$typed" >>"$flow_dir/texts.txt"
+done
+flow_wait "the texts typed with the click to end" flow_idle
 flow_move 600 300
 flow_save "$flow_dir/drawing.lx.png" "Ctrl+S to save the typed values and texts"
 cp "$flow_dir/drawing.lx.png" "$work/$size-typed.lx.png"
@@ -143,7 +165,7 @@ for size in "${flow_sizes[@]}"; do
     fail "$size: the texts ended with Escape are $(tr '\n' ' ' <<<"$texts")"
   named=$(python3 "$here/lib/document.py" names "$work/$size-named.lx.png" 2>/dev/null | tr '\n' ' ')
   [[ "$named" == "$(echo N{10..19}) PairPair "* ]] || fail "$size: the names typed before Tab and pasted are $named"
-  [[ $(wc -w <<<"$named") == 60 ]] || fail "$size: after the paste in the name field the page holds $(wc -w <<<"$named") objects, not 60"
+  [[ $(wc -w <<<"$named") == 62 ]] || fail "$size: after the paste in the name field the page holds $(wc -w <<<"$named") objects, not 62"
   expected=$(for n in $(seq 10 19); do echo "2$n.0 3$n.0 4$n.0"; done)
   rects=$(python3 "$here/lib/document.py" rects "$work/$size-named.lx.png" 2>/dev/null | sed -n 1,10p || echo "(unreadable)")
   [[ "$rects" == "$expected" ]] ||
