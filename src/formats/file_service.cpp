@@ -71,8 +71,11 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
         doc.value().name = document_name_from_path(path).value_or("Vector.svg");
         doc.value().file_path.reset();
         doc.value().dirty = false;
-        // The reader takes a subset of SVG; what it skipped is not in the document.
-        return OpenedFile{std::move(doc).value(), OpenFidelity::PartialImport, std::move(skipped)};
+        // The reader takes a subset of SVG; what it skipped is not in the
+        // document. A file it skipped nothing of (the editor's own SVG) is
+        // read whole.
+        const OpenFidelity fidelity = skipped.empty() ? OpenFidelity::Complete : OpenFidelity::PartialImport;
+        return OpenedFile{std::move(doc).value(), fidelity, std::move(skipped)};
     }
     std::uint64_t size = 0;
     auto opened_file = open_file_for_reading(path, size);

@@ -530,6 +530,33 @@ TEST(DocumentFiles, PartlyReadFilesAreSavedUnderALayeredName) {
     EXPECT_EQ(layered_save_name("/a/b/Poster.LX.PNG"), "Poster.lx.png");
 }
 
+// The editor's own SVG, translucent colours and a transparent page
+// included, reopens whole: not marked as read in part, its page still
+// transparent, and Save As onto it writes it (as the picture SVG holds).
+TEST(DocumentFiles, TheEditorsOwnSvgReopensWhole) {
+    ScratchFolder folder;
+    const std::string path = folder.file("badge.svg");
+    EditorApp source = fresh_app();
+    Page& page = current_page_mut(source.doc);
+    page.transparent_bg = true;
+    Obj box = new_object(Rect{{10, 10}, {60, 40}, 0.0f, true}, Rgba{128, 51, 102, 128}, Rgba{0, 0, 128, 128});
+    box.opacity = 0.5f;
+    page.layers[0].objects.push_back(box);
+    ASSERT_TRUE(source.file_service->save(source.doc, path).ok());
+
+    EditorApp app = fresh_app();
+    ASSERT_TRUE(open_document_path(app, path).ok()) << app.status;
+    EXPECT_EQ(app.status, "Opened " + path);
+    EXPECT_FALSE(is_partially_read(app, path));
+    EXPECT_TRUE(current_page_ref(app.doc).transparent_bg);
+    ASSERT_EQ(current_page_ref(app.doc).layers[0].objects.size(), 1u);
+    const Obj& read = current_page_ref(app.doc).layers[0].objects[0];
+    EXPECT_EQ(read.fill, box.fill);
+    EXPECT_EQ(read.stroke, box.stroke);
+    EXPECT_FLOAT_EQ(read.opacity, 0.5f);
+    EXPECT_EQ(run_file_action(app, SaveAsFileAction{path}).result, FileActionResult::SavedFlat);
+}
+
 // A picture cut short and an SVG the reader takes only some of open with
 // what was not read in the status, are marked partly read (so nothing is
 // written over them), and an import says the same.
