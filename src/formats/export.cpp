@@ -9,6 +9,7 @@
 
 #include "base/numeric.h"
 #include "base/utf8.h"
+#include "doc/colors.h"
 #include "doc/document.h"
 #include "formats/image_decode.h"
 #include "formats/layered_png.h"
@@ -116,7 +117,8 @@ Result<RgbaImage> flatten_current_page(const Document& doc) {
     canvas.width = width;
     canvas.height = height;
     canvas.pixels.resize(*rgba_byte_count(width, height));
-    Rgba background = page.transparent_bg ? Rgba{0, 0, 0, 0} : page.bg_color;
+    // The image is straight alpha; the page colour is stored premultiplied.
+    Rgba background = page.transparent_bg ? Rgba{0, 0, 0, 0} : unpremultiplied(page.bg_color);
     for (std::size_t i = 0; i < canvas.pixels.size(); i += 4) std::memcpy(&canvas.pixels[i], &background, 4);
 
     for (const Layer& layer : page.layers) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "doc/colors.h"
 #include "doc/document.h"
 #include "formats/markup_text.h"
 #include "formats/svg_writer.h"
@@ -71,9 +72,14 @@ std::string write_html_page(const Document& document, const HtmlSetup& setup) {
                               : "<!DOCTYPE html>";
     const char* viewport =
         setup.viewport_meta ? "\n  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">" : "";
-    const std::string background = !setup.export_background || page.transparent_bg
-                                       ? std::string("#222")
-                                       : fmt::format("rgb({},{},{})", page.bg_color.r, page.bg_color.g, page.bg_color.b);
+    std::string background = "#222";
+    if (setup.export_background && !page.transparent_bg) {
+        // The page colour is stored premultiplied; the page shows it straight, at its alpha.
+        const Rgba shown = unpremultiplied(page.bg_color);
+        background = shown.a == 255 ? fmt::format("rgb({},{},{})", shown.r, shown.g, shown.b)
+                                    : fmt::format("rgba({},{},{},{})", shown.r, shown.g, shown.b,
+                                                  fixed_number(static_cast<float>(shown.a) / 255.0f, 3));
+    }
     const char* centring = setup.center_stage ? "display: flex; justify-content: center; padding: 24px;" : "padding: 12px;";
     const char* stage_layout = setup.markup == 2 ? "display: grid; place-items: center;" : "";
 

@@ -49,8 +49,6 @@ std::string plain_number(float value) {
 
 std::string fixed_number(float value, int decimals) { return fmt::format("{:.{}f}", value, decimals); }
 
-std::string color_text(std::optional<Rgba> color) { return color ? css_hex_color(*color) : "none"; }
-
 std::string paint_attributes(std::string_view color_name, std::string_view opacity_name, std::optional<Rgba> color) {
     if (!color) return fmt::format("{}=\"none\"", color_name);
     const Rgba straight = unpremultiplied(*color);

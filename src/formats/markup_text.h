@@ -18,9 +18,6 @@ std::string plain_number(float value);
 // exact value.
 std::string fixed_number(float value, int decimals);
 
-// "#RRGGBB", or "none" for an absent colour.
-std::string color_text(std::optional<Rgba> color);
-
 // A stored (premultiplied) colour as a paint: `fill="#FF66CC"` of its straight
 // channels, then ` fill-opacity="0.502"` (its alpha to three decimals, which
 // reads back as the same byte) when it is translucent; `fill="none"` for an

@@ -190,7 +190,8 @@ std::optional<Rgba> at_opacity(std::optional<Rgba> color, float opacity) {
     return premultiplied(straight.r, straight.g, straight.b, alpha);
 }
 
-// A rect that covers the page whatever its size, in one colour.
+// A rect that covers the page whatever its size, in one colour (which may
+// have a fill-opacity, as a translucent page colour is written).
 bool is_page_background(const SvgElement& element) {
     auto whole = [&](const char* name) {
         const std::string* value = attribute(element, name);
@@ -199,7 +200,7 @@ bool is_page_background(const SvgElement& element) {
     auto at_origin = [&](const char* name) { return !attribute(element, name) || number_or(element, name, 1.0f) == 0.0f; };
     return element.name == "rect" && whole("width") && whole("height") && at_origin("x") && at_origin("y") &&
            !attribute(element, "rx") && !attribute(element, "stroke") && !attribute(element, "opacity") &&
-           !attribute(element, "fill-opacity") && color_attribute(element, "fill").has_value();
+           color_attribute(element, "fill").has_value();
 }
 
 void read_attributes(std::string_view tag, SvgElement& element) {
@@ -386,7 +387,8 @@ Result<Document> parse_svg_document(std::string_view text, SvgSkips* skips) {
         // The page background as the writer puts it, before any shape: the
         // page's colour, not an object, and no shape against the limit.
         if (shapes == 0 && held_opacity() == 1.0f && is_page_background(element)) {
-            page.bg_color = *color_attribute(element, "fill");
+            page.bg_color = *at_opacity(color_attribute(element, "fill"),
+                                        opacity_attribute(element, "fill-opacity", skipped));
             page.transparent_bg = false;
             return true;
         }

@@ -179,7 +179,8 @@ std::string write_svg_document(const Document& document) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{}\" height=\"{}\" viewBox=\"0 0 {} {}\">\n",
         plain_number(page.width), plain_number(page.height), plain_number(page.width), plain_number(page.height));
     if (!page.transparent_bg) {
-        out += fmt::format("  <rect width=\"100%\" height=\"100%\" fill=\"{}\"/>\n", color_text(page.bg_color));
+        out += fmt::format("  <rect width=\"100%\" height=\"100%\" {}/>\n",
+                           paint_attributes("fill", "fill-opacity", page.bg_color));
     }
     std::uint64_t counter = 0;
     for (const Layer& layer : page.layers) {

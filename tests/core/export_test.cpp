@@ -407,6 +407,23 @@ TEST(Export, TranslucentColoursExportAsShown) {
     }
 }
 
+// A translucent page colour is drawn straight at its alpha, and what lies on
+// it blends over that.
+TEST(Export, TranslucentPageColourExportsAsShown) {
+    Document doc = new_default_document(4, 2);
+    Page& page = current_page_mut(doc);
+    page.bg_color = premultiplied(255, 102, 204, 128);
+    page.layers[0].objects = {new_object(Rect{{0, 1}, {4, 2}, 0.0f, true}, opaque(0, 0, 255), std::nullopt)};
+    sync_current_state(page);
+    const FileBytes bytes = encoded(doc, "page.png");
+    const Decoded png = decode_png_independently(bytes.data(), bytes.size());
+    ASSERT_EQ(png.rgba.size(), 4u * 2u * 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(png.rgba.begin(), png.rgba.begin() + 4),
+              (std::vector<std::uint8_t>{255, 102, 203, 128}));
+    EXPECT_EQ(std::vector<std::uint8_t>(png.rgba.begin() + 16, png.rgba.begin() + 20),
+              (std::vector<std::uint8_t>{0, 0, 255, 255}));
+}
+
 TEST(Export, JpegQualityIsClampedAndTransparencyDropsToBlack) {
     Document doc = sample_document(40, 30);
     auto at_quality = [&](std::uint8_t quality) {

@@ -64,6 +64,7 @@ TEST(HtmlPage, SetupOptions) {
         bool transparent;
         std::vector<std::string> present;
         std::vector<std::string> absent;
+        Rgba color = opaque(255, 255, 255);  // the page's, stored premultiplied
     };
     auto setup = [](auto change) {
         HtmlSetup s;
@@ -73,6 +74,13 @@ TEST(HtmlPage, SetupOptions) {
     const Case cases[] = {
         {"transparent page", HtmlSetup{}, true, {"background: #222;"}, {"rgb("}},
         {"no background", setup([](HtmlSetup& s) { s.export_background = false; }), false, {"background: #222;"}, {}},
+        // A translucent page shows its straight colour at its alpha, around the stage and on it.
+        {"translucent page",
+         HtmlSetup{},
+         false,
+         {"background: rgba(255,102,203,0.502);", "<rect width=\"100%\" height=\"100%\" fill=\"#FF66CB\" fill-opacity=\"0.502\"/>"},
+         {"rgb("},
+         premultiplied(255, 102, 204, 128)},
         {"xhtml",
          setup([](HtmlSetup& s) { s.markup = 1; }),
          false,
@@ -96,6 +104,7 @@ TEST(HtmlPage, SetupOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page.transparent_bg = c.transparent;
+        page.bg_color = c.color;
         const std::string html = write_html_page(doc, c.setup);
         for (const std::string& part : c.present) EXPECT_TRUE(contains(html, part)) << html;
         for (const std::string& part : c.absent) EXPECT_FALSE(contains(html, part)) << html;

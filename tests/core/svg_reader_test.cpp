@@ -266,21 +266,28 @@ TEST(SvgReader, AppliesOpacities) {
     EXPECT_EQ(objects(deeper.value())[0].opacity, 1.0f);
     EXPECT_EQ(describe_svg_skips(skips), "attributes not applied: opacity");
 
-    // A background with an opacity is no page colour but a shape.
+    // A background with a fill-opacity is a translucent page colour, as the
+    // writer writes one; one with an opacity is no page colour but a shape.
     Document faint = read("<rect width=\"100%\" height=\"100%\" fill=\"#FFF\" fill-opacity=\"0.5\"/>");
-    EXPECT_TRUE(current_page_ref(faint).transparent_bg);
-    ASSERT_EQ(objects(faint).size(), 1u);
-    EXPECT_EQ(objects(faint)[0].fill, premultiplied(255, 255, 255, 128));
+    EXPECT_FALSE(current_page_ref(faint).transparent_bg);
+    EXPECT_EQ(current_page_ref(faint).bg_color, premultiplied(255, 255, 255, 128));
+    EXPECT_TRUE(objects(faint).empty());
+    Document shape = read("<rect width=\"100%\" height=\"100%\" fill=\"#FFF\" opacity=\"0.5\"/>");
+    EXPECT_TRUE(current_page_ref(shape).transparent_bg);
+    ASSERT_EQ(objects(shape).size(), 1u);
+    EXPECT_EQ(objects(shape)[0].opacity, 0.5f);
 }
 
 // What the editor writes of the shapes the reader knows reopens whole: no
 // "only partly read", the same colours (every alpha), opacities and page.
 TEST(SvgReader, EditorsOwnSvgReopensWhole) {
-    for (bool transparent : {false, true}) {
+    const std::pair<bool, Rgba> backgrounds[] = {
+        {false, opaque(250, 240, 230)}, {false, premultiplied(250, 240, 230, 100)}, {true, opaque(250, 240, 230)}};
+    for (const auto& [transparent, background] : backgrounds) {
         Document doc = new_default_document(64, 48);
         Page& page = current_page_mut(doc);
         page.transparent_bg = transparent;
-        page.bg_color = opaque(250, 240, 230);
+        page.bg_color = background;
         Obj rect = new_object(Rect{{1, 2}, {30, 20}, 0, true}, premultiplied(255, 102, 204, 128), std::nullopt);
         rect.opacity = 0.75f;
         Obj ellipse = new_object(Ellipse{{20, 20}, {5, 4}, true}, opaque(1, 2, 3), premultiplied(0, 0, 255, 64));
@@ -297,7 +304,9 @@ TEST(SvgReader, EditorsOwnSvgReopensWhole) {
         EXPECT_EQ(skipped, "");
         const Page& read_page = current_page_ref(back.value());
         EXPECT_EQ(read_page.transparent_bg, transparent);
-        if (!transparent) EXPECT_EQ(read_page.bg_color, page.bg_color);
+        if (!transparent) {
+            EXPECT_EQ(read_page.bg_color, page.bg_color);
+        }
         const ObjectList& list = read_page.layers[0].objects;
         ASSERT_EQ(list.size(), 4u);
         for (std::size_t i = 0; i < list.size(); ++i) {
