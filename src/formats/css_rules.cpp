@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "doc/colors.h"
 #include "doc/document.h"
 #include "geometry/geometry.h"
 
@@ -24,6 +25,15 @@ std::string comment_text(std::string text) {
 
 bool is_ascii_alphanumeric(UChar32 c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A stored (premultiplied) colour as the canvas shows it: "#RRGGBB" when
+// opaque, else its straight channels with its alpha.
+std::string css_color(Rgba stored) {
+    const Rgba straight = unpremultiplied(stored);
+    if (straight.a == 255) return css_hex_color(straight);
+    return fmt::format("rgba({},{},{},{:.2f})", straight.r, straight.g, straight.b,
+                       static_cast<float>(straight.a) / 255.0f);
 }
 
 }  // namespace
@@ -58,9 +68,9 @@ std::string object_css_rules(const Obj& object) {
         line(fmt::format("  width: {:.0f}px;", std::max(box->max.x - box->min.x, 0.0f)));
         line(fmt::format("  height: {:.0f}px;", std::max(box->max.y - box->min.y, 0.0f)));
     }
-    if (object.fill) line(fmt::format("  background-color: {};", css_hex_color(*object.fill)));
+    if (object.fill) line(fmt::format("  background-color: {};", css_color(*object.fill)));
     if (object.stroke && object.width > 0.0f) {
-        line(fmt::format("  border: {:.0f}px solid {};", std::max(object.width, 1.0f), css_hex_color(*object.stroke)));
+        line(fmt::format("  border: {:.0f}px solid {};", std::max(object.width, 1.0f), css_color(*object.stroke)));
     }
     if (const Rect* rect = std::get_if<Rect>(&object.kind); rect && rect->corner_radius > 0.0f) {
         line(fmt::format("  border-radius: {:.0f}px;", rect->corner_radius));
@@ -69,11 +79,11 @@ std::string object_css_rules(const Obj& object) {
     }
     if (const Gradient* gradient = std::get_if<Gradient>(&object.kind)) {
         if (gradient->radial) {
-            line(fmt::format("  background-image: radial-gradient({}, {});", css_hex_color(gradient->from),
-                             css_hex_color(gradient->to)));
+            line(fmt::format("  background-image: radial-gradient({}, {});", css_color(gradient->from),
+                             css_color(gradient->to)));
         } else {
-            line(fmt::format("  background-image: linear-gradient(180deg, {}, {});", css_hex_color(gradient->from),
-                             css_hex_color(gradient->to)));
+            line(fmt::format("  background-image: linear-gradient(180deg, {}, {});", css_color(gradient->from),
+                             css_color(gradient->to)));
         }
     }
     if (object.opacity < 0.999f) line(fmt::format("  opacity: {:.2f};", object.opacity));

@@ -59,6 +59,16 @@ TEST(ObjectCssRules, OptionalLines) {
          new_object(Gradient{{0, 0}, {4, 4}, opaque(255, 0, 0), opaque(0, 0, 255), false}, std::nullopt, std::nullopt),
          "  background-image: linear-gradient(180deg, #FF0000, #0000FF);\n", ""},
         {"no bounds", new_object(Path{}, std::nullopt, std::nullopt), "/* Path (Vector Path) */\n", "left"},
+        // Translucent colours as the canvas shows them: straight, with their alpha.
+        {"translucent fill",
+         new_object(Rect{{0, 0}, {4, 4}, 0, true}, premultiplied(255, 102, 204, 128), std::nullopt),
+         "  background-color: rgba(255,102,203,0.50);\n", "#"},
+        {"translucent border", with(rect(0), [](Obj& o) { o.stroke = premultiplied(0, 0, 255, 64); }),
+         "  border: 1px solid rgba(0,0,255,0.25);\n", ""},
+        {"translucent gradient",
+         new_object(Gradient{{0, 0}, {4, 4}, premultiplied(255, 0, 0, 51), Rgba{0, 0, 0, 0}, false}, std::nullopt,
+                    std::nullopt),
+         "  background-image: linear-gradient(180deg, rgba(255,0,0,0.20), rgba(0,0,0,0.00));\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
