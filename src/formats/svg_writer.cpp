@@ -134,8 +134,10 @@ struct ElementWriter {
             definition = fmt::format("<linearGradient id=\"{}\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">{}</linearGradient>",
                                      id, stop_pair(gradient.from, gradient.to));
         }
-        return fmt::format("<defs>{}</defs><rect {} fill=\"url(#{})\"/>", definition,
-                           box_attributes(corner_box(gradient.min, gradient.max)), id);
+        // An opaque gradient stays as files have always had it.
+        const std::string faded = opacity == "1.00" ? std::string() : fmt::format(" opacity=\"{}\"", opacity);
+        return fmt::format("<defs>{}</defs><rect {} fill=\"url(#{})\"{}/>", definition,
+                           box_attributes(corner_box(gradient.min, gradient.max)), id, faded);
     }
 
     std::string operator()(const Bitmap& bitmap) const {

@@ -150,6 +150,9 @@ TEST(SvgWriter, TranslucentColoursWriteStraightWithTheirOpacity) {
     degenerate.gradient = GradientFill{opaque(255, 0, 0), Rgba{0, 0, 0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}};
     Text letter;
     letter.text = "A";
+    Obj faded_gradient = new_object(Gradient{{0, 0}, {2, 3}, opaque(1, 2, 3), opaque(4, 5, 6), true}, std::nullopt,
+                                    std::nullopt);
+    faded_gradient.opacity = 0.5f;
     const std::pair<Obj, std::string> cases[] = {
         {new_object(Rect{{0, 0}, {4, 4}}, pink, premultiplied(0, 0, 255, 64)),
          "fill=\"#FF66CB\" fill-opacity=\"0.502\" stroke=\"#0000FF\" stroke-opacity=\"0.251\" stroke-width=\"1\" "
@@ -165,6 +168,8 @@ TEST(SvgWriter, TranslucentColoursWriteStraightWithTheirOpacity) {
          "<stop offset=\"100%\" stop-color=\"#040506\"/>"},
         // Ends that meet give their mean, mixed premultiplied: red at half, not dark red.
         {degenerate, "stop-color=\"#FF0000\" stop-opacity=\"0.502\""},
+        // A gradient shape at half opacity shows at half, as other shapes do.
+        {faded_gradient, "fill=\"url(#grad_0)\" opacity=\"0.50\"/>"},
     };
     for (const auto& [object, expected] : cases) {
         EXPECT_NE(object_text(object).find(expected), std::string::npos) << object_text(object);
