@@ -11,6 +11,8 @@
 #include "app/files/document_files.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
+#include "app/files/tab_strip.h"
+#include "app/layout/chrome/status_bar.h"
 #include "app/menus/menu_rows.h"
 #include "base/path_name.h"
 #include "base/utf8.h"
@@ -122,6 +124,40 @@ TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
     browser_go(app);
     EXPECT_EQ(app.browser_folder, latin1_folder);
     EXPECT_EQ(app.browser_file_name, "new.png");
+}
+
+// A name with a line feed or an escape character keeps its bytes (the
+// document's name, its file, a save back to it), while the tab, the status
+// line and the recent list show those characters escaped as the command
+// line prints them, so the name stays on one line.
+TEST(ByteNames, ControlCharactersInANameAreShownEscaped) {
+    ScratchFolder folder;
+    Document doc = new_default_document(40, 30);
+    const std::string name = "two\nlines\x1b[2J.lx.png";
+    const std::string shown = "two\\nlines\\x1b[2J.lx.png";
+    const std::string file = folder.file(name);
+    ASSERT_TRUE(write_document_file(doc, file).ok());
+
+    EditorApp app = test_app_state();
+    ASSERT_TRUE(open_document_path(app, file).ok()) << app.status;
+    EXPECT_EQ(app.doc.name, name) << "the document's own name is not changed";
+    EXPECT_EQ(tab_label(app, app.active_document), shown);
+    EXPECT_EQ(status_line_text(app), "Opened " + folder.file(shown));
+    ASSERT_FALSE(app.recent_documents.empty());
+    EXPECT_EQ(app.recent_documents.back(), file);
+    EXPECT_EQ(shown_file_name(app.recent_documents.back()), shown);
+
+    app.doc.dirty = true;
+    EXPECT_EQ(tab_label(app, app.active_document), "*" + shown);
+    save_document(app);
+    EXPECT_EQ(app.status, "Saved " + file);
+    EXPECT_EQ(status_line_text(app), "Saved " + folder.file(shown));
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{name}) << "saved back to its own bytes";
+    EXPECT_EQ(tab_label(app, app.active_document), shown);
+
+    // A message that already shows the name escaped is shown as it is.
+    app.status = "Auto-save left out " + shown_file_name(file) + ": save it to keep it";
+    EXPECT_EQ(status_line_text(app), "Auto-save left out " + shown + ": save it to keep it");
 }
 
 // A text typed over a name shown with escapes: what it still holds of the
