@@ -52,7 +52,7 @@ struct BrowserRowCache {
 // Replace or Cancel answer.
 struct BrowserReplaceQuestion {
     std::string path;
-    std::vector<std::string> open_in;  // names of the other tabs that hold the file
+    std::vector<std::string> open_in;  // names of the other tabs that hold the file, as shown
 };
 
 // The file name field: the text it shows (the name with its bytes that are

@@ -638,7 +638,7 @@ bool confirm_file_browser(EditorApp& app) {
         auto tab = browser_document_tab(app);
         for (std::size_t i = 0; i < app.documents.size(); ++i) {
             const std::optional<std::string>& file = app.documents[i].file_path;
-            if (i != tab && file && same_file(*file, path)) question.open_in.push_back(app.documents[i].name);
+            if (i != tab && file && same_file(*file, path)) question.open_in.push_back(shown_document_name(app.documents[i]));
         }
         app.browser_replace = std::move(question);
         return false;
@@ -657,7 +657,7 @@ std::string browser_replace_title(const BrowserReplaceQuestion& question) {
 }
 
 std::string browser_replace_detail(const BrowserReplaceQuestion& question) {
-    std::string folder = escape_malformed_bytes(fs::path(question.path).parent_path().string());
+    std::string folder = terminal_safe(fs::path(question.path).parent_path().string());
     std::string detail = fmt::format("The file already exists in {}. Replacing it writes over what it holds.", folder);
     if (question.open_in.empty()) return detail;
     std::string tabs;

@@ -150,7 +150,8 @@ bool confirm_file_browser(EditorApp& app);
 bool answer_browser_replace(EditorApp& app, bool replace);
 
 // "Replace "{}"?" with the file name, and the lines below it: the folder,
-// and the tabs the file is open in, which keep their content unsaved.
+// and the tabs the file is open in, which keep their content unsaved. Names
+// and folder are shown escaped as the command line prints them.
 std::string browser_replace_title(const BrowserReplaceQuestion& question);
 std::string browser_replace_detail(const BrowserReplaceQuestion& question);
 

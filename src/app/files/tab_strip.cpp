@@ -89,7 +89,7 @@ std::string tab_label(const EditorApp& app, std::size_t index) {
     const Document& doc = tab_document(app, index);
     // The name keeps its characters (it is the document's); the tab shows a
     // control character in it as an escape, so it stays one line.
-    std::string name = terminal_safe(doc.name);
+    std::string name = shown_document_name(doc);
     return doc.dirty ? "*" + name : name;
 }
 
