@@ -133,8 +133,9 @@ TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
 // A name with a line feed or an escape character keeps its bytes (the
 // document's name, its file, a save back to it), while every text of the
 // window that names it (tabs, panels, window titles, prompts, questions,
-// the status line, the recent list) shows those characters escaped as the
-// command line prints them, so the name stays on one line.
+// the status line, the recent list, the file browser) shows those
+// characters escaped as the command line prints them, so the name stays on
+// one line.
 TEST(ByteNames, ControlCharactersInANameAreShownEscaped) {
     ScratchFolder folder;
     Document doc = new_default_document(40, 30);
@@ -207,6 +208,30 @@ TEST(ByteNames, ControlCharactersInANameAreShownEscaped) {
     EXPECT_EQ(quit_prompt_flat_line(app),
               "The file of \"two\\nlines\\x1b[2J.png\" holds a flattened picture, without its layers: Save All & "
               "Quit asks for a .lx.png name to keep them.");
+
+    // The browser lists the names as shown, its name field shows and takes
+    // back their bytes, and a folder so named is shown escaped in the
+    // address, which typed on still reaches it.
+    const std::string inner = folder.file("new\nfolder");
+    fs::create_directory(inner);
+    open_file_browser(app, BrowserMode::Save);
+    browse_directory(app, folder.path.string());
+    std::vector<std::string> listed;
+    for (const BrowserEntry& entry : app.browser_entries) listed.push_back(entry.name);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"new\\nfolder", shown, "two\\nlines\\x1b[2J.png"}));
+    app.browser_file_name = name;
+    EXPECT_EQ(browser_name_text(app), shown);
+    browser_name_text(app) = "two\\nlines\\x1b[2J-2.lx.png";
+    browser_name_typed(app);
+    EXPECT_EQ(app.browser_file_name, "two\nlines\x1b[2J-2.lx.png");
+    browse_directory(app, inner);
+    EXPECT_EQ(app.browser_address, folder.file("new\\nfolder"));
+    EXPECT_EQ(browser_breadcrumbs(inner).back().label, "new\\nfolder");
+    app.browser_address += "/x.png";
+    browser_go(app);
+    EXPECT_EQ(app.browser_folder, inner);
+    EXPECT_EQ(app.browser_file_name, "x.png");
 }
 
 // A text typed over a name shown with escapes: what it still holds of the
@@ -228,6 +253,11 @@ TEST(ByteNames, TypedOverTheShownNameGivesBackItsBytes) {
         {"caf\xc3\xa9.png", "\\xe9.png", "\\xe9.png"},           // a UTF-8 name shows no escapes
         {"/t/caf\xe9", "/t/caf\\xe9/inner", "/t/caf\xe9/inner"},   // an address typed on
         {"\xe9\xe9", "\\xe9", "\xe9"},                          // kept at the start, not twice
+        {"two\nlines.png", "two\\nlines.png", "two\nlines.png"},        // a control character as shown
+        {"two\nlines.png", "two\\nlines.lx.png", "two\nlines.lx.png"},  // the extension changed
+        {"a\x1b[2J.png", "b\\x1b[2J.png", "b\x1b[2J.png"},              // typed over its start
+        {"\xc2\x9b.png", "\\u009b.png", "\xc2\x9b.png"},               // a C1 control
+        {"two.png", "two\\n.png", "two\\n.png"},                       // an escape typed into a plain name is text
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bytes_of_shown_text(c.bytes, c.typed), c.meant) << c.typed;
