@@ -27,7 +27,7 @@ enum class BrowserMode : std::uint8_t { Open, Import, Save, Export };
 // filter never touch the file system.
 struct BrowserEntry {
     std::string path;          // the folder joined with the entry's name
-    std::string name;          // the file name as text
+    std::string name;          // the file name as shown (terminal_safe)
     std::string lowered_name;  // full Unicode lower-casing
     std::optional<std::string> extension;  // lower-cased; none for "x", ".x" and ".."
     bool is_folder = false;
@@ -52,12 +52,13 @@ struct BrowserRowCache {
 // Replace or Cancel answer.
 struct BrowserReplaceQuestion {
     std::string path;
-    std::vector<std::string> open_in;  // names of the other tabs that hold the file
+    std::vector<std::string> open_in;  // names of the other tabs that hold the file, as shown
 };
 
-// The file name field: the text it shows (the name with its bytes that are
-// not UTF-8 escaped), the name that text was made from, and the name the
-// text stands for now. A name set other than by typing makes the text again.
+// The file name field: the text it shows (the name with its control
+// characters and bytes that are not UTF-8 escaped), the name that text was
+// made from, and the name the text stands for now. A name set other than
+// by typing makes the text again.
 struct BrowserNameText {
     std::string shown;
     std::string made_from;

@@ -33,7 +33,7 @@ std::optional<std::string> document_name_from_path(std::string_view path) {
 }
 
 std::string shown_file_name(std::string_view path) {
-    return escape_malformed_bytes(path_file_name(path).value_or(std::string(path)));
+    return terminal_safe(path_file_name(path).value_or(std::string(path)));
 }
 
 std::string absolute_path_in(std::string_view folder, std::string_view path) {

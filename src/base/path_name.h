@@ -16,8 +16,10 @@ std::optional<std::string> path_file_name(std::string_view path);
 std::optional<std::string> document_name_from_path(std::string_view path);
 
 // The file name, or the whole path when it has none, as the window shows a
-// file: bytes that are not UTF-8 as "\xNN" (Open Recent, the jump list, the
-// Replace question).
+// file: escaped as the command line prints it (terminal_safe), control
+// characters as "\n" or "\x1b" and bytes that are not UTF-8 as "\xNN", so a
+// name never breaks a line (Open Recent, the jump list, the Replace
+// question, the workspace's messages).
 std::string shown_file_name(std::string_view path);
 
 // The path as an absolute one: kept as it is when it starts with "/", else

@@ -209,20 +209,23 @@ std::string utf8_lossy(std::string_view bytes) {
 }
 
 std::string bytes_of_shown_text(std::string_view bytes, std::string_view typed) {
-    if (is_valid_utf8(bytes)) return std::string(typed);
-    // The shown text piece by piece: a character as it is, or one malformed
-    // byte as its escape. A piece is kept whole or not at all.
+    // The shown text piece by piece: a character as it is, or one control
+    // character or malformed byte as its escape. A piece is kept whole or
+    // not at all.
     struct Piece {
         std::string_view raw;
         std::string shown;
     };
     std::vector<Piece> pieces;
+    bool escaped = false;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = utf8_sequence_length(bytes, i);
         const std::string_view raw = bytes.substr(i, length == 0 ? 1 : length);
-        pieces.push_back({raw, length == 0 ? escape_malformed_bytes(raw) : std::string(raw)});
+        pieces.push_back({raw, terminal_safe(raw)});
+        escaped = escaped || pieces.back().shown != raw;
         i += raw.size();
     }
+    if (!escaped) return std::string(typed);
     std::size_t first = 0;  // pieces kept at the start
     std::size_t from = 0;   // where the typed middle starts
     while (first < pieces.size() && typed.substr(from).starts_with(pieces[first].shown)) {

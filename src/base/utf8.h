@@ -85,10 +85,10 @@ std::string terminal_safe(std::string_view bytes);
 std::string terminal_safe_json(std::string_view json);
 
 // The text with every malformed byte written as "\xNN" and nothing else
-// changed: how the window shows a message that names a file by its bytes.
+// changed: how the workspace's list of left-out documents keeps a name.
 std::string escape_malformed_bytes(std::string_view bytes);
 
-// The bytes meant by a text typed over `escape_malformed_bytes(bytes)`: what
+// The bytes meant by a text typed over `terminal_safe(bytes)`: what
 // it still holds of that shown text, at its start and at its end, gives back
 // the bytes shown there; what lies between is taken as typed (an escape that
 // the shown text did not hold there is those characters, not a byte).

@@ -10,6 +10,7 @@
 #include "app/editor_app.h"
 #include "app/files/floating_canvases.h"
 #include "canvas/canvas_view.h"
+#include "doc/document.h"
 #include "regions/window_reach.h"
 #include "ui/capped_text.h"
 #include "ui/painter_colors.h"
@@ -26,7 +27,7 @@ constexpr Vec2f kFloatingCanvasSize{860.0f, 620.0f};
 // The header row: the name, the view-mode choice of the window and the way
 // back to the tabs.
 void floating_canvas_window(EditorApp& app, bool& dock) {
-    const std::string& name = app.doc.name;
+    const std::string name = shown_document_name(app.doc);
     std::string_view shown = cut_to_cap(name, kTitleBytes);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "base/utf8.h"
 
 namespace tavorline {
 
@@ -16,6 +17,8 @@ std::size_t current_page_index(const Document& doc) {
 const Page& current_page_ref(const Document& doc) { return doc.pages[current_page_index(doc)]; }
 
 Page& current_page_mut(Document& doc) { return doc.pages[current_page_index(doc)]; }
+
+std::string shown_document_name(const Document& doc) { return terminal_safe(doc.name); }
 
 std::vector<Layer> default_layers() {
     Layer layer;

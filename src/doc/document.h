@@ -21,6 +21,12 @@ const Page& current_page_ref(const Document& doc);
 Page& current_page_mut(Document& doc);
 std::size_t current_page_index(const Document& doc);
 
+// The document's name as the window shows it (tabs, panels, window titles,
+// prompts): control characters escaped as the command line prints them
+// (terminal_safe), so a name read from a file cannot break or garble a
+// line. The name itself keeps its characters.
+std::string shown_document_name(const Document& doc);
+
 Document new_default_document(float width, float height);
 Page new_page(std::string name, float width, float height);
 AnimationState new_state(std::string name);

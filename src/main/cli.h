@@ -5,6 +5,7 @@
 // (element 0 the program path, element 1 the role word) and returns the
 // process exit code.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 namespace tavorline {
 
 using Arguments = std::vector<std::string>;
+
+enum class OpenFidelity : std::uint8_t;  // formats/file_service.h
 
 // Runs the role named by element 1, or nothing when it names no role.
 std::optional<int> run_headless_role(const Arguments& args);
@@ -38,5 +41,10 @@ void print_error(const std::string& text);
 // Writes a JSON text as one line to standard output, kept valid JSON as
 // terminal_safe_json makes it.
 void print_json_line(const std::string& json);
+
+// Says on standard error, as "tavorline {role}: …", that the input was read
+// only in part (what was not read) or that its document data was damaged (the
+// reader's error); nothing for a file read whole.
+void report_damage(std::string_view role, std::string_view input, OpenFidelity fidelity, std::string_view damage);
 
 }  // namespace tavorline

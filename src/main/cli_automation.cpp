@@ -101,11 +101,14 @@ int mcp_role(const Arguments& args) {
     std::string input = args.size() > 2 ? args[2] : "--demo";
     if (input == "--demo") {
         build_demo_showcase(app);
-    } else if (Result<void> opened = open_document_path(app, input); !opened) {
+    } else if (Result<OpenReport> opened = open_document_path_reporting(app, input); !opened) {
         // The server goes on with the blank document, saying so where its
         // user reads; the file stays as it is (see the export tool).
         print_error(fmt::format("tavorline mcp: {}: {}; serving a blank document", input, opened.error()));
         app.unopened_file = input;
+    } else {
+        // What was read only in part is said as info and convert say it.
+        report_damage("mcp", input, opened->fidelity, opened->damage);
     }
 
     // A reply that cannot be written means the client has gone: the server

@@ -38,18 +38,6 @@ Result<OpenReport> load_input(EditorApp& app, const std::string& input) {
     return open_document_path_reporting(app, input);
 }
 
-// A layered file whose document data is damaged opens as its picture: say so,
-// with the reader's error and where it stopped. A file read in part says
-// what was not read, as the window does.
-void report_damage(std::string_view role, std::string_view input, OpenFidelity fidelity, std::string_view damage) {
-    if (fidelity == OpenFidelity::PartialImport && !damage.empty()) {
-        print_error(fmt::format("tavorline {}: {}: {}", role, input, partly_read_note(damage)));
-    }
-    if (fidelity != OpenFidelity::DamagedDocumentChunk) return;
-    print_error(fmt::format("tavorline {}: could not read the document data in {} ({}); going on with its picture", role,
-                            input, damage));
-}
-
 struct BatchOptions {
     std::string extension = "png";
     std::string format_as_given = "png";
@@ -124,6 +112,18 @@ Result<InputKind> input_kind(const std::string& path) {
 }
 
 }  // namespace
+
+// A layered file whose document data is damaged opens as its picture: say so,
+// with the reader's error and where it stopped. A file read in part says
+// what was not read, as the window does.
+void report_damage(std::string_view role, std::string_view input, OpenFidelity fidelity, std::string_view damage) {
+    if (fidelity == OpenFidelity::PartialImport && !damage.empty()) {
+        print_error(fmt::format("tavorline {}: {}: {}", role, input, partly_read_note(damage)));
+    }
+    if (fidelity != OpenFidelity::DamagedDocumentChunk) return;
+    print_error(fmt::format("tavorline {}: could not read the document data in {} ({}); going on with its picture", role,
+                            input, damage));
+}
 
 int info_role(const Arguments& args) {
     EditorApp app = new_app_state(std::nullopt);

@@ -140,6 +140,9 @@ ToolText export_tool(EditorApp& app, const McpRequest& request) {
     if (Result<void> exported = export_with_document_settings(app, path); !exported) {
         return {false, exported.error()};
     }
+    // Written where nothing was (the file had not been there, or was gone),
+    // the file now holds only the server's own work: later exports go on.
+    if (app.unopened_file && same_file(*app.unopened_file, path)) app.unopened_file.reset();
     return {true, fmt::format("Exported {}", path)};
 }
 

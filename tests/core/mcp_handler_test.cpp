@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "app/commands.h"
 #include "app/editor_app.h"
 #include "app/demo.h"
+#include "app/files/document_files.h"
 #include "base/version.h"
 #include "doc/document.h"
 #include "mcp/mcp_handler.h"
@@ -399,4 +401,50 @@ TEST(McpHandler, ScriptFilesAreRegularFilesWithinTheLimit) {
               std::make_pair(std::string("Script failed at step 2: Unknown command: view.toggle_Grid-2"), true));
     EXPECT_EQ(tool_result(call(app, tool_call("tavorline.runScript", R"({"path":"a\u0000b"})"))).first,
               "Failed to read a" + std::string(1, '\0') + "b: the path holds a NUL character");
+}
+
+// The server started on a file it could not open serves a blank document in
+// its place. A file that was there stays guarded, export after export; one
+// that was not there (or is gone by the export) is written, and from then
+// on holds only the server's own work, so later exports to it go on.
+TEST(McpHandler, ExportsOntoTheFileTheServerCouldNotOpen) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes_at_start;
+        bool removed_before_exports;
+        bool exports_go_on;
+    };
+    const Case cases[] = {
+        {"new.lx.png", std::nullopt, false, true},
+        {"cut.lx.png", std::string("not a picture at all"), false, false},
+        {"gone.lx.png", std::string("not a picture at all"), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string file = folder.file(c.name);
+        if (c.bytes_at_start) write_file(file, *c.bytes_at_start);
+        EditorApp app = test_app_state();
+        ASSERT_FALSE(open_document_path(app, file).ok());
+        app.unopened_file = file;
+        if (c.removed_before_exports) std::filesystem::remove(file);
+
+        const std::string request = tool_call("tavorline.export", json{{"path", file}}.dump());
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            auto [text, failed] = tool_result(call(app, request));
+            if (c.exports_go_on) {
+                EXPECT_FALSE(failed) << text;
+                EXPECT_EQ(text, "Exported " + file);
+            } else {
+                EXPECT_TRUE(failed);
+                EXPECT_TRUE(text.starts_with(file + " could not be opened when the server started")) << text;
+            }
+        }
+        if (c.exports_go_on) {
+            EXPECT_TRUE(open_document_path(app, file).ok()) << app.status;
+        } else {
+            EXPECT_EQ(tavorline::testing::read_file(file), *c.bytes_at_start) << "the file was written over";
+        }
+    }
 }

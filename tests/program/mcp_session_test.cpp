@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "../support/damaged_jpegs.h"
 #include "../support/fake_program.h"
 #include "../support/run_program.h"
 #include "mcp/mcp_request.h"
@@ -172,6 +173,43 @@ TEST(McpSession, AFileThatCannotBeOpenedIsNamedAndNeverWrittenOver) {
     EXPECT_FALSE(replies.back()["result"]["isError"]) << text_of(replies.back());
     json other = json::parse(tavorline::testing::run_tavorline({"info", spellings.back()}).standard_output);
     EXPECT_EQ(other["objects"], 0) << "the blank document, written where nothing was lost";
+}
+
+// A file read only in part is served with what was read, and standard error
+// says what was not in the words info gives.
+TEST(McpSession, AFileReadInPartIsSaidSoAsInfoSaysIt) {
+    TemporaryFolder folder;
+    const std::string layered = folder.file("doc.lx.png");
+    ASSERT_EQ(tavorline::testing::run_tavorline({"export", "--demo", layered}).exit_code, 0);
+    std::string bytes = tavorline::testing::read_file(layered);
+    std::size_t field = bytes.find("\"dpi\":144");
+    ASSERT_NE(field, std::string::npos);
+    bytes.replace(field, 9, "\"dpi\":\"a\"");
+    tavorline::testing::write_file(layered, bytes);
+    const std::string svg = folder.file("icon.svg");
+    tavorline::testing::write_file(svg, R"(<svg width="24" height="24"><path d="M0 0h9"/><rect width="4" height="4"/></svg>)");
+    const std::string cut = folder.file("cut.jpg");
+    tavorline::FileBytes cut_bytes = tavorline::testing::cut_jpeg();
+    tavorline::testing::write_file(cut, std::string(cut_bytes.begin(), cut_bytes.end()));
+
+    const std::pair<std::string, std::string> inputs[] = {
+        {layered, "could not read the document data in "},
+        {svg, "only partly read: "},
+        {cut, "only partly read: Premature end of JPEG file"},
+    };
+    for (const auto& [input, words] : inputs) {
+        SCOPED_TRACE(input);
+        ProcessOutput info = tavorline::testing::run_tavorline({"info", input});
+        ASSERT_EQ(info.exit_code, 0);
+        const std::string said = info.standard_error.substr(std::string("tavorline info: ").size());
+        EXPECT_NE(said.find(words), std::string::npos) << said;
+        ProcessOutput served = serve({input}, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tavorline.info","arguments":{}}})" "\n");
+        EXPECT_EQ(served.exit_code, 0);
+        EXPECT_EQ(served.standard_error, "tavorline mcp: " + said);
+        EXPECT_EQ(json::parse(text_of(reply_lines(served.standard_output).at(0))),
+                  json::parse(info.standard_output))
+            << "what was read is served";
+    }
 }
 
 TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {

@@ -65,7 +65,7 @@ std::string join_path(const std::string& folder, std::string_view name) {
 BrowserEntry make_entry(const std::string& folder, std::string_view file_name) {
     BrowserEntry entry;
     entry.path = join_path(folder, file_name);
-    entry.name = escape_malformed_bytes(file_name);
+    entry.name = terminal_safe(file_name);
     entry.lowered_name = unicode_lower(entry.name);
     entry.extension = lowered_extension(entry.lowered_name);
     FileAttributes attributes = read_attributes(entry.path);
@@ -185,8 +185,9 @@ std::string absolute_folder(const std::string& folder) {
     return path.string();
 }
 
-// The address shows the folder with the bytes that are not UTF-8 escaped:
-// what is kept of that shown folder goes back to the folder's own bytes.
+// The address shows the folder with its control characters and the bytes
+// that are not UTF-8 escaped: what is kept of that shown folder goes back to
+// the folder's own bytes.
 std::string address_bytes(const EditorApp& app, std::string_view typed) {
     return bytes_of_shown_text(app.browser_folder, typed);
 }
@@ -196,7 +197,7 @@ std::string address_bytes(const EditorApp& app, std::string_view typed) {
 void browse_directory(EditorApp& app, const std::string& shown) {
     const std::string folder = absolute_folder(shown);
     app.browser_folder = folder;
-    app.browser_address = escape_malformed_bytes(folder);
+    app.browser_address = terminal_safe(folder);
     std::vector<BrowserEntry> entries = list_browsable_entries(folder);
     std::stable_sort(entries.begin(), entries.end(), compare_browser_entries);
     app.browser_entries = std::move(entries);
@@ -291,7 +292,7 @@ std::vector<Breadcrumb> browser_breadcrumbs(std::string_view folder) {
         std::string text = component.string();
         if (text.empty()) continue;  // a trailing separator
         sofar /= component;
-        crumbs.push_back({text == "/" ? "/" : escape_malformed_bytes(text), sofar.string()});
+        crumbs.push_back({text == "/" ? "/" : terminal_safe(text), sofar.string()});
     }
     return crumbs;
 }
@@ -382,7 +383,7 @@ std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vect
 std::string& browser_name_text(EditorApp& app) {
     BrowserNameText& text = app.browser_name_text;
     if (text.name != app.browser_file_name) {
-        text = BrowserNameText{escape_malformed_bytes(app.browser_file_name), app.browser_file_name,
+        text = BrowserNameText{terminal_safe(app.browser_file_name), app.browser_file_name,
                                app.browser_file_name};
     }
     return text.shown;
@@ -638,7 +639,7 @@ bool confirm_file_browser(EditorApp& app) {
         auto tab = browser_document_tab(app);
         for (std::size_t i = 0; i < app.documents.size(); ++i) {
             const std::optional<std::string>& file = app.documents[i].file_path;
-            if (i != tab && file && same_file(*file, path)) question.open_in.push_back(app.documents[i].name);
+            if (i != tab && file && same_file(*file, path)) question.open_in.push_back(shown_document_name(app.documents[i]));
         }
         app.browser_replace = std::move(question);
         return false;
@@ -657,7 +658,7 @@ std::string browser_replace_title(const BrowserReplaceQuestion& question) {
 }
 
 std::string browser_replace_detail(const BrowserReplaceQuestion& question) {
-    std::string folder = escape_malformed_bytes(fs::path(question.path).parent_path().string());
+    std::string folder = terminal_safe(fs::path(question.path).parent_path().string());
     std::string detail = fmt::format("The file already exists in {}. Replacing it writes over what it holds.", folder);
     if (question.open_in.empty()) return detail;
     std::string tabs;

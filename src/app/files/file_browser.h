@@ -66,7 +66,7 @@ std::vector<BrowserPlace> browser_places();
 bool same_folder(std::string_view a, std::string_view b);
 
 struct Breadcrumb {
-    std::string label;  // "/" for the root, else the component
+    std::string label;  // "/" for the root, else the component as shown (terminal_safe)
     std::string path;   // the folder up to and including it
 };
 std::vector<Breadcrumb> browser_breadcrumbs(std::string_view folder);
@@ -96,8 +96,9 @@ bool browser_row_selected(const EditorApp& app, const BrowserEntry& entry);
 // filter or the mode changed, and only when a shown row is highlighted.
 std::optional<std::size_t> browser_row_to_reveal(EditorApp& app, const std::vector<std::size_t>& rows);
 
-// The file name field's text: the file name with its bytes that are not
-// UTF-8 escaped, made again whenever the name was set other than by typing.
+// The file name field's text: the file name with its control characters and
+// bytes that are not UTF-8 escaped (terminal_safe), made again whenever the
+// name was set other than by typing.
 std::string& browser_name_text(EditorApp& app);
 // After typing into that text: the file name becomes the bytes it stands
 // for, the escapes kept from the shown name giving back their bytes.
@@ -150,7 +151,8 @@ bool confirm_file_browser(EditorApp& app);
 bool answer_browser_replace(EditorApp& app, bool replace);
 
 // "Replace "{}"?" with the file name, and the lines below it: the folder,
-// and the tabs the file is open in, which keep their content unsaved.
+// and the tabs the file is open in, which keep their content unsaved. Names
+// and folder are shown escaped as the command line prints them.
 std::string browser_replace_title(const BrowserReplaceQuestion& question);
 std::string browser_replace_detail(const BrowserReplaceQuestion& question);
 

@@ -53,7 +53,7 @@ DocumentWorkingState bring_in_document(EditorApp& app, std::size_t index, bool o
 
 }  // namespace
 
-std::string floating_canvas_title(const Document& doc) { return fmt::format("{} — Tavorline Canvas", doc.name); }
+std::string floating_canvas_title(const Document& doc) { return fmt::format("{} — Tavorline Canvas", shown_document_name(doc)); }
 
 Vec2f floating_canvas_first_position(std::size_t index) {
     float i = static_cast<float>(index);

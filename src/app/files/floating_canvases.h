@@ -49,7 +49,7 @@ std::optional<std::size_t> main_tab_document(const EditorApp& app);
 // Does nothing while the active document is docked or none is.
 void show_main_tab_canvas(EditorApp& app, const FloatingWindowDrawer& draw_canvas);
 
-// "{} — Tavorline Canvas".
+// "{} — Tavorline Canvas" with the name as shown (`shown_document_name`).
 std::string floating_canvas_title(const Document& doc);
 
 // The first place of a document's window: (250 + 180 i, 120 + 28 i).

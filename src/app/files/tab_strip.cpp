@@ -87,7 +87,10 @@ TabStripLayout tab_strip_layout(const EditorApp& app, float available_width) {
 std::string tab_label(const EditorApp& app, std::size_t index) {
     if (index >= app.documents.size()) return {};
     const Document& doc = tab_document(app, index);
-    return doc.dirty ? "*" + doc.name : doc.name;
+    // The name keeps its characters (it is the document's); the tab shows a
+    // control character in it as an escape, so it stays one line.
+    std::string name = shown_document_name(doc);
+    return doc.dirty ? "*" + name : name;
 }
 
 std::string shortened_tab_label(const std::string& label, const TabStripLayout& layout) {

@@ -54,8 +54,9 @@ struct TabStripLayout {
 // then the docked documents in index order, at most `slots` of them.
 TabStripLayout tab_strip_layout(const EditorApp& app, float available_width);
 
-// "*" and the name for a dirty document, else the name; the working copy
-// stands in for the active document.
+// "*" and the name for a dirty document, else the name, with its control
+// characters escaped as the command line prints them (terminal_safe); the
+// working copy stands in for the active document.
 std::string tab_label(const EditorApp& app, std::size_t index);
 
 // The label cut to what a tab of the width shows: at most max(floor(max(avail,

@@ -6,6 +6,7 @@
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser_request.h"
+#include "doc/document.h"
 
 namespace tavorline {
 
@@ -40,7 +41,7 @@ std::string quit_prompt_count_line(std::size_t count) {
 }
 
 std::string quit_prompt_name_line(const EditorApp& app, const std::vector<std::string>& names) {
-    return names.empty() ? app.doc.name : names.front();
+    return names.empty() ? shown_document_name(app.doc) : names.front();
 }
 
 bool quit_prompt_save_all(EditorApp& app) {
@@ -57,7 +58,7 @@ std::string quit_prompt_flat_line(const EditorApp& app) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
         if (tab_is_dirty(app, i) && tab_file_holds_flat_picture(app, i)) {
-            names.push_back(tab_document(app, i).name);
+            names.push_back(shown_document_name(tab_document(app, i)));
         }
     }
     if (names.empty()) return {};

@@ -30,13 +30,14 @@ void work_off_close_queue(EditorApp& app);
 std::string quit_prompt_subtitle(std::size_t count);
 // "There is 1 document with unsaved changes." or "There are {} documents …".
 std::string quit_prompt_count_line(std::size_t count);
-// The first dirty document's name, else the working copy's.
+// The first of the names (as the prompt shows them), else the working
+// copy's shown name.
 std::string quit_prompt_name_line(const EditorApp& app, const std::vector<std::string>& names);
 
 // The line under the count when some documents with unsaved edits are tied
 // to files that hold only a flattened picture: those files lack the
-// layers, and Save All & Quit asks a ".lx.png" name for each. Empty when
-// there are none.
+// layers, and Save All & Quit asks a ".lx.png" name for each; a single one
+// is named as shown. Empty when there are none.
 std::string quit_prompt_flat_line(const EditorApp& app);
 
 // "Save All & Quit". True when everything is saved and the prompt asks to
@@ -50,7 +51,7 @@ void quit_prompt_cancel(EditorApp& app);
 
 // ---- Save Changes? ----
 
-// "\"{}\" has unsaved edits."
+// "\"{}\" has unsaved edits." for a name as shown (`SaveChangesPrompt`).
 std::string close_tab_prompt_subtitle(std::string_view name);
 std::string close_tab_prompt_question(bool has_path);
 

@@ -5,6 +5,7 @@
 
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
+#include "doc/document.h"
 
 namespace tavorline {
 
@@ -38,10 +39,10 @@ UnsavedChangesPrompt unsaved_changes_prompt(const EditorApp& app) {
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
         // The stored entry of the active tab is older than its working copy.
         const Document& tab = tab_document(app, i);
-        if (tab.dirty) prompt.names.push_back(tab.name);
+        if (tab.dirty) prompt.names.push_back(shown_document_name(tab));
     }
     bool active_has_tab = app.active_document < app.documents.size();
-    if (!active_has_tab && app.doc.dirty) prompt.names.push_back(app.doc.name);
+    if (!active_has_tab && app.doc.dirty) prompt.names.push_back(shown_document_name(app.doc));
     prompt.count = prompt.names.size();
     return prompt;
 }
@@ -54,7 +55,7 @@ SaveChangesPrompt save_changes_prompt(const EditorApp& app) {
         return prompt;
     }
     const Document& tab = tab_document(app, prompt.index);
-    prompt.name = tab.name;
+    prompt.name = shown_document_name(tab);
     prompt.has_path = tab.file_path.has_value();
     return prompt;
 }

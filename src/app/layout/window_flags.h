@@ -45,7 +45,8 @@ struct FileBrowserGeometry {
 FileBrowserGeometry file_browser_geometry(const UsableArea& area, BrowserMode mode);
 
 // The Unsaved Changes prompt: the names of the dirty tabs in tab order (the
-// working copy standing in for the active tab), and how many there are.
+// working copy standing in for the active tab), as the window shows them
+// (`shown_document_name`), and how many there are.
 struct UnsavedChangesPrompt {
     std::size_t count = 0;
     std::vector<std::string> names;
@@ -55,7 +56,7 @@ UnsavedChangesPrompt unsaved_changes_prompt(const EditorApp& app);
 
 // The Save Changes? prompt for the tab waiting in `pending_close_tab`.
 struct SaveChangesPrompt {
-    std::string name;  // "Untitled" when the index names no tab
+    std::string name;  // as shown (`shown_document_name`); "Untitled" when the index names no tab
     bool has_path = false;
     std::size_t index = 0;
     bool answered = false;  // set by the body's save, discard and cancel

@@ -171,7 +171,7 @@ void places_column(EditorApp& app, const Palette& palette, float height) {
         }
         if (clicked) chosen = place.path;
         if (ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", ui_text(cut_to_cap(escape_malformed_bytes(place.path), 4096)).c_str());
+            ImGui::SetTooltip("%s", ui_text(cut_to_cap(terminal_safe(place.path), 4096)).c_str());
         }
         ImGui::PopStyleColor(2);
         ImGui::PopStyleVar();

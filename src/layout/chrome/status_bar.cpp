@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "app/editor_app.h"
+#include "app/layout/chrome/status_bar.h"
 #include "base/numeric.h"
-#include "base/utf8.h"
 #include "ui/painter_colors.h"
 #include "ui/ui_text.h"
 
@@ -40,9 +40,9 @@ void status_strip(EditorApp& app) {
     const Palette& palette = app.palette;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6.0f, ImGui::GetStyle().ItemSpacing.y));
     // Messages can name files and objects: drawn as they are, never as a format.
-    // Emoji in a message are drawn as their icons; the bytes of a file name
-    // that are not UTF-8 as escapes.
-    const std::string status = ui_text(escape_malformed_bytes(utf8_prefix(app.status, 2000)));
+    // Emoji in a message are drawn as their icons; control characters and the
+    // bytes of a file name that are not UTF-8 as escapes.
+    const std::string status = ui_text(status_line_text(app));
     ImGui::TextUnformatted(status.data(), status.data() + status.size());
     separator();
     label(fmt::format("Tool: {}", tool_name(app.tool)), palette.text_dim);

@@ -136,7 +136,7 @@ void canvas_properties(EditorApp& app, const Palette& palette) {
     ImGui::SameLine();
     ImGui::BeginGroup();
     strong_label("Document", palette.accent);
-    unformatted_dim(app.doc.name, palette.text_dim);
+    unformatted_dim(shown_document_name(app.doc), palette.text_dim);
     ImGui::EndGroup();
     block_separator(palette);
 
