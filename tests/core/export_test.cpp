@@ -23,11 +23,14 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "app/demo.h"
+#include "app/editor_app.h"
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "files_fixture.h"
 #include "formats/export.h"
 #include "formats/layered_png.h"
+#include "../support/states.h"
 
 using namespace tavorline;
 using namespace tavorline::testing;
@@ -404,6 +407,28 @@ TEST(Export, TranslucentColoursExportAsShown) {
         };
         EXPECT_EQ(at(2, 1), c.expected) << "fill";
         EXPECT_EQ(at(2, 3), c.expected) << "stroke";
+    }
+}
+
+// The demo paints nothing translucent, so the colour rule leaves its exports
+// as they were: the raster page pixel for pixel, and the SVG and HTML text,
+// each pinned by a hash of what the editor wrote before the rule.
+TEST(Export, TheDemoExportsAsItDidBeforeTheColourRule) {
+    EditorApp app = test_app_state();
+    build_demo_showcase(app);
+    auto hash = [](const std::uint8_t* data, std::size_t size) {
+        std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+        return h;
+    };
+    Result<RgbaImage> picture = export_picture(app.doc, FileKind::Png, 100);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    EXPECT_EQ(hash(picture->pixels.data(), picture->pixels.size()), 10087816327547474781ull) << "the raster page";
+    const std::pair<const char*, std::uint64_t> texts[] = {{"demo.svg", 2560302188797378900ull},
+                                                           {"demo.html", 12919694267183464677ull}};
+    for (const auto& [name, expected] : texts) {
+        const FileBytes bytes = encoded(app.doc, name);
+        EXPECT_EQ(hash(bytes.data(), bytes.size()), expected) << name;
     }
 }
 
