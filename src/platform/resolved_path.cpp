@@ -1,6 +1,5 @@
 #include "platform/resolved_path.h"
 
-#include <limits.h>
 #include <stdlib.h>
 
 #include <memory>

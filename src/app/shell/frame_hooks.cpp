@@ -19,7 +19,7 @@ bool writes_workspace(const EditorApp& app) { return !app.screenshot_path && !ap
 // How long after the last save a change still unwritten is due; nothing
 // when everything is written.
 std::optional<double> pending_spacing(const EditorApp& app, const WorkspaceSaver& saver) {
-    DocumentsChange change = saver.documents_change ? saver.documents_change(app) : DocumentsChange::None;
+    const DocumentsChange change = saver.documents_change(app);
     if (change == DocumentsChange::Session) return kSessionSaveSpacing;
     if (change == DocumentsChange::Edited || saver.signature(app) != app.last_workspace_signature) {
         return kAutosaveSpacing;
