@@ -22,6 +22,7 @@
 #include "app/tools.h"
 #include "app/workspace/crash_copy.h"
 #include "app/workspace/panel_groups.h"
+#include "app/workspace/workspace_snapshot.h"
 #include "base/version.h"
 #include "doc/model.h"
 #include "formats/file_service.h"
@@ -233,6 +234,10 @@ struct EditorApp {
     // each auto-save keeps them in the workspace, after the tabs, so that the
     // next start brings them back.
     std::vector<Document> kept_documents;
+    // The documents an earlier auto-save left out for size, named by the
+    // workspace a "--new" start did not show: each auto-save names them
+    // again, so that the next start without "--new" tells of every one.
+    std::vector<LeftOutDocument> carried_left_out;
     // "Discard & Quit" was chosen: the unsaved tabs are left out of the
     // workspace, so that the next start does not bring back what was thrown away.
     bool unsaved_discarded = false;
@@ -339,6 +344,7 @@ struct EditorApp {
     BrowserRowCache browser_rows;
     std::optional<std::uint64_t> browser_document;  // open id of the document a Save or Export browser writes
     std::optional<BrowserReplaceQuestion> browser_replace;
+    std::optional<DiskChangeQuestion> disk_change_question;
     std::optional<BrowserRevealKey> browser_revealed;
     std::optional<std::string> screenshot_path;
     bool screenshot_requested = false;

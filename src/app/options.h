@@ -55,6 +55,21 @@ struct BrowserReplaceQuestion {
     std::vector<std::string> open_in;  // names of the other tabs that hold the file, as shown
 };
 
+// What waits on the answer to "changed on disk" besides the save itself.
+enum class DiskChangeFollowUp : std::uint8_t {
+    None,
+    SaveAllAndQuit,  // Save All & Quit goes on with the other documents, then quits
+    CloseTab,        // the Save Changes? prompt's tab closes, and the close queue goes on
+};
+
+// A save that would write over a file changed on disk since its document
+// last read or wrote it, waiting for Replace, Save As… or Cancel.
+struct DiskChangeQuestion {
+    std::uint64_t document = 0;  // open id of the document to save
+    std::string path;            // its file
+    DiskChangeFollowUp then = DiskChangeFollowUp::None;
+};
+
 // The file name field: the text it shows (the name with its control
 // characters and bytes that are not UTF-8 escaped), the name that text was
 // made from, and the name the text stands for now. A name set other than

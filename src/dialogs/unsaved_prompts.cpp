@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "app/editor_app.h"
+#include "app/files/disk_changes.h"
 #include "app/files/unsaved_prompts.h"
 #include "dialogs/dialog_chrome.h"
 #include "dialogs/dialog_rows.h"
@@ -61,6 +62,34 @@ void show_close_tab_prompt(const Palette& palette, const std::string& name, bool
     if (ImGui::Button("Cancel")) {
         close_tab_prompt_cancel(app);
         close_request = true;
+    }
+}
+
+void disk_change_body(EditorApp& app, const Palette& palette, bool& answered) {
+    if (!app.disk_change_question) {
+        answered = true;
+        return;
+    }
+    dialog_header(palette, "Changed on disk", "Another save has written this file since.");
+    ImGui::PushTextWrapPos(0.0f);
+    dialog_label(palette.text, cut_to_cap(disk_change_question_text(*app.disk_change_question), 4096));
+    ImGui::PopTextWrapPos();
+    dialog_small_label(palette.text_dim, "Replace writes this document over it; Save As… keeps both.");
+    dialog_separator(palette.stroke);
+
+    if (dialog_button(palette, "Replace")) {
+        answer_disk_change_replace(app);
+        answered = true;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Save As…")) {
+        answer_disk_change_save_as(app);
+        answered = true;
+    }
+    align_to_right_for("Cancel");
+    if (ImGui::Button("Cancel")) {
+        answer_disk_change_cancel(app);
+        answered = true;
     }
 }
 

@@ -29,4 +29,9 @@ void show_close_tab_prompt(const Palette& palette, const std::string& name, bool
 void unsaved_changes_body(EditorApp& app, const Palette& palette, UnsavedChangesPrompt& prompt);
 void save_changes_body(EditorApp& app, const Palette& palette, SaveChangesPrompt& prompt);
 
+// The question before a save writes over a file changed on disk since its
+// document last read or wrote it: Replace, Save As… or Cancel
+// (app/files/disk_changes.h). `answered` is set by any of them.
+void disk_change_body(EditorApp& app, const Palette& palette, bool& answered);
+
 }  // namespace tavorline

@@ -370,6 +370,18 @@ struct ViewRoom {
     friend bool operator==(const ViewRoom&, const ViewRoom&) { return true; }
 };
 
+// What a file was when a document last read or wrote it: which file (its
+// device and inode), its size and its modification time to the nanosecond.
+// A file saved again or replaced since differs in one of them.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified_ns = 0;  // since the epoch
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct Document {
     std::string name;
     float width = 0.0f;
@@ -385,6 +397,10 @@ struct Document {
     OptimizeSettings optimize;
     std::vector<std::string> urls;
     std::optional<std::string> file_path;
+    // What `file_path` was when the document last read or wrote it; none
+    // when not known (no file, or a workspace of an older editor). Not in
+    // the document's JSON: the workspace keeps it beside.
+    std::optional<FileStamp> file_stamp;
     OpenDocumentId open_id;
     ViewRoom view_room;
 

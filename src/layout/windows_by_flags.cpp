@@ -14,6 +14,7 @@
 
 #include "app/automation/assistant.h"
 #include "app/editor_app.h"
+#include "app/files/disk_changes.h"
 #include "app/files/file_browser.h"
 #include "app/layout/window_flags.h"
 #include "canvas/floating_canvases.h"
@@ -165,6 +166,20 @@ void save_changes_window(EditorApp& app, const UsableArea& area, const Palette& 
     if (!app.pending_close_tab) forget_dialog_window(drawn);
 }
 
+void disk_change_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
+    if (!app.disk_change_question) return;
+    bool open = true;
+    bool answered = false;
+    if (begin_flag_window({"Changed on Disk", {440, 0}, {400, 0}, false, {-220, -110}}, area, open)) {
+        disk_change_body(app, palette, answered);
+    }
+    ImGuiWindow* drawn = ImGui::GetCurrentWindow();
+    ImGui::End();
+    // The close box is its Cancel.
+    if (!open && !answered) answer_disk_change_cancel(app);
+    if (!app.disk_change_question) forget_dialog_window(drawn);
+}
+
 void file_browser_window(EditorApp& app, const UsableArea& area, const Palette& palette) {
     if (!app.file_browser_visible) return;
     if (app.browser_address.empty()) app.browser_address = app.browser_folder;
@@ -278,6 +293,7 @@ void windows_by_flags(EditorApp& app) {
                    plain(update_check_body));
     save_changes_window(app, area, palette);
     file_browser_window(app, area, palette);
+    disk_change_window(app, area, palette);
     welcome_window(app, palette);
 }
 

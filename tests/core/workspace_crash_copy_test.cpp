@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -166,6 +169,33 @@ TEST_F(CrashCopy, AWrittenDirtyDocumentIsNotWrittenAgain) {
     EXPECT_EQ(workspace_documents_change(app), DocumentsChange::Edited);
 }
 
+// A clean document dragged and put back turns modified and clean again
+// with each gesture: its flag goes at the edits' pace, while a save, which
+// leaves its file another, is written at once.
+TEST_F(CrashCopy, AModifiedFlagThatFollowsEditsGoesAtTheEditsPace) {
+    EditorApp app = test_app_state();
+    ASSERT_TRUE(open_document_path(app, path("plain.lx.png")).ok());
+    settle(app);
+    int writes = 0;
+    const WorkspaceSaver counting{workspace_signature, workspace_documents_change, [&](EditorApp& state) {
+                                      ++writes;
+                                      autosave_workspace(state);
+                                  }};
+    app.doc.dirty = true;
+    EXPECT_EQ(workspace_documents_change(app), DocumentsChange::Edited);
+    const double start = now_;
+    for (; now_ < start + 15.0; now_ += 0.2) {
+        app.doc.dirty = !app.doc.dirty;  // a drag, then its put-back
+        (void)run_autosave_rule(app, now_, counting);
+    }
+    EXPECT_LE(writes, 7) << "at most one write in 2.5 s";
+
+    app.doc.dirty = true;
+    settle(app);
+    save_document(app);
+    EXPECT_EQ(workspace_documents_change(app), DocumentsChange::Session);
+}
+
 // "Discard & Quit", and "Don't Save" as a tab closes: the next start brings
 // back the files' own state, or no tab, never the edits thrown away.
 TEST_F(CrashCopy, DiscardedEditsDoNotComeBack) {
@@ -264,6 +294,108 @@ TEST_F(CrashCopy, ASecondWindowLeavesTheWorkspaceToTheFirst) {
     EXPECT_EQ(object_count(third.doc), 1u);
 }
 
+// Whatever stands at the lock's name and cannot be locked is moved aside
+// (a link as the link, its target untouched) and a new lock is taken, so a
+// second window still finds the workspace owned.
+TEST_F(CrashCopy, WhatStandsAtTheLockIsMovedAsideAndTheLockTaken) {
+    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                           keep_last_session};
+    const fs::path lock = folder() / "workspace.lock";
+    const fs::path aside = folder() / "workspace.refused.lock";
+    const fs::path target = root_ / "target.txt";
+    struct Entry {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool(const fs::path&)> is_it;
+    };
+    const Entry entries[] = {
+        {"a folder",
+         [&] {
+             fs::create_directories(lock);
+             std::ofstream(lock / "inside") << "x";
+         },
+         [](const fs::path& at) { return fs::is_directory(fs::symlink_status(at)); }},
+        {"a link", [&] { fs::create_symlink(target, lock); },
+         [](const fs::path& at) { return fs::is_symlink(at); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+         [](const fs::path& at) { return fs::is_fifo(fs::symlink_status(at)); }},
+        {"a file that cannot be opened",
+         [&] {
+             std::ofstream(lock) << "";
+             fs::permissions(lock, fs::perms::none);
+         },
+         [](const fs::path& at) { return fs::is_regular_file(fs::symlink_status(at)); }},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        // Root opens any file whatever its permissions.
+        if (std::string_view(entry.what) == "a file that cannot be opened" && ::geteuid() == 0) continue;
+        std::error_code ignored;
+        for (const fs::path& at : {lock, aside}) fs::remove_all(at, ignored);
+        fs::create_directories(folder());
+        std::ofstream(target) << "the link's target";
+        entry.make();
+
+        auto first = std::make_unique<EditorApp>(create_editor_state(*parse_launch_options({}), services));
+        EXPECT_EQ(first->status, fmt::format("{} was {}, not the workspace's lock; it is kept as {}", lock.string(),
+                                             entry.what, aside.string()));
+        EXPECT_TRUE(first->workspace_lock);
+        EXPECT_TRUE(entry.is_it(aside)) << "kept as it was";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+        EXPECT_EQ(testing::read_bytes(target).size(), std::string("the link's target").size());
+
+        EditorApp second = create_editor_state(*parse_launch_options({}), services);
+        EXPECT_TRUE(second.workspace_elsewhere);
+        EXPECT_EQ(second.status, kWorkspaceElsewhereStatus);
+        fs::permissions(aside, fs::perms::owner_all, ignored);
+    }
+}
+
+// A lock file removed under the window that holds it is made and taken
+// again before the next write; when a second window took it meanwhile, the
+// first stops writing the workspace and says so.
+TEST_F(CrashCopy, ARemovedLockIsTakenAgainBeforeTheNextWrite) {
+    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                           keep_last_session};
+    const fs::path lock = folder() / "workspace.lock";
+    auto first = std::make_unique<EditorApp>(create_editor_state(*parse_launch_options({}), services));
+    ASSERT_TRUE(first->workspace_lock);
+
+    fs::remove(lock);
+    add_object(*first);
+    autosave_workspace(*first);
+    EXPECT_TRUE(fs::exists(lock)) << "made again";
+    EXPECT_FALSE(first->workspace_elsewhere);
+    EXPECT_TRUE(create_editor_state(*parse_launch_options({}), services).workspace_elsewhere);
+
+    fs::remove(lock);
+    EditorApp second = create_editor_state(*parse_launch_options({}), services);
+    ASSERT_FALSE(second.workspace_elsewhere) << "nothing held the name";
+    autosave_workspace(second);
+    const std::string written = file_text();
+    add_object(*first);
+    autosave_workspace(*first);
+    EXPECT_TRUE(first->workspace_elsewhere);
+    EXPECT_EQ(first->status, kWorkspaceElsewhereStatus);
+    EXPECT_EQ(file_text(), written) << "the second window's copy stays";
+    EXPECT_EQ(run_autosave_rule(*first, 500.0, kSaver), std::nullopt);
+}
+
+// A settings folder where no lock can be made leaves the workspace to this
+// window, saying that nothing guards it against a second one.
+TEST_F(CrashCopy, NoLockToBeHadIsSaid) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root makes files in any folder";
+    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                           keep_last_session};
+    fs::create_directories(folder());
+    fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    EditorApp app = create_editor_state(*parse_launch_options({}), services);
+    EXPECT_FALSE(app.workspace_elsewhere);
+    EXPECT_EQ(app.status, fmt::format("The workspace's lock {} could not be made (Permission denied); this "
+                                      "window's crash copy is not guarded against a second window",
+                                      (folder() / "workspace.lock").string()));
+}
+
 // Over the limit, documents their file holds go before modified ones, even
 // smaller ones; of those, the largest first.
 TEST_F(CrashCopy, DocumentsOnDiskAreLeftOutBeforeModifiedOnes) {
@@ -300,6 +432,52 @@ TEST_F(CrashCopy, DocumentsOnDiskAreLeftOutBeforeModifiedOnes) {
     ASSERT_EQ(saved.left_out_documents.size(), 1u);
     EXPECT_EQ(saved.left_out_documents[0].name, "clean-large");
     EXPECT_EQ(app.status, "Moved 1 object") << "what its file holds needs no warning";
+}
+
+// A document kept from an earlier session and left out for size is named
+// as what it is, and the names of those left out outlive "--new" starts
+// until a start without it tells of every one.
+TEST_F(CrashCopy, KeptDocumentsLeftOutForSizeAreNamedTruly) {
+    auto picture = [](const char* name, float side) {
+        Bitmap bitmap;
+        bitmap.size = bitmap.pixel_size = {side, side};
+        bitmap.pixels.write().assign(static_cast<std::size_t>(side * side * 4), 200);
+        Document doc = new_default_document(100, 100);
+        doc.name = name;
+        doc.dirty = true;
+        doc.pages[0].layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
+        return doc;
+    };
+    auto show = [](EditorApp& app, Document doc) {
+        app.documents.push_back(std::move(doc));
+        load_tab(app, app.documents.size() - 1);
+        app.active_document = app.documents.size() - 1;
+    };
+    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                           keep_last_session};
+    {
+        EditorApp crashed = test_app_state();
+        show(crashed, picture("poster", 400));  // about 2.6 MB of text
+        autosave_workspace(crashed);
+    }
+    {
+        EditorApp fresh = create_editor_state(*parse_launch_options({"--new"}), services);
+        ASSERT_EQ(fresh.kept_documents.size(), 1u);
+        show(fresh, picture("banner", 380));  // about 2.3 MB: the kept poster is the larger
+        autosave_workspace(fresh);
+        EXPECT_EQ(fresh.status, "Auto-save left out poster, an unsaved document kept from an earlier session, too "
+                                "large for the crash copy");
+        ASSERT_EQ(saved_snapshot(file()).left_out_documents.size(), 1u);
+    }
+    {
+        EditorApp again = create_editor_state(*parse_launch_options({"--new"}), services);
+        autosave_workspace(again);
+        const WorkspaceSnapshot saved = saved_snapshot(file());
+        ASSERT_EQ(saved.left_out_documents.size(), 1u) << "still named";
+        EXPECT_EQ(saved.left_out_documents[0].name, "poster");
+    }
+    EditorApp next = create_editor_state(*parse_launch_options({}), services);
+    EXPECT_EQ(next.status, "Restored previous session; not restored: poster (too large for the workspace)");
 }
 
 // A kept path names the file itself, whatever folder the program started

@@ -9,6 +9,7 @@
 #include "app/edit/history.h"
 #include "app/edit/object_ops.h"
 #include "app/editor_app.h"
+#include "app/files/disk_changes.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser_request.h"
 #include "base/path_name.h"
@@ -17,6 +18,7 @@
 #include "formats/export.h"
 #include "formats/file_kinds.h"
 #include "formats/layered_png.h"
+#include "platform/file_stamp.h"
 #include "platform/resolved_path.h"
 
 namespace tavorline {
@@ -125,6 +127,9 @@ Result<void> open_document_path(EditorApp& app, const std::string& path) {
 }
 
 Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::string& path) {
+    // Looked at before it is read: a file saved again while it is read then
+    // differs from what the document remembers, and Save asks.
+    std::optional<FileStamp> stamp = read_file_stamp(path);
     auto opened = app.file_service->open_reporting(path);
     if (!opened.ok()) {
         app.status = fmt::format("Could not open: {}", opened.error());
@@ -135,6 +140,7 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
     const std::string kept = kept_file_path(app, path);
     Document doc = std::move(opened.value().document);
     doc.file_path = kept;
+    doc.file_stamp = stamp;
     std::size_t index = app.documents.size();
     app.documents.push_back(clone_document(doc));
     app.active_document = index;
@@ -212,6 +218,7 @@ Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path) 
     bool same_file_as_before = app.current_file_path && same_file(*app.current_file_path, kept);
     app.current_file_path = kept;
     app.doc.file_path = kept;
+    remember_file(app.doc, kept);
     // A file that holds only a picture of the document does not save it: the
     // edits stay unsaved, and a clean document tied to such a file now
     // differs from what its file gives back.
@@ -232,6 +239,7 @@ void save_document(EditorApp& app) {
     }
     std::string path = *app.current_file_path;
     if (ask_layered_name_instead(app, path)) return;
+    if (ask_before_writing_over_change(app, path)) return;
     if (auto saved = save_document_to_path(app, path); !saved.ok()) {
         app.status = fmt::format("Save failed: {}", saved.error());
     }
@@ -263,11 +271,21 @@ Result<bool> save_all_documents(EditorApp& app) {
         save_document_as_layered(app);
         return true;
     }
+    // A file saved since by anyone else is asked about before anything of
+    // it is written; the answer goes on with the rest.
+    for (std::size_t i = 0; i < app.documents.size(); ++i) {
+        const Document& tab = app.documents[i];
+        if (!tab.dirty || !file_changed_since(tab)) continue;
+        if (i != app.active_document) switch_document(app, i);
+        ask_before_writing_over_change(app, *app.current_file_path, DiskChangeFollowUp::SaveAllAndQuit);
+        return true;
+    }
     store_back(app);
     for (Document& tab : app.documents) {
         if (!tab.dirty) continue;
         if (auto saved = save_document_file(app, tab, *tab.file_path); !saved.ok()) return make_error(saved.error());
         tab.dirty = false;
+        remember_file(tab, *tab.file_path);
     }
     load_tab(app, std::min(app.active_document, app.documents.size() - 1));
     return false;
@@ -365,6 +383,11 @@ Result<void> export_document(EditorApp& app, const std::string& path, std::uint8
                          : encode_document_by_extension(copy, path, scale, app.html_setup, bare_name_kind);
     if (!bytes.ok()) return make_error(bytes.error());
     if (auto written = app.file_service->write_bytes(path, bytes.value()); !written.ok()) return written;
+    // Written by the document itself: its next Save is no news to it.
+    if (app.current_file_path && same_file(*app.current_file_path, path)) {
+        remember_file(app.doc, *app.current_file_path);
+        store_back(app);
+    }
     app.status = fmt::format("Exported {}", path);
     return {};
 }
@@ -402,6 +425,7 @@ FileActionOutcome run_file_action(EditorApp& app, const FileAction& action) {
         }
         std::string path = *app.current_file_path;
         if (ask_layered_name_instead(app, path)) return {FileActionResult::BrowserOpened, {}};
+        if (ask_before_writing_over_change(app, path)) return {FileActionResult::ChangeOnDiskAsked, {}};
         return save_to(path);
     }
     if (const auto* save_as = std::get_if<SaveAsFileAction>(&action)) return save_to(save_as->path);

@@ -36,7 +36,9 @@ Result<OpenReport> open_document_path_reporting(EditorApp& app, const std::strin
 
 // Saves to the current path, or opens the file browser when there is none,
 // the file there was only partly read, or it holds the layered document under
-// a picture's name (`ask_layered_name_instead`). "Save failed: {}" on failure.
+// a picture's name (`ask_layered_name_instead`). A file changed on disk since
+// the document last read or wrote it is not written: the question is asked
+// first (app/files/disk_changes.h). "Save failed: {}" on failure.
 void save_document(EditorApp& app);
 
 // As `save_document`, but a document whose file holds only a flattened
@@ -88,6 +90,8 @@ Result<SaveKept> save_document_to_path(EditorApp& app, const std::string& path);
 // to ask for a path first (it continues after the browser's next confirm):
 // for a tab without a file, one read only in part, or one whose file would
 // hold only a flattened picture, which is asked a ".lx.png" name instead.
+// Also true when a tab's file changed on disk since: that tab is made active
+// and the question asked, before anything is written (Replace goes on).
 Result<bool> save_all_documents(EditorApp& app);
 
 // Adds the objects of the file's current page (web layers skipped) to the
@@ -138,6 +142,7 @@ enum class FileActionResult : std::uint8_t {
     Saved,          // text: the path written
     SavedFlat,      // text: the path written with a flattened picture; still modified
     BrowserOpened,  // the file browser asks for a path
+    ChangeOnDiskAsked,  // the file changed on disk since: Replace, Save As… or Cancel is asked first
     ClosePending,   // the Save Changes? dialog asks first
     QuitPending,    // the Unsaved Changes window was opened
     TabClosed,

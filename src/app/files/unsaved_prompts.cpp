@@ -1,5 +1,7 @@
 #include "app/files/unsaved_prompts.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "app/editor_app.h"
@@ -121,7 +123,14 @@ void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
     // file, its file was read only in part or would hold only a flattened
     // picture; the browser closes the tab after that save.
     bool through_browser = needs_layered_name(app, app.current_file_path);
+    std::optional<DiskChangeQuestion> earlier = std::exchange(app.disk_change_question, std::nullopt);
     save_document_as_layered(app);
+    if (app.disk_change_question) {
+        // The file changed on disk since: the tab closes once the answer saved it.
+        app.disk_change_question->then = DiskChangeFollowUp::CloseTab;
+        return;
+    }
+    app.disk_change_question = std::move(earlier);
     if (through_browser) {
         app.close_after_save = tab;
         return;

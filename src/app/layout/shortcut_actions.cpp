@@ -11,6 +11,7 @@
 #include "app/edit/object_ops.h"
 #include "app/edit/selection.h"
 #include "app/editor_app.h"
+#include "app/files/disk_changes.h"
 #include "app/files/document_files.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
@@ -55,6 +56,7 @@ bool escape_closes_something(const EditorApp& app) {
            app.page_setup_visible || app.custom_theme_visible || app.saved_commands_visible ||
            app.mcp_console_visible || app.about_visible || app.update_check_visible || app.ai_chat_visible ||
            app.ai_settings_visible || app.unsaved_changes_visible || app.pending_close_tab ||
+           app.disk_change_question ||
            app.file_browser_visible || app.tool_flyout || iconic_flyout_shown(app);
 }
 
@@ -136,6 +138,8 @@ void escape_duties(EditorApp& app) {
         if (app.unsaved_changes_visible) quit_prompt_cancel(app);
         // As the prompt's Cancel: the tab stays, and so do the ones queued behind it.
         if (app.pending_close_tab) cancel_tab_close(app);
+        // As the question's Cancel: nothing is written over the file.
+        if (app.disk_change_question) answer_disk_change_cancel(app);
         // As the browser's Cancel, so what waited for its confirmation is
         // abandoned; with the Replace question open, as its Cancel.
         if (app.browser_replace) answer_browser_replace(app, false);

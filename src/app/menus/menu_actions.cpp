@@ -8,6 +8,7 @@
 #include "app/edit/selection.h"
 #include "app/edit/targets.h"
 #include "app/editor_app.h"
+#include "app/files/disk_changes.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser_request.h"
@@ -42,6 +43,7 @@ void save_all_from_menu(EditorApp& app) {
     // A file that holds only part of the document, or holds it layered under
     // a picture's name: Save asks for a new name.
     if (ask_layered_name_instead(app, path)) return;
+    if (ask_before_writing_over_change(app, path)) return;
     auto saved = save_document_to_path(app, path);
     if (!saved.ok()) {
         app.status = fmt::format("Save failed: {}", saved.error());

@@ -188,7 +188,12 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
     // aside): that outranks every other start message.
     std::optional<std::string> restore_notice;
     // A screenshot run neither reads nor writes the workspace.
+    const std::string status_before_claim = app.status;
     const bool owned = options.screenshot || !services.claim_workspace || services.claim_workspace(app);
+    // What the claim had to say of the lock (an entry moved aside, no lock
+    // to be had) stands before what the restore says.
+    std::optional<std::string> claim_notice;
+    if (owned && app.status != status_before_claim) claim_notice = app.status;
     if (!owned) {
         restore_notice = app.status;
     } else if (!options.screenshot) {
@@ -203,6 +208,11 @@ EditorApp create_editor_state(const LaunchOptions& options, const StartServices&
         if (app.status != status_before && (!restored || app.status != kRestoredSessionStatus)) {
             restore_notice = app.status;
         }
+    }
+    if (claim_notice) {
+        if (restore_notice) restore_notice = fmt::format("{}; {}", *claim_notice, *restore_notice);
+        else if (restored) restore_notice = fmt::format("{}; {}", *claim_notice, kRestoredSessionStatus);
+        else restore_notice = claim_notice;
     }
 
     std::optional<std::string> open_error;

@@ -17,6 +17,7 @@
 #include <fmt/ranges.h>
 
 #include "app/editor_app.h"
+#include "app/files/disk_changes.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/shell/frame_hooks.h"
@@ -221,6 +222,19 @@ std::string shown_name(const LeftOutDocument& entry) {
     return entry.file ? shown_file_name(*entry.file) : entry.name;
 }
 
+// "plain.lx.png changed on disk since this copy was kept" for the documents
+// whose files were saved again since the workspace kept them; empty when
+// none was.
+std::string changed_on_disk_note(const std::vector<Document>& documents) {
+    std::vector<std::string> names;
+    for (const Document& doc : documents) {
+        if (file_changed_since(doc)) names.push_back(shown_file_name(*doc.file_path));
+    }
+    if (names.empty()) return {};
+    return fmt::format("{} changed on disk since {} kept", listed_names(names),
+                       names.size() == 1 ? "this copy was" : "these copies were");
+}
+
 // Ties the documents of a snapshot to their files again. `partly_read`
 // marks those that were read only in part (by index); without it, as from
 // an older file, an SVG is marked, being only ever read in part. A document
@@ -375,6 +389,7 @@ CrashCopy copy_for_workspace(CrashCopy& last, const SavedDocuments& saved, bool 
 }  // namespace
 
 void autosave_workspace(EditorApp& app) {
+    if (!keep_workspace_claim(app)) return;
     if (app.refused_workspace_unkept) {
         std::optional<std::filesystem::path> path = workspace_config_path();
         std::error_code error;
@@ -392,6 +407,7 @@ void autosave_workspace(EditorApp& app) {
         app.refused_workspace_unkept = false;
     }
     WorkspaceSnapshot layout = build_workspace_snapshot(app, false);
+    layout.left_out_documents = app.carried_left_out;
     const SavedDocuments saved = documents_to_save(app);
     const std::vector<const Document*>& documents = saved.documents;
     if (std::vector<std::uint64_t> tabs = partly_read_tabs(app, documents); !tabs.empty()) {
@@ -426,20 +442,31 @@ void autosave_workspace(EditorApp& app) {
         app.autosave_report.clear();
         // Documents left out with unsaved changes have no crash copy: a
         // warning, shown over whatever the line holds the first time these
-        // are left out. Those their file holds lose nothing.
+        // are left out. Those their file holds lose nothing. A document kept
+        // from an earlier session is not open here to be saved.
+        const std::size_t tab_count = documents.size() - app.kept_documents.size();
         std::vector<std::string> names;
+        std::vector<std::string> kept_names;
         for (std::size_t index : left_out) {
             if (documents[index]->dirty || !documents[index]->file_path) {
-                names.push_back(shown_name(left_out_document(*documents[index])));
+                std::string name = shown_name(left_out_document(*documents[index]));
+                (index < tab_count ? names : kept_names).push_back(std::move(name));
             }
         }
-        std::string warning;
+        std::vector<std::string> parts;
         if (!names.empty()) {
             const char* them = names.size() == 1 ? "it" : "them";
-            warning = fmt::format(
-                "Auto-save left out {}: the open documents pass the {}-byte limit of the workspace; save {} to keep {}",
-                listed_names(names), kWorkspaceTextLimit, them, them);
+            parts.push_back(fmt::format("{}: the open documents pass the {}-byte limit of the workspace; save {} to "
+                                        "keep {}",
+                                        listed_names(names), kWorkspaceTextLimit, them, them));
         }
+        if (!kept_names.empty()) {
+            parts.push_back(fmt::format("{}, {} kept from an earlier session, too large for the crash copy",
+                                        listed_names(kept_names),
+                                        kept_names.size() == 1 ? "an unsaved document" : "unsaved documents"));
+        }
+        std::string warning;
+        if (!parts.empty()) warning = fmt::format("Auto-save left out {}", fmt::join(parts, "; also "));
         if (!warning.empty() && warning != app.autosave_left_out) app.status = warning;
         app.autosave_left_out = std::move(warning);
     }
@@ -458,7 +485,9 @@ DocumentsChange workspace_documents_change(const EditorApp& app) {
     for (std::size_t i = 0; i < saved.documents.size(); ++i) {
         const Document& doc = *saved.documents[i];
         const CrashCopyDocument& entry = copy.documents[i];
-        if (doc.open_id.value != entry.open_id || doc.dirty != entry.doc.dirty ||
+        // A save leaves the file another than it was. A modified flag that
+        // only follows edits (a drag put back) goes at the edits' pace.
+        if (doc.open_id.value != entry.open_id || doc.file_stamp != entry.doc.file_stamp ||
             doc.file_path != entry.doc.file_path || doc.name != entry.doc.name) {
             return DocumentsChange::Session;
         }
@@ -496,6 +525,7 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     app.infinite_canvas = snapshot.infinite_canvas;
 
     std::vector<std::string> untied;
+    std::string changed = changed_on_disk_note(snapshot.documents);
     if (!snapshot.documents.empty()) {
         untied = restore_documents(app, std::move(snapshot.documents), snapshot.active_doc,
                                    snapshot.partly_read_documents);
@@ -513,6 +543,7 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     if (!untied.empty()) {
         notes.push_back(fmt::format("Save asks where to write {} (kept by a relative name)", listed_names(untied)));
     }
+    if (!changed.empty()) notes.push_back(std::move(changed));
     if (!notes.empty()) app.status = fmt::format("{}; {}", kRestoredSessionStatus, fmt::join(notes, "; "));
 }
 
@@ -553,24 +584,65 @@ std::filesystem::path workspace_lock_path(const std::filesystem::path& workspace
     return workspace.parent_path() / "workspace.lock";
 }
 
-bool claim_workspace(EditorApp& app) {
-    std::optional<std::filesystem::path> path = workspace_config_path();
-    if (!path) return true;
-    LockAttempt attempt = try_lock_file(workspace_lock_path(*path).string());
+std::filesystem::path set_aside_lock_path(const std::filesystem::path& workspace) {
+    return workspace.parent_path() / "workspace.refused.lock";
+}
+
+namespace {
+
+// Takes the workspace's lock at its name: what stood there and could not be
+// locked is moved aside and named in the status; another window holding it
+// leaves this one without the workspace. True when this window owns it, or
+// when no lock can be had at all (then nothing else can hold one either).
+bool take_workspace_lock(EditorApp& app, const std::filesystem::path& workspace) {
+    const std::filesystem::path lock = workspace_lock_path(workspace);
+    LockAttempt attempt = try_lock_file(lock.string(), set_aside_lock_path(workspace).string());
+    if (attempt.set_aside_what) {
+        app.status = fmt::format("{} was {}, not the workspace's lock; it is kept as {}", lock.string(),
+                                 *attempt.set_aside_what, attempt.set_aside);
+    }
     if (attempt.held_elsewhere) {
+        app.workspace_lock.reset();
         app.workspace_elsewhere = true;
         app.status = kWorkspaceElsewhereStatus;
         return false;
     }
-    // A lock that cannot be made (a read-only folder) leaves nothing to
-    // share the workspace with: it is written as before.
     app.workspace_lock = std::move(attempt.lock);
+    if (!app.workspace_lock) {
+        // A read-only settings folder: the crash copy is written as before,
+        // but nothing keeps a second window from writing it too.
+        app.status = fmt::format("The workspace's lock {} could not be made ({}); this window's crash copy is not "
+                                 "guarded against a second window",
+                                 lock.string(), attempt.error);
+    }
     return true;
+}
+
+}  // namespace
+
+bool claim_workspace(EditorApp& app) {
+    std::optional<std::filesystem::path> path = workspace_config_path();
+    if (!path) return true;
+    return take_workspace_lock(app, *path);
+}
+
+bool keep_workspace_claim(EditorApp& app) {
+    if (app.workspace_elsewhere) return false;
+    if (!app.workspace_lock || app.workspace_lock->still_in_place()) return true;
+    // Removed or replaced under this window: a second window may have made
+    // its own meanwhile. Taken again, or given up to the one that has it.
+    std::optional<std::filesystem::path> path = workspace_config_path();
+    if (!path) return true;
+    app.workspace_lock.reset();
+    return take_workspace_lock(app, *path);
 }
 
 void keep_last_session(EditorApp& app) {
     std::optional<WorkspaceSnapshot> snapshot = read_saved_workspace(app);
     if (!snapshot) return;
+    // Those an auto-save left out are named again by this run's, until a
+    // start shows the workspace and says they did not come back.
+    app.carried_left_out = std::move(snapshot->left_out_documents);
     // Those without unsaved changes are on disk already; the others (with
     // those an earlier "--new" start kept, which are unsaved too) stay.
     std::vector<Document> kept;
@@ -591,6 +663,7 @@ void keep_last_session(EditorApp& app) {
     }
     app.status = fmt::format("New session; the last session's unsaved {} {} kept for the next start without --new",
                              listed_names(names), kept.size() == 1 ? "is" : "are");
+    if (std::string changed = changed_on_disk_note(kept); !changed.empty()) app.status += "; " + changed;
     app.kept_documents = std::move(kept);
 }
 

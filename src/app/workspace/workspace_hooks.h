@@ -52,7 +52,12 @@ std::uint64_t workspace_signature(const EditorApp& app);
 // time these are left out, over whatever it holds: "Auto-save left out
 // photo.lx.png: the open documents pass the 4500000-byte limit of the
 // workspace; save it to keep it" (several: "a.lx.png and b.lx.png: … save
-// them to keep them"). A document the writer refuses (groups nested too
+// them to keep them"); of a document kept from an earlier session, which is
+// not open to be saved: "… plain.lx.png, an unsaved document kept from an
+// earlier session, too large for the crash copy". The documents a "--new"
+// start found left out (`carried_left_out`) are named again. Before
+// anything is written the window's claim is looked at
+// (`keep_workspace_claim`): one that lost it writes nothing. A document the writer refuses (groups nested too
 // deeply) saves the layout alone: "Workspace auto-saved (documents skipped:
 // {error})". Failures: "Auto-save failed: {}" with "No config directory
 // available", "Could not create config directory: {}" or "Could not write
@@ -77,8 +82,10 @@ void autosave_workspace(EditorApp& app);
 // longer tied to it and stays modified, since the folder that name meant is
 // not known. Closes the welcome screen; "Restored previous session", or,
 // when documents did not come back as they were, "Restored previous
-// session; not restored: photo.lx.png (too large for the workspace)" and
-// "…; Save asks where to write plain.lx.png (kept by a relative name)".
+// session; not restored: photo.lx.png (too large for the workspace)",
+// "…; Save asks where to write plain.lx.png (kept by a relative name)" and,
+// for a document whose file was saved again since the workspace kept it,
+// "…; plain.lx.png changed on disk since this copy was kept".
 void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot);
 
 // Reads the snapshot file and applies it; true when one was restored. A
@@ -104,18 +111,38 @@ inline constexpr const char* kWorkspaceElsewhereStatus =
 // Where the lock of the workspace's owner lies: "workspace.lock" beside it.
 std::filesystem::path workspace_lock_path(const std::filesystem::path& workspace);
 
+// Where an entry at the lock's name that could not be locked is kept:
+// "workspace.refused.lock" beside it (".1", ".2" … after it when taken).
+std::filesystem::path set_aside_lock_path(const std::filesystem::path& workspace);
+
 // Takes the workspace for this window: true when it is this window's to
 // restore and write. While another window holds it, false, with
 // `workspace_elsewhere` set and the status saying so; the lock goes with
-// the process that holds it, however it ends.
+// the process that holds it, however it ends. What stands at the lock's
+// name and cannot be locked (a folder, a link, a file that cannot be
+// opened) is moved aside and a new lock made: "…/workspace.lock was a
+// folder, not the workspace's lock; it is kept as …/workspace.refused.lock".
+// Where no lock can be made at all (a read-only settings folder) the
+// workspace is this window's, and the status says that its crash copy is
+// not guarded against a second window.
 bool claim_workspace(EditorApp& app);
+
+// Before each write of the workspace: true when this window still owns it.
+// A lock file removed or replaced since it was taken is made and taken
+// again; when another window holds it by then, this one stops writing the
+// workspace and says so, as a second window does.
+bool keep_workspace_claim(EditorApp& app);
 
 // For a "--new" start: the documents with unsaved changes in the saved
 // workspace (with those an earlier such start kept) are kept in
 // `kept_documents`, unshown, so that the auto-saves of this run keep them
 // for the next start, and the status names them: "New session; the last
-// session's unsaved plain.lx.png is kept for the next start without --new".
-// A file the editor refuses is kept beside, as the restore does.
+// session's unsaved plain.lx.png is kept for the next start without --new",
+// with "; plain.lx.png changed on disk since this copy was kept" when its
+// file was saved again since. The names of the documents an auto-save left
+// out for size go on in `carried_left_out`, so that the next start without
+// "--new" names them. A file the editor refuses is kept beside, as the
+// restore does.
 void keep_last_session(EditorApp& app);
 
 }  // namespace tavorline

@@ -116,6 +116,30 @@ void take_document_file_bytes(WorkspaceSnapshot& snapshot) {
     snapshot.document_file_bytes.clear();
 }
 
+constexpr std::string_view kFileStampsKey = "document_file_stamps";
+
+bool read_document_file_stamps(JsonReader& reader, WorkspaceSnapshot& snapshot) {
+    return read_value(reader, snapshot.document_file_stamps);
+}
+
+bool has_file_stamp(const Document* doc) { return doc->file_stamp.has_value(); }
+
+void write_document_file_stamps(JsonWriter& writer, std::span<const Document* const> documents) {
+    writer.begin_array();
+    for (const Document* doc : documents) write_value(writer, doc->file_stamp);
+    writer.end_array();
+}
+
+// Gives the documents what their files were; a stamp of a document without
+// a file says nothing and is dropped.
+void take_document_file_stamps(WorkspaceSnapshot& snapshot) {
+    const std::size_t count = std::min(snapshot.documents.size(), snapshot.document_file_stamps.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (snapshot.documents[i].file_path) snapshot.documents[i].file_stamp = snapshot.document_file_stamps[i];
+    }
+    snapshot.document_file_stamps.clear();
+}
+
 constexpr std::string_view kPartlyReadKey = "partly_read_documents";
 constexpr std::string_view kLeftOutKey = "left_out_documents";
 
@@ -127,9 +151,33 @@ constexpr JsonField<LeftOutDocument> kLeftOutFields[] = {
 constexpr JsonRecord<LeftOutDocument> kLeftOutRecord{"struct LeftOutDocument",
                                                      "struct LeftOutDocument with 2 elements", kLeftOutFields};
 
+// The time is written as the 64 bits of its two's complement, so that one
+// before the epoch reads back as it was.
+bool read_modified_ns(JsonReader& reader, FileStamp& stamp) {
+    std::uint64_t bits = 0;
+    if (!read_value(reader, bits)) return false;
+    stamp.modified_ns = static_cast<std::int64_t>(bits);
+    return true;
+}
+
+void write_modified_ns(JsonWriter& writer, const FileStamp& stamp) {
+    writer.unsigned_integer(static_cast<std::uint64_t>(stamp.modified_ns));
+}
+
+constexpr JsonField<FileStamp> kFileStampFields[] = {
+    json_field<&FileStamp::device>("device"),
+    json_field<&FileStamp::inode>("inode"),
+    json_field<&FileStamp::size>("size"),
+    {"modified_ns", &read_modified_ns, &write_modified_ns},
+};
+
+constexpr JsonRecord<FileStamp> kFileStampRecord{"struct FileStamp", "struct FileStamp with 4 elements",
+                                                 kFileStampFields};
+
 }  // namespace
 
 static const JsonRecord<LeftOutDocument>& json_record_of(const LeftOutDocument*) { return kLeftOutRecord; }
+static const JsonRecord<FileStamp>& json_record_of(const FileStamp*) { return kFileStampRecord; }
 
 namespace {
 
@@ -158,11 +206,13 @@ constexpr JsonField<WorkspaceSnapshot> kSnapshotFields[] = {
      [](WorkspaceSnapshot& snapshot) { snapshot.document_file_bytes.clear(); }},
     json_field<&WorkspaceSnapshot::partly_read_documents>(kPartlyReadKey, FieldPresence::Defaulted),
     json_field<&WorkspaceSnapshot::left_out_documents>(kLeftOutKey, FieldPresence::Defaulted),
+    {kFileStampsKey, &read_document_file_stamps, nullptr, FieldPresence::Defaulted,
+     [](WorkspaceSnapshot& snapshot) { snapshot.document_file_stamps.clear(); }},
 };
-static_assert(std::size(kSnapshotFields) == 23);
+static_assert(std::size(kSnapshotFields) == 24);
 
 constexpr JsonRecord<WorkspaceSnapshot> kSnapshotRecord{"struct WorkspaceSnapshot",
-                                                        "struct WorkspaceSnapshot with 23 elements", kSnapshotFields};
+                                                        "struct WorkspaceSnapshot with 24 elements", kSnapshotFields};
 
 std::size_t object_bitmap_bound(const Obj& object) {
     if (const Bitmap* bitmap = std::get_if<Bitmap>(&object.kind)) return 2 * bitmap->pixels->size();
@@ -235,6 +285,12 @@ Result<SnapshotWrite> write_snapshot_body(JsonWriter& writer, const WorkspaceSna
             writer.begin_array();
             for (std::uint64_t index : part.partly_read) writer.unsigned_integer(index);
             writer.end_array();
+            continue;
+        }
+        if (field.name == kFileStampsKey) {
+            if (std::none_of(documents.begin(), documents.end(), has_file_stamp)) continue;
+            writer.plain_key(field.name);
+            write_document_file_stamps(writer, documents);
             continue;
         }
         if (field.name == kLeftOutKey) {
@@ -370,6 +426,7 @@ std::vector<std::size_t> write_workspace_snapshot_from_texts(const WorkspaceSnap
         std::vector<std::string_view> kept_texts;
         std::vector<std::uint64_t> kept_marks;
         std::vector<LeftOutDocument> left_out;
+        if (named) left_out = layout.left_out_documents;
         std::uint64_t kept_active = 0;
         for (std::size_t i = 0; i < documents.size(); ++i) {
             if (!kept[i]) {
@@ -449,7 +506,10 @@ std::optional<std::size_t> dock_zone_variant(std::string_view name) { return var
 Result<WorkspaceSnapshot> deserialize_workspace_snapshot(std::string_view text) {
     Result<WorkspaceSnapshot> snapshot = read_json_text<WorkspaceSnapshot>(
         text, [](JsonReader& reader, WorkspaceSnapshot& snapshot) { return read_record(reader, kSnapshotRecord, snapshot); });
-    if (snapshot) take_document_file_bytes(*snapshot);
+    if (snapshot) {
+        take_document_file_bytes(*snapshot);
+        take_document_file_stamps(*snapshot);
+    }
     return snapshot;
 }
 

@@ -8,7 +8,7 @@
 // The writer is compact: one object of the 20 members in field order, every
 // member always written (`"stack_parent":null`, empty arrays), floats in the
 // shortest form that reads back (`"body_height":182.0`), documents exactly as
-// the layered file holds them. Three more members follow, each written only
+// the layered file holds them. Four more members follow, each written only
 // when it has something to say. A document whose file path is not UTF-8
 // (which its JSON leaves out) is named after them, by the path's bytes, in
 // `"document_file_bytes"` (null for each other document). The documents
@@ -17,9 +17,12 @@
 // is one an older editor wrote, whose restore marks every SVG document as it
 // did. The documents an auto-save left out for the size limit are named in
 // `"left_out_documents"` ({"name":…,"file":…} each), so that the next start
-// can say which did not come back. The reader takes the object form (any key
-// order, unknown keys skipped at every level, a repeated key refused, every
-// key needed except a group's `stack_parent` and those three) or the array
+// can say which did not come back. What each document's file was when the
+// document last read or wrote it ({"device","inode","size","modified_ns"})
+// is in `"document_file_stamps"` (null for a document without one), written
+// when a document has one. The reader takes the object form (any key order,
+// unknown keys skipped at every level, a repeated key refused, every key
+// needed except a group's `stack_parent` and those four) or the array
 // form of each record, enumerations by exact name or as {"Name":null}, and
 // gives the whole snapshot or an error, never a part. It checks types only:
 // values out of range are the restore's business. One nesting counter runs
@@ -87,6 +90,10 @@ struct WorkspaceSnapshot {
     // did not have the member.
     std::optional<std::vector<std::uint64_t>> partly_read_documents;
     std::vector<LeftOutDocument> left_out_documents;
+    // Only while a text is read: its "document_file_stamps", by document,
+    // what each document's file was when it last read or wrote it. The
+    // reader gives them to `documents`; the writer takes them from there.
+    std::vector<std::optional<FileStamp>> document_file_stamps;
 
     friend bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&) = default;
 };
@@ -115,10 +122,11 @@ Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
                                                std::uint64_t active_doc, std::optional<std::size_t> byte_limit,
                                                std::string& out);
 
-// Writes the snapshot as `write_workspace_snapshot` does (without the
-// layout's own `left_out_documents`), within `byte_limit` bytes: when the
-// documents do not all fit, documents are left out, one after another,
-// until the rest do, and are named in `left_out_documents`: first those
+// Writes the snapshot as `write_workspace_snapshot` does, within
+// `byte_limit` bytes: when the documents do not all fit, documents are left
+// out, one after another, until the rest do, and are named in
+// `left_out_documents` after those the layout names already (left out
+// earlier and not shown since): first those
 // their file holds (no unsaved changes, tied to a file), then those with
 // unsaved changes, the largest first within each (ties in tab order). A
 // document whose bitmaps alone pass the limit is left out unwritten; each
