@@ -147,7 +147,8 @@ struct ElementWriter {
     }
 
     std::string operator()(const Group& group) const {
-        std::string out = "<g>";
+        // An opaque group stays as files have always had it.
+        std::string out = opacity == "1.00" ? "<g>" : fmt::format("<g opacity=\"{}\">", opacity);
         for (const Obj& child : group.children) out += write_svg_object(child, counter);
         out += "</g>";
         return out;
