@@ -176,12 +176,12 @@ std::string write_svg_object(const Obj& object, std::uint64_t& counter) {
     return definitions + std::visit(writer, object.kind);
 }
 
-std::string write_svg_document(const Document& document) {
+std::string write_svg_document(const Document& document, bool page_background) {
     const Page& page = current_page_ref(document);
     std::string out = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{}\" height=\"{}\" viewBox=\"0 0 {} {}\">\n",
         plain_number(page.width), plain_number(page.height), plain_number(page.width), plain_number(page.height));
-    if (!page.transparent_bg) {
+    if (page_background && !page.transparent_bg) {
         out += fmt::format("  <rect width=\"100%\" height=\"100%\" {}/>\n",
                            paint_attributes("fill", "fill-opacity", page.bg_color));
     }
