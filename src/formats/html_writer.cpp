@@ -64,7 +64,6 @@ std::string safe_link_address(std::string_view url) {
 
 std::string write_html_page(const Document& document, const HtmlSetup& setup) {
     const Page& page = current_page_ref(document);
-    const std::string svg = write_svg_document(document);
     const std::string links = setup.include_slices ? slice_links(page) : std::string();
     const char* doctype = setup.markup == 1
                               ? "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -73,13 +72,18 @@ std::string write_html_page(const Document& document, const HtmlSetup& setup) {
     const char* viewport =
         setup.viewport_meta ? "\n  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">" : "";
     std::string background = "#222";
+    bool page_rect = true;
     if (setup.export_background && !page.transparent_bg) {
         // The page colour is stored premultiplied; the page shows it straight, at its alpha.
         const Rgba shown = unpremultiplied(page.bg_color);
         background = shown.a == 255 ? fmt::format("rgb({},{},{})", shown.r, shown.g, shown.b)
                                     : fmt::format("rgba({},{},{},{})", shown.r, shown.g, shown.b,
                                                   fixed_number(static_cast<float>(shown.a) / 255.0f, 3));
+        // The body's colour lies under the stage too: a translucent one drawn
+        // again by the page's own rect would show stronger than it is.
+        page_rect = shown.a == 255;
     }
+    const std::string svg = write_svg_document(document, page_rect);
     const char* centring = setup.center_stage ? "display: flex; justify-content: center; padding: 24px;" : "padding: 12px;";
     const char* stage_layout = setup.markup == 2 ? "display: grid; place-items: center;" : "";
 

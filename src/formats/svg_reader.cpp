@@ -53,7 +53,7 @@ std::string_view trim(std::string_view text) {
 
 // A decimal float: optional sign, digits with an optional fraction (or a
 // fraction alone), optional exponent. Values beyond the float range do not
-// parse; values too small for it read as zero.
+// parse, however large; values too small for it read as zero.
 std::optional<float> parse_decimal(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
@@ -71,19 +71,39 @@ std::optional<float> parse_decimal(std::string_view text) {
         fraction = digits();
     }
     if (whole == 0 && fraction == 0) return std::nullopt;
+    // The exponent, held far beyond any place the digits can add to it.
+    constexpr std::int64_t kExponentBound = std::int64_t{1} << 50;
+    std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        bool exponent_negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
+        const std::size_t exponent_start = i;
         if (digits() == 0) return std::nullopt;
+        for (std::size_t k = exponent_start; k < i; ++k) {
+            exponent = std::min(exponent * 10 + (text[k] - '0'), kExponentBound);
+        }
+        if (exponent_negative) exponent = -exponent;
     }
     if (i != text.size()) return std::nullopt;
     std::string_view number = text.substr(number_start);
     float value = 0.0f;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
-        double wide = 0.0;
-        std::from_chars(number.data(), number.data() + number.size(), wide);
-        if (!(std::fabs(wide) < 1.0)) return std::nullopt;
+        // Too large or too small, told by the place of the first non-zero
+        // digit: no wider type holds every exponent a file may write.
+        const std::string_view whole_digits = number.substr(0, whole);
+        const std::string_view fraction_digits = fraction == 0 ? std::string_view() : number.substr(whole + 1, fraction);
+        std::int64_t place = 0;
+        if (const std::size_t first = whole_digits.find_first_not_of('0'); first != std::string_view::npos) {
+            place = static_cast<std::int64_t>(whole - 1 - first);
+        } else if (const std::size_t first_fraction = fraction_digits.find_first_not_of('0');
+                   first_fraction != std::string_view::npos) {
+            place = -static_cast<std::int64_t>(first_fraction + 1);
+        } else {
+            place = -kExponentBound;  // all zeros
+        }
+        if (place + exponent >= 0) return std::nullopt;
         value = 0.0f;
     } else if (error != std::errc() || end != number.data() + number.size()) {
         return std::nullopt;

@@ -147,7 +147,8 @@ struct ElementWriter {
     }
 
     std::string operator()(const Group& group) const {
-        std::string out = "<g>";
+        // An opaque group stays as files have always had it.
+        std::string out = opacity == "1.00" ? "<g>" : fmt::format("<g opacity=\"{}\">", opacity);
         for (const Obj& child : group.children) out += write_svg_object(child, counter);
         out += "</g>";
         return out;
@@ -175,12 +176,12 @@ std::string write_svg_object(const Obj& object, std::uint64_t& counter) {
     return definitions + std::visit(writer, object.kind);
 }
 
-std::string write_svg_document(const Document& document) {
+std::string write_svg_document(const Document& document, bool page_background) {
     const Page& page = current_page_ref(document);
     std::string out = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{}\" height=\"{}\" viewBox=\"0 0 {} {}\">\n",
         plain_number(page.width), plain_number(page.height), plain_number(page.width), plain_number(page.height));
-    if (!page.transparent_bg) {
+    if (page_background && !page.transparent_bg) {
         out += fmt::format("  <rect width=\"100%\" height=\"100%\" {}/>\n",
                            paint_attributes("fill", "fill-opacity", page.bg_color));
     }

@@ -8,9 +8,10 @@
 namespace tavorline {
 
 // The SVG text of the document's current page: a background rect unless the
-// page is transparent, one group per visible non-web layer, one element per
-// visible object. Every line ends with a line feed. Cannot fail.
-std::string write_svg_document(const Document& document);
+// page is transparent or `page_background` is false, one group per visible
+// non-web layer, one element per visible object. Every line ends with a line
+// feed. Cannot fail.
+std::string write_svg_document(const Document& document, bool page_background = true);
 
 // Gradient definitions and element of one object (empty for slices and
 // symbol instances). `counter` numbers the objects of one text, group

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "doc/document.h"
@@ -128,8 +129,33 @@ TEST(SvgReader, NumberTokens) {
         {"10,20 30,40", {10, 20, 30, 40}}, {"10,,20", {10, 20}},   {"1 a 2", {1, 2}},
         {"1-2", {}},                       {"10px,20", {20}},      {"\t-1.5e1\n.5,\v+3", {-15, 0.5f, 3}},
         {"", {}},                          {"1e99 2", {2}},        {"1e-99", {0}},
+        {"1e309 1e-400 0.001e-400", {0, 0}},  {"-1e400,1", {1}},  {"0.0001e309", {}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(svg_number_tokens(text), expected) << text;
+    // Past the double range by its digits, not its exponent: too large, then too small.
+    EXPECT_EQ(svg_number_tokens("1" + std::string(400, '0') + "e-50 0." + std::string(400, '0') + "1e50"),
+              std::vector<float>{0});
+}
+
+// A number past the double range is refused as one past the float range is,
+// not read as zero: the opacities are told as not applied, the stroke width
+// keeps its default.
+TEST(SvgReader, RefusesNumbersPastTheDoubleRange) {
+    for (const char* value : {"1e308", "1e309", "1e400", "-1e309"}) {
+        const std::string text = fmt::format(
+            "<rect width=\"4\" height=\"4\" fill=\"#FF0000\" fill-opacity=\"{0}\" opacity=\"{0}\" "
+            "stroke-width=\"{0}\"/>",
+            value);
+        SvgSkips skips;
+        Result<Document> doc = parse_svg_document(text, &skips);
+        ASSERT_TRUE(doc.ok()) << value;
+        ASSERT_EQ(objects(doc.value()).size(), 1u) << value;
+        const Obj& rect = objects(doc.value())[0];
+        EXPECT_EQ(rect.opacity, 1.0f) << value;
+        EXPECT_EQ(rect.fill, opaque(255, 0, 0)) << value;
+        EXPECT_EQ(rect.width, 1.0f) << value;
+        EXPECT_EQ(describe_svg_skips(skips), "attributes not applied: fill-opacity, opacity") << value;
+    }
 }
 
 // What the reader passes over is told: elements outside its subset by

@@ -6,6 +6,7 @@
 #include "doc/document.h"
 #include "formats/html_writer.h"
 #include "formats/markup_text.h"
+#include "formats/svg_reader.h"
 #include "formats/svg_writer.h"
 #include "markup_fixture.h"
 #include "platform/process.h"
@@ -179,6 +180,36 @@ TEST(SvgWriter, TranslucentColoursWriteStraightWithTheirOpacity) {
     Document doc = new_default_document(8, 8);
     current_page_mut(doc).layers[0].objects.push_back(cases[0].first);
     EXPECT_NE(write_html_page(doc, HtmlSetup{}).find(cases[0].second), std::string::npos);
+}
+
+// A group's opacity goes on its own element, as a layer's does, so viewers,
+// the HTML page and the reader show what it holds at that opacity.
+TEST(SvgWriter, GroupOpacityGoesOnItsGroup) {
+    Group pair;
+    pair.children = {new_object(Rect{{0, 0}, {4, 4}}, opaque(1, 1, 1), std::nullopt),
+                     new_object(Rect{{4, 0}, {8, 4}}, opaque(2, 2, 2), std::nullopt)};
+    pair.children.write(1).opacity = 0.5f;
+    Obj group = new_object(pair, std::nullopt, std::nullopt);
+    group.opacity = 0.5f;
+    EXPECT_TRUE(object_text(group).starts_with("<g opacity=\"0.50\"><rect ")) << object_text(group);
+    Obj inner = group;  // a translucent group inside an opaque one
+    group.opacity = 1.0f;
+    std::get<Group>(group.kind).children = {inner};
+    EXPECT_TRUE(object_text(group).starts_with("<g><g opacity=\"0.50\"><rect ")) << object_text(group);
+
+    Document doc = new_default_document(8, 4);
+    current_page_mut(doc).layers[0].objects = {inner};
+    sync_current_state(current_page_mut(doc));
+    SvgSkips skips;
+    Result<Document> back = parse_svg_document(write_svg_document(doc), &skips);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(describe_svg_skips(skips), "");
+    const ObjectList& list = current_page_ref(back.value()).layers[0].objects;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FLOAT_EQ(list[0].opacity, 0.5f);
+    EXPECT_FLOAT_EQ(list[1].opacity, 0.25f);
+
+    EXPECT_NE(write_html_page(doc, HtmlSetup{}).find("<g opacity=\"0.50\"><rect "), std::string::npos);
 }
 
 TEST(SvgWriter, FixtureGolden) {
