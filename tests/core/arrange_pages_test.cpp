@@ -4,9 +4,13 @@
 
 #include "app/arrange/align.h"
 #include "app/arrange/arrange.h"
+#include "app/commands.h"
+#include "app/edit/clipboard.h"
 #include "app/edit/history.h"
+#include "app/edit/selection.h"
 #include "app/object/insert_shapes.h"
 #include "app/object/pages.h"
+#include "app/panels/pages_states.h"
 #include "arrange_fixture.h"
 
 using namespace tavorline;
@@ -285,6 +289,47 @@ TEST(Canvas, SizesFromOutsideAreCheckedBeforeAnythingChanges) {
     crop_canvas(crop, -1e10f, -1e10f, 1e10f, 1e10f);
     EXPECT_EQ(crop.status, "Canvas size 20000000000 × 20000000000 px is too large");
     EXPECT_TRUE(crop.undo_stack.empty());
+}
+
+// A page that is added becomes current with nothing selected: the former
+// page's selection would name objects the new page does not show, and Delete
+// would act on them.
+TEST(PageStructure, AnAddedPageStartsWithNothingSelected) {
+    std::vector<std::pair<const char*, std::function<void(EditorApp&)>>> additions = {
+        {"add page", add_page},
+        {"page.add command", [](EditorApp& app) { ASSERT_TRUE(run_command(app, "page.add").ok()); }},
+        {"duplicate from the Pages panel", duplicate_page_from_panel},
+    };
+    for (auto& [name, addition] : additions) {
+        SCOPED_TRACE(name);
+        EditorApp app = page_app();
+        layer_objects(app) = {rect_object(5, 5, 50, 50), rect_object(60, 5, 90, 50)};
+        layer_objects(app, 1) = {rect_object(0, 0, 9, 9)};
+        sync_current_state(current_page_mut(app.doc));
+        select_all(app);
+        ASSERT_EQ(app.selection.size(), 2u);
+        ASSERT_EQ(app.cross_layer_selection.size(), 1u);
+        app.selected_points = {0};
+
+        addition(app);
+        EXPECT_EQ(app.doc.current_page, 1u);
+        EXPECT_TRUE(app.selection.empty());
+        EXPECT_FALSE(app.primary_selection);
+        EXPECT_TRUE(app.selected_points.empty());
+        EXPECT_TRUE(app.cross_layer_selection.empty());
+
+        // With nothing selected Delete does nothing at all, not "Deleted 0 object(s)".
+        const std::string added = app.status;
+        delete_selection(app);
+        EXPECT_EQ(app.status, added);
+        EXPECT_TRUE(app.undo_stack.empty());
+        for (const Page& page : app.doc.pages) {
+            if (page.layers[0].objects.empty()) continue;  // the new, empty page
+            EXPECT_EQ(page.layers[0].objects.size(), 2u);
+            EXPECT_EQ(page.layers[1].objects.size(), 1u);
+        }
+        EXPECT_EQ(app.doc.pages[0].layers[0].objects.size(), 2u);
+    }
 }
 
 // Structure edits are saved with the document, so each one must mark it

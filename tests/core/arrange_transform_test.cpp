@@ -171,6 +171,60 @@ TEST(ArrangeRotate, QuarterTurnOfEachShapeKind) {
     }
 }
 
+// Polygons keep their proportions, so a quarter turn either way must turn
+// them about their centre rather than refit them into the exchanged box.
+TEST(ArrangeRotate, PolygonsTurnEitherWayAboutTheirCentreAtTheirRadius) {
+    auto outline = [](const EditorApp& app) {
+        const Polygon& p = std::get<Polygon>(current_page_ref(app.doc).layers[0].objects[0].kind);
+        return polygon_points(p.center.x, p.center.y, p.radius, p.sides, p.star_inner, p.angle_rad);
+    };
+    auto expect_near = [](const std::vector<Vec2f>& a, const std::vector<Vec2f>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-3f) << i;
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-3f) << i;
+        }
+    };
+    struct Case {
+        const char* name;
+        Polygon polygon;
+    };
+    const std::vector<Case> cases = {
+        {"star", Polygon{{300.4f, 240.7f}, 64, 5, 0.5f, 0.0f}},
+        {"turned hexagon", Polygon{{120, 80}, 40, 6, 1, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = [&] {
+            EditorApp app = app_with({with_shape(c.polygon)});
+            app.primary_selection = 0;
+            return app;
+        };
+        const std::vector<Vec2f> start = outline(fresh());
+        for (auto rotate : {rotate_selection_cw, rotate_selection_ccw}) {
+            EditorApp app = fresh();
+            for (int press = 0; press < 4; ++press) rotate(app);
+            const Polygon& turned = std::get<Polygon>(layer_objects(app)[0].kind);
+            EXPECT_EQ(turned.center, c.polygon.center);
+            EXPECT_EQ(turned.radius, c.polygon.radius);
+            expect_near(outline(app), start);
+            EXPECT_EQ(app.undo_stack.size(), 4u);
+        }
+
+        // One turn counter-clockwise is three clockwise, and not where it started.
+        EditorApp ccw = fresh();
+        rotate_selection_ccw(ccw);
+        EXPECT_FLOAT_EQ(std::get<Polygon>(layer_objects(ccw)[0].kind).angle_rad, c.polygon.angle_rad - 1.5707964f);
+        EditorApp cw = fresh();
+        for (int press = 0; press < 3; ++press) rotate_selection_cw(cw);
+        expect_near(outline(ccw), outline(cw));
+        EXPECT_GT(std::fabs(outline(ccw)[0].x - start[0].x), 1.0f);
+        EXPECT_EQ(ccw.status, "Rotated selection 90° counter-clockwise");
+        EXPECT_EQ(undo_labels(ccw), std::vector<std::string>{"Rotate 90° CCW"});
+        EXPECT_TRUE(ccw.doc.dirty);
+    }
+}
+
 TEST(ArrangeRotate, TextAndGroupsKeepTheirOrientation) {
     EditorApp app = app_with({text_object({10, 50})});
     app.primary_selection = 0;

@@ -172,6 +172,47 @@ TEST(SnapToPixel, RoundsAnchorsAndBounds) {
     EXPECT_EQ(object_bounds(layer_objects(app)[0]), (Bounds{{0, 1}, {11, 10}}));
 }
 
+// A polygon cannot take the rounded box's aspect: it moves onto the pixels
+// at its size, and a second snap finds nothing to change.
+TEST(SnapToPixel, PolygonsMoveOntoWholePixelsAtTheirSize) {
+    struct Case {
+        const char* name;
+        Polygon polygon;
+    };
+    const Case cases[] = {
+        {"star", Polygon{{300.4f, 300.2f}, 64, 5, 0.5f, 0.0f}},
+        {"turned pentagon", Polygon{{100.6f, 50.45f}, 30, 5, 1, 0.3f}},
+        {"star left of and above the page", Polygon{{-40.7f, -12.3f}, 17.25f, 7, 0.4f, 1.1f}},
+        // Its moved box reads back an ulp left of x 128.
+        {"star landing beside the pixel", Polygon{{221.7f, 345.1f}, 98, 5, 0.5f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorApp app = with_object(new_object(c.polygon, opaque(9, 9, 9), std::nullopt));
+        const Bounds before = object_bounds(layer_objects(app)[0]).value();
+        snap_to_pixel(app);
+        const Polygon& snapped = std::get<Polygon>(layer_objects(app)[0].kind);
+        EXPECT_EQ(snapped.radius, c.polygon.radius);
+        EXPECT_EQ(snapped.sides, c.polygon.sides);
+        EXPECT_EQ(snapped.star_inner, c.polygon.star_inner);
+        EXPECT_EQ(snapped.angle_rad, c.polygon.angle_rad);
+        const Bounds after = object_bounds(layer_objects(app)[0]).value();
+        EXPECT_NEAR(after.min.x, std::round(before.min.x), 1e-4f);
+        EXPECT_NEAR(after.min.y, std::round(before.min.y), 1e-4f);
+        EXPECT_NEAR(after.max.x - after.min.x, before.max.x - before.min.x, 1e-4f);
+        EXPECT_NEAR(after.max.y - after.min.y, before.max.y - before.min.y, 1e-4f);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_EQ(app.undo_stack.back().label, "Snap to Pixel");
+        EXPECT_TRUE(app.doc.dirty);
+        EXPECT_TRUE(state_in_sync(app));
+
+        const Obj snapped_object = layer_objects(app)[0];
+        snap_to_pixel(app);
+        EXPECT_EQ(layer_objects(app)[0], snapped_object);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+    }
+}
+
 TEST(AlignPathPoints, AveragesTheChosenCoordinate) {
     EditorApp app = with_path({{0, 0}, {1, 2}, {5, 5}, {3, 8}});
     app.selected_points = {3, 1, 3, 99};

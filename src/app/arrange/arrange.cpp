@@ -129,8 +129,15 @@ void rotate_selection_ccw(EditorApp& app) {
     float half_width = (box.max.x - box.min.x) / 2.0f;
     float half_height = (box.max.y - box.min.y) / 2.0f;
     push_history(app, "Rotate 90° CCW");
-    fit_object_to_rect(primary->write(), {center.x - half_height, center.y - half_width},
-                       {center.x + half_height, center.y + half_width});
+    Obj& object = primary->write();
+    // A polygon keeps its proportions, so it cannot take the exchanged box
+    // (the fit would shrink it): it turns about its centre instead.
+    if (auto* polygon = std::get_if<Polygon>(&object.kind)) {
+        polygon->angle_rad -= kQuarterTurn;
+    } else {
+        fit_object_to_rect(object, {center.x - half_height, center.y - half_width},
+                           {center.x + half_height, center.y + half_width});
+    }
     finish_edit(app, "Rotated selection 90° counter-clockwise");
 }
 

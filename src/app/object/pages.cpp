@@ -104,7 +104,7 @@ void add_page(EditorApp& app) {
     app.doc.pages.push_back(std::move(page));
     history_page_inserted(app, count);
     app.doc.current_page = count;
-    app.primary_selection.reset();
+    clear_selection(app);
     app.active_layer = 0;
     app.doc.dirty = true;
     app.status = fmt::format("Added Page {}", count + 1);

@@ -57,6 +57,15 @@ bool replace_object(EditorApp& app, Obj changed, const char* label) {
 
 long long whole(float value) { return saturate_cast<long long>(std::round(value)); }
 
+// The move that puts the box edge `low` (of the span low .. high) on a whole
+// pixel. A computed outline lands a moved edge up to an ulp beside the pixel:
+// within that the edge counts as whole, so snapping again changes nothing.
+float to_whole_pixel(float low, float high) {
+    const float move = std::round(low) - low;
+    const float scale = std::max({1.0f, std::fabs(low), std::fabs(high)});
+    return std::fabs(move) <= 2.0f * kFloatEpsilon * scale ? 0.0f : move;
+}
+
 PathHandles handle_at(const std::vector<PathHandles>& handles, std::size_t index) {
     return index < handles.size() ? handles[index] : PathHandles{};
 }
@@ -204,8 +213,15 @@ void snap_to_pixel(EditorApp& app) {
     if (Path* path = std::get_if<Path>(&changed.kind)) {
         for (Vec2f& p : path->points) p = {std::round(p.x), std::round(p.y)};
     } else if (auto bounds = object_bounds(changed)) {
-        fit_object_to_rect(changed, {std::round(bounds->min.x), std::round(bounds->min.y)},
-                           {std::round(bounds->max.x), std::round(bounds->max.y)});
+        if (std::holds_alternative<Polygon>(changed.kind)) {
+            // A polygon keeps its proportions, so the rounded box (of another
+            // aspect) would shrink it: it only moves, left and top onto pixels.
+            translate_object(changed, to_whole_pixel(bounds->min.x, bounds->max.x),
+                             to_whole_pixel(bounds->min.y, bounds->max.y));
+        } else {
+            fit_object_to_rect(changed, {std::round(bounds->min.x), std::round(bounds->min.y)},
+                               {std::round(bounds->max.x), std::round(bounds->max.y)});
+        }
     }
     replace_object(app, std::move(changed), "Snap to Pixel");
 }
