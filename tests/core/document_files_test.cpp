@@ -139,7 +139,11 @@ TEST(DocumentFiles, RelativeNamesAreKeptAbsoluteWhereverTheyComeIn) {
     saved_document(folder, "dropped.lx.png", {box(0, "D")});
     const fs::path before = fs::current_path();
     fs::current_path(folder.path);
-    StartServices services{open_document_path, nullptr, apply_workspace_preset};
+    StartServices services{.open_document = open_document_path,
+                           .restore_workspace = nullptr,
+                           .apply_workspace_preset = apply_workspace_preset,
+                           .claim_workspace = nullptr,
+                           .keep_last_session = nullptr};
     EditorApp app = create_editor_state(*parse_launch_options({"--new", "a.lx.png"}), services);
     fs::current_path(before);  // the folder the program started in counts, not a later one
     EXPECT_EQ(app.start_folder, folder.path.string());
