@@ -6,17 +6,11 @@
 
 namespace tavorline {
 
-namespace {
-
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-}  // namespace
-
 std::optional<std::string> path_file_name(std::string_view path) {
     std::vector<std::string_view> components;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || is_separator(path[i])) {
+        if (i == path.size() || path[i] == '/') {
             std::string_view part = path.substr(start, i - start);
             if (!part.empty() && part != ".") components.push_back(part);
             start = i + 1;

@@ -6,8 +6,9 @@
 
 namespace tavorline {
 
-// The last component of the path ("/" and "\" both separate), trailing
-// separators and "." components ignored; nothing for a root or "..".
+// The last component of the path (only "/" separates: a "\" is part of a
+// name), trailing separators and "." components ignored; nothing for a root
+// or "..".
 std::optional<std::string> path_file_name(std::string_view path);
 
 // The file name as a document's name, which is text: the name itself when it

@@ -91,6 +91,23 @@ TEST(ByteNames, ALatin1NamedFileOpensAndSavesBackToItsBytes) {
     EXPECT_EQ(app.current_file_path, layered);
 }
 
+// Only "/" separates the parts of a path: a file named "back\slash.lx.png"
+// is named so wherever the window names it.
+TEST(ByteNames, ABackslashIsPartOfTheName) {
+    ScratchFolder folder;
+    const std::string name = "back\\slash.lx.png";
+    const std::string file = folder.file(name);
+    ASSERT_TRUE(write_document_file(new_default_document(40, 30), file).ok());
+
+    EditorApp app = test_app_state();
+    ASSERT_TRUE(open_document_path(app, file).ok()) << app.status;
+    EXPECT_EQ(app.doc.name, name);
+    EXPECT_EQ(tab_label(app, app.active_document), name);
+    EXPECT_EQ(shown_document_name(app.doc), name) << "the Properties panel's Document line";
+    ASSERT_FALSE(app.recent_documents.empty());
+    EXPECT_EQ(shown_file_name(app.recent_documents.back()), name);
+}
+
 TEST(ByteNames, EveryNameFromDiskIsDrawnEscaped) {
     ScratchFolder folder;
     const std::string latin1_folder = folder.file("caf\xe9");

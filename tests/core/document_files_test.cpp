@@ -139,7 +139,11 @@ TEST(DocumentFiles, RelativeNamesAreKeptAbsoluteWhereverTheyComeIn) {
     saved_document(folder, "dropped.lx.png", {box(0, "D")});
     const fs::path before = fs::current_path();
     fs::current_path(folder.path);
-    StartServices services{open_document_path, nullptr, apply_workspace_preset};
+    StartServices services{.open_document = open_document_path,
+                           .restore_workspace = nullptr,
+                           .apply_workspace_preset = apply_workspace_preset,
+                           .claim_workspace = nullptr,
+                           .keep_last_session = nullptr};
     EditorApp app = create_editor_state(*parse_launch_options({"--new", "a.lx.png"}), services);
     fs::current_path(before);  // the folder the program started in counts, not a later one
     EXPECT_EQ(app.start_folder, folder.path.string());
@@ -160,18 +164,36 @@ TEST(DocumentFiles, RelativeNamesAreKeptAbsoluteWhereverTheyComeIn) {
     EXPECT_EQ(app.jump_list.recent[1].arguments, "\"" + folder.file("b.lx.png") + "\"");
 }
 
+// Only "/" separates: a "\" is part of a name, so "d\x.lx.png" is one
+// file in the folder and "d/x.lx.png" another in "d".
 TEST(DocumentFiles, RecentListComparesPathsByComponent) {
-    EXPECT_TRUE(same_document_path("C:/x/a.lx.png", "C:\\x\\a.lx.png"));
-    EXPECT_TRUE(same_document_path("/home//me/a.png", "/home/me/a.png"));
-    EXPECT_FALSE(same_document_path("C:\\X\\A.lx.png", "C:\\x\\a.lx.png"));
-    EXPECT_FALSE(same_document_path("home/a.png", "/home/a.png"));
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"/home//me/a.png", "/home/me/a.png", true},
+        {"/home/./me/a.png/", "/home/me/a.png", true},
+        {"/d\\x.lx.png", "//d\\x.lx.png", true},
+        {"home/a.png", "/home/a.png", false},
+        {"C:\\X\\A.lx.png", "C:\\x\\a.lx.png", false},  // letter case counts
+        {"C:/x/a.lx.png", "C:\\x\\a.lx.png", false},
+        {"/tmp/d\\x.lx.png", "/tmp/d/x.lx.png", false},
+        {"\\home\\a.png", "/home/a.png", false},
+        {"/tmp/d\\", "/tmp/d", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(same_document_path(c.a, c.b), c.same) << c.a << " and " << c.b;
+        EXPECT_EQ(same_document_path(c.b, c.a), c.same) << c.b << " and " << c.a;
+    }
 
     EditorApp app = fresh_app();
-    EXPECT_TRUE(add_recent_document(app, "C:/x/a.lx.png"));
+    EXPECT_TRUE(add_recent_document(app, "d/x.lx.png"));
     app.jump_list.tasks.clear();  // a rebuild would bring the tasks back
-    EXPECT_FALSE(add_recent_document(app, "C:\\x\\a.lx.png"));
+    EXPECT_FALSE(add_recent_document(app, "d//x.lx.png"));
     EXPECT_TRUE(app.jump_list.tasks.empty());
-    EXPECT_TRUE(add_recent_document(app, "C:\\X\\A.lx.png"));
+    EXPECT_TRUE(add_recent_document(app, "d\\x.lx.png"));
     EXPECT_EQ(app.jump_list.tasks.size(), 2u);
     EXPECT_EQ(app.recent_documents.size(), 2u);
 }

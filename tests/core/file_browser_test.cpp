@@ -345,6 +345,7 @@ TEST(FileBrowserKinds, KindListsReplaceTheLastExtension) {
         {"archive.tar.gz", FileKind::Png, false, "archive.tar.png"},
         {"", FileKind::Png, false, "untitled.png"},
         {"sub/logo.png", FileKind::WebP, false, "sub/logo.webp"},
+        {"v1.0\\logo", FileKind::Png, false, "v1.png"},  // a "\" is part of the last extension
         {"poster.lx.png", FileKind::Jpeg, true, "poster.lx.jpg"},
         {"   ", FileKind::Svg, true, "tavorline-export.svg"},
         {" banner.png ", FileKind::Html, true, "banner.html"},

@@ -47,7 +47,9 @@ TEST(FileKinds, ExtensionAndFileNameRules) {
     EXPECT_EQ(path_extension("x.ÄB"), "Äb");  // only ASCII letters are lower-cased
     EXPECT_EQ(path_extension(".hidden"), std::nullopt);
     EXPECT_EQ(path_extension("README"), std::nullopt);
-    EXPECT_EQ(path_file_name("C:\\art\\poster.lx.png"), "poster.lx.png");
+    EXPECT_EQ(path_file_name("C:\\art\\poster.lx.png"), "C:\\art\\poster.lx.png") << "only / separates";
+    EXPECT_EQ(document_name_from_path("/home/me/back\\slash.lx.png"), "back\\slash.lx.png");
+    EXPECT_EQ(path_file_name("/home/me/a\\"), "a\\");
     EXPECT_EQ(path_file_name("/home/me/a.png//"), "a.png");
     EXPECT_EQ(path_file_name("/"), std::nullopt);
     EXPECT_EQ(path_file_name("a/.."), std::nullopt);

@@ -451,11 +451,14 @@ TEST_F(WorkspaceFiles, ALargeDocumentLeavesTheOthersTheirCrashCopy) {
     autosave_workspace(app);
     EXPECT_EQ(app.status, notice);
 
-    StartServices services{[](EditorApp& app, const std::string& path) -> Result<void> {
+    StartServices services{.open_document = [](EditorApp& app, const std::string& path) -> Result<void> {
                                app.status = "Opened " + path;
                                return {};
                            },
-                           restore_saved_workspace, apply_workspace_preset};
+                           .restore_workspace = restore_saved_workspace,
+                           .apply_workspace_preset = apply_workspace_preset,
+                           .claim_workspace = nullptr,
+                           .keep_last_session = nullptr};
     autosave_workspace(saved);
     EditorApp started = create_editor_state(*parse_launch_options({"a.lx.png"}), services);
     EXPECT_EQ(started.status, notice);
@@ -612,11 +615,14 @@ TEST_F(WorkspaceFiles, ARefusedFileIsKeptBesideBeforeTheAutoSave) {
 
     // The first message of the window, also when a file was opened.
     put_file(bad_byte);
-    StartServices services{[](EditorApp& app, const std::string& path) -> Result<void> {
+    StartServices services{.open_document = [](EditorApp& app, const std::string& path) -> Result<void> {
                                app.status = "Opened " + path;
                                return {};
                            },
-                           restore_saved_workspace, apply_workspace_preset};
+                           .restore_workspace = restore_saved_workspace,
+                           .apply_workspace_preset = apply_workspace_preset,
+                           .claim_workspace = nullptr,
+                           .keep_last_session = nullptr};
     EditorApp app = create_editor_state(*parse_launch_options({"a.lx.png"}), services);
     EXPECT_TRUE(app.status.starts_with("The saved workspace was refused (invalid unicode code point")) << app.status;
 }
@@ -863,7 +869,11 @@ TEST_F(WorkspaceFiles, StartUpRestoresAfterTheStartOptions) {
     apply_workspace_preset(saved, "Dual-Column");
     autosave_workspace(saved);
 
-    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset};
+    StartServices services{.open_document = nullptr,
+                           .restore_workspace = restore_saved_workspace,
+                           .apply_workspace_preset = apply_workspace_preset,
+                           .claim_workspace = nullptr,
+                           .keep_last_session = nullptr};
     EditorApp app = create_editor_state(*parse_launch_options({"--demo", "--splash", "--state", "tools-floating"}),
                                         services);
     EXPECT_EQ(app.status, "Restored previous session");

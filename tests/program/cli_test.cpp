@@ -248,6 +248,7 @@ TEST(CommandLine, InfoPrintsValidJsonForAnyName) {
         {"csi\xc2\x9b" "2J.png", "csi\xc2\x9b" "2J.png"},
         {"esc\x1b[2J\t.png", "esc\x1b[2J\t.png"},
         {"caf\xe9\x7f.png", "caf\\xe9\\x7f.png"},  // a name that is not UTF-8 is named escaped
+        {"back\\slash.lx.png", "back\\slash.lx.png"},  // only "/" separates
     };
     for (const auto& c : cases) {
         const std::string path = folder.file(c.name);

@@ -175,6 +175,38 @@ TEST(McpSession, AFileThatCannotBeOpenedIsNamedAndNeverWrittenOver) {
     EXPECT_EQ(other["objects"], 0) << "the blank document, written where nothing was lost";
 }
 
+// Only "/" separates the parts of a path: "d/x.lx.png" is another file than
+// "d\x.lx.png", and an export to it leaves the guard on the damaged one.
+TEST(McpSession, ABackslashInTheUnopenedFileIsPartOfItsName) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.path() / "d");
+    const std::string damaged = folder.file("d\\x.lx.png");
+    const std::string bytes = "not a picture at all";
+    tavorline::testing::write_file(damaged, bytes);
+    const std::string other = folder.file("d/x.lx.png");
+    const std::vector<std::string> exports = {damaged, other, damaged};
+    std::string input;
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        input += json{{"jsonrpc", "2.0"}, {"id", i}, {"method", "tools/call"},
+                      {"params", {{"name", "tavorline.export"}, {"arguments", {{"path", exports[i]}}}}}}
+                     .dump() +
+                 "\n";
+    }
+    ProcessOutput served = serve({damaged}, input);
+    EXPECT_EQ(served.exit_code, 0);
+    std::vector<json> replies = reply_lines(served.standard_output);
+    ASSERT_EQ(replies.size(), exports.size());
+    const std::string refusal = damaged + " could not be opened when the server started; the blank document "
+                                          "served in its place is not written over it. Export to another name";
+    EXPECT_TRUE(replies[0]["result"]["isError"]);
+    EXPECT_EQ(text_of(replies[0]), refusal);
+    EXPECT_FALSE(replies[1]["result"]["isError"]) << text_of(replies[1]);
+    EXPECT_EQ(text_of(replies[1]), "Exported " + other);
+    EXPECT_TRUE(replies[2]["result"]["isError"]) << "the guard outlives an export to another file";
+    EXPECT_EQ(text_of(replies[2]), refusal);
+    EXPECT_TRUE(tavorline::testing::read_file(damaged) == bytes) << "the damaged file was written over";
+}
+
 // A file read only in part is served with what was read, and standard error
 // says what was not in the words info gives.
 TEST(McpSession, AFileReadInPartIsSaidSoAsInfoSaysIt) {
@@ -230,8 +262,7 @@ TEST(McpSession, RepliesStayValidJsonForHostileNamesAndStatuses) {
     std::vector<json> replies = reply_lines(output.standard_output);
     ASSERT_EQ(replies.size(), 5u);
     json summary = json::parse(text_of(replies[0]));
-    EXPECT_NE(summary["name"].get<std::string>().find("we\"ird\tname\nx\x7f\xc2\x9b"), std::string::npos)
-        << summary["name"];
+    EXPECT_EQ(summary["name"], "back\\slash we\"ird\tname\nx\x7f\xc2\x9b.png");
     EXPECT_EQ(replies[1]["result"]["contents"][0]["text"], text_of(replies[0]));
     EXPECT_FALSE(replies[2]["result"]["isError"]) << replies[2];
     EXPECT_NE(text_of(replies[2]).find("back\\slash we\"ird\tname\nx"), std::string::npos);  // the export's path

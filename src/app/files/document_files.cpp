@@ -33,10 +33,10 @@ struct PathComponents {
 
 PathComponents components_of(std::string_view path) {
     PathComponents result;
-    result.rooted = !path.empty() && (path.front() == '/' || path.front() == '\\');
+    result.rooted = path.starts_with('/');
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+        if (i == path.size() || path[i] == '/') {
             std::string_view part = path.substr(start, i - start);
             if (!part.empty() && (part != "." || result.parts.empty())) result.parts.push_back(part);
             start = i + 1;

@@ -157,8 +157,8 @@ struct FileActionOutcome {
 
 FileActionOutcome run_file_action(EditorApp& app, const FileAction& action);
 
-// True when both name the same file: "/" and "\" and repeated separators
-// make no difference, letter case does.
+// True when both name the same file: repeated "/" separators make no
+// difference; letter case does, and so does "\", which is part of a name.
 bool same_document_path(std::string_view a, std::string_view b);
 
 // Appends the path (as `kept_file_path` keeps it) to the recent list unless

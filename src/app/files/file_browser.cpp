@@ -106,7 +106,7 @@ bool passes_type_filter(const BrowserEntry& entry, std::size_t type_filter) {
 // A name that is not valid text keeps its bytes: the name field shows them
 // escaped, and the file is written by them.
 std::optional<std::string> usable_stem(std::string_view name) {
-    std::size_t component = name.find_last_of("/\\");
+    std::size_t component = name.rfind('/');
     std::size_t start = component == std::string_view::npos ? 0 : component + 1;
     std::string_view last = name.substr(start);
     std::size_t dot = last.rfind('.');
