@@ -70,7 +70,7 @@ void disk_change_body(EditorApp& app, const Palette& palette, bool& answered) {
         answered = true;
         return;
     }
-    dialog_header(palette, "Changed on disk", "Another save has written this file since.");
+    dialog_header(palette, "Changed on disk", "Saving now writes over what is there.");
     ImGui::PushTextWrapPos(0.0f);
     dialog_label(palette.text, cut_to_cap(disk_change_question_text(*app.disk_change_question), 4096));
     ImGui::PopTextWrapPos();
