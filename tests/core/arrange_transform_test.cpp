@@ -225,6 +225,34 @@ TEST(ArrangeRotate, PolygonsTurnEitherWayAboutTheirCentreAtTheirRadius) {
     }
 }
 
+// A star in a group (or a group in it) turns with the group at its radius,
+// while the group's other children take their turned boxes.
+TEST(ArrangeRotate, PolygonsInGroupsTurnWithThemAtTheirRadius) {
+    const Polygon star{{60.0f, 40.0f}, 20.0f, 5, 0.5f, 0.0f};
+    Group inner{{with_shape(star)}};
+    EditorApp app = app_with({with_shape(Group{{rect_object(0, 0, 40, 10), with_shape(inner)}})});
+    app.primary_selection = 0;
+    auto star_of = [](EditorApp& app) {
+        const Group& outer = std::get<Group>(layer_objects(app)[0].kind);
+        return std::get<Polygon>(std::get<Group>(outer.children[1].kind).children[0].kind);
+    };
+    const Bounds box = bounds_of(app, 0);
+    const Vec2f centre = (box.min + box.max) / 2.0f;
+    rotate_selection_cw(app);
+    const Polygon once = star_of(app);
+    EXPECT_EQ(once.radius, star.radius);
+    const Vec2f d = star.center - centre;
+    EXPECT_NEAR(once.center.x, centre.x + d.y, 1e-3f);
+    EXPECT_NEAR(once.center.y, centre.y - d.x, 1e-3f);
+    const Bounds rect = *object_bounds(std::get<Group>(layer_objects(app)[0].kind).children[0]);
+    EXPECT_NEAR(rect.max.x - rect.min.x, 10.0f, 1e-3f) << "the rectangle's box is exchanged";
+    EXPECT_NEAR(rect.max.y - rect.min.y, 40.0f, 1e-3f);
+    for (int press = 1; press < 4; ++press) rotate_selection_cw(app);
+    EXPECT_EQ(star_of(app).radius, star.radius);
+    EXPECT_NEAR(star_of(app).center.x, star.center.x, 1e-3f);
+    EXPECT_NEAR(star_of(app).center.y, star.center.y, 1e-3f);
+}
+
 TEST(ArrangeRotate, TextAndGroupsKeepTheirOrientation) {
     EditorApp app = app_with({text_object({10, 50})});
     app.primary_selection = 0;

@@ -79,9 +79,23 @@ void rotate_object(Obj& object, const QuarterTurn& turn) {
         void operator()(Bitmap& s) const { s.at = turn.point(s.at); }
         void operator()(SymbolInstance& s) const { s.at = turn.point(s.at); }
         void operator()(Group& s) const {
-            // Children keep their own orientation: each moves to the turned image of its box.
+            // Children keep their own orientation: each moves to the turned
+            // image of its box. A polygon cannot take an exchanged box at
+            // its size, so it turns with the group instead, as does a group
+            // inside (for the polygons it holds).
             for (std::size_t i = 0; i < s.children.size(); ++i) {
-                auto box = object_bounds(s.children[i]);
+                const Obj& child = s.children[i];
+                if (std::holds_alternative<Group>(child.kind)) {
+                    rotate_object(s.children.write(i), turn);
+                    continue;
+                }
+                if (std::holds_alternative<Polygon>(child.kind)) {
+                    Polygon& polygon = std::get<Polygon>(s.children.write(i).kind);
+                    polygon.center = turn.point(polygon.center);
+                    polygon.angle_rad += kQuarterTurn;
+                    continue;
+                }
+                auto box = object_bounds(child);
                 if (!box) continue;
                 fit_object_to_rect(s.children.write(i), turn.point(box->min), turn.point(box->max));
             }
