@@ -38,9 +38,15 @@ struct SipState {
     }
 };
 
+// A little-endian word wherever the program runs: a plain copy where the
+// machine is little-endian, byte by byte elsewhere.
 std::uint64_t load_le(const std::uint8_t* bytes) {
     std::uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) word = (word << 8) | bytes[i];
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, 8);
+    } else {
+        for (int i = 7; i >= 0; --i) word = (word << 8) | bytes[i];
+    }
     return word;
 }
 
@@ -66,10 +72,7 @@ std::uint64_t bitmap_content_hash(std::span<const std::uint8_t> pixels, std::uin
     const std::uint8_t* data = pixels.data();
     std::size_t whole_words = pixels.size() / 8;
     for (std::size_t i = 0; i < whole_words; ++i) {
-        std::uint64_t m;
-        std::memcpy(&m, data + i * 8, 8);
-        if constexpr (std::endian::native != std::endian::little) m = load_le(data + i * 8);
-        s.compress(m);
+        s.compress(load_le(data + i * 8));
     }
     // The last block: the leftover bytes and the message length (count + 8) mod 256 on top.
     std::uint64_t last = static_cast<std::uint64_t>((count + 8) & 0xff) << 56;

@@ -24,7 +24,6 @@ namespace tavorline {
 
 namespace {
 
-constexpr float kCellWidth = 18.0f;
 constexpr float kBodyMarginX = 8.0f;
 constexpr float kBodyMarginY = 6.0f;
 constexpr float kSmallTabLabelSize = 10.5f;
