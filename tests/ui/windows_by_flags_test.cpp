@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "app/files/disk_changes.h"
+#include "app/files/document_files.h"
 #include "app/layout/window_flags.h"
+#include "doc/document.h"
+#include "formats/file_service.h"
 #include "layout/windows_by_flags.h"
 #include "flag_windows.h"
+#include "../core/files_fixture.h"
 #include "ui_harness.h"
 #include "../support/states.h"
 
@@ -234,5 +239,56 @@ TEST_F(WindowsByFlags, EscapeWithAListOpenClosesOnlyTheList) {
         sized.press_key(Key::Escape);
         sized.run_layout(state, 2);
         EXPECT_FALSE(state.*c.flag) << "the next Escape closes the dialog";
+    }
+}
+
+// The question before a save writes over a file changed on disk: inside the
+// window at both sizes, over the others, its Replace writes and its close
+// box writes nothing.
+TEST(ChangedOnDiskWindow, AsksInReachAndItsButtonsAnswer) {
+    tavorline::testing::ScratchFolder files;
+    const std::string path = (files.path / "plain.lx.png").string();
+    auto objects_in_file = [&] { return read_document_file(path)->pages[0].layers[0].objects.size(); };
+    for (ImVec2 display : {ImVec2(1360, 860), ImVec2(960, 640)}) {
+        for (bool replace : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << display.x << " × " << display.y << (replace ? " Replace" : " close"));
+            ASSERT_TRUE(write_document_file(new_default_document(60, 40), path).ok());
+            EditorApp app = test_app_state();
+            ASSERT_TRUE(open_document_path(app, path).ok());
+            app.doc.pages[0].layers[0].objects.push_back(
+                new_object(Rect{{1, 1}, {9, 9}, 0.0f, true}, opaque(200, 10, 10), std::nullopt));
+            app.doc.dirty = true;
+            Document other = new_default_document(60, 40);
+            for (int i = 0; i < 3; ++i) other.pages[0].layers[0].objects.push_back(app.doc.pages[0].layers[0].objects[0]);
+            ASSERT_TRUE(write_document_file(other, path).ok());
+            save_document(app);
+            ASSERT_TRUE(app.disk_change_question);
+
+            ui_test::UiHarness ui(display);
+            app.about_visible = true;
+            ui.run_layout(app, 3);
+            ImGuiWindow* drawn = ui.drawn_window("Changed on Disk");
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_TRUE(inside(drawn->Pos, drawn->Size, display));
+            ImGuiContext& g = *ImGui::GetCurrentContext();
+            int about = -1, question = -1;
+            for (int i = 0; i < g.Windows.Size; ++i) {
+                if (std::string_view(g.Windows[i]->Name) == "About Tavorline") about = i;
+                if (std::string_view(g.Windows[i]->Name) == "Changed on Disk") question = i;
+            }
+            EXPECT_LT(about, question) << "drawn over the other windows";
+
+            const ImGuiID button = replace ? ImHashStr("Replace", 0, drawn->ID) : drawn->GetID("#CLOSE");
+            const std::optional<ImVec2> at = ui.find_in_layout(app, *drawn, button);
+            ASSERT_TRUE(at);
+            ui.set_mouse_button(0, true);
+            ui.run_layout(app);
+            ui.set_mouse_button(0, false);
+            ui.run_layout(app, 2);
+            EXPECT_FALSE(app.disk_change_question);
+            EXPECT_EQ(ui.drawn_window("Changed on Disk"), nullptr);
+            EXPECT_EQ(objects_in_file(), replace ? 1u : 3u);
+            EXPECT_EQ(app.doc.dirty, !replace);
+        }
     }
 }

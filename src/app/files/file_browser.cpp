@@ -590,6 +590,7 @@ bool run_confirmed(EditorApp& app, const std::string& path) {
     // no longer tied to the file, so saving it cannot write over this one.
     for (std::size_t tab : replaced_tabs) {
         app.documents[tab].file_path.reset();
+        app.documents[tab].file_stamp.reset();
         app.documents[tab].dirty = true;
     }
 

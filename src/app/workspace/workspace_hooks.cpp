@@ -252,6 +252,7 @@ std::vector<std::string> tie_documents_to_files(EditorApp& app, std::vector<Docu
             std::string name = shown_file_name(*doc.file_path);
             untied.push_back(name.empty() ? doc.name : name);
             doc.file_path.reset();
+            doc.file_stamp.reset();
             doc.dirty = true;
             continue;
         }
