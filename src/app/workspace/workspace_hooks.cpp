@@ -526,10 +526,11 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     app.infinite_canvas = snapshot.infinite_canvas;
 
     std::vector<std::string> untied;
-    std::string changed = changed_on_disk_note(snapshot.documents);
+    std::string changed;
     if (!snapshot.documents.empty()) {
         untied = restore_documents(app, std::move(snapshot.documents), snapshot.active_doc,
                                    snapshot.partly_read_documents);
+        changed = changed_on_disk_note(app.documents);
     }
     app.any_document_dirty = some_document_dirty(app);
     app.welcome_visible = false;
