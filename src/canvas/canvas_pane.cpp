@@ -72,7 +72,7 @@ std::optional<ImVec4> opaque_cover(const PaintContext& context, const Obj& objec
         if (screen_corner_radius(rect->corner_radius * context.zoom) > 0.0f) return std::nullopt;
         min = rect->min, max = rect->max;
     } else if (const auto* gradient = std::get_if<Gradient>(&object.kind)) {
-        if (gradient->to.a != 255) return std::nullopt;
+        if (gradient->from.a != 255 || gradient->to.a != 255) return std::nullopt;
         min = gradient->min, max = gradient->max;
     } else {
         return std::nullopt;

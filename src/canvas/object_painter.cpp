@@ -236,12 +236,14 @@ void paint_gradient_shape(const PaintContext& c, const Gradient& shape, const Ob
     if (shape.radial) {
         paint_radial_gradient(c.painter, r.min, r.max, shape.from, shape.to, opacity, c.covered ? &*c.covered : nullptr);
     } else {
+        // Square-cornered bands (no anti-aliased fringe), each one's bottom
+        // the next one's top to the bit: each pixel row belongs to one band,
+        // so a translucent colour is blended once.
         int bands = gradient_band_count(h);
+        auto edge = [&](int i) { return r.min.y + h * static_cast<float>(i) / static_cast<float>(bands); };
         for (int i = 0; i < bands; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(bands);
-            float top = r.min.y + h * static_cast<float>(i) / static_cast<float>(bands);
-            float bottom = r.min.y + h * static_cast<float>(i + 1) / static_cast<float>(bands) + 1.0f;
-            c.painter->AddRectFilled(ImVec2(r.min.x, top), ImVec2(r.max.x, bottom),
+            c.painter->AddRectFilled(ImVec2(r.min.x, edge(i)), ImVec2(r.max.x, i + 1 == bands ? r.max.y : edge(i + 1)),
                                      to_im_color(gradient_shape_color(shape.from, shape.to, t, opacity)));
         }
     }

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -67,24 +68,161 @@ void paint_mesh(ImDrawList* painter, std::span<const ImVec2> points, std::span<c
 
 bool finite_point(ImVec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// The convex polygon cut to the rectangle lo..hi (one side at a time).
-void clip_convex(std::vector<ImVec2>& points, std::vector<ImVec2>& scratch, ImVec2 lo, ImVec2 hi) {
+// A corner of a shaded polygon with its straight-alpha colour, channels
+// 0..255.
+struct ShadedPoint {
+    ImVec2 pos;
+    ImVec4 color;
+};
+
+ImVec4 unpacked(ImU32 c) {
+    auto channel = [c](int shift) { return static_cast<float>((c >> shift) & 0xFFu); };
+    return ImVec4(channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), channel(IM_COL32_A_SHIFT));
+}
+
+ImU32 packed(const ImVec4& c) {
+    auto channel = [](float v) { return static_cast<ImU32>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+    return IM_COL32(channel(c.x), channel(c.y), channel(c.z), channel(c.w));
+}
+
+ImVec2 position_of(ImVec2 p) { return p; }
+ImVec2 position_of(const ShadedPoint& p) { return p.pos; }
+// The point at `at`, a share s of the way from p to q.
+ImVec2 between(ImVec2, ImVec2, ImVec2 at, float) { return at; }
+ShadedPoint between(const ShadedPoint& p, const ShadedPoint& q, ImVec2 at, float s) {
+    auto lerp = [s](float a, float b) { return a + (b - a) * s; };
+    return ShadedPoint{at, ImVec4(lerp(p.color.x, q.color.x), lerp(p.color.y, q.color.y), lerp(p.color.z, q.color.z),
+                                  lerp(p.color.w, q.color.w))};
+}
+
+// The convex polygon cut to the rectangle lo..hi (one side at a time),
+// colours carried along the edges. A cut point is worked out from the
+// edge's ends in one order (the lesser first), so two polygons that share
+// an edge share its cut points to the bit and neither gap nor overlap there.
+template <class Point>
+void clip_convex(std::vector<Point>& points, std::vector<Point>& scratch, ImVec2 lo, ImVec2 hi) {
     auto cut = [&](auto inside, auto cross) {
         scratch.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {
-            ImVec2 a = points[i], b = points[(i + 1) % points.size()];
-            const bool in_a = inside(a), in_b = inside(b);
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % points.size()];
+            const ImVec2 pa = position_of(a), pb = position_of(b);
+            const bool in_a = inside(pa), in_b = inside(pb);
             if (in_a) scratch.push_back(a);
-            if (in_a != in_b) scratch.push_back(cross(a, b));
+            if (in_a == in_b) continue;
+            const bool lesser = pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
+            const Point& p = lesser ? a : b;
+            const Point& q = lesser ? b : a;
+            const auto [at, share] = cross(position_of(p), position_of(q));
+            scratch.push_back(between(p, q, at, share));
         }
         points.swap(scratch);
     };
-    auto at_x = [](ImVec2 a, ImVec2 b, float x) { return ImVec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
-    auto at_y = [](ImVec2 a, ImVec2 b, float y) { return ImVec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
-    cut([&](ImVec2 p) { return p.x >= lo.x; }, [&](ImVec2 a, ImVec2 b) { return at_x(a, b, lo.x); });
-    cut([&](ImVec2 p) { return p.x <= hi.x; }, [&](ImVec2 a, ImVec2 b) { return at_x(a, b, hi.x); });
-    cut([&](ImVec2 p) { return p.y >= lo.y; }, [&](ImVec2 a, ImVec2 b) { return at_y(a, b, lo.y); });
-    cut([&](ImVec2 p) { return p.y <= hi.y; }, [&](ImVec2 a, ImVec2 b) { return at_y(a, b, hi.y); });
+    auto at_x = [](ImVec2 p, ImVec2 q, float x) {
+        const float s = (x - p.x) / (q.x - p.x);
+        return std::pair{ImVec2(x, p.y + (q.y - p.y) * s), s};
+    };
+    auto at_y = [](ImVec2 p, ImVec2 q, float y) {
+        const float s = (y - p.y) / (q.y - p.y);
+        return std::pair{ImVec2(p.x + (q.x - p.x) * s, y), s};
+    };
+    cut([&](ImVec2 p) { return p.x >= lo.x; }, [&](ImVec2 p, ImVec2 q) { return at_x(p, q, lo.x); });
+    cut([&](ImVec2 p) { return p.x <= hi.x; }, [&](ImVec2 p, ImVec2 q) { return at_x(p, q, hi.x); });
+    cut([&](ImVec2 p) { return p.y >= lo.y; }, [&](ImVec2 p, ImVec2 q) { return at_y(p, q, lo.y); });
+    cut([&](ImVec2 p) { return p.y <= hi.y; }, [&](ImVec2 p, ImVec2 q) { return at_y(p, q, hi.y); });
+}
+
+// A convex polygon with a colour per corner, as a fan.
+void paint_shaded(ImDrawList* painter, std::span<const ShadedPoint> points) {
+    if (points.size() < 3) return;
+    const int n = static_cast<int>(points.size());
+    const ImVec2 uv = white_uv(painter);
+    painter->PrimReserve((n - 2) * 3, n);
+    const auto base = static_cast<ImDrawIdx>(painter->_VtxCurrentIdx);
+    for (const ShadedPoint& p : points) painter->PrimWriteVtx(p.pos, uv, packed(p.color));
+    for (int i = 1; i + 1 < n; ++i) {
+        painter->PrimWriteIdx(base);
+        painter->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        painter->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+}
+
+// One ring of a radial gradient between two circles of the same angles,
+// coloured from its inner circle to its outer one: a flat ring where both
+// are the same, else the blend across a ring boundary.
+struct RadialBand {
+    float inner, outer;
+    ImU32 inner_color, outer_color;
+};
+
+// The points of a circle at the unit directions. Every circle goes through
+// this one function, so a circle two bands share has the same points in
+// both, to the bit, and the bands abut exactly.
+void circle_points(std::vector<ImVec2>& out, ImVec2 center, float radius, const std::vector<ImVec2>& unit) {
+    out.resize(unit.size());
+    for (std::size_t i = 0; i < unit.size(); ++i) out[i] = ImVec2(center.x + radius * unit[i].x, center.y + radius * unit[i].y);
+}
+
+// The sectors of a band (between the circles `inner` and `outer`, one point
+// more than sectors, the last the first again) that reach into `area`:
+// runs of those wholly inside as strips of quads sharing their corners, the
+// others cut to it. The band at the centre is a fan.
+void paint_band(ImDrawList* painter, const RadialBand& band, std::span<const ImVec2> inner, std::span<const ImVec2> outer,
+                const ImVec4& area) {
+    const bool fan = band.inner == 0.0f;
+    const std::size_t sectors = outer.size() - 1;
+    const ImVec2 uv = white_uv(painter);
+    auto paint_run = [&](std::size_t first, std::size_t end) {
+        const int count = static_cast<int>(end - first);
+        if (fan) {
+            painter->PrimReserve(count * 3, count + 2);
+            const auto base = static_cast<ImDrawIdx>(painter->_VtxCurrentIdx);
+            painter->PrimWriteVtx(inner[0], uv, band.inner_color);
+            for (std::size_t j = first; j <= end; ++j) painter->PrimWriteVtx(outer[j], uv, band.outer_color);
+            for (int k = 0; k < count; ++k) {
+                painter->PrimWriteIdx(base);
+                painter->PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + k));
+                painter->PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + k));
+            }
+            return;
+        }
+        painter->PrimReserve(count * 6, (count + 1) * 2);
+        const auto base = static_cast<ImDrawIdx>(painter->_VtxCurrentIdx);
+        for (std::size_t j = first; j <= end; ++j) {
+            painter->PrimWriteVtx(inner[j], uv, band.inner_color);
+            painter->PrimWriteVtx(outer[j], uv, band.outer_color);
+        }
+        for (int k = 0; k < count; ++k) {
+            const auto at = static_cast<ImDrawIdx>(base + 2 * k);
+            for (int corner : {0, 1, 3, 0, 3, 2}) painter->PrimWriteIdx(static_cast<ImDrawIdx>(at + corner));
+        }
+    };
+    thread_local std::vector<ShadedPoint> polygon, scratch;
+    const ImVec4 inner_color = unpacked(band.inner_color), outer_color = unpacked(band.outer_color);
+    constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+    std::size_t run = kNoRun;
+    for (std::size_t i = 0; i < sectors; ++i) {
+        const ImVec2 a = inner[i], b = inner[i + 1], c = outer[i], d = outer[i + 1];
+        const ImVec2 lo(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}));
+        const ImVec2 hi(std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y}));
+        const bool misses = hi.x <= area.x || lo.x >= area.z || hi.y <= area.y || lo.y >= area.w;
+        const bool within = lo.x >= area.x && hi.x <= area.z && lo.y >= area.y && hi.y <= area.w;
+        if (within && !misses) {
+            if (run == kNoRun) run = i;
+            continue;
+        }
+        if (run != kNoRun) paint_run(run, i);
+        run = kNoRun;
+        if (misses) continue;
+        polygon.clear();
+        polygon.push_back(ShadedPoint{a, inner_color});
+        polygon.push_back(ShadedPoint{c, outer_color});
+        polygon.push_back(ShadedPoint{d, outer_color});
+        if (!fan) polygon.push_back(ShadedPoint{b, inner_color});
+        clip_convex(polygon, scratch, ImVec2(area.x, area.y), ImVec2(area.z, area.w));
+        paint_shaded(painter, polygon);
+    }
+    if (run != kNoRun) paint_run(run, sectors);
 }
 
 int channel_step(Rgba a, Rgba b) {
@@ -174,24 +312,22 @@ void stroke_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 col
     stroke_polyline(painter, points, true, color, thickness);
 }
 
-void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity,
-                           const ImVec4* covered) {
-    if (!finite_point(min) || !finite_point(max)) return;
-    const ImVec4 clip = painter->_CmdHeader.ClipRect;
-    // What can show: the rectangle within the clip, a pixel more each way
-    // (the clip's own pixels end where its edges fall).
-    const ImVec4 shown(std::max(min.x, clip.x - 1.0f), std::max(min.y, clip.y - 1.0f), std::min(max.x, clip.z + 1.0f),
-                       std::min(max.y, clip.w + 1.0f));
-    if (!(shown.x < shown.z && shown.y < shown.w)) return;
-    Rgba under = gradient_shape_color(to, to, 0.0f, opacity);
-    const bool opaque = under.a == 255 && gradient_shape_color(from, from, 0.0f, opacity).a == 255;
+namespace {
 
-    // Opaque, it needs painting only where the cover leaves it showing: up
-    // to four rectangles around the cover (translucent, it is painted whole:
-    // its discs add up where they overlap).
+// Each ring's colour, from the centre out; the last also fills the corners.
+using RingColors = std::array<Rgba, kRadialGradientDiscs>;
+
+// An opaque radial gradient: the outermost colour, then discs from the
+// outermost in, each over the ones outside it (an opaque colour hides what
+// it is over, so the stack shows each ring's own colour).
+void paint_stacked_discs(ImDrawList* painter, ImVec2 min, ImVec2 max, const ImVec4& shown, const RingColors& rings,
+                         const ImVec4* covered) {
+    Rgba under = rings.back();
+    // It needs painting only where the cover leaves it showing: up to four
+    // rectangles around the cover.
     thread_local std::vector<ImVec4> parts;
     parts.clear();
-    if (opaque && covered && covered->x < shown.z && covered->z > shown.x && covered->y < shown.w && covered->w > shown.y) {
+    if (covered && covered->x < shown.z && covered->z > shown.x && covered->y < shown.w && covered->w > shown.y) {
         // Pixels whose centres lie in the cover are the cover's: a pixel in.
         const ImVec4 cut(covered->x + 1.0f, covered->y + 1.0f, covered->z - 1.0f, covered->w - 1.0f);
         const float top = std::clamp(cut.y, shown.y, shown.w), bottom = std::clamp(cut.w, shown.y, shown.w);
@@ -210,8 +346,8 @@ void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba fro
     const ImVec2 center((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
     const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
     // The nearest and the farthest distance from the centre to each part,
-    // and the largest disc that covers all of it when opaque: what is under
-    // that disc there does not show.
+    // and the largest disc that covers all of it: what is under that disc
+    // there does not show.
     struct Reach {
         float nearest, farthest;
         int covering;
@@ -222,10 +358,8 @@ void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba fro
         const float nx = std::clamp(center.x, part.x, part.z) - center.x, ny = std::clamp(center.y, part.y, part.w) - center.y;
         const float fx = std::max(center.x - part.x, part.z - center.x), fy = std::max(center.y - part.y, part.w - center.y);
         Reach r{std::sqrt(nx * nx + ny * ny), std::sqrt(fx * fx + fy * fy), kRadialGradientDiscs + 1};
-        if (opaque) {
-            while (r.covering > 1 && radius * static_cast<float>(r.covering - 1) / kRadialGradientDiscs >= r.farthest + 1.0f) {
-                --r.covering;
-            }
+        while (r.covering > 1 && radius * static_cast<float>(r.covering - 1) / kRadialGradientDiscs >= r.farthest + 1.0f) {
+            --r.covering;
         }
         reach.push_back(r);
     }
@@ -240,8 +374,7 @@ void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba fro
     thread_local std::vector<ImVec2> circle, points, scratch;
     const ImDrawListFlags flags = painter->Flags;
     for (int k = kRadialGradientDiscs; k >= 1; --k) {
-        const float t = static_cast<float>(k - 1) / static_cast<float>(kRadialGradientDiscs - 1);
-        const Rgba color = gradient_shape_color(from, to, t, opacity);
+        const Rgba color = rings[k - 1];
         const float disc = radius * static_cast<float>(k) / static_cast<float>(kRadialGradientDiscs);
         if (!(disc > 0.0f)) break;
         // A disc that misses every part holds the smaller ones inside it.
@@ -250,7 +383,7 @@ void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba fro
         if (!reaches) break;
         const int step = channel_step(color, under);
         // The same colour over itself, but where it starts a part.
-        const bool unchanged = step == 0 && opaque;
+        const bool unchanged = step == 0;
         // The outline's distance from the true circle: 0.3 px where the
         // step is clear, up to 2 px where it is a level or two and an edge
         // that far off cannot be told from the true one; smoothed only where
@@ -286,6 +419,109 @@ void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba fro
         under = color;
     }
     painter->PopClipRect();
+}
+
+// A translucent radial gradient: rings side by side, so that each point is
+// blended once, not once for every disc under it. Where the step between
+// two rings shows, a pixel-wide blend from one into the other smooths the
+// boundary as an anti-aliased edge of a disc would; rings of the same
+// colour are one ring.
+void paint_side_by_side_rings(ImDrawList* painter, ImVec2 min, ImVec2 max, const ImVec4& shown, const RingColors& rings) {
+    painter->PushClipRect(min, max, true);
+    const ImVec2 center((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    auto fill_shown = [&](ImU32 color) { painter->AddRectFilled(ImVec2(shown.x, shown.y), ImVec2(shown.z, shown.w), color); };
+    if (!(radius > 0.0f) || !std::isfinite(radius)) {
+        fill_shown(to_im_color(radius > 0.0f ? rings.front() : rings.back()));
+        painter->PopClipRect();
+        return;
+    }
+
+    thread_local std::vector<RadialBand> bands;
+    bands.clear();
+    const float half_blend = std::min(0.5f, radius / static_cast<float>(kRadialGradientDiscs) * 0.5f);
+    float reached = 0.0f;
+    Rgba color = rings[0];
+    int largest_step = 0;
+    for (int k = 1; k < kRadialGradientDiscs; ++k) {
+        if (rings[k] == color) continue;
+        const int step = channel_step(color, rings[k]);
+        const float edge = radius * static_cast<float>(k) / static_cast<float>(kRadialGradientDiscs);
+        const ImU32 inside = to_im_color(color), outside = to_im_color(rings[k]);
+        if (step > 2) {
+            const float start = std::max(edge - half_blend, reached);
+            if (start > reached) bands.push_back(RadialBand{reached, start, inside, inside});
+            reached = std::max(edge + half_blend, start);
+            bands.push_back(RadialBand{start, reached, inside, outside});
+        } else {
+            bands.push_back(RadialBand{reached, edge, inside, inside});
+            reached = edge;
+        }
+        color = rings[k];
+        largest_step = std::max(largest_step, step);
+    }
+    if (bands.empty()) {
+        fill_shown(to_im_color(color));
+        painter->PopClipRect();
+        return;
+    }
+
+    // One set of angles for every circle, fine enough for the outermost
+    // boundary: 0.3 px from the true circle where the step is clear, up to
+    // 2 px where it is a level or two and an edge that far off cannot be
+    // told from the true one.
+    const float tolerance = std::clamp(2.4f / static_cast<float>(largest_step), 0.3f, 2.0f);
+    const float half_angle = std::acos(std::max(1.0f - tolerance / reached, -1.0f));
+    const int segments = std::clamp(static_cast<int>(std::ceil(IM_PI / std::max(half_angle, 1e-6f))), 8, 4096);
+    // The sides of a polygon of that many sides lie at least this share of
+    // its radius from the centre.
+    const float inset = std::cos(IM_PI / static_cast<float>(segments));
+    const float nx = std::clamp(center.x, shown.x, shown.z) - center.x, ny = std::clamp(center.y, shown.y, shown.w) - center.y;
+    const float fx = std::max(center.x - shown.x, shown.z - center.x), fy = std::max(center.y - shown.y, shown.w - center.y);
+    const float nearest = std::hypot(nx, ny), farthest = std::hypot(fx, fy);
+    // The last ring reaches past what shows.
+    bands.push_back(RadialBand{reached, std::max(farthest / inset + 1.0f, reached), to_im_color(color), to_im_color(color)});
+
+    thread_local std::vector<ImVec2> unit, inner, outer;
+    unit.resize(static_cast<std::size_t>(segments) + 1);
+    for (int i = 0; i < segments; ++i) {
+        const float angle = 2.0f * IM_PI * static_cast<float>(i) / static_cast<float>(segments);
+        unit[i] = ImVec2(std::cos(angle), std::sin(angle));
+    }
+    unit.back() = unit.front();
+    for (const RadialBand& band : bands) {
+        if (band.outer < nearest || band.inner * inset > farthest) continue;
+        if (band.inner_color == band.outer_color && nearest >= band.inner && farthest <= band.outer * inset) {
+            fill_shown(band.inner_color);  // all that shows lies in this ring
+            break;
+        }
+        circle_points(inner, center, band.inner, unit);
+        circle_points(outer, center, band.outer, unit);
+        paint_band(painter, band, inner, outer, shown);
+    }
+    painter->PopClipRect();
+}
+
+}  // namespace
+
+void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity,
+                           const ImVec4* covered) {
+    if (!finite_point(min) || !finite_point(max)) return;
+    const ImVec4 clip = painter->_CmdHeader.ClipRect;
+    // What can show: the rectangle within the clip, a pixel more each way
+    // (the clip's own pixels end where its edges fall).
+    const ImVec4 shown(std::max(min.x, clip.x - 1.0f), std::max(min.y, clip.y - 1.0f), std::min(max.x, clip.z + 1.0f),
+                       std::min(max.y, clip.w + 1.0f));
+    if (!(shown.x < shown.z && shown.y < shown.w)) return;
+    RingColors rings;
+    for (int k = 0; k < kRadialGradientDiscs; ++k) {
+        rings[k] = gradient_shape_color(from, to, static_cast<float>(k) / static_cast<float>(kRadialGradientDiscs - 1), opacity);
+    }
+    if (rings.front().a == 255 && rings.back().a == 255) {
+        paint_stacked_discs(painter, min, max, shown, rings, covered);
+    } else {
+        paint_side_by_side_rings(painter, min, max, shown, rings);
+    }
 }
 
 ImVec2 measure_text_block(ImFont* font, float size, std::string_view text) {

@@ -42,11 +42,13 @@ void ellipse_points(std::vector<ImVec2>& out, ImVec2 center, ImVec2 radius);
 void fill_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 color);
 void stroke_ellipse(ImDrawList* painter, ImVec2 center, ImVec2 radius, ImU32 color, float thickness);
 
-// The radial gradient shape over min..max: its `to` colour, then 24 discs
-// from the outermost in, towards `from`, at the opacity factor. Only what
-// the clip rectangle shows is painted, and each disc's outline only as
-// finely as its size on screen and the step from the colour under it need.
-// Discs inside `covered` (an opaque rectangle painted later) are left out.
+// The radial gradient shape over min..max: 24 rings from `from` at the
+// centre to `to`, which also fills the corners, at the opacity factor.
+// Opaque, they are discs stacked from the outermost in, and what lies
+// inside `covered` (an opaque rectangle painted later) is left out;
+// translucent, they lie side by side, so each point is blended once. Only
+// what the clip rectangle shows is painted, with outlines only as fine as
+// its size on screen and the steps between the rings need.
 void paint_radial_gradient(ImDrawList* painter, ImVec2 min, ImVec2 max, Rgba from, Rgba to, float opacity,
                            const ImVec4* covered = nullptr);
 

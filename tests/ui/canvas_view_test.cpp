@@ -193,6 +193,8 @@ TEST_F(CanvasView, ObjectsUnderAnOpaqueCoverOfThePageAreLeftOut) {
         {"an opaque rectangle over the page", [](Obj&, Layer&) {}, true},
         {"a radial gradient shape over the page",
          [](Obj& cover, Layer&) { cover.kind = Gradient{{-5, -5}, {405, 305}, opaque(1, 2, 3), opaque(4, 5, 6), true}; }, true},
+        {"a radial gradient shape with a translucent centre",
+         [](Obj& cover, Layer&) { cover.kind = Gradient{{-5, -5}, {405, 305}, Rgba{1, 2, 3, 128}, opaque(4, 5, 6), true}; }, false},
         {"a fill with alpha", [](Obj& cover, Layer&) { cover.fill = Rgba{100, 100, 100, 200}; }, false},
         {"at half opacity", [](Obj& cover, Layer&) { cover.opacity = 0.5f; }, false},
         {"in a layer at half opacity", [](Obj&, Layer& layer) { layer.opacity = 0.5f; }, false},
