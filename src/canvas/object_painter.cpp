@@ -24,7 +24,6 @@ namespace tavorline {
 namespace {
 
 constexpr Rgba kBlack{0, 0, 0, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kSymbolBox{70, 130, 210, 255};
 constexpr Rgba kDiamondFill{244, 178, 54, 255};
 constexpr Rgba kDiamondOutline{32, 24, 12, 255};
