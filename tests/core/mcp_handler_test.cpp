@@ -140,7 +140,7 @@ TEST(McpHandler, EchoesTheIdAsWritten) {
     for (const Case& c : cases) {
         std::string reply = call(app, c.request);
         EXPECT_EQ(reply, fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{}}}})", c.id)) << c.request;
-        EXPECT_NO_THROW(json::parse(reply)) << reply;
+        EXPECT_TRUE(json::accept(reply)) << reply;
     }
 }
 
@@ -296,7 +296,7 @@ TEST(McpHandler, RepliesStayValidJsonWhateverTheTextsHold) {
          }) {
         std::string reply = call(app, request);
         EXPECT_EQ(reply.find('\n'), std::string::npos);
-        EXPECT_NO_THROW(json::parse(reply)) << reply;
+        EXPECT_TRUE(json::accept(reply)) << reply;
     }
     json unknown = json::parse(call(app, R"({"id":1,"method":"no\\such"})"));
     EXPECT_EQ(unknown["error"]["message"], "Unknown method: no\\such");
