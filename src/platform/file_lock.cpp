@@ -85,7 +85,7 @@ LockAttempt try_lock_file(const std::string& path, const std::string& aside) {
     if (unlockable) {
         Result<std::string> moved = move_aside(folder->fd, name, aside_name);
         if (!moved) {
-            attempt.error = fmt::format("{} is {} and could not be moved aside: {}", path, *unlockable, moved.error());
+            attempt.error = fmt::format("{} is {} and could not be moved aside: {}", name, *unlockable, moved.error());
             return attempt;
         }
         attempt.set_aside_what = std::move(unlockable);
@@ -99,7 +99,7 @@ LockAttempt try_lock_file(const std::string& path, const std::string& aside) {
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
-        attempt.error = fmt::format("{} is not a regular file", path);
+        attempt.error = fmt::format("{} is not a regular file", name);
         return attempt;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -337,8 +337,9 @@ TEST_F(CrashCopy, WhatStandsAtTheLockIsMovedAsideAndTheLockTaken) {
         entry.make();
 
         auto first = std::make_unique<EditorApp>(create_editor_state(*parse_launch_options({}), services));
-        EXPECT_EQ(first->status, fmt::format("{} was {}, not the workspace's lock; it is kept as {}", lock.string(),
-                                             entry.what, aside.string()));
+        EXPECT_EQ(first->status, fmt::format("workspace.lock was {}, not the workspace's lock; it is kept as "
+                                             "workspace.refused.lock",
+                                             entry.what));
         EXPECT_TRUE(first->workspace_lock);
         EXPECT_TRUE(entry.is_it(aside)) << "kept as it was";
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
@@ -391,9 +392,8 @@ TEST_F(CrashCopy, NoLockToBeHadIsSaid) {
     fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
     EditorApp app = create_editor_state(*parse_launch_options({}), services);
     EXPECT_FALSE(app.workspace_elsewhere);
-    EXPECT_EQ(app.status, fmt::format("The workspace's lock {} could not be made (Permission denied); this "
-                                      "window's crash copy is not guarded against a second window",
-                                      (folder() / "workspace.lock").string()));
+    EXPECT_EQ(app.status,
+              "This window's crash copy is not guarded against a second window (no lock: Permission denied)");
 }
 
 // Over the limit, documents their file holds go before modified ones, even

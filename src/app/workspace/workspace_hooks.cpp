@@ -586,6 +586,12 @@ std::filesystem::path workspace_lock_path(const std::filesystem::path& workspace
     return workspace.parent_path() / "workspace.lock";
 }
 
+namespace {
+
+std::string fs_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+}  // namespace
+
 std::filesystem::path set_aside_lock_path(const std::filesystem::path& workspace) {
     return workspace.parent_path() / "workspace.refused.lock";
 }
@@ -599,9 +605,10 @@ namespace {
 bool take_workspace_lock(EditorApp& app, const std::filesystem::path& workspace) {
     const std::filesystem::path lock = workspace_lock_path(workspace);
     LockAttempt attempt = try_lock_file(lock.string(), set_aside_lock_path(workspace).string());
+    // Named without their folder, the settings folder, so that the line fits.
     if (attempt.set_aside_what) {
-        app.status = fmt::format("{} was {}, not the workspace's lock; it is kept as {}", lock.string(),
-                                 *attempt.set_aside_what, attempt.set_aside);
+        app.status = fmt::format("{} was {}, not the workspace's lock; it is kept as {}", lock.filename().string(),
+                                 *attempt.set_aside_what, fs_name(attempt.set_aside));
     }
     if (attempt.held_elsewhere) {
         app.workspace_lock.reset();
@@ -613,9 +620,8 @@ bool take_workspace_lock(EditorApp& app, const std::filesystem::path& workspace)
     if (!app.workspace_lock) {
         // A read-only settings folder: the crash copy is written as before,
         // but nothing keeps a second window from writing it too.
-        app.status = fmt::format("The workspace's lock {} could not be made ({}); this window's crash copy is not "
-                                 "guarded against a second window",
-                                 lock.string(), attempt.error);
+        app.status = fmt::format("This window's crash copy is not guarded against a second window (no lock: {})",
+                                 attempt.error);
     }
     return true;
 }

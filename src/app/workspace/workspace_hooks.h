@@ -120,11 +120,11 @@ std::filesystem::path set_aside_lock_path(const std::filesystem::path& workspace
 // `workspace_elsewhere` set and the status saying so; the lock goes with
 // the process that holds it, however it ends. What stands at the lock's
 // name and cannot be locked (a folder, a link, a file that cannot be
-// opened) is moved aside and a new lock made: "…/workspace.lock was a
-// folder, not the workspace's lock; it is kept as …/workspace.refused.lock".
-// Where no lock can be made at all (a read-only settings folder) the
-// workspace is this window's, and the status says that its crash copy is
-// not guarded against a second window.
+// opened) is moved aside and a new lock made: "workspace.lock was a folder,
+// not the workspace's lock; it is kept as workspace.refused.lock". Where no
+// lock can be made at all (a read-only settings folder) the workspace is
+// this window's, and the status says so: "This window's crash copy is not
+// guarded against a second window (no lock: Permission denied)".
 bool claim_workspace(EditorApp& app);
 
 // Before each write of the workspace: true when this window still owns it.
