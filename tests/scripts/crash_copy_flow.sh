@@ -30,21 +30,6 @@ size="$1"
 if [[ $size == 1360x860 ]]; then dx=0 dy=0; else dx=-200 dy=-110; fi
 at() { echo $(($1 + dx)) $(($2 + dy)); }
 
-# "FILE DIRTY OBJECTS": the workspace holds a document tied to FILE with
-# that modified flag and that many objects on its first page; "-" for FILE
-# matches a document of no file.
-workspace_holds() {
-  python3 - "$APPDATA/Tavorline/workspace.json" "$@" <<'PY' 2>/dev/null
-import json, sys
-s = json.load(open(sys.argv[1]))
-file, dirty, count = sys.argv[2], sys.argv[3] == "dirty", int(sys.argv[4])
-def objects(d):
-    return sum(len(layer["objects"]) for layer in d["pages"][0]["layers"])
-ok = any(d.get("file_path") == (None if file == "-" else file) and d["dirty"] == dirty and objects(d) == count
-         for d in s["documents"])
-sys.exit(0 if ok else 1)
-PY
-}
 # Nothing in the workspace has unsaved changes.
 workspace_clean() {
   python3 - "$APPDATA/Tavorline/workspace.json" <<'PY' 2>/dev/null
@@ -59,18 +44,12 @@ step() {
   export APPDATA="$flow_dir/$1/appdata"
   cp "$work/one.lx.png" plain.lx.png
 }
-paste_copy() {
-  flow_move 400 300
-  flow_key ctrl+a
-  flow_key ctrl+c
-  flow_key ctrl+v
-}
 crash() { kill -9 "$pid"; flow_stop_editor; }
 
 step save
 flow_start_editor editor.log "$editor" --size "$size" plain.lx.png
-paste_copy
-flow_wait "an auto-save of the paste" workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
+flow_paste_copy
+flow_wait "an auto-save of the paste" flow_workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
 flow_key ctrl+v
 flow_save "$dir/plain.lx.png" "$size: Ctrl+S after the second paste"
 sleep 1.5
@@ -78,12 +57,13 @@ crash
 flow_start_editor restarted.log "$editor" --size "$size"
 flow_quit
 flow_expect_info plain.lx.png objects 3 "$size: the saved file"
-workspace_holds "$dir/plain.lx.png" clean 3 || fail "$size: the restart did not bring back the saved document, clean"
+flow_workspace_holds "$dir/plain.lx.png" clean 3 ||
+  fail "$size: the restart did not bring back the saved document, clean"
 
 step save-as
 cp plain.lx.png template.lx.png
 flow_start_editor editor.log "$editor" --size "$size" template.lx.png
-paste_copy
+flow_paste_copy
 flow_key ctrl+shift+s
 flow_click $(at 700 614)
 flow_key ctrl+a
@@ -93,7 +73,7 @@ flow_wait_file "$dir/mywork.lx.png" "$size: Save As mywork.lx.png"
 sleep 1.5
 crash
 flow_start_editor restarted.log "$editor" --size "$size"
-paste_copy
+flow_paste_copy
 flow_save "$dir/mywork.lx.png" "$size: Ctrl+S after the restart to write mywork.lx.png"
 flow_quit
 cmp -s template.lx.png plain.lx.png || fail "$size: the template was written over"
@@ -101,8 +81,8 @@ flow_expect_info mywork.lx.png objects 4 "$size: mywork.lx.png after the restart
 
 step discard
 flow_start_editor editor.log "$editor" --size "$size" plain.lx.png
-paste_copy
-flow_wait "an auto-save of the paste" workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
+flow_paste_copy
+flow_wait "an auto-save of the paste" flow_workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
 flow_key ctrl+q
 flow_click $(at 610 452)
 flow_wait_exit "$pid" "$size: Discard & Quit to end the editor" || fail "$size: Discard & Quit did not quit"
@@ -114,15 +94,15 @@ cmp -s plain.lx.png "$work/one.lx.png" || fail "$size: plain.lx.png changed"
 
 step new
 flow_start_editor editor.log "$editor" --size "$size" plain.lx.png
-paste_copy
-flow_wait "an auto-save of the paste" workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
+flow_paste_copy
+flow_wait "an auto-save of the paste" flow_workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
 crash
 flow_start_editor new.log "$editor" --size "$size" --new
 flow_capture_steady kept
 flow_keep_capture "kept-$size"
 # The new session writes its workspace, the kept document in it.
 sleep 1
-workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: the --new start lost the unsaved document"
+flow_workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: the --new start lost the unsaved document"
 crash
 flow_start_editor restarted.log "$editor" --size "$size"
 flow_click 395 66  # its tab, after the --new session's own
@@ -134,8 +114,8 @@ flow_expect_info plain.lx.png objects 2 "$size: the document brought back after 
 step two-windows
 flow_start_editor first.log "$editor" --size "$size" plain.lx.png
 first=$pid
-paste_copy
-flow_wait "the first window's auto-save" workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
+flow_paste_copy
+flow_wait "the first window's auto-save" flow_workspace_holds "$dir/plain.lx.png" dirty 2 || fail "$size: no auto-save"
 stamp=$(flow_stamp "$APPDATA/Tavorline/workspace.json")
 flow_start_editor second.log "$editor" --size "$size"
 flow_capture_steady elsewhere

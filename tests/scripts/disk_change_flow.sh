@@ -31,17 +31,6 @@ if [[ $size == 1360x860 ]]; then dx=0 dy=0; else dx=-200 dy=-110; fi
 at() { echo $(($1 + dx)) $(($2 + dy)); }
 accent="58 114 168"
 
-workspace_holds() {
-  python3 - "$APPDATA/Tavorline/workspace.json" "$@" <<'PY' 2>/dev/null
-import json, sys
-s = json.load(open(sys.argv[1]))
-file, dirty, count = sys.argv[2], sys.argv[3] == "dirty", int(sys.argv[4])
-def objects(d):
-    return sum(len(layer["objects"]) for layer in d["pages"][0]["layers"])
-sys.exit(0 if any(d.get("file_path") == file and d["dirty"] == dirty and objects(d) == count
-                  for d in s["documents"]) else 1)
-PY
-}
 # Each route (`route`, kept or two-tabs) in a folder of its own, with its
 # settings there.
 mkdir -p "$flow_dir/$route/appdata"
@@ -50,12 +39,6 @@ dir=$(pwd -P)
 file="$dir/plain.lx.png"
 export APPDATA="$flow_dir/$route/appdata"
 cp "$work/one.lx.png" plain.lx.png
-paste_copy() {
-  flow_move 400 300
-  flow_key ctrl+a
-  flow_key ctrl+c
-  flow_key ctrl+v
-}
 crash() { kill -9 "$pid"; flow_stop_editor; }
 # With FLOW_TRACE, a PNG of the settled window, to look at the status line.
 keep() { [[ -z ${FLOW_TRACE:-} ]] || { flow_capture_steady "$1" && flow_keep_capture "$1-$size"; }; }
@@ -100,13 +83,13 @@ answer() {
 
 if [[ $route == kept ]]; then
   flow_start_editor editor.log "$editor" --size "$size" plain.lx.png
-  paste_copy
-  flow_wait "an auto-save of the paste" workspace_holds "$file" dirty 2 || fail "$size: no auto-save"
+  flow_paste_copy
+  flow_wait "an auto-save of the paste" flow_workspace_holds "$file" dirty 2 || fail "$size: no auto-save"
   crash
   # The --new start keeps that copy unshown while the file is saved anew.
   flow_start_editor new.log "$editor" --size "$size" --new plain.lx.png
   keep kept
-  paste_copy
+  flow_paste_copy
   flow_key ctrl+v
   flow_save "$file" "$size: Ctrl+S in the --new start"
   flow_quit
@@ -137,7 +120,7 @@ else
   flow_key Return
   keep opened
   active_tab_at 600  # a third tab, beside the file's first
-  paste_copy
+  flow_paste_copy
   flow_save "$file" "$size: Ctrl+S in the second tab"
   flow_key ctrl+v
   flow_save "$file" "$size: the second tab's Ctrl+S after its own save"
@@ -146,7 +129,7 @@ else
 
   flow_click 350 66
   active_tab_at 350
-  paste_copy
+  flow_paste_copy
   ask first "the first tab's Ctrl+S" || exit 1
   flow_key Escape
   flow_wait "the question to close on Escape" question_gone || fail "$size: Escape left the question open"

@@ -24,28 +24,14 @@ settings="$APPDATA/Tavorline"
 mkdir -p "$settings/workspace.lock"
 echo "left by hand" >"$settings/workspace.lock/note.txt"
 
-workspace_holds() {
-  python3 - "$settings/workspace.json" "$@" <<'PY' 2>/dev/null
-import json, sys
-s = json.load(open(sys.argv[1]))
-file, dirty, count = sys.argv[2], sys.argv[3] == "dirty", int(sys.argv[4])
-def objects(d):
-    return sum(len(layer["objects"]) for layer in d["pages"][0]["layers"])
-sys.exit(0 if any(d.get("file_path") == file and d["dirty"] == dirty and objects(d) == count
-                  for d in s["documents"]) else 1)
-PY
-}
 # With FLOW_TRACE, a PNG of the settled window, to look at the status line.
 keep() { [[ -z ${FLOW_TRACE:-} ]] || { flow_capture_steady "$1" && flow_keep_capture "$1-$size"; }; }
 
 flow_start_editor first.log "$editor" --size "$size" plain.lx.png
 first=$pid
 keep refused
-flow_move 400 300
-flow_key ctrl+a
-flow_key ctrl+c
-flow_key ctrl+v
-flow_wait "the first window's auto-save" workspace_holds "$file" dirty 2 || fail "$size: no auto-save"
+flow_paste_copy
+flow_wait "the first window's auto-save" flow_workspace_holds "$file" dirty 2 || fail "$size: no auto-save"
 [[ -d $settings/workspace.refused.lock && $(cat "$settings/workspace.refused.lock/note.txt" 2>/dev/null) == "left by hand" ]] ||
   fail "$size: the folder at workspace.lock is not kept whole as workspace.refused.lock: $(ls -AF "$settings" | tr "\n" " ")"
 [[ -f $settings/workspace.lock && ! -L $settings/workspace.lock ]] ||

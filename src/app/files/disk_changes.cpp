@@ -39,14 +39,25 @@ void drop_follow_up(EditorApp& app, DiskChangeFollowUp then) {
     }
 }
 
-// Makes the question's tab the active one, still tied to the file asked
-// about; nothing when it was closed or saved elsewhere meanwhile.
-std::optional<std::size_t> take_question_tab(EditorApp& app, const DiskChangeQuestion& question) {
-    std::optional<std::size_t> tab = question_tab(app, question);
-    if (!tab) return std::nullopt;
-    if (*tab != app.active_document) switch_document(app, *tab);
-    if (!app.current_file_path || !same_document_path(*app.current_file_path, question.path)) return std::nullopt;
-    return tab;
+struct AnsweredQuestion {
+    DiskChangeQuestion question;
+    std::size_t tab = 0;
+};
+
+// Takes the question for an answer that goes on with the save: its tab made
+// the active one, still tied to the file asked about. Nothing when there is
+// no question, or its tab was closed or saved elsewhere meanwhile; what
+// waited for the save is then dropped.
+std::optional<AnsweredQuestion> take_question_to_save(EditorApp& app) {
+    std::optional<DiskChangeQuestion> question = std::exchange(app.disk_change_question, std::nullopt);
+    if (!question) return std::nullopt;
+    std::optional<std::size_t> tab = question_tab(app, *question);
+    if (tab && *tab != app.active_document) switch_document(app, *tab);
+    if (!tab || !app.current_file_path || !same_document_path(*app.current_file_path, question->path)) {
+        drop_follow_up(app, question->then);
+        return std::nullopt;
+    }
+    return AnsweredQuestion{std::move(*question), *tab};
 }
 
 }  // namespace
@@ -62,28 +73,28 @@ std::string disk_change_question_text(const DiskChangeQuestion& question) {
                        shown_file_name(question.path));
 }
 
-bool ask_before_writing_over_change(EditorApp& app, const std::string& path, DiskChangeFollowUp then) {
-    if (!changed_since(app.doc.file_stamp, path)) return false;
+void ask_about_disk_change(EditorApp& app, const std::string& path, DiskChangeFollowUp then) {
     ensure_document_ids(app);
     app.disk_change_question = DiskChangeQuestion{app.doc.open_id.value, path, then};
     app.status = disk_change_question_text(*app.disk_change_question);
+}
+
+bool ask_before_writing_over_change(EditorApp& app, const std::string& path, DiskChangeFollowUp then) {
+    if (!changed_since(app.doc.file_stamp, path)) return false;
+    ask_about_disk_change(app, path, then);
     return true;
 }
 
 void answer_disk_change_replace(EditorApp& app) {
-    std::optional<DiskChangeQuestion> question = std::exchange(app.disk_change_question, std::nullopt);
-    if (!question) return;
-    std::optional<std::size_t> tab = take_question_tab(app, *question);
-    if (!tab) {
-        drop_follow_up(app, question->then);
-        return;
-    }
-    if (auto saved = save_document_to_path(app, question->path); !saved.ok()) {
+    std::optional<AnsweredQuestion> answered = take_question_to_save(app);
+    if (!answered) return;
+    const DiskChangeQuestion& question = answered->question;
+    if (auto saved = save_document_to_path(app, question.path); !saved.ok()) {
         app.status = fmt::format("Save failed: {}", saved.error());
-        drop_follow_up(app, question->then);
+        drop_follow_up(app, question.then);
         return;
     }
-    switch (question->then) {
+    switch (question.then) {
         case DiskChangeFollowUp::None: break;
         case DiskChangeFollowUp::SaveAllAndQuit: {
             // On with the other documents; each may ask in its turn.
@@ -96,25 +107,20 @@ void answer_disk_change_replace(EditorApp& app) {
             break;
         }
         case DiskChangeFollowUp::CloseTab:
-            if (!tab_is_dirty(app, *tab)) close_document_tab(app, *tab);
+            if (!tab_is_dirty(app, answered->tab)) close_document_tab(app, answered->tab);
             work_off_close_queue(app);
             break;
     }
 }
 
 void answer_disk_change_save_as(EditorApp& app) {
-    std::optional<DiskChangeQuestion> question = std::exchange(app.disk_change_question, std::nullopt);
-    if (!question) return;
-    std::optional<std::size_t> tab = take_question_tab(app, *question);
-    if (!tab) {
-        drop_follow_up(app, question->then);
-        return;
-    }
+    std::optional<AnsweredQuestion> answered = take_question_to_save(app);
+    if (!answered) return;
     open_file_browser(app, BrowserMode::Save);
-    switch (question->then) {
+    switch (answered->question.then) {
         case DiskChangeFollowUp::None: break;
         case DiskChangeFollowUp::SaveAllAndQuit: app.save_all_pending = true; break;
-        case DiskChangeFollowUp::CloseTab: app.close_after_save = *tab; break;
+        case DiskChangeFollowUp::CloseTab: app.close_after_save = answered->tab; break;
     }
 }
 

@@ -28,6 +28,10 @@ void remember_file(Document& doc, const std::string& path);
 // "plain.lx.png was changed on disk since this document was opened or saved."
 std::string disk_change_question_text(const DiskChangeQuestion& question);
 
+// Asks the question of the active document and its file `path`, with
+// `then` for what follows the save; the status says it too.
+void ask_about_disk_change(EditorApp& app, const std::string& path, DiskChangeFollowUp then);
+
 // Before a save of the active document onto its own file `path`: when the
 // file changed since, nothing is written and the question is asked (with
 // `then` for what follows the save); true then.

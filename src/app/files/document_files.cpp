@@ -277,7 +277,7 @@ Result<bool> save_all_documents(EditorApp& app) {
         const Document& tab = app.documents[i];
         if (!tab.dirty || !file_changed_since(tab)) continue;
         if (i != app.active_document) switch_document(app, i);
-        ask_before_writing_over_change(app, *app.current_file_path, DiskChangeFollowUp::SaveAllAndQuit);
+        ask_about_disk_change(app, *app.current_file_path, DiskChangeFollowUp::SaveAllAndQuit);
         return true;
     }
     store_back(app);
@@ -386,7 +386,6 @@ Result<void> export_document(EditorApp& app, const std::string& path, std::uint8
     // Written by the document itself: its next Save is no news to it.
     if (app.current_file_path && same_file(*app.current_file_path, path)) {
         remember_file(app.doc, *app.current_file_path);
-        store_back(app);
     }
     app.status = fmt::format("Exported {}", path);
     return {};

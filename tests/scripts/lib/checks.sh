@@ -113,6 +113,30 @@ flow_expect_info() {
   [[ "$got" == "$3" ]] || fail "$4: $1 holds ${got:-no} $2, not $3: $("$editor" info "$1" 2>&1 | head -c 600)"
 }
 
+# flow_workspace_holds FILE dirty|clean COUNT: the saved workspace
+# ("$APPDATA/Tavorline/workspace.json") holds a document tied to FILE ("-":
+# to no file) with that modified flag and COUNT objects on its first page.
+flow_workspace_holds() {
+  python3 - "$APPDATA/Tavorline/workspace.json" "$@" <<'PY' 2>/dev/null
+import json, sys
+s = json.load(open(sys.argv[1]))
+file, dirty, count = sys.argv[2], sys.argv[3] == "dirty", int(sys.argv[4])
+def objects(d):
+    return sum(len(layer["objects"]) for layer in d["pages"][0]["layers"])
+ok = any(d.get("file_path") == (None if file == "-" else file) and d["dirty"] == dirty and objects(d) == count
+         for d in s["documents"])
+sys.exit(0 if ok else 1)
+PY
+}
+
+# Selects everything on the canvas, copies it and pastes a copy.
+flow_paste_copy() {
+  flow_move 400 300
+  flow_key ctrl+a
+  flow_key ctrl+c
+  flow_key ctrl+v
+}
+
 # The SVG drawing on standard input, made into FILE (its kind by its name)
 # by the editor.
 flow_svg() { cat >"$1.svg" && "$editor" convert "$1.svg" "$1" >/dev/null; }
