@@ -12,7 +12,7 @@
 # - two tabs: the file opened again beside itself; the second tab saves
 #   twice without a question (its own save is what it remembers); the
 #   first tab's Ctrl+S asks, Escape leaves the newer file as it is, Ctrl+S
-#   and Replace write it; the second tab's Ctrl+S then asks in its turn,
+#   and a quick click on Replace write it; the second tab's Ctrl+S then asks in its turn,
 #   and Save As… opens the Save browser, which writes another file and
 #   leaves this one.
 set -euo pipefail
@@ -80,6 +80,12 @@ answer() {
   flow_click $((found_x + $1)) $((found_y + 8))
   flow_wait "the question to close on $2" question_gone || fail "$size: $2 left the question open"
 }
+# The same with the button's press and release between two frames, as a
+# quick click or a touchpad tap gives.
+answer_at_once() {
+  flow_paused xdotool mousemove --window "$window" $((found_x + $1)) $((found_y + 8)) mousedown 1 mouseup 1
+  flow_wait "the question to close on a quick $2" question_gone || fail "$size: a quick $2 left the question open"
+}
 
 if [[ $route == kept ]]; then
   flow_start_editor editor.log "$editor" --size "$size" plain.lx.png
@@ -136,7 +142,7 @@ else
   cmp -s "$file" newer.lx.png || fail "$size: Escape wrote the file"
   ask first-again "the first tab's Ctrl+S after Escape" || exit 1
   stamp=$(flow_stamp "$file")
-  answer 29 Replace
+  answer_at_once 29 Replace
   flow_wait_file_change "$file" "$stamp" "$size: Replace to write the first tab"
   flow_expect_info "$file" objects 2 "$size: the file after the first tab's Replace"
   cp "$file" replaced.lx.png
