@@ -278,6 +278,15 @@ TEST(ChangedOnDiskWindow, AsksInReachAndItsButtonsAnswer) {
             }
             EXPECT_LT(about, question) << "drawn over the other windows";
 
+            // While it asks, the canvas's shortcuts hold back.
+            app.about_visible = false;
+            ui.run_layout(app);
+            app.primary_selection = 0;
+            app.selection = {0};
+            ui.press_key(Key::Delete);
+            ui.run_layout(app);
+            EXPECT_EQ(app.doc.pages[0].layers[0].objects.size(), 1u) << "Delete held back";
+
             const ImGuiID button = replace ? ImHashStr("Replace", 0, drawn->ID) : drawn->GetID("#CLOSE");
             const std::optional<ImVec2> at = ui.find_in_layout(app, *drawn, button);
             ASSERT_TRUE(at);
