@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+
+#include <fmt/format.h>
 #include <numbers>
 
 #include "app/arrange/arrange.h"
@@ -251,6 +254,58 @@ TEST(ArrangeRotate, PolygonsInGroupsTurnWithThemAtTheirRadius) {
     EXPECT_EQ(star_of(app).radius, star.radius);
     EXPECT_NEAR(star_of(app).center.x, star.center.x, 1e-3f);
     EXPECT_NEAR(star_of(app).center.y, star.center.y, 1e-3f);
+}
+
+// Either way, a quarter turn of a group takes a star in it (nested too)
+// about the group's centre at its radius; four turns give it back. The
+// other way is the first way undone.
+TEST(ArrangeRotate, StarsInGroupsKeepTheirRadiusEitherWay) {
+    const Polygon star{{60.4f, 40.2f}, 80.0f, 5, 0.5f, 0.0f};
+    struct Case {
+        const char* name;
+        Obj group;
+        std::vector<std::size_t> star_at;  // child indices down to the star
+    };
+    const Case cases[] = {
+        {"alone", with_shape(Group{{with_shape(star)}}), {0}},
+        {"beside a rectangle", with_shape(Group{{rect_object(0, 0, 40, 10), with_shape(star)}}), {1}},
+        {"nested", with_shape(Group{{rect_object(0, 0, 40, 10), with_shape(Group{{with_shape(star)}})}}), {1, 0}},
+    };
+    using Turn = void (*)(EditorApp&);
+    for (const Case& c : cases) {
+        for (const auto& [way, turn, back] : {std::tuple{"clockwise", Turn{rotate_selection_cw}, Turn{rotate_selection_ccw}},
+                                              std::tuple{"counter-clockwise", Turn{rotate_selection_ccw},
+                                                         Turn{rotate_selection_cw}}}) {
+            SCOPED_TRACE(fmt::format("{}, {}", c.name, way));
+            EditorApp app = app_with({c.group});
+            app.primary_selection = 0;
+            auto star_of = [&] {
+                const Obj* object = &layer_objects(app)[0];
+                for (std::size_t index : c.star_at) object = &std::get<Group>(object->kind).children[index];
+                return std::get<Polygon>(object->kind);
+            };
+            const Bounds box = bounds_of(app, 0);
+            const Vec2f centre = (box.min + box.max) / 2.0f;
+            const Vec2f d = star.center - centre;
+
+            turn(app);
+            const Polygon once = star_of();
+            EXPECT_EQ(once.radius, star.radius);
+            const bool clockwise = turn == Turn{rotate_selection_cw};
+            EXPECT_NEAR(once.center.x, centre.x + (clockwise ? d.y : -d.y), 1e-3f);
+            EXPECT_NEAR(once.center.y, centre.y + (clockwise ? -d.x : d.x), 1e-3f);
+            back(app);
+            EXPECT_NEAR(star_of().center.x, star.center.x, 1e-3f) << "the other way undoes it";
+            EXPECT_NEAR(star_of().center.y, star.center.y, 1e-3f);
+            EXPECT_NEAR(star_of().angle_rad, star.angle_rad, 1e-6f);
+
+            // Four turns bring it back where it was.
+            for (int press = 0; press < 4; ++press) turn(app);
+            EXPECT_EQ(star_of().radius, star.radius);
+            EXPECT_NEAR(star_of().center.x, star.center.x, 1e-3f);
+            EXPECT_NEAR(star_of().center.y, star.center.y, 1e-3f);
+        }
+    }
 }
 
 TEST(ArrangeRotate, TextAndGroupsKeepTheirOrientation) {

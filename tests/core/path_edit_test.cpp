@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "app/edit/history.h"
@@ -209,6 +212,51 @@ TEST(SnapToPixel, PolygonsMoveOntoWholePixelsAtTheirSize) {
         const Obj snapped_object = layer_objects(app)[0];
         snap_to_pixel(app);
         EXPECT_EQ(layer_objects(app)[0], snapped_object);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+    }
+}
+
+// A group moves whole onto whole pixels: the stars in it (nested too) keep
+// their radius, and a second snap is no step.
+TEST(SnapToPixel, GroupsMoveOntoWholePixelsWithTheirStarsAtTheirRadius) {
+    const Polygon star{{300.4f, 250.3f}, 80.4f, 5, 0.5f, 0.0f};
+    auto shape = [](Shape kind) { return new_object(std::move(kind), opaque(9, 9, 9), std::nullopt); };
+    const Rect box{{120.25f, 170.206f}, {180.5f, 200.75f}};
+    struct Case {
+        const char* name;
+        Obj group;
+    };
+    const Case cases[] = {
+        {"star alone", shape(Group{{shape(star)}})},
+        {"star beside a rectangle", shape(Group{{shape(box), shape(star)}})},
+        {"nested", shape(Group{{shape(box), shape(Group{{shape(star)}})}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorApp app = with_object(c.group);
+        const Bounds before = object_bounds(layer_objects(app)[0]).value();
+        snap_to_pixel(app);
+        const Bounds after = object_bounds(layer_objects(app)[0]).value();
+        EXPECT_NEAR(after.min.x, std::round(before.min.x), 1e-4f);
+        EXPECT_NEAR(after.min.y, std::round(before.min.y), 1e-4f);
+        EXPECT_NEAR(after.max.x - after.min.x, before.max.x - before.min.x, 1e-4f);
+        EXPECT_NEAR(after.max.y - after.min.y, before.max.y - before.min.y, 1e-4f);
+        std::vector<Polygon> stars;
+        std::function<void(const Obj&)> find = [&](const Obj& object) {
+            if (const Polygon* polygon = std::get_if<Polygon>(&object.kind)) stars.push_back(*polygon);
+            if (const Group* group = std::get_if<Group>(&object.kind)) {
+                for (const Obj& child : group->children) find(child);
+            }
+        };
+        find(layer_objects(app)[0]);
+        ASSERT_EQ(stars.size(), 1u);
+        EXPECT_EQ(stars[0].radius, star.radius);
+        EXPECT_EQ(app.undo_stack.size(), 1u);
+        EXPECT_TRUE(app.doc.dirty);
+
+        const Obj snapped = layer_objects(app)[0];
+        snap_to_pixel(app);
+        EXPECT_EQ(layer_objects(app)[0], snapped) << "a second snap changes nothing";
         EXPECT_EQ(app.undo_stack.size(), 1u);
     }
 }

@@ -53,6 +53,8 @@ void finish_edit(EditorApp& app, std::string message) {
 struct QuarterTurn {
     Vec2f n;
     Vec2f point(Vec2f p) const { return {n.x + (p.y - n.y), n.y - (p.x - n.x)}; }
+    // The turn the other way, which undoes `point`.
+    Vec2f point_back(Vec2f p) const { return {n.x - (p.y - n.y), n.y + (p.x - n.x)}; }
     static Vec2f offset(Vec2f d) { return {d.y, -d.x}; }
 };
 
@@ -81,8 +83,10 @@ void rotate_object(Obj& object, const QuarterTurn& turn) {
         void operator()(Group& s) const {
             // Children keep their own orientation: each moves to the turned
             // image of its box. A polygon cannot take an exchanged box at
-            // its size, so it turns with the group instead, as does a group
-            // inside (for the polygons it holds).
+            // its size, so it turns with the group instead, as one piece
+            // with it (its centre and its points the same way), as does a
+            // group inside (for the polygons it holds). Turned so, the
+            // group's box turns about its centre, and four turns give it back.
             for (std::size_t i = 0; i < s.children.size(); ++i) {
                 const Obj& child = s.children[i];
                 if (std::holds_alternative<Group>(child.kind)) {
@@ -92,7 +96,7 @@ void rotate_object(Obj& object, const QuarterTurn& turn) {
                 if (std::holds_alternative<Polygon>(child.kind)) {
                     Polygon& polygon = std::get<Polygon>(s.children.write(i).kind);
                     polygon.center = turn.point(polygon.center);
-                    polygon.angle_rad += kQuarterTurn;
+                    polygon.angle_rad -= kQuarterTurn;
                     continue;
                 }
                 auto box = object_bounds(child);
@@ -102,6 +106,36 @@ void rotate_object(Obj& object, const QuarterTurn& turn) {
         }
     };
     std::visit(Rotate{turn}, object.kind);
+}
+
+// The quarter turn the other way of a group whose box `from` goes to the
+// exchanged box `to` about the same centre: each child's box is fitted to
+// where that puts it, but a polygon, which cannot take an exchanged box at
+// its size, turns as one piece with the group about the box's centre at its
+// radius (the clockwise turn undone), in nested groups too.
+void rotate_group_back(Group& group, const QuarterTurn& turn, const Bounds& from, const Bounds& to) {
+    const Vec2f from_size{std::max(from.max.x - from.min.x, 1.0f), std::max(from.max.y - from.min.y, 1.0f)};
+    const Vec2f to_size = to.max - to.min;
+    auto place = [&](Vec2f p) {
+        return Vec2f{to.min.x + (p.x - from.min.x) / from_size.x * to_size.x,
+                     to.min.y + (p.y - from.min.y) / from_size.y * to_size.y};
+    };
+    for (std::size_t i = 0; i < group.children.size(); ++i) {
+        const Obj& child = group.children[i];
+        if (std::holds_alternative<Group>(child.kind)) {
+            rotate_group_back(std::get<Group>(group.children.write(i).kind), turn, from, to);
+            continue;
+        }
+        if (std::holds_alternative<Polygon>(child.kind)) {
+            Polygon& polygon = std::get<Polygon>(group.children.write(i).kind);
+            polygon.center = turn.point_back(polygon.center);
+            polygon.angle_rad += kQuarterTurn;
+            continue;
+        }
+        auto box = object_bounds(child);
+        if (!box) continue;
+        fit_object_to_rect(group.children.write(i), place(box->min), place(box->max));
+    }
 }
 
 void mirror_bitmap_pixels(Bitmap& bitmap, bool horizontal) {
@@ -145,9 +179,14 @@ void rotate_selection_ccw(EditorApp& app) {
     push_history(app, "Rotate 90° CCW");
     Obj& object = primary->write();
     // A polygon keeps its proportions, so it cannot take the exchanged box
-    // (the fit would shrink it): it turns about its centre instead.
+    // (the fit would shrink it): it turns about its centre instead, and in
+    // a group about the group's.
     if (auto* polygon = std::get_if<Polygon>(&object.kind)) {
         polygon->angle_rad -= kQuarterTurn;
+    } else if (auto* group = std::get_if<Group>(&object.kind)) {
+        rotate_group_back(*group, QuarterTurn{center},
+                          box, Bounds{{center.x - half_height, center.y - half_width},
+                                      {center.x + half_height, center.y + half_width}});
     } else {
         fit_object_to_rect(object, {center.x - half_height, center.y - half_width},
                            {center.x + half_height, center.y + half_width});

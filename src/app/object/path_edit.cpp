@@ -213,9 +213,10 @@ void snap_to_pixel(EditorApp& app) {
     if (Path* path = std::get_if<Path>(&changed.kind)) {
         for (Vec2f& p : path->points) p = {std::round(p.x), std::round(p.y)};
     } else if (auto bounds = object_bounds(changed)) {
-        if (std::holds_alternative<Polygon>(changed.kind)) {
+        if (std::holds_alternative<Polygon>(changed.kind) || std::holds_alternative<Group>(changed.kind)) {
             // A polygon keeps its proportions, so the rounded box (of another
-            // aspect) would shrink it: it only moves, left and top onto pixels.
+            // aspect) would shrink it: it only moves, left and top onto
+            // pixels. A group moves whole, so the polygons in it keep theirs.
             translate_object(changed, to_whole_pixel(bounds->min.x, bounds->max.x),
                              to_whole_pixel(bounds->min.y, bounds->max.y));
         } else {
