@@ -113,9 +113,11 @@ constexpr std::pair<std::string_view, ReplyOperation> kReplyCommands[] = {
      }},
     {"document.toggleTransparent",
      [](EditorApp& app) {
-         // Only the page background changes: no step, no dirty flag.
+         // The page background changes without an undo step, but the
+         // document is modified: the change is saved, or asked about on close.
          Page& page = current_page_mut(app.doc);
          page.transparent_bg = !page.transparent_bg;
+         app.doc.dirty = true;
          return fmt::format("Transparent canvas: {}", flag_text(page.transparent_bg));
      }},
     {"edit.deselect",

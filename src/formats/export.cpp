@@ -160,25 +160,31 @@ bool has_extension(std::string_view path) {
     return extension && !extension->empty();
 }
 
-Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_view path,
-                                               std::uint16_t scale_percent,
-                                               const std::optional<HtmlSetup>& html_setup,
-                                               std::optional<FileKind> bare_name_kind) {
-    auto extension = path_extension(path);
+Result<FileKind> written_kind_of(std::string_view path, std::optional<FileKind> bare_name_kind) {
     std::optional<FileKind> found;
     if (!has_extension(path)) {
         if (!bare_name_kind) return make_error("Unsupported output extension: .");
         found = bare_name_kind;
     } else {
+        auto extension = path_extension(path);
         found = file_kind_from_extension(*extension);
         if (!found) return make_error(fmt::format("Unsupported output extension: .{}", *extension));
     }
-    FileKind kind = *found;
-    if (is_refused_kind(kind)) {
+    if (is_refused_kind(*found)) {
         return make_error(fmt::format(
             "Tavorline cannot write {} directly. Choose PNG, JPEG, WebP, TIFF, GIF, BMP, ICO, SVG or HTML.",
-            file_kind_display_name(kind)));
+            file_kind_display_name(*found)));
     }
+    return *found;
+}
+
+Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_view path,
+                                               std::uint16_t scale_percent,
+                                               const std::optional<HtmlSetup>& html_setup,
+                                               std::optional<FileKind> bare_name_kind) {
+    Result<FileKind> written = written_kind_of(path, bare_name_kind);
+    if (!written) return make_error(written.error());
+    const FileKind kind = *written;
     if (kind == FileKind::Svg) {
         auto text = svg_document_text(doc);
         if (!text.ok()) return make_error(text.error());

@@ -61,6 +61,11 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
 // The name has an extension that names its kind (it may be one no writer knows).
 bool has_extension(std::string_view path);
 
+// The kind a file of this name is written as (`bare_name_kind` for a name
+// without an extension), or why there is none: "Unsupported output
+// extension: .xyz", or the refusal of a kind that is never written.
+Result<FileKind> written_kind_of(std::string_view path, std::optional<FileKind> bare_name_kind = std::nullopt);
+
 // The layered file of the document, its picture at the scale (100 is full
 // size), whatever its name.
 Result<FileBytes> encode_layered_document(const Document& doc, std::uint16_t scale_percent = 100);

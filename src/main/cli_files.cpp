@@ -16,6 +16,7 @@
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "base/utf8.h"
+#include "formats/export.h"
 #include "formats/file_service.h"
 #include "formats/layered_png.h"
 #include "main/cli.h"
@@ -188,6 +189,11 @@ int batch_role(const Arguments& args) {
     if (!is_plain_extension(options.extension)) {
         print_error(fmt::format("tavorline batch: --format takes an extension such as png, not {}",
                                 options.format_as_given));
+        return 1;
+    }
+    // A kind that cannot be written is refused once, before any file is read.
+    if (Result<FileKind> kind = written_kind_of("batch." + options.extension); !kind) {
+        print_error(fmt::format("tavorline batch: {}", kind.error()));
         return 1;
     }
     std::error_code error;

@@ -176,10 +176,11 @@ TEST(RunCommand, FlagRowsReplyWithTheNewValueAndKeepTheStatus) {
     EXPECT_EQ(run_command(app, "view.toggleGrid").value(), "Grid: true");
     EXPECT_EQ(run_command(app, "view.toggleGrid").value(), "Grid: false");
     EXPECT_EQ(run_command(app, "view.toggleRulers").value(), "Rulers: false");
+    ASSERT_FALSE(app.doc.dirty);
     EXPECT_EQ(run_command(app, "document.toggleTransparent").value(), "Transparent canvas: true");
     EXPECT_TRUE(current_page_ref(app.doc).transparent_bg);
+    EXPECT_TRUE(app.doc.dirty) << "the page changed: closing asks, Save keeps it";
     EXPECT_EQ(run_command(app, "document.toggleTransparent").value(), "Transparent canvas: false");
-    EXPECT_FALSE(app.doc.dirty);
     EXPECT_TRUE(app.undo_stack.empty());
 
     app.primary_selection = 0;
@@ -239,6 +240,30 @@ TEST(RunCommand, ObjectCommandsActOnTheSelectedObject) {
         app.selection = {1};
         EXPECT_EQ(run_command(app, row.id).value(), row.reply) << row.id;
         EXPECT_EQ(current_page_ref(app.doc).layers[0].objects[1].effects.back(), row.effect) << row.id;
+    }
+}
+
+// A filter that would change nothing on the selection is refused with why:
+// white cannot be brightened, and an object without filters has none to clear.
+TEST(RunCommand, FiltersThatChangeNothingAreRefusedWithWhy) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"filter.brighten", "Color filter brighten changes nothing: the selection's colors stay as they are"},
+        {"filter.clearAll", "The selection has no live filters to clear"},
+    };
+    for (const auto& [id, why] : rows) {
+        EditorApp app = test_app_state();
+        Obj white = new_object(Rect{{10, 10}, {50, 40}}, opaque(255, 255, 255), std::nullopt);
+        current_page_mut(app.doc).layers[0].objects.push_back(white);
+        sync_current_state(current_page_mut(app.doc));
+        app.doc.dirty = false;
+        app.primary_selection = 0;
+        app.selection = {0};
+        Result<std::string> reply = run_command(app, id);
+        ASSERT_FALSE(reply.ok()) << id;
+        EXPECT_EQ(reply.error(), why);
+        EXPECT_EQ(app.status, why);
+        EXPECT_TRUE(app.undo_stack.empty()) << id;
+        EXPECT_FALSE(app.doc.dirty) << id;
     }
 }
 

@@ -170,7 +170,7 @@ TEST(AdjustColor, RefusalAndMissingPrimary) {
     app.primary_selection = 4;
     app.texture_cache.textures[1] = 2;
     adjust_color(app, "sepia");
-    EXPECT_EQ(app.status, "Applied color filter: sepia");
+    EXPECT_EQ(app.status, "Color filter sepia changes nothing: the selection's colors stay as they are");
     EXPECT_TRUE(app.texture_cache.empty());
     EXPECT_TRUE(app.undo_stack.empty());
     EXPECT_FALSE(app.doc.dirty);

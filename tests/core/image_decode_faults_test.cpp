@@ -201,6 +201,21 @@ TEST(ImageDecodeFaults, CutJpegKeepsWhatItHoldsAndSaysSo) {
     ASSERT_TRUE(cut.ok());
     const std::size_t top_rows = std::size_t{4} * 64 * 32;
     EXPECT_TRUE(std::equal(cut->pixels.begin(), cut->pixels.begin() + top_rows, reference->pixels.begin()));
+    // No row is made up from no data: a shown row of the noisy picture is
+    // never one flat colour, and the rows below the last shown one are
+    // transparent.
+    std::uint32_t shown = 0;
+    while (shown < cut->height && alpha_at(*cut, 0, shown) == 255) ++shown;
+    EXPECT_GT(shown, 32u);
+    for (std::uint32_t y = 0; y < cut->height; ++y) {
+        const std::uint8_t* row = cut->pixels.data() + std::size_t{4} * 64 * y;
+        if (y >= shown) {
+            EXPECT_EQ(alpha_at(*cut, 63, y), 0) << "row " << y;
+            continue;
+        }
+        EXPECT_FALSE(std::equal(row, row + 4 * 63, row + 4))
+            << "row " << y << " is one flat colour";
+    }
 }
 
 // A header may claim any size: data that cannot hold that many blocks is
@@ -241,7 +256,8 @@ TEST(ImageDecodeFaults, JpegTooShortForItsClaimedSizeIsRefused) {
     }
 }
 
-// Adobe CMYK is stored inverted: each channel times black is the colour.
+// CMYK marked by an APP14 segment is stored inverted: each channel times
+// black is the colour.
 TEST(ImageDecodeFaults, CmykJpegComesBackAsRgb) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};

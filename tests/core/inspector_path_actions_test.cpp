@@ -64,7 +64,7 @@ TEST(PathPanel, EveryButtonsAction) {
         {6, "Path is already within the simplify tolerance", {}},
         {7, "Expanded path bounds by +4px", {"Alter Path Bounds"}},
         {8, "Inset path bounds by -4px", {"Alter Path Bounds"}},
-        {9, "Cleared live filters on selection", {}},
+        {9, "The selection has no live filters to clear", {}},
         {10, "Path edge mode set to Anti-Alias", {}},
         {11, "Added Live Filter: Gaussian Blur", {"Add Live Filter"}},
         {12, "Converted stroke outline to filled shape", {"Convert Stroke to Fill"}},

@@ -632,6 +632,19 @@ TEST(CommandLine, BatchConvertsAFolder) {
         EXPECT_EQ(refused.exit_code, 1) << format;
         EXPECT_TRUE(refused.standard_error.starts_with("tavorline batch: --format takes an extension")) << format;
     }
+    // A kind it cannot write is refused once, up front, and nothing is read.
+    const std::pair<const char*, const char*> unwritable[] = {
+        {"xyz", "tavorline batch: Unsupported output extension: .xyz\n"},
+        {"avif", "tavorline batch: Tavorline cannot write AVIF directly. Choose PNG, JPEG, WebP, TIFF, GIF, BMP, "
+                 "ICO, SVG or HTML.\n"},
+    };
+    for (const auto& [format, said] : unwritable) {
+        ProcessOutput refused = run({"batch", in, "--format", format, "--out", folder.file("never")});
+        EXPECT_EQ(refused.exit_code, 1) << format;
+        EXPECT_EQ(refused.standard_error, said);
+        EXPECT_EQ(refused.standard_output, "");
+        EXPECT_FALSE(std::filesystem::exists(folder.file("never"))) << format;
+    }
     ProcessOutput blocked = run({"batch", in, "--out", in + "/notes.txt/inner"});
     EXPECT_EQ(blocked.exit_code, 1);
     EXPECT_TRUE(blocked.standard_error.starts_with("tavorline batch: cannot create " + in + "/notes.txt/inner: "))

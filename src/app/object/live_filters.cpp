@@ -39,10 +39,10 @@ void clear_live_filters(EditorApp& app) {
         app.status = "Select an object first";
         return;
     }
-    edit_page_layers(app, "Clear Filters", [&] {
+    const bool cleared = edit_page_layers(app, "Clear Filters", [&] {
         for (Obj* object : write_selected_objects(app)) object->effects.clear();
     });
-    app.status = "Cleared live filters on selection";
+    app.status = cleared ? "Cleared live filters on selection" : "The selection has no live filters to clear";
 }
 
 void set_live_filter_enabled(EditorApp& app, std::size_t index, bool enabled) {
@@ -108,7 +108,7 @@ void adjust_color(EditorApp& app, std::string_view name) {
         app.status = "Select an object first";
         return;
     }
-    edit_page_layers(app, "Adjust Color", [&] {
+    const bool adjusted = edit_page_layers(app, "Adjust Color", [&] {
         Obj* object = write_primary_object(app);
         if (!object) return;
         if (object->fill) object->fill = adjust_color_by_name(name, *object->fill);
@@ -127,7 +127,8 @@ void adjust_color(EditorApp& app, std::string_view name) {
         }
     });
     app.texture_cache.clear();
-    app.status = fmt::format("Applied color filter: {}", name);
+    app.status = adjusted ? fmt::format("Applied color filter: {}", name)
+                          : fmt::format("Color filter {} changes nothing: the selection's colors stay as they are", name);
 }
 
 }  // namespace tavorline

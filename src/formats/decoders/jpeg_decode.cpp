@@ -31,6 +31,9 @@ struct JpegErrors {
     // The first warning's text: the picture was read only in part.
     char warning[JMSG_LENGTH_MAX] = {};
     bool input_ended = false;  // the data ran out before the picture did
+    // The block row being decoded when the data ran out: the last one that
+    // holds any of it.
+    JDIMENSION ended_in_block_row = 0;
 };
 
 // libjpeg's source for a file read in pieces.
@@ -91,7 +94,12 @@ void jpeg_fail(j_common_ptr info) {
 void jpeg_warning(j_common_ptr info, int level) {
     if (level >= 0) return;
     JpegErrors& errors = *reinterpret_cast<JpegErrors*>(info->err);
-    if (info->err->msg_code == JWRN_JPEG_EOF) errors.input_ended = true;
+    if (info->err->msg_code == JWRN_JPEG_EOF && !errors.input_ended) {
+        errors.input_ended = true;
+        if (info->is_decompressor) {
+            errors.ended_in_block_row = reinterpret_cast<j_decompress_ptr>(info)->input_iMCU_row;
+        }
+    }
     if (errors.warning[0] == '\0') (*info->err->format_message)(info, errors.warning);
 }
 
@@ -108,8 +116,9 @@ std::uint64_t least_coded_bytes(const jpeg_decompress_struct& info) {
     return (blocks + 7) / 8;
 }
 
-// Adobe CMYK (and YCCK, which libjpeg turns into CMYK) is stored inverted, so
-// each channel times the black channel gives the visible colour.
+// CMYK marked by an APP14 segment (and YCCK, which libjpeg turns into CMYK)
+// is stored inverted, so each channel times the black channel gives the
+// visible colour.
 std::uint8_t times_black(std::uint8_t channel, std::uint8_t black) {
     unsigned t = static_cast<unsigned>(channel) * black + 128;
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
@@ -182,13 +191,16 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
     // A single-scan file is decoded as its data comes: once the data has
     // ended, libjpeg would make up grey rows down to the bottom. Only the
-    // rows of the block rows in hand are taken; the rest stays transparent.
+    // rows down to the end of the block row the data ended in are taken;
+    // those below, decoded from no data, stay transparent.
     const bool single_scan = !jpeg_has_multiple_scans(&info);
+    const JDIMENSION block_row_height = static_cast<JDIMENSION>(info.max_v_samp_factor * DCTSIZE);
     JDIMENSION last_row = info.output_height;
     while (info.output_scanline < last_row) {
         if (single_scan && job.errors.input_ended && last_row == info.output_height) {
-            const JDIMENSION block_rows = static_cast<JDIMENSION>(2 * info.max_v_samp_factor * DCTSIZE);
-            last_row = std::min(info.output_height, info.output_scanline + block_rows);
+            const JDIMENSION ended = (job.errors.ended_in_block_row + 1) * block_row_height;
+            last_row = std::max(info.output_scanline, std::min(info.output_height, ended));
+            if (info.output_scanline >= last_row) break;
         }
         std::uint8_t* out = job.image.pixels.data() + static_cast<std::size_t>(info.output_scanline) * stride;
         JSAMPROW target = cmyk ? job.row.data() : out;
