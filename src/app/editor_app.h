@@ -228,6 +228,14 @@ struct EditorApp {
     // when it could not be made (nothing to share it with) or in a
     // screenshot run.
     std::shared_ptr<FileLock> workspace_lock;
+    // The lock on the settings folder itself, held with the lock file: a
+    // removal or a rename of the lock file's name cannot take it away, so a
+    // window started later is always the second one. None where the folder
+    // cannot be locked.
+    std::shared_ptr<FileLock> workspace_folder_lock;
+    // Why neither lock could be had ("no lock: Permission denied"): an
+    // auto-save failure still says that nothing guards the crash copy.
+    std::optional<std::string> workspace_unguarded;
     // Another window owns the workspace: this one neither restores nor writes it.
     bool workspace_elsewhere = false;
     // The unsaved documents of the session a "--new" start did not show:

@@ -113,4 +113,29 @@ LockAttempt try_lock_file(const std::string& path, const std::string& aside) {
     return attempt;
 }
 
+LockAttempt try_lock_folder(const std::string& path) {
+    LockAttempt attempt;
+    Result<FolderHandle> folder = make_folders(path);
+    if (!folder) {
+        attempt.error = folder.error();
+        return attempt;
+    }
+    // The walk's descriptor cannot hold a lock: the folder it reached is
+    // opened for reading through it, so no link is followed on the way.
+    const int fd = ::openat(folder->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        attempt.error = std::strerror(errno);
+        return attempt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        attempt.held_elsewhere = error == EWOULDBLOCK;
+        if (!attempt.held_elsewhere) attempt.error = std::strerror(error);
+        return attempt;
+    }
+    attempt.lock = std::make_shared<FileLock>(fd, path);
+    return attempt;
+}
+
 }  // namespace tavorline

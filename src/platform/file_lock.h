@@ -52,4 +52,12 @@ struct LockAttempt {
 // tells whether another process holds it; otherwise `error` says why.
 LockAttempt try_lock_file(const std::string& path, const std::string& aside);
 
+// Takes the lock of the folder at `path` itself (made with its parents when
+// missing, by the same checked walk), without waiting. Unlike a lock file's,
+// this claim cannot be taken away by removing, renaming or replacing a name
+// inside the folder: it lasts while the holder does. Not taken:
+// `held_elsewhere` tells whether another process holds it; otherwise
+// `error` says why (a folder this user may not read).
+LockAttempt try_lock_folder(const std::string& path);
+
 }  // namespace tavorline

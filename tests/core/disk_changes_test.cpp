@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "app/files/disk_changes.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
+#include "app/files/tab_close_queue.h"
 #include "app/files/unsaved_prompts.h"
 #include "app/shell/launch.h"
 #include "app/workspace/presets.h"
@@ -222,6 +225,90 @@ TEST_F(DiskChanges, SaveAllAndQuitAndTheClosePromptAskToo) {
     answer_disk_change_replace(app);
     EXPECT_EQ(app.documents.size(), tabs - 1) << "saved, it closes";
     EXPECT_EQ(objects_in("plain.lx.png"), 2u);
+}
+
+// Two modified tabs of one file: each write of a batch compares just before
+// it, so the first tab's save is news to the second. Save All & Quit and the
+// Save Changes? queue write the first and ask before the second; Cancel
+// leaves the first's save byte for byte and stops the quit or the closing,
+// Replace writes and goes on.
+TEST_F(DiskChanges, EachWriteOfABatchComparesJustBeforeIt) {
+    for (bool replace : {false, true}) {
+        for (bool quitting : {true, false}) {
+            SCOPED_TRACE(fmt::format("{}, {}", quitting ? "Save All & Quit" : "closing both tabs",
+                                     replace ? "Replace" : "Cancel"));
+            write("plain.lx.png", 1);
+            EditorApp app = test_app_state();
+            ASSERT_TRUE(open_document_path(app, path("plain.lx.png")).ok());
+            ASSERT_TRUE(open_document_path(app, path("plain.lx.png")).ok());
+            const std::size_t first = app.documents.size() - 2;
+            const std::size_t second = app.documents.size() - 1;
+            switch_document(app, first);
+            add_object(app);
+            switch_document(app, second);
+            add_object(app);
+            add_object(app);
+
+            // The tab written first: the first of Save All, the last of the
+            // queue (which closes from the highest index down).
+            const std::size_t written = quitting ? first : second;
+            const std::size_t asked = quitting ? second : first;
+            const std::size_t written_objects = quitting ? 2 : 3;
+            if (quitting) {
+                app.unsaved_changes_visible = true;
+                EXPECT_FALSE(quit_prompt_save_all(app)) << "the window stays open";
+            } else {
+                close_tabs(app, {first, second});
+                ASSERT_EQ(app.pending_close_tab, second);
+                close_tab_prompt_save(app, second);
+                ASSERT_EQ(app.pending_close_tab, first);
+                close_tab_prompt_save(app, first);
+            }
+            ASSERT_TRUE(app.disk_change_question) << "the second write asks";
+            EXPECT_EQ(disk_change_question_text(*app.disk_change_question), kQuestion);
+            EXPECT_EQ(app.active_document, asked);
+            EXPECT_EQ(objects_in("plain.lx.png"), written_objects) << "the first write is made";
+            if (quitting) {
+                EXPECT_FALSE(tab_document(app, written).dirty);
+            }
+            const std::vector<std::uint8_t> first_save = bytes_of("plain.lx.png");
+
+            if (replace) {
+                answer_disk_change_replace(app);
+                EXPECT_EQ(objects_in("plain.lx.png"), quitting ? 3u : 2u) << "Replace writes it";
+                EXPECT_EQ(app.window_requests.close, quitting) << "and goes on";
+                if (!quitting) {
+                    EXPECT_EQ(app.documents.size(), first) << "both tabs closed";
+                }
+            } else {
+                answer_disk_change_cancel(app);
+                EXPECT_EQ(bytes_of("plain.lx.png"), first_save) << "Cancel writes nothing more";
+                EXPECT_FALSE(app.window_requests.close) << "and stops the quit";
+                EXPECT_FALSE(app.save_all_pending);
+                EXPECT_TRUE(app.tab_close_queue.empty());
+                ASSERT_LT(asked, app.documents.size());
+                EXPECT_TRUE(tab_document(app, asked).dirty);
+                EXPECT_EQ(app.documents.size(), quitting ? second + 1 : second) << "the asked tab stays open";
+            }
+        }
+    }
+}
+
+// Two restored tabs of one file saved again since: the start names it once.
+TEST_F(DiskChanges, TwoKeptTabsOfOneChangedFileAreNamedOnce) {
+    StartServices services{open_document_path, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                           keep_last_session};
+    {
+        EditorApp crashed = test_app_state();
+        ASSERT_TRUE(open_document_path(crashed, path("plain.lx.png")).ok());
+        add_object(crashed);
+        ASSERT_TRUE(open_document_path(crashed, path("plain.lx.png")).ok());
+        add_object(crashed);
+        autosave_workspace(crashed);
+    }
+    write("plain.lx.png", 4);
+    EditorApp next = create_editor_state(*parse_launch_options({}), services);
+    EXPECT_EQ(next.status, "Restored previous session; plain.lx.png changed on disk since this copy was kept");
 }
 
 // The workspace keeps what each document's file was: a copy kept by a

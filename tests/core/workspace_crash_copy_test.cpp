@@ -352,48 +352,96 @@ TEST_F(CrashCopy, WhatStandsAtTheLockIsMovedAsideAndTheLockTaken) {
     }
 }
 
-// A lock file removed under the window that holds it is made and taken
-// again before the next write; when a second window took it meanwhile, the
-// first stops writing the workspace and says so.
-TEST_F(CrashCopy, ARemovedLockIsTakenAgainBeforeTheNextWrite) {
+// The window that owns the workspace keeps it whatever happens to the lock
+// file's name while it idles: a window started after is the second one,
+// restores nothing and writes nothing, and the owner's next write makes the
+// lock file again and goes on.
+TEST_F(CrashCopy, TheOwnerKeepsTheWorkspaceWhateverHappensToTheLocksName) {
     StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
                            keep_last_session};
     const fs::path lock = folder() / "workspace.lock";
-    auto first = std::make_unique<EditorApp>(create_editor_state(*parse_launch_options({}), services));
-    ASSERT_TRUE(first->workspace_lock);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"removed", [&] { fs::remove(lock); }},
+        {"moved", [&] { fs::rename(lock, folder() / "moved.lock"); }},
+        {"replaced by an empty file",
+         [&] {
+             fs::remove(lock);
+             std::ofstream(lock) << "";
+         }},
+        {"replaced by a folder",
+         [&] {
+             fs::remove(lock);
+             fs::create_directory(lock);
+         }},
+        {"replaced by a link", [&] {
+             fs::remove(lock);
+             fs::create_symlink(root_ / "elsewhere.lock", lock);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::error_code ignored;
+        fs::remove_all(folder(), ignored);
+        auto first = std::make_unique<EditorApp>(create_editor_state(*parse_launch_options({}), services));
+        ASSERT_TRUE(first->workspace_lock);
+        add_object(*first);
+        autosave_workspace(*first);
+        const std::string written = file_text();
 
-    fs::remove(lock);
-    add_object(*first);
-    autosave_workspace(*first);
-    EXPECT_TRUE(fs::exists(lock)) << "made again";
-    EXPECT_FALSE(first->workspace_elsewhere);
-    EXPECT_TRUE(create_editor_state(*parse_launch_options({}), services).workspace_elsewhere);
+        change.make();
+        EditorApp second = create_editor_state(*parse_launch_options({}), services);
+        EXPECT_TRUE(second.workspace_elsewhere);
+        EXPECT_EQ(second.status, kWorkspaceElsewhereStatus);
+        EXPECT_FALSE(some_document_dirty(second)) << "the first window's edits are not restored here";
+        add_object(second);
+        autosave_workspace(second);
+        EXPECT_EQ(file_text(), written) << "nor written over";
 
-    fs::remove(lock);
-    EditorApp second = create_editor_state(*parse_launch_options({}), services);
-    ASSERT_FALSE(second.workspace_elsewhere) << "nothing held the name";
-    autosave_workspace(second);
-    const std::string written = file_text();
-    add_object(*first);
-    autosave_workspace(*first);
-    EXPECT_TRUE(first->workspace_elsewhere);
-    EXPECT_EQ(first->status, kWorkspaceElsewhereStatus);
-    EXPECT_EQ(file_text(), written) << "the second window's copy stays";
-    EXPECT_EQ(run_autosave_rule(*first, 500.0, kSaver), std::nullopt);
+        add_object(*first);
+        autosave_workspace(*first);
+        EXPECT_FALSE(first->workspace_elsewhere);
+        EXPECT_NE(file_text(), written) << "the owner goes on writing";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << "its lock file made again";
+        EXPECT_TRUE(create_editor_state(*parse_launch_options({}), services).workspace_elsewhere);
+
+        first.reset();
+        EXPECT_FALSE(create_editor_state(*parse_launch_options({}), services).workspace_elsewhere)
+            << "free once the owner is gone";
+    }
 }
 
-// A settings folder where no lock can be made leaves the workspace to this
-// window, saying that nothing guards it against a second one.
+// A read-only settings folder is still held by its own lock, though no lock
+// file can be made there: a second window is refused. Where neither can be
+// had, the workspace is this window's, and the line says that nothing guards
+// it, also after an auto-save failed.
 TEST_F(CrashCopy, NoLockToBeHadIsSaid) {
     if (::geteuid() == 0) GTEST_SKIP() << "root makes files in any folder";
     StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
                            keep_last_session};
     fs::create_directories(folder());
     fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        EditorApp app = create_editor_state(*parse_launch_options({}), services);
+        EXPECT_FALSE(app.workspace_elsewhere);
+        EXPECT_TRUE(app.workspace_folder_lock);
+        EXPECT_EQ(app.status.find("not guarded"), std::string::npos) << app.status;
+        EXPECT_TRUE(create_editor_state(*parse_launch_options({}), services).workspace_elsewhere);
+    }
+
+    fs::permissions(folder(), fs::perms::owner_exec);
     EditorApp app = create_editor_state(*parse_launch_options({}), services);
     EXPECT_FALSE(app.workspace_elsewhere);
     EXPECT_EQ(app.status,
               "This window's crash copy is not guarded against a second window (no lock: Permission denied)");
+    add_object(app);
+    autosave_workspace(app);
+    EXPECT_EQ(app.status,
+              "Auto-save failed: Could not write workspace snapshot: Permission denied; not guarded against a second "
+              "window (no lock: Permission denied)");
 }
 
 // Over the limit, documents their file holds go before modified ones, even
@@ -478,6 +526,42 @@ TEST_F(CrashCopy, KeptDocumentsLeftOutForSizeAreNamedTruly) {
     }
     EditorApp next = create_editor_state(*parse_launch_options({}), services);
     EXPECT_EQ(next.status, "Restored previous session; not restored: poster (too large for the workspace)");
+}
+
+// A file's document left out, opened again in a "--new" start and left out
+// once more is named once, in the workspace and at the next start.
+TEST_F(CrashCopy, ADocumentLeftOutTwiceIsNamedOnce) {
+    auto photo = [] {
+        Bitmap bitmap;
+        bitmap.size = bitmap.pixel_size = {560, 560};  // about 5 MB of text: over the limit alone
+        bitmap.pixels.write().assign(std::size_t{560} * 560 * 4, 200);
+        Document doc = new_default_document(100, 100);
+        doc.name = "P1";
+        doc.file_path = "/art/P1.png";
+        doc.dirty = true;
+        doc.pages[0].layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
+        return doc;
+    };
+    auto show = [](EditorApp& app, Document doc) {
+        app.documents.push_back(std::move(doc));
+        load_tab(app, app.documents.size() - 1);
+        app.active_document = app.documents.size() - 1;
+    };
+    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                           keep_last_session};
+    {
+        EditorApp crashed = test_app_state();
+        show(crashed, photo());
+        autosave_workspace(crashed);
+    }
+    {
+        EditorApp fresh = create_editor_state(*parse_launch_options({"--new"}), services);
+        show(fresh, photo());
+        autosave_workspace(fresh);
+        ASSERT_EQ(saved_snapshot(file()).left_out_documents.size(), 1u);
+    }
+    EditorApp next = create_editor_state(*parse_launch_options({}), services);
+    EXPECT_EQ(next.status, "Restored previous session; not restored: P1.png (too large for the workspace)");
 }
 
 // A kept path names the file itself, whatever folder the program started

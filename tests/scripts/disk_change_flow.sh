@@ -14,7 +14,12 @@
 #   first tab's Ctrl+S asks, Escape leaves the newer file as it is, Ctrl+S
 #   and a quick click on Replace write it; the second tab's Ctrl+S then asks in its turn,
 #   and Save As… opens the Save browser, which writes another file and
-#   leaves this one.
+#   leaves this one;
+# - save-all: two modified tabs of the file, and Ctrl+Q's Save All & Quit:
+#   the first tab is written, the second asks and the window stays open
+#   ("save-all-asked", with FLOW_TRACE); Cancel leaves the file as the first
+#   tab wrote it; Save All & Quit again asks again, and Replace writes the
+#   second tab and quits.
 set -euo pipefail
 editor="$1"
 source "$(dirname "$0")/lib/scratch.sh"
@@ -87,7 +92,47 @@ answer_at_once() {
   flow_wait "the question to close on a quick $2" question_gone || fail "$size: a quick $2 left the question open"
 }
 
-if [[ $route == kept ]]; then
+# The Unsaved Changes window's Save All & Quit, after Ctrl+Q; the pointer
+# then leaves the place, where the question's Replace comes.
+save_all_and_quit() {
+  flow_key ctrl+q
+  flow_click $(at 508 452)
+  flow_move 1 1
+}
+
+if [[ $route == save-all ]]; then
+  flow_start_editor editor.log "$editor" --size "$size" plain.lx.png
+  flow_key ctrl+o
+  flow_click $(at 700 614)
+  flow_type plain.lx.png
+  flow_key Return
+  active_tab_at 600
+  flow_paste_copy  # the second tab: two rectangles
+  flow_click 350 66
+  active_tab_at 350
+  flow_paste_copy
+  flow_key ctrl+v  # the first tab: three
+  stamp=$(flow_stamp "$file")
+  save_all_and_quit
+  flow_wait "the Changed on Disk question after Save All & Quit" replace_shown asked ||
+    fail "$size: Save All & Quit wrote the second tab of the file without asking"
+  keep save-all-asked
+  flow_alive "$pid" || fail "$size: Save All & Quit quit before the answer"
+  flow_wait_file_change "$file" "$stamp" "$size: Save All & Quit to write the first tab"
+  flow_expect_info "$file" objects 3 "$size: the file after the first tab's save"
+  cp "$file" first-save.lx.png
+  answer 390 Cancel
+  flow_wait "the window to settle after Cancel" flow_idle
+  flow_alive "$pid" || fail "$size: Cancel quit the window"
+  cmp -s "$file" first-save.lx.png || fail "$size: Cancel did not leave the first tab's save as it was"
+  save_all_and_quit
+  flow_wait "the question again" replace_shown asked || fail "$size: the second Save All & Quit did not ask"
+  # The window closes with the question: no capture looks for it to go.
+  flow_click $((found_x + 29)) $((found_y + 8))
+  flow_wait_exit "$pid" "the editor to quit after Replace" || fail "$size: Replace did not go on to quit"
+  flow_stop_editor
+  flow_expect_info "$file" objects 2 "$size: the file after Replace wrote the second tab"
+elif [[ $route == kept ]]; then
   flow_start_editor editor.log "$editor" --size "$size" plain.lx.png
   flow_paste_copy
   flow_wait "an auto-save of the paste" flow_workspace_holds "$file" dirty 2 || fail "$size: no auto-save"
@@ -165,4 +210,5 @@ fi
 PART
 route=kept flow_run_sizes 50 window
 route=two-tabs flow_run_sizes 50 window
+route=save-all flow_run_sizes 50 window
 flow_end "disk change flow"

@@ -6,7 +6,10 @@
 # holds: a second window on the same settings folder says another window is
 # using the workspace ("elsewhere", with FLOW_TRACE) and does not restore
 # the first one's unsaved document; after both are killed, a start brings
-# that document back whole.
+# that document back whole. Then, with the lock file removed while the first
+# window sits idle after its auto-save, a second window is still the second
+# one: it says so ("removed-elsewhere", with FLOW_TRACE), shows none of the
+# first one's rectangles and leaves workspace.json byte for byte.
 set -euo pipefail
 editor="$1"
 source "$(dirname "$0")/lib/scratch.sh"
@@ -54,5 +57,41 @@ flow_save "$file" "$size: Ctrl+S on the first window's document"
 flow_stop_editor
 flow_expect_info "$file" objects 2 "$size: the first window's document, brought back"
 PART
+
+flow_part removed <<'PART'
+size="$1"
+width=${size%x*} height=${size#*x}
+mkdir -p "$flow_dir/removed"
+cd "$flow_dir/removed"
+file="$(pwd -P)/plain.lx.png"
+cp "$work/one.lx.png" plain.lx.png
+export APPDATA="$flow_dir/removed/appdata"
+settings="$APPDATA/Tavorline"
+
+flow_start_editor first.log "$editor" --size "$size" plain.lx.png
+first=$pid
+flow_paste_copy
+flow_wait "the first window's auto-save" flow_workspace_holds "$file" dirty 2 || fail "$size: no auto-save"
+flow_idle
+rm "$settings/workspace.lock"
+cp "$settings/workspace.json" kept.json
+
+flow_start_editor second.log "$editor" --size "$size"
+flow_capture_steady removed-elsewhere
+flow_keep_capture "removed-elsewhere-$size"
+orange=$(flow_near_count "$(flow_capture_path removed-elsewhere)" 90 100 $((width - 370)) $((height - 300)) \
+  "232 163 61" 8)
+((orange == 0)) || fail "$size: with the lock file removed, the second window shows the first one's document"
+# Well past the auto-save's pace: the second window has written nothing.
+flow_move 400 300
+sleep 3
+cmp -s "$settings/workspace.json" kept.json ||
+  fail "$size: with the lock file removed, the second window wrote workspace.json"
+kill -9 "$pid"
+flow_stop_editor
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+PART
 flow_run_sizes 50 window
+flow_run_sizes 50 removed
 flow_end "workspace lock flow"

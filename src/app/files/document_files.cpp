@@ -271,19 +271,23 @@ Result<bool> save_all_documents(EditorApp& app) {
         save_document_as_layered(app);
         return true;
     }
-    // A file saved since by anyone else is asked about before anything of
-    // it is written; the answer goes on with the rest.
+    // Each file is compared just before it is written, so a file saved
+    // since by anyone else (another program, or this batch's own write of
+    // another tab of the file) is asked about first; the answer goes on
+    // with the rest. What was written stays written.
     for (std::size_t i = 0; i < app.documents.size(); ++i) {
-        const Document& tab = app.documents[i];
-        if (!tab.dirty || !file_changed_since(tab)) continue;
-        if (i != app.active_document) switch_document(app, i);
-        ask_about_disk_change(app, *app.current_file_path, DiskChangeFollowUp::SaveAllAndQuit);
-        return true;
-    }
-    store_back(app);
-    for (Document& tab : app.documents) {
+        Document& tab = app.documents[i];
         if (!tab.dirty) continue;
-        if (auto saved = save_document_file(app, tab, *tab.file_path); !saved.ok()) return make_error(saved.error());
+        if (file_changed_since(tab)) {
+            load_tab(app, app.active_document);
+            if (i != app.active_document) switch_document(app, i);
+            ask_about_disk_change(app, *app.current_file_path, DiskChangeFollowUp::SaveAllAndQuit);
+            return true;
+        }
+        if (auto saved = save_document_file(app, tab, *tab.file_path); !saved.ok()) {
+            load_tab(app, app.active_document);
+            return make_error(saved.error());
+        }
         tab.dirty = false;
         remember_file(tab, *tab.file_path);
     }

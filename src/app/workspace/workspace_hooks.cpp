@@ -223,12 +223,19 @@ std::string shown_name(const LeftOutDocument& entry) {
 }
 
 // "plain.lx.png changed on disk since this copy was kept" for the documents
-// whose files were saved again since the workspace kept them; empty when
-// none was.
+// whose files were saved again since the workspace kept them, each file
+// named once however many tabs hold it; empty when none was.
 std::string changed_on_disk_note(const std::vector<Document>& documents) {
     std::vector<std::string> names;
+    std::vector<std::string_view> files;
     for (const Document& doc : documents) {
-        if (file_changed_since(doc)) names.push_back(shown_file_name(*doc.file_path));
+        if (!file_changed_since(doc)) continue;
+        if (std::any_of(files.begin(), files.end(),
+                        [&](std::string_view file) { return same_document_path(file, *doc.file_path); })) {
+            continue;
+        }
+        files.push_back(*doc.file_path);
+        names.push_back(shown_file_name(*doc.file_path));
     }
     if (names.empty()) return {};
     return fmt::format("{} changed on disk since {} kept", listed_names(names),
@@ -434,7 +441,11 @@ void autosave_workspace(EditorApp& app) {
     }
 
     if (Result<void> written = write_workspace_file(full); !written) {
-        report_autosave(app, fmt::format("Auto-save failed: {}", written.error()), true);
+        std::string failure = fmt::format("Auto-save failed: {}", written.error());
+        if (app.workspace_unguarded) {
+            failure += fmt::format("; not guarded against a second window ({})", *app.workspace_unguarded);
+        }
+        report_autosave(app, std::move(failure), true);
         return;
     }
     if (skipped) {
@@ -538,8 +549,10 @@ void apply_workspace_snapshot(EditorApp& app, WorkspaceSnapshot snapshot) {
     // What did not come back as it was is news for the user.
     std::vector<std::string> notes;
     if (!snapshot.left_out_documents.empty()) {
+        std::vector<LeftOutDocument> left_out;
+        for (LeftOutDocument& entry : snapshot.left_out_documents) add_left_out_document(left_out, std::move(entry));
         std::vector<std::string> names;
-        for (const LeftOutDocument& entry : snapshot.left_out_documents) names.push_back(shown_name(entry));
+        for (const LeftOutDocument& entry : left_out) names.push_back(shown_name(entry));
         notes.push_back(fmt::format("not restored: {} (too large for the workspace)", listed_names(names)));
     }
     if (!untied.empty()) {
@@ -598,11 +611,27 @@ std::filesystem::path set_aside_lock_path(const std::filesystem::path& workspace
 
 namespace {
 
-// Takes the workspace's lock at its name: what stood there and could not be
-// locked is moved aside and named in the status; another window holding it
-// leaves this one without the workspace. True when this window owns it, or
-// when no lock can be had at all (then nothing else can hold one either).
+// The window gives the workspace up to the one that holds it.
+bool workspace_is_elsewhere(EditorApp& app) {
+    app.workspace_lock.reset();
+    app.workspace_folder_lock.reset();
+    app.workspace_elsewhere = true;
+    app.status = kWorkspaceElsewhereStatus;
+    return false;
+}
+
+// Takes the workspace: first the settings folder itself, whose lock nothing
+// done to a name inside it can take away, then the lock at its name. What
+// stood at that name and could not be locked is moved aside and named in
+// the status; another window holding either leaves this one without the
+// workspace. True when this window owns it, or when no lock can be had at
+// all (then nothing else can hold one either).
 bool take_workspace_lock(EditorApp& app, const std::filesystem::path& workspace) {
+    if (!app.workspace_folder_lock) {
+        LockAttempt folder = try_lock_folder(workspace.parent_path().string());
+        if (folder.held_elsewhere) return workspace_is_elsewhere(app);
+        app.workspace_folder_lock = std::move(folder.lock);
+    }
     const std::filesystem::path lock = workspace_lock_path(workspace);
     LockAttempt attempt = try_lock_file(lock.string(), set_aside_lock_path(workspace).string());
     // Named without their folder, the settings folder, so that the line fits.
@@ -610,18 +639,15 @@ bool take_workspace_lock(EditorApp& app, const std::filesystem::path& workspace)
         app.status = fmt::format("{} was {}, not the workspace's lock; it is kept as {}", lock.filename().string(),
                                  *attempt.set_aside_what, fs_name(attempt.set_aside));
     }
-    if (attempt.held_elsewhere) {
-        app.workspace_lock.reset();
-        app.workspace_elsewhere = true;
-        app.status = kWorkspaceElsewhereStatus;
-        return false;
-    }
+    if (attempt.held_elsewhere) return workspace_is_elsewhere(app);
     app.workspace_lock = std::move(attempt.lock);
-    if (!app.workspace_lock) {
-        // A read-only settings folder: the crash copy is written as before,
-        // but nothing keeps a second window from writing it too.
-        app.status = fmt::format("This window's crash copy is not guarded against a second window (no lock: {})",
-                                 attempt.error);
+    app.workspace_unguarded.reset();
+    if (!app.workspace_lock && !app.workspace_folder_lock) {
+        // The crash copy is written as before, but nothing keeps a second
+        // window from writing it too.
+        app.workspace_unguarded = fmt::format("no lock: {}", attempt.error);
+        app.status = fmt::format("This window's crash copy is not guarded against a second window ({})",
+                                 *app.workspace_unguarded);
     }
     return true;
 }
@@ -636,11 +662,16 @@ bool claim_workspace(EditorApp& app) {
 
 bool keep_workspace_claim(EditorApp& app) {
     if (app.workspace_elsewhere) return false;
-    if (!app.workspace_lock || app.workspace_lock->still_in_place()) return true;
-    // Removed or replaced under this window: a second window may have made
-    // its own meanwhile. Taken again, or given up to the one that has it.
+    const bool file_in_place = !app.workspace_lock || app.workspace_lock->still_in_place();
+    const bool folder_in_place = !app.workspace_folder_lock || app.workspace_folder_lock->still_in_place();
+    if (file_in_place && folder_in_place) return true;
     std::optional<std::filesystem::path> path = workspace_config_path();
     if (!path) return true;
+    // A lock file removed or replaced under this window is made again while
+    // the folder's lock keeps the workspace this window's. A settings folder
+    // moved away leaves another at its name, which a second window may hold
+    // by now: taken, or given up to the one that has it.
+    if (!folder_in_place) app.workspace_folder_lock.reset();
     app.workspace_lock.reset();
     return take_workspace_lock(app, *path);
 }

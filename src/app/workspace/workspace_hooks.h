@@ -118,19 +118,23 @@ std::filesystem::path set_aside_lock_path(const std::filesystem::path& workspace
 // Takes the workspace for this window: true when it is this window's to
 // restore and write. While another window holds it, false, with
 // `workspace_elsewhere` set and the status saying so; the lock goes with
-// the process that holds it, however it ends. What stands at the lock's
+// the process that holds it, however it ends. The settings folder itself is
+// locked too, so that a removal, rename or replacement of the lock file
+// while its owner idles does not let a later window in. What stands at the lock's
 // name and cannot be locked (a folder, a link, a file that cannot be
 // opened) is moved aside and a new lock made: "workspace.lock was a folder,
-// not the workspace's lock; it is kept as workspace.refused.lock". Where no
-// lock can be made at all (a read-only settings folder) the workspace is
-// this window's, and the status says so: "This window's crash copy is not
-// guarded against a second window (no lock: Permission denied)".
+// not the workspace's lock; it is kept as workspace.refused.lock". Where
+// neither lock can be had (a settings folder this user may not read, nor
+// make files in) the workspace is this window's, and the status says so: "This window's crash copy is not
+// guarded against a second window (no lock: Permission denied)"; a failed
+// auto-save then keeps saying it after its own failure.
 bool claim_workspace(EditorApp& app);
 
 // Before each write of the workspace: true when this window still owns it.
 // A lock file removed or replaced since it was taken is made and taken
-// again; when another window holds it by then, this one stops writing the
-// workspace and says so, as a second window does.
+// again. Where the settings folder's lock could not be had, or the folder
+// was moved away, another window may hold the lock by then: this one then
+// stops writing the workspace and says so, as a second window does.
 bool keep_workspace_claim(EditorApp& app);
 
 // For a "--new" start: the documents with unsaved changes in the saved

@@ -370,6 +370,13 @@ LeftOutDocument left_out_document(const Document& doc) {
     return entry;
 }
 
+void add_left_out_document(std::vector<LeftOutDocument>& left_out, LeftOutDocument entry) {
+    const bool named = entry.file && std::any_of(left_out.begin(), left_out.end(), [&](const LeftOutDocument& other) {
+                           return other.file == entry.file;
+                       });
+    if (!named) left_out.push_back(std::move(entry));
+}
+
 Result<SnapshotWrite> write_workspace_snapshot(const WorkspaceSnapshot& layout,
                                                std::span<const Document* const> documents,
                                                std::uint64_t active_doc, std::optional<std::size_t> byte_limit,
@@ -430,7 +437,7 @@ std::vector<std::size_t> write_workspace_snapshot_from_texts(const WorkspaceSnap
         std::uint64_t kept_active = 0;
         for (std::size_t i = 0; i < documents.size(); ++i) {
             if (!kept[i]) {
-                if (named) left_out.push_back(left_out_document(*documents[i]));
+                if (named) add_left_out_document(left_out, left_out_document(*documents[i]));
                 continue;
             }
             if (i < active_doc) ++kept_active;

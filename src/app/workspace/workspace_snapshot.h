@@ -158,6 +158,11 @@ std::vector<std::size_t> write_workspace_snapshot_from_texts(const WorkspaceSnap
 // How the left-out list names the document.
 LeftOutDocument left_out_document(const Document& doc);
 
+// Adds the entry to the left-out list unless the list names its file
+// already: a document left out again (restored, left out, opened anew and
+// left out once more) is named once.
+void add_left_out_document(std::vector<LeftOutDocument>& left_out, LeftOutDocument entry);
+
 // Reads a whole snapshot text (only whitespace may follow it). The error
 // describes the records as "struct WorkspaceSnapshot", "struct PanelGroup"
 // and "struct Palette" and ends in " at line L column C".
