@@ -41,6 +41,19 @@ Result<std::string> move_aside(int folder, const std::string& name, const std::s
     return make_error(std::strerror(last_error));
 }
 
+// Locks the open descriptor without waiting, into the attempt; the
+// descriptor is closed unless taken.
+void lock_descriptor(int fd, const std::string& path, LockAttempt& attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        attempt.held_elsewhere = error == EWOULDBLOCK;
+        if (!attempt.held_elsewhere) attempt.error = std::strerror(error);
+        return;
+    }
+    attempt.lock = std::make_shared<FileLock>(fd, path);
+}
+
 }  // namespace
 
 FileLock::~FileLock() {
@@ -102,14 +115,7 @@ LockAttempt try_lock_file(const std::string& path, const std::string& aside) {
         attempt.error = fmt::format("{} is not a regular file", name);
         return attempt;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        attempt.held_elsewhere = error == EWOULDBLOCK;
-        if (!attempt.held_elsewhere) attempt.error = std::strerror(error);
-        return attempt;
-    }
-    attempt.lock = std::make_shared<FileLock>(fd, path);
+    lock_descriptor(fd, path, attempt);
     return attempt;
 }
 
@@ -127,14 +133,7 @@ LockAttempt try_lock_folder(const std::string& path) {
         attempt.error = std::strerror(errno);
         return attempt;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        attempt.held_elsewhere = error == EWOULDBLOCK;
-        if (!attempt.held_elsewhere) attempt.error = std::strerror(error);
-        return attempt;
-    }
-    attempt.lock = std::make_shared<FileLock>(fd, path);
+    lock_descriptor(fd, path, attempt);
     return attempt;
 }
 

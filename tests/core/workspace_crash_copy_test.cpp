@@ -51,6 +51,25 @@ void add_object(EditorApp& app) {
     app.doc.dirty = true;
 }
 
+// A modified document holding one grey picture of side × side pixels.
+Document picture(const char* name, float side) {
+    Bitmap bitmap;
+    bitmap.size = bitmap.pixel_size = {side, side};
+    bitmap.pixels.write().assign(static_cast<std::size_t>(side * side * 4), 200);
+    Document doc = new_default_document(100, 100);
+    doc.name = name;
+    doc.dirty = true;
+    doc.pages[0].layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
+    return doc;
+}
+
+// Opens the document in a tab of its own and makes it the active one.
+void show(EditorApp& app, Document doc) {
+    app.documents.push_back(std::move(doc));
+    load_tab(app, app.documents.size() - 1);
+    app.active_document = app.documents.size() - 1;
+}
+
 class CrashCopy : public WorkspaceFiles {
 protected:
     void SetUp() override {
@@ -486,21 +505,6 @@ TEST_F(CrashCopy, DocumentsOnDiskAreLeftOutBeforeModifiedOnes) {
 // as what it is, and the names of those left out outlive "--new" starts
 // until a start without it tells of every one.
 TEST_F(CrashCopy, KeptDocumentsLeftOutForSizeAreNamedTruly) {
-    auto picture = [](const char* name, float side) {
-        Bitmap bitmap;
-        bitmap.size = bitmap.pixel_size = {side, side};
-        bitmap.pixels.write().assign(static_cast<std::size_t>(side * side * 4), 200);
-        Document doc = new_default_document(100, 100);
-        doc.name = name;
-        doc.dirty = true;
-        doc.pages[0].layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
-        return doc;
-    };
-    auto show = [](EditorApp& app, Document doc) {
-        app.documents.push_back(std::move(doc));
-        load_tab(app, app.documents.size() - 1);
-        app.active_document = app.documents.size() - 1;
-    };
     StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
                            keep_last_session};
     {
@@ -532,20 +536,9 @@ TEST_F(CrashCopy, KeptDocumentsLeftOutForSizeAreNamedTruly) {
 // once more is named once, in the workspace and at the next start.
 TEST_F(CrashCopy, ADocumentLeftOutTwiceIsNamedOnce) {
     auto photo = [] {
-        Bitmap bitmap;
-        bitmap.size = bitmap.pixel_size = {560, 560};  // about 5 MB of text: over the limit alone
-        bitmap.pixels.write().assign(std::size_t{560} * 560 * 4, 200);
-        Document doc = new_default_document(100, 100);
-        doc.name = "P1";
+        Document doc = picture("P1", 560);  // about 5 MB of text: over the limit alone
         doc.file_path = "/art/P1.png";
-        doc.dirty = true;
-        doc.pages[0].layers[0].objects.push_back(fixture_object(bitmap, "Photo"));
         return doc;
-    };
-    auto show = [](EditorApp& app, Document doc) {
-        app.documents.push_back(std::move(doc));
-        load_tab(app, app.documents.size() - 1);
-        app.active_document = app.documents.size() - 1;
     };
     StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
                            keep_last_session};
