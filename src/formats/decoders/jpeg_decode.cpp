@@ -198,8 +198,7 @@ bool run_jpeg_read(JpegJob& job, jpeg_decompress_struct& info) {
     JDIMENSION last_row = info.output_height;
     while (info.output_scanline < last_row) {
         if (single_scan && job.errors.input_ended && last_row == info.output_height) {
-            const JDIMENSION ended = (job.errors.ended_in_block_row + 1) * block_row_height;
-            last_row = std::max(info.output_scanline, std::min(info.output_height, ended));
+            last_row = std::min(info.output_height, (job.errors.ended_in_block_row + 1) * block_row_height);
             if (info.output_scanline >= last_row) break;
         }
         std::uint8_t* out = job.image.pixels.data() + static_cast<std::size_t>(info.output_scanline) * stride;
