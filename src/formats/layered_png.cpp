@@ -44,6 +44,12 @@ bool has_signature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
 }
 
+// The three kinds of PNG text chunk, which all start with their keyword:
+// iTXt and tEXt, and zTXt, whose text is compressed.
+bool is_text_chunk(const std::uint8_t* type) {
+    return std::memcmp(type, "iTXt", 4) == 0 || std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0;
+}
+
 // The keyword ends at the first zero byte of the chunk data.
 bool has_document_keyword(const std::uint8_t* data, std::size_t size) {
     return size > kKeyword.size() && std::memcmp(data, kKeyword.data(), kKeyword.size()) == 0 &&
@@ -70,6 +76,11 @@ bool read_document_chunk(ChunkSearch& search, std::uint8_t type, const std::uint
     if (type == 't') {
         search.text = as_text(data + kKeyword.size() + 1, end);
         return true;
+    }
+    // zTXt: keyword, method, then the compressed text, which is not read.
+    if (type == 'z') {
+        search.problem = "the document chunk is compressed";
+        return false;
     }
     const std::size_t length = static_cast<std::size_t>(end - data);
     if (length < 12) {
@@ -104,7 +115,7 @@ ChunkSearch walk_document_chunks(std::uint64_t size, ChunkAt chunk_at) {
         const std::uint8_t* header = chunk_at(offset, 8);
         if (!header) return search;
         std::uint64_t length = read_be32(header);
-        bool text_chunk = std::memcmp(header + 4, "iTXt", 4) == 0 || std::memcmp(header + 4, "tEXt", 4) == 0;
+        const bool text_chunk = is_text_chunk(header + 4);
         const std::uint8_t type = header[4];
         if (offset + 12 + length > size) {
             // A document chunk cut off by the end of the file is damage, not absence.
@@ -343,7 +354,7 @@ bool holds_document_chunk(int fd, std::uint64_t size) {
         std::uint8_t header[8] = {};
         if (!read_at(header, sizeof header, offset)) return false;
         const std::uint64_t length = read_be32(header);
-        const bool text_chunk = std::memcmp(header + 4, "iTXt", 4) == 0 || std::memcmp(header + 4, "tEXt", 4) == 0;
+        const bool text_chunk = is_text_chunk(header + 4);
         // A document chunk cut off by the end of the file is still one: the
         // file holds (damaged) document data.
         const std::uint64_t available = std::min(length, size - offset - 8);

@@ -24,8 +24,37 @@
 
 namespace tavorline {
 
+namespace {
+
+// What of the command line apply does not use: it runs on the demo and reads
+// nothing, so a file or option beside the command is refused rather than
+// passed over (an `--out` onto that file would write the demo over it).
+std::optional<std::string> unused_apply_argument(const Arguments& args, std::optional<std::string>& out) {
+    bool out_seen = false;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--out") {
+            if (out_seen) return std::string("--out is given more than once");
+            out_seen = true;
+            if (i + 1 < args.size()) out = args[++i];
+            continue;
+        }
+        if (word.size() > 1 && word.starts_with('-')) return fmt::format("unknown option '{}'", word);
+        return fmt::format("{} is not read: apply runs its command on the demo document", word);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int apply_role(const Arguments& args) {
     if (args.size() < 3) {
+        print_error(role_usage("apply"));
+        return 1;
+    }
+    std::optional<std::string> out;
+    if (std::optional<std::string> unused = unused_apply_argument(args, out)) {
+        print_error(fmt::format("tavorline apply: {}", *unused));
         print_error(role_usage("apply"));
         return 1;
     }
@@ -36,15 +65,11 @@ int apply_role(const Arguments& args) {
         print_error(fmt::format("tavorline apply: {}", outcome.error()));
         return 1;
     }
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--out") continue;
-        if (i + 1 < args.size()) {
-            if (Result<void> written = write_document_file(app.doc, args[i + 1]); !written) {
-                print_error(fmt::format("tavorline apply save failed: {}", written.error()));
-                return 1;
-            }
+    if (out) {
+        if (Result<void> written = write_document_file(app.doc, *out); !written) {
+            print_error(fmt::format("tavorline apply save failed: {}", written.error()));
+            return 1;
         }
-        break;
     }
     print_line(*outcome);
     return 0;

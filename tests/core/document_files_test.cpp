@@ -21,6 +21,7 @@
 #include "formats/image_encode.h"
 #include "formats/layered_png.h"
 #include "platform/theme_probe.h"
+#include "../support/compressed_chunks.h"
 #include "../support/damaged_jpegs.h"
 #include "../support/states.h"
 #include "app/edit/object_ops.h"
@@ -496,40 +497,46 @@ TEST(DocumentFiles, ExportClampsItsOptions) {
     EXPECT_EQ(app.status, "kept");
 }
 
-// A file whose document chunk is damaged opens as a picture but says so, and
-// Save then asks for a name instead of destroying the layers still in it.
-TEST(DocumentFiles, DamagedDocumentChunkProtectsTheFile) {
-    ScratchFolder folder;
-    std::string path = saved_document(folder, "poster.lx.png", {box(0, "A"), box(20, "B")});
-    FileBytes bytes = read_bytes(path);
-    std::string text(bytes.begin(), bytes.end());
-    std::size_t chunk = text.find(std::string("iTXtTavorline\0", 14));
-    ASSERT_NE(chunk, std::string::npos);
-    bytes[chunk + 4 + 10] = 1;  // the compression flag: another tool recompressed it
-    write_bytes_to(path, bytes);
+// A file whose document chunk another tool recompressed (which the reader
+// does not read) opens as a picture but says so, and Save then asks for a
+// name instead of destroying the layers still in it; Save As and export
+// onto it are refused. Both compressed forms are one case.
+TEST(DocumentFiles, CompressedDocumentChunkProtectsTheFile) {
+    for (CompressedChunk form : {CompressedChunk::FlaggedITxt, CompressedChunk::ZTxt}) {
+        SCOPED_TRACE(compressed_chunk_name(form));
+        ScratchFolder folder;
+        std::string path = saved_document(folder, "poster.lx.png", {box(0, "A"), box(20, "B")});
+        const FileBytes saved = read_bytes(path);
+        const std::string text = with_compressed_document_chunk(std::string(saved.begin(), saved.end()), form);
+        const FileBytes bytes(text.begin(), text.end());
+        write_bytes_to(path, bytes);
 
-    EditorApp app = fresh_app();
-    ASSERT_TRUE(open_document_path(app, path).ok());
-    EXPECT_NE(app.status.find("flat picture"), std::string::npos) << app.status;
-    EXPECT_EQ(app.doc.pages[0].layers[0].objects.size(), 1u);
+        EditorApp app = fresh_app();
+        ASSERT_TRUE(open_document_path(app, path).ok());
+        EXPECT_EQ(app.status, fmt::format("Opened {} as a flat picture: its layer data is damaged. Save will ask for "
+                                          "a new name",
+                                          path));
+        EXPECT_EQ(app.doc.pages[0].layers[0].objects.size(), 1u);
 
-    app.doc.dirty = true;
-    save_document(app);
-    EXPECT_TRUE(app.file_browser_visible);
-    EXPECT_EQ(app.browser_file_name, "poster-copy.lx.png");
-    EXPECT_EQ(read_bytes(path), bytes);
-    EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::BrowserOpened);
-    EXPECT_EQ(read_bytes(path), bytes);
+        app.doc.dirty = true;
+        save_document(app);
+        EXPECT_TRUE(app.file_browser_visible);
+        EXPECT_EQ(app.browser_file_name, "poster-copy.lx.png");
+        EXPECT_EQ(read_bytes(path), bytes);
+        EXPECT_EQ(run_file_action(app, SaveFileAction{}).result, FileActionResult::BrowserOpened);
+        EXPECT_EQ(read_bytes(path), bytes);
 
-    // Save As onto it is refused as convert and export refuse it.
-    FileActionOutcome refused = run_file_action(app, SaveAsFileAction{path});
-    EXPECT_EQ(refused.result, FileActionResult::Failed);
-    EXPECT_EQ(refused.text, partly_read_refusal(path));
-    EXPECT_EQ(app.status, "Save failed: " + partly_read_refusal(path));
-    EXPECT_NE(app.status.find("(suggested: poster-copy.lx.png)"), std::string::npos) << app.status;
-    EXPECT_EQ(read_bytes(path), bytes);
-    EXPECT_TRUE(app.doc.dirty);
-    EXPECT_TRUE(export_document(app, path, 90, false, 100).error() == partly_read_refusal(path));
+        // Save As onto it is refused as convert and export refuse it.
+        FileActionOutcome refused = run_file_action(app, SaveAsFileAction{path});
+        EXPECT_EQ(refused.result, FileActionResult::Failed);
+        EXPECT_EQ(refused.text, partly_read_refusal(path));
+        EXPECT_EQ(app.status, "Save failed: " + partly_read_refusal(path));
+        EXPECT_NE(app.status.find("(suggested: poster-copy.lx.png)"), std::string::npos) << app.status;
+        EXPECT_EQ(read_bytes(path), bytes);
+        EXPECT_TRUE(app.doc.dirty);
+        EXPECT_TRUE(export_document(app, path, 90, false, 100).error() == partly_read_refusal(path));
+        EXPECT_EQ(read_bytes(path), bytes);
+    }
 }
 
 TEST(DocumentFiles, PartlyReadFilesAreSavedUnderALayeredName) {

@@ -156,6 +156,10 @@ TEST(LayeredPng, LenientReaderOnMutatedFiles) {
         {"keyword in other case", before_iend(png_chunk("iTXt", "tavorline" + itxt_data(json).substr(9))), Picture,
          false},
         {"compressed flag", before_iend(png_chunk("iTXt", itxt_data(json, 1))), Picture, true},
+        {"zTXt form", before_iend(png_chunk("zTXt", std::string("Tavorline\0\0", 11) + "x\x9c")), Picture, true},
+        {"zTXt passed over for a plain one",
+         before_iend(concat(png_chunk("zTXt", std::string("Tavorline\0\0", 11)), png_chunk("iTXt", itxt_data(other)))),
+         SecondDocument, false},
         {"11-byte candidate first ends the search", before_iend(concat(short_candidate, good_itxt)), Picture, true},
         {"not a document", before_iend(png_chunk("iTXt", itxt_data("{\"name\":"))), Picture, true},
         {"empty text", before_iend(png_chunk("tEXt", std::string("Tavorline") + '\0')), Picture, true},
@@ -170,6 +174,9 @@ TEST(LayeredPng, LenientReaderOnMutatedFiles) {
         EXPECT_EQ(load->document_chunk_unusable, c.reported_damaged);
         EXPECT_EQ(doc.name, "poster.lx.png");
         EXPECT_FALSE(doc.dirty);
+        if (std::string_view(c.name) == "compressed flag" || std::string_view(c.name) == "zTXt form") {
+            EXPECT_EQ(load->document_chunk_error, "the document chunk is compressed");
+        }
         if (c.outcome == Picture) {
             ASSERT_EQ(doc.pages.size(), 1u);
             EXPECT_FALSE(doc.file_path);
@@ -228,6 +235,7 @@ TEST(LayeredPng, AFileHoldingADocumentIsToldByItsChunkHeaders) {
         {"shared.png", layered, true},
         {"pic.jpg", layered, true},
         {"old text chunk", before_iend(png_chunk("tEXt", std::string("Tavorline") + '\0' + "{}")), true},
+        {"compressed text chunk", before_iend(png_chunk("zTXt", std::string("Tavorline\0\0x\x9c", 13))), true},
         {"chunk cut off", cut_chunk, true},
         {"cut before the chunk", cut_before_chunk, false},
         {"picture", plain_png(), false},

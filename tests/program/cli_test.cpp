@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "../support/damaged_jpegs.h"
@@ -316,6 +317,42 @@ TEST(CommandLine, ApplyRunsOneCommandOnTheDemo) {
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_EQ(unwritable.standard_output, "");
     EXPECT_TRUE(unwritable.standard_error.starts_with("tavorline apply save failed: ")) << unwritable.standard_error;
+}
+
+// apply reads no file: one handed to it is refused before the command runs,
+// so an --out naming that file does not write the demo over it.
+TEST(CommandLine, ApplyRefusesWhatItDoesNotUse) {
+    TemporaryFolder folder;
+    const std::string mine = folder.file("mine.lx.png");
+    ASSERT_EQ(run({"convert", "--demo", mine}).exit_code, 0);
+    const std::string before = read_file(mine);
+    const std::string other = folder.file("other.lx.png");
+    const std::string usage = "usage: tavorline apply <command-id> [--out <out.ext>]\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"apply", "document.new", mine, "--out", mine},
+         "tavorline apply: " + mine + " is not read: apply runs its command on the demo document"},
+        {{"apply", "edit.selectAll", "--out", mine, mine},
+         "tavorline apply: " + mine + " is not read: apply runs its command on the demo document"},
+        {{"apply", "edit.selectAll", "-", "--out", other},
+         "tavorline apply: - is not read: apply runs its command on the demo document"},
+        {{"apply", "edit.selectAll", "--force", "--out", mine}, "tavorline apply: unknown option '--force'"},
+        {{"apply", "edit.selectAll", "--out", other, "--out", mine}, "tavorline apply: --out is given more than once"},
+        {{"apply", "no.such", "--out", mine, "extra"},
+         "tavorline apply: extra is not read: apply runs its command on the demo document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{}", fmt::join(c.args, " ")));
+        ProcessOutput output = run(c.args);
+        EXPECT_EQ(output.exit_code, 1);
+        EXPECT_EQ(output.standard_output, "");
+        EXPECT_EQ(output.standard_error, c.error + "\n" + usage);
+        EXPECT_EQ(read_file(mine), before);
+        EXPECT_FALSE(std::filesystem::exists(other));
+    }
 }
 
 TEST(CommandLine, ExportAndConvert) {

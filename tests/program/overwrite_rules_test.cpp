@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "../support/compressed_chunks.h"
 #include "../support/fake_program.h"
 #include "../support/run_program.h"
 #include "formats/image_decode.h"
@@ -120,6 +121,58 @@ TEST(OverwriteRules, PartlyReadFilesAreNotWrittenOver) {
     EXPECT_TRUE(reply["result"]["isError"]);
     EXPECT_TRUE(reply["result"]["content"][0]["text"].get<std::string>().starts_with(layered + " was only partly read"));
     EXPECT_EQ(read_file(layered), damaged_bytes);
+}
+
+// A layered file whose document chunk another tool recompressed (an iTXt
+// chunk with its compression flag, or a zTXt chunk) is read as its picture,
+// which every role says, and nothing writes that picture over it.
+TEST(OverwriteRules, CompressedDocumentChunksAreNotWrittenOver) {
+    using tavorline::testing::CompressedChunk;
+    for (CompressedChunk form : {CompressedChunk::FlaggedITxt, CompressedChunk::ZTxt}) {
+        SCOPED_TRACE(tavorline::testing::compressed_chunk_name(form));
+        TemporaryFolder folder;
+        const std::string layered = folder.file("doc.lx.png");
+        ASSERT_EQ(run({"export", "--demo", layered}).exit_code, 0);
+        const std::string bytes = tavorline::testing::with_compressed_document_chunk(read_file(layered), form);
+        write_file(layered, bytes);
+        const std::string said = "could not read the document data in " + layered +
+                                 " (the document chunk is compressed); going on with its picture\n";
+
+        ProcessOutput info = run({"info", layered});
+        EXPECT_EQ(info.exit_code, 0);
+        EXPECT_EQ(nlohmann::json::parse(info.standard_output)["objects"], 1);
+        EXPECT_EQ(info.standard_error, "tavorline info: " + said);
+
+        const std::string refusal = layered + " was only partly read; writing over it would lose the rest. Write to "
+                                              "another name (suggested: doc-copy.lx.png)";
+        for (const std::string& output : {layered, folder.path().string() + "/./doc.lx.png"}) {
+            for (const std::string role : {"convert", "export"}) {
+                SCOPED_TRACE(role + " " + output);
+                ProcessOutput refused = run({role, layered, output});
+                EXPECT_EQ(refused.exit_code, 1);
+                EXPECT_EQ(refused.standard_output, "");
+                EXPECT_TRUE(refused.standard_error.starts_with("tavorline " + role + ": " + said))
+                    << refused.standard_error;
+                EXPECT_NE(refused.standard_error.find("tavorline " + role + " failed: "), std::string::npos)
+                    << refused.standard_error;
+            }
+        }
+        EXPECT_EQ(run({"convert", layered, layered}).standard_error,
+                  "tavorline convert: " + said + "tavorline convert failed: " + refusal + "\n");
+
+        // A batch into the folder itself would write the layered kind onto it.
+        ProcessOutput batch = run({"batch", folder.path().string(), "--format", "lx.png"});
+        EXPECT_NE(batch.standard_error.find("skipped"), std::string::npos) << batch.standard_error;
+
+        const nlohmann::json request = {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"},
+                                        {"params", {{"name", "tavorline.export"}, {"arguments", {{"path", layered}}}}}};
+        ProcessOutput served = run({"mcp", layered}, request.dump() + "\n");
+        EXPECT_EQ(served.standard_error, "tavorline mcp: " + said);
+        const nlohmann::json reply = nlohmann::json::parse(served.standard_output);
+        EXPECT_TRUE(reply["result"]["isError"]);
+        EXPECT_EQ(reply["result"]["content"][0]["text"], refusal);
+        EXPECT_TRUE(read_file(layered) == bytes) << "the file was written over";
+    }
 }
 
 // A layered input is never turned into a picture of itself, whatever name
