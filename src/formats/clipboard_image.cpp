@@ -5,12 +5,18 @@
 
 namespace tavorline {
 
-std::optional<ClipboardImage> desktop_clipboard_image() {
+Result<ClipboardImage> decode_clipboard_image(std::span<const std::uint8_t> bytes) {
+    std::string unread;
+    auto image = decode_image(bytes, &unread);
+    if (!image) return make_error(image.error());
+    return ClipboardImage{image->width, image->height, std::move(image->pixels), std::move(unread)};
+}
+
+OfferedImage desktop_clipboard_image() {
     auto bytes = read_desktop_clipboard_image();
     if (!bytes) return std::nullopt;
-    auto image = decode_image(*bytes);
-    if (!image) return std::nullopt;
-    return ClipboardImage{image->width, image->height, std::move(image->pixels)};
+    if (!*bytes) return Result<ClipboardImage>(make_error(bytes->error()));
+    return decode_clipboard_image(bytes->value());
 }
 
 }  // namespace tavorline

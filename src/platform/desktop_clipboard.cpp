@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "platform/process.h"
 
 namespace tavorline {
@@ -23,13 +25,17 @@ bool set(const char* name) {
     return value && *value;
 }
 
-std::optional<std::string> run_tool(const std::vector<std::string>& argv, std::size_t limit) {
+// The tool's output, or why there is none.
+Result<std::string> run_tool(const std::vector<std::string>& argv, std::size_t limit) {
     ProcessOptions options;
     options.timeout = std::chrono::milliseconds(2000);
     options.output_limit = limit;
     auto result = run_process(argv, options);
-    if (!result || result->timed_out || result->exit_code != 0) return std::nullopt;
-    if (result->standard_output.size() >= limit) return std::nullopt;  // cut short: unusable
+    if (!result) return make_error(result.error());
+    if (result->timed_out) return make_error(argv.front() + " did not answer within 2 s");
+    if (result->exit_code != 0) return make_error(fmt::format("{} ended with exit code {}", argv.front(), result->exit_code));
+    // Cut short at the limit: unusable.
+    if (result->standard_output.size() >= limit) return make_error(fmt::format("it is larger than {} MiB", limit >> 20));
     return std::move(result->standard_output);
 }
 
@@ -48,7 +54,7 @@ bool lists_type(std::string_view listing, std::string_view type) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> read_desktop_clipboard_image() {
+std::optional<Result<std::vector<std::uint8_t>>> read_desktop_clipboard_image() {
     bool wayland = set("WAYLAND_DISPLAY");
     if (!wayland && !set("DISPLAY")) return std::nullopt;
     auto listing = wayland ? run_tool({"wl-paste", "--list-types"}, 1u << 16)
@@ -59,8 +65,12 @@ std::optional<std::vector<std::uint8_t>> read_desktop_clipboard_image() {
         std::string name(type);
         auto bytes = wayland ? run_tool({"wl-paste", "--no-newline", "--type", name}, kMaxClipboardImageBytes)
                              : run_tool({"xclip", "-selection", "clipboard", "-t", name, "-o"}, kMaxClipboardImageBytes);
-        if (!bytes || bytes->empty()) return std::nullopt;
-        return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+        // The clipboard offers an image: what keeps it from being read is said.
+        if (!bytes) {
+            return Result<std::vector<std::uint8_t>>(make_error("the clipboard's image could not be read: " + bytes.error()));
+        }
+        if (bytes->empty()) return Result<std::vector<std::uint8_t>>(make_error("the clipboard's image is empty"));
+        return Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
     }
     return std::nullopt;
 }

@@ -49,7 +49,7 @@ void ToolkitClipboard::set_text(const std::string& text) {
 }
 
 // Our own clipboard holds only text.
-std::optional<ClipboardImage> ToolkitClipboard::get_image() {
+OfferedImage ToolkitClipboard::get_image() {
     if (clipboard_is_ours()) return std::nullopt;
     return desktop_clipboard_image();
 }

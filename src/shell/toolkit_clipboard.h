@@ -15,7 +15,7 @@ public:
     ToolkitClipboard();
     std::optional<std::string> get_text() override;
     void set_text(const std::string& text) override;
-    std::optional<ClipboardImage> get_image() override;
+    OfferedImage get_image() override;
 };
 
 }  // namespace tavorline

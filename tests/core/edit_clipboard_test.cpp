@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "app/edit/clipboard.h"
 #include "app/edit/history.h"
 #include "app/edit/selection.h"
 #include "edit_fixture.h"
+#include "../support/damaged_pngs.h"
 #include "../support/scratch.h"
 #include "base/base64.h"
 #include "base/utf8.h"
+#include "formats/clipboard_image.h"
 #include "formats/image_encode.h"
 #include "geometry/geometry.h"
 
@@ -145,6 +149,57 @@ TEST(Paste, SystemImageWinsOverEventTextButNotOverMarkup) {
     const Text& text = std::get<Text>(layer_objects(app)[1].kind);
     EXPECT_EQ(text.text, markup.substr(2, 240));
     EXPECT_EQ(app.status, "Pasted text from system clipboard as Text object");
+}
+
+// An image the system clipboard offers but that cannot be read stops the
+// paste with why: neither the objects copied here nor the clipboard's text
+// take its place, and no step is recorded.
+TEST(Paste, AnUnreadableSystemImageIsRefusedWithWhy) {
+    struct Case {
+        const char* name;
+        FileBytes bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"over the pixel limit", png_claiming(17000, 17000),
+         "Image of 17000×17000 pixels exceeds the limit of 268435456 pixels"},
+        {"cut short", cut_png(), "the PNG data ends early"},
+    };
+    for (const Case& c : cases) {
+        for (bool copied_here : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {}", c.name, copied_here ? "objects copied here" : "nothing copied here"));
+            EditorApp app = app_with_rects(2);
+            MemoryClipboard& system = memory_clipboard(app);
+            if (copied_here) {
+                app.primary_selection = 1;
+                copy_selection(app);
+            }
+            app.doc.dirty = false;
+            system.text = "a caption beside the image";
+            system.unusable_image = decode_clipboard_image(c.bytes).error();
+            for (std::optional<std::string_view> event : {std::optional<std::string_view>{}, std::optional<std::string_view>{"typed"}}) {
+                paste_from_clipboard(app, event);
+                EXPECT_EQ(app.status, "Could not paste image: " + c.reason);
+                EXPECT_EQ(layer_objects(app).size(), 2u);
+                EXPECT_TRUE(app.undo_stack.empty());
+                EXPECT_FALSE(app.doc.dirty);
+            }
+            // Once the clipboard holds something readable, the paste goes on.
+            system.unusable_image.reset();
+            system.image = solid_image(3, 2);
+            paste_from_clipboard(app);
+            EXPECT_EQ(app.status, "Pasted bitmap image (3×2 px) from clipboard");
+            EXPECT_EQ(layer_objects(app).size(), 3u);
+        }
+    }
+
+    // A picture read in part pastes what was read, and says what was not.
+    EditorApp app = app_with_rects(0);
+    MemoryClipboard& system = memory_clipboard(app);
+    system.image = decode_clipboard_image(cut_jpeg()).value();
+    paste_from_clipboard(app);
+    EXPECT_EQ(app.status, "Pasted bitmap image (64×256 px) from clipboard (only partly read: Premature end of JPEG file)");
+    EXPECT_EQ(layer_objects(app).size(), 1u);
 }
 
 TEST(Paste, PlainTextBecomesTextObject) {

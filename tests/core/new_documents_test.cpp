@@ -76,4 +76,16 @@ TEST(NewDocuments, ClipboardPreSizesTheDialog) {
     EXPECT_EQ(app.new_doc_size, (Vec2f{101, 50}));
     EXPECT_EQ(app.status, "kept");
     EXPECT_TRUE(app.new_document_visible);
+
+    // An image on offer that cannot be read sizes nothing, copied objects
+    // neither, and says why.
+    app.clipboard = {box({10, 10}, {110.5f, 60})};
+    app.new_document_visible = false;
+    clipboard->unusable_image = "the PNG data ends early";
+    new_document_from_clipboard_size(app);
+    EXPECT_FALSE(app.clipboard_size);
+    EXPECT_EQ(app.new_doc_size, (Vec2f{101, 50}));
+    EXPECT_EQ(app.status,
+              "New Document not pre-sized: the clipboard's image cannot be used: the PNG data ends early");
+    EXPECT_TRUE(app.new_document_visible);
 }

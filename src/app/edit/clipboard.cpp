@@ -16,6 +16,7 @@
 #include "base/numeric.h"
 #include "base/utf8.h"
 #include "formats/file_kinds.h"
+#include "formats/file_service.h"
 #include "formats/image_decode.h"
 #include "geometry/geometry.h"
 
@@ -208,11 +209,22 @@ void paste_from_clipboard(EditorApp& app, std::optional<std::string_view> event_
     std::optional<std::string> text;
     if (has_text) text = std::string(*event_text);
     if (consult_image) {
-        std::optional<ClipboardImage> image;
-        if (app.system_clipboard) image = app.system_clipboard->get_image();
-        if (image && image->width > 0 && image->height > 0) {
-            paste_image_object(app, static_cast<float>(image->width), static_cast<float>(image->height),
-                               std::move(image->rgba));
+        OfferedImage offered;
+        if (app.system_clipboard) offered = app.system_clipboard->get_image();
+        // An image the clipboard offers but that cannot be used stops the
+        // paste with why: it is not replaced by the text or the objects last
+        // copied here.
+        if (offered && !offered->ok()) {
+            app.status = fmt::format("Could not paste image: {}", offered->error());
+            return;
+        }
+        if (offered && (*offered)->width > 0 && (*offered)->height > 0) {
+            ClipboardImage& image = offered->value();
+            paste_image_object(app, static_cast<float>(image.width), static_cast<float>(image.height),
+                               std::move(image.rgba));
+            if (!image.unread.empty() && app.status.starts_with("Pasted")) {
+                app.status += fmt::format(" ({})", partly_read_note(image.unread));
+            }
             return;
         }
         if (!text && app.system_clipboard) text = app.system_clipboard->get_text();

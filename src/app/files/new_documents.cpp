@@ -81,8 +81,18 @@ bool new_document_from_template(EditorApp& app, std::string_view template_name, 
 void new_document_from_clipboard_size(EditorApp& app) {
     std::optional<Vec2f> size;
     if (app.system_clipboard) {
-        if (auto image = app.system_clipboard->get_image(); image && image->width > 0 && image->height > 0) {
-            size = Vec2f{static_cast<float>(image->width), static_cast<float>(image->height)};
+        OfferedImage image = app.system_clipboard->get_image();
+        // The image on offer is what the user copied last: one that cannot be
+        // read sizes nothing (the objects copied here earlier neither), and
+        // the status says why.
+        if (image && !image->ok()) {
+            app.clipboard_size.reset();
+            app.status = fmt::format("New Document not pre-sized: the clipboard's image cannot be used: {}", image->error());
+            app.new_document_visible = true;
+            return;
+        }
+        if (image && (*image)->width > 0 && (*image)->height > 0) {
+            size = Vec2f{static_cast<float>((*image)->width), static_cast<float>((*image)->height)};
         }
     }
     if (!size && !app.clipboard.empty()) size = clipboard_objects_size(app.clipboard);
