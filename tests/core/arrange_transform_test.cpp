@@ -308,6 +308,86 @@ TEST(ArrangeRotate, StarsInGroupsKeepTheirRadiusEitherWay) {
     }
 }
 
+// A star beside other children, which alone makes edges of the group's box:
+// four counter-clockwise presses give every child back, and so does one
+// press each way where the group's other children are one rectangle (more
+// of them are fitted into the exchanged box, not turned, counter-clockwise).
+TEST(ArrangeRotate, StarsBesideOtherChildrenComeBackAfterFourTurns) {
+    const Polygon star{{470.4f, 260.2f}, 40.0f, 5, 0.5f, 0.0f};
+    const Polygon small_star{{20.3f, 45.1f}, 18.0f, 5, 0.4f, 0.3f};
+    struct Case {
+        const char* name;
+        Obj group;
+        bool one_rectangle;  // the group's only children besides stars
+    };
+    const Case cases[] = {
+        {"right of a rectangle", with_shape(Group{{rect_object(300, 200, 420, 250), with_shape(star)}}), true},
+        {"left of two rectangles",
+         with_shape(Group{{rect_object(50, 0, 150, 40), with_shape(small_star), rect_object(60, 50, 120, 90)}}), false},
+        {"nested beside a rectangle",
+         with_shape(Group{{rect_object(300, 200, 420, 250), with_shape(Group{{with_shape(star)}})}}), true},
+        {"nested with a rectangle of its own",
+         with_shape(Group{{rect_object(300, 200, 420, 250),
+                           with_shape(Group{{with_shape(star), rect_object(440, 300, 470, 330)}})}}),
+         false},
+    };
+    // Every leaf child's box, in order, and each star's centre.
+    std::function<void(const Obj&, std::vector<Bounds>&)> leaves = [&](const Obj& object, std::vector<Bounds>& out) {
+        if (const auto* group = std::get_if<Group>(&object.kind)) {
+            for (const Obj& child : group->children) leaves(child, out);
+            return;
+        }
+        out.push_back(object_bounds(object).value());
+        if (const auto* polygon = std::get_if<Polygon>(&object.kind)) out.push_back({polygon->center, polygon->center});
+    };
+    auto expect_back = [&](const Obj& now, const std::vector<Bounds>& before, const char* what) {
+        std::vector<Bounds> after;
+        leaves(now, after);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(fmt::format("{}, box {}", what, i));
+            EXPECT_NEAR(after[i].min.x, before[i].min.x, 0.05f);
+            EXPECT_NEAR(after[i].min.y, before[i].min.y, 0.05f);
+            EXPECT_NEAR(after[i].max.x, before[i].max.x, 0.05f);
+            EXPECT_NEAR(after[i].max.y, before[i].max.y, 0.05f);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorApp app = app_with({c.group});
+        app.primary_selection = 0;
+        std::vector<Bounds> before;
+        leaves(layer_objects(app)[0], before);
+        const Bounds box = bounds_of(app, 0);
+
+        rotate_selection_ccw(app);
+        const Bounds turned = bounds_of(app, 0);
+        EXPECT_NEAR(turned.max.x - turned.min.x, box.max.y - box.min.y, 0.05f) << "the box's sides exchanged";
+        EXPECT_NEAR(turned.max.y - turned.min.y, box.max.x - box.min.x, 0.05f);
+        EXPECT_NEAR(turned.min.x + turned.max.x, box.min.x + box.max.x, 0.05f) << "about the same centre";
+        EXPECT_NEAR(turned.min.y + turned.max.y, box.min.y + box.max.y, 0.05f);
+        for (int press = 1; press < 4; ++press) rotate_selection_ccw(app);
+        expect_back(layer_objects(app)[0], before, "four presses");
+
+        EditorApp both_ways = app_with({c.group});
+        both_ways.primary_selection = 0;
+        rotate_selection_ccw(both_ways);
+        rotate_selection_cw(both_ways);
+        std::vector<Bounds> after;
+        leaves(layer_objects(both_ways)[0], after);
+        if (c.one_rectangle) {
+            expect_back(layer_objects(both_ways)[0], before, "one press each way");
+            continue;
+        }
+        // Each star's centre at least.
+        for (std::size_t i = 0; i + 1 < before.size(); ++i) {
+            if (before[i + 1].min != before[i + 1].max) continue;
+            EXPECT_NEAR(after[i + 1].min.x, before[i + 1].min.x, 0.05f) << "a star's centre, one press each way";
+            EXPECT_NEAR(after[i + 1].min.y, before[i + 1].min.y, 0.05f);
+        }
+    }
+}
+
 TEST(ArrangeRotate, TextAndGroupsKeepTheirOrientation) {
     EditorApp app = app_with({text_object({10, 50})});
     app.primary_selection = 0;

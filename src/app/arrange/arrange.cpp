@@ -108,11 +108,32 @@ void rotate_object(Obj& object, const QuarterTurn& turn) {
     std::visit(Rotate{turn}, object.kind);
 }
 
-// The quarter turn the other way of a group whose box `from` goes to the
-// exchanged box `to` about the same centre: each child's box is fitted to
-// where that puts it, but a polygon, which cannot take an exchanged box at
-// its size, turns as one piece with the group about the box's centre at its
-// radius (the clockwise turn undone), in nested groups too.
+// The box of a group's children that take a box, nested groups' included:
+// every kind but polygons, which keep their proportions.
+void gather_fitted_bounds(const Group& group, std::optional<Bounds>& box) {
+    for (const Obj& child : group.children) {
+        if (const auto* inner = std::get_if<Group>(&child.kind)) {
+            gather_fitted_bounds(*inner, box);
+            continue;
+        }
+        if (std::holds_alternative<Polygon>(child.kind)) continue;
+        auto bounds = object_bounds(child);
+        if (!bounds) continue;
+        if (!box) box = *bounds;
+        box->min = {std::min(box->min.x, bounds->min.x), std::min(box->min.y, bounds->min.y)};
+        box->max = {std::max(box->max.x, bounds->max.x), std::max(box->max.y, bounds->max.y)};
+    }
+}
+
+// The quarter turn the other way of a group: the children that take a box
+// are fitted, as one block, into its exchanged box, and a polygon, which
+// cannot take an exchanged box at its size, turns as one piece with the
+// group about the group's centre at its radius (the clockwise turn undone),
+// in nested groups too. The block's exchanged box is the block's own box
+// turned about the group's centre, so the group's box becomes the exchanged
+// box about the same centre whichever child makes which of its edges, and
+// the next press starts from the box this one left: four give every child
+// back.
 void rotate_group_back(Group& group, const QuarterTurn& turn, const Bounds& from, const Bounds& to) {
     const Vec2f from_size{std::max(from.max.x - from.min.x, 1.0f), std::max(from.max.y - from.min.y, 1.0f)};
     const Vec2f to_size = to.max - to.min;
@@ -136,6 +157,16 @@ void rotate_group_back(Group& group, const QuarterTurn& turn, const Bounds& from
         if (!box) continue;
         fit_object_to_rect(group.children.write(i), place(box->min), place(box->max));
     }
+}
+
+void rotate_group_back(Group& group, const QuarterTurn& turn) {
+    std::optional<Bounds> block;
+    gather_fitted_bounds(group, block);
+    if (!block) block = Bounds{turn.n, turn.n};  // polygons alone: nothing is fitted
+    const Vec2f centre = turn.point_back((block->min + block->max) / 2.0f);
+    const Vec2f half = (block->max - block->min) / 2.0f;
+    rotate_group_back(group, turn, *block,
+                      Bounds{{centre.x - half.y, centre.y - half.x}, {centre.x + half.y, centre.y + half.x}});
 }
 
 void mirror_bitmap_pixels(Bitmap& bitmap, bool horizontal) {
@@ -184,9 +215,7 @@ void rotate_selection_ccw(EditorApp& app) {
     if (auto* polygon = std::get_if<Polygon>(&object.kind)) {
         polygon->angle_rad -= kQuarterTurn;
     } else if (auto* group = std::get_if<Group>(&object.kind)) {
-        rotate_group_back(*group, QuarterTurn{center},
-                          box, Bounds{{center.x - half_height, center.y - half_width},
-                                      {center.x + half_height, center.y + half_width}});
+        rotate_group_back(*group, QuarterTurn{center});
     } else {
         fit_object_to_rect(object, {center.x - half_height, center.y - half_width},
                            {center.x + half_height, center.y + half_width});
