@@ -7,6 +7,7 @@
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/files/tab_close_queue.h"
+#include "app/files/unsaved_prompts.h"
 #include "app/menus/menu_actions.h"
 #include "app/menus/menu_rows.h"
 #include "app/object/live_filters.h"
@@ -190,6 +191,30 @@ TEST(MenuFileRows, CloseAllAsksAboutADirtyTabAndKeepsTheRestQueued) {
     EXPECT_TRUE(app.tab_close_queue.empty());
     ASSERT_EQ(app.documents.size(), 1u);
     EXPECT_EQ(app.doc.name, "Untitled-1.lx.png") << "the last tab gives way to a new document";
+}
+
+// With two modified tabs of one name, each Save Changes? prompt of Close All
+// asks about the tab on screen, so Don't Save drops the edits the user sees.
+TEST(MenuFileRows, CloseAllBringsTheTabItAsksAboutToTheFront) {
+    EditorApp app = app_with_rects(0);
+    app.documents = {new_default_document(10, 10), new_default_document(20, 20)};
+    for (Document& doc : app.documents) {
+        doc.name = "plain.lx.png";
+        doc.dirty = true;
+    }
+    app.active_document = 0;
+    app.doc = clone_document(app.documents[0]);
+
+    click(app, kFile, "Close All");
+    ASSERT_EQ(app.pending_close_tab, std::optional<std::size_t>(1));
+    EXPECT_EQ(app.active_document, 1u);
+    EXPECT_EQ(current_page_ref(app.doc).width, 20.0f) << "the second tab is the one on screen";
+
+    close_tab_prompt_dont_save(app, 1);
+    ASSERT_EQ(app.documents.size(), 1u);
+    ASSERT_EQ(app.pending_close_tab, std::optional<std::size_t>(0));
+    EXPECT_EQ(app.active_document, 0u);
+    EXPECT_EQ(current_page_ref(app.doc).width, 10.0f) << "the tab kept is the first one";
 }
 
 TEST(MenuFileRows, ExitAsksFirstWhenAnythingIsUnsaved) {

@@ -31,6 +31,9 @@ void work_off_tab_close_queue(EditorApp& app) {
         app.tab_close_queue.erase(app.tab_close_queue.begin());
         if (index >= app.documents.size()) continue;
         if (tab_dirty(app, index)) {
+            // The prompt asks about the tab on screen: with two tabs of one
+            // name, the user sees which edits Don't Save would drop.
+            if (index != app.active_document) switch_document(app, index);
             app.pending_close_tab = index;
             return;
         }

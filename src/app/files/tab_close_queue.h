@@ -17,7 +17,8 @@ void close_tabs(EditorApp& app, std::vector<std::size_t> indices);
 
 // Unless a tab is already waiting for an answer: takes indices from the front
 // of the queue, skips those past the last tab, closes clean tabs and stops at
-// the first dirty one, which becomes `pending_close_tab`. Closing from the
+// the first dirty one, which is brought to the front (the active tab) and
+// becomes `pending_close_tab`. Closing from the
 // highest index down keeps the lower queued indices valid.
 void work_off_tab_close_queue(EditorApp& app);
 

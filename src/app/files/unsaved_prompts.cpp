@@ -8,6 +8,7 @@
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser_request.h"
+#include "app/files/tab_close_queue.h"
 #include "doc/document.h"
 
 namespace tavorline {
@@ -17,18 +18,7 @@ bool tab_is_dirty(const EditorApp& app, std::size_t k) {
     return tab_document(app, k).dirty;
 }
 
-void work_off_close_queue(EditorApp& app) {
-    while (!app.pending_close_tab && !app.tab_close_queue.empty()) {
-        std::size_t k = app.tab_close_queue.front();
-        app.tab_close_queue.erase(app.tab_close_queue.begin());
-        if (k >= app.documents.size()) continue;
-        if (tab_is_dirty(app, k)) {
-            app.pending_close_tab = k;
-            return;
-        }
-        close_document_tab(app, k);
-    }
-}
+void work_off_close_queue(EditorApp& app) { work_off_tab_close_queue(app); }
 
 // ---- Unsaved Changes ----
 

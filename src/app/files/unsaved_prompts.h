@@ -20,8 +20,9 @@ struct EditorApp;
 bool tab_is_dirty(const EditorApp& app, std::size_t k);
 
 // Takes indices from the front of the close queue while no prompt is
-// waiting: an index naming no tab is skipped, a dirty tab becomes
-// `pending_close_tab` (its prompt shows, the rest waits), a clean tab closes.
+// waiting: an index naming no tab is skipped, a dirty tab is brought to the
+// front and becomes `pending_close_tab` (its prompt shows, the rest waits), a
+// clean tab closes (work_off_tab_close_queue).
 void work_off_close_queue(EditorApp& app);
 
 // ---- Unsaved Changes ----
