@@ -77,12 +77,14 @@ void disk_change_body(EditorApp& app, const Palette& palette, bool& answered) {
     dialog_small_label(palette.text_dim, "Replace writes this document over it; Save As… keeps both.");
     dialog_separator(palette.stroke);
 
-    if (dialog_button(palette, "Replace")) {
+    // Replace writes over the newer file: the answer drawn as the one to
+    // take is Save As…, which loses nothing.
+    if (ImGui::Button("Replace")) {
         answer_disk_change_replace(app);
         answered = true;
     }
     ImGui::SameLine();
-    if (ImGui::Button("Save As…")) {
+    if (dialog_button(palette, "Save As…")) {
         answer_disk_change_save_as(app);
         answered = true;
     }

@@ -53,14 +53,17 @@ active_tab_at() { flow_wait_pixel "$1" 57 "$accent" tabs || fail "$size: the tab
 # "*") from a saved one.
 tabs_as_before() { (($(flow_probe differ "$(flow_capture_path "$1")" "$(flow_capture_path "$2")" 80 56 660 21) == 0)); }
 
-# The question's Replace: 59 × 18 px of the accent, the window's only such
-# button, near the middle; `found_x found_y` its corner. Save As… lies
-# 97 px right of that, Cancel 390 px, and the question's sentence 43 px up.
-replace_shown() {
-  flow_find "$1" $((width / 2 - 320)) $((height / 2 - 200)) 640 400 0 0 $accent 58 0 $accent 0 17 $accent \
-    58 17 $accent -1 0 not $accent 59 0 not $accent 0 -1 not $accent
+# The question's Save As…, the answer it draws as the one to take: 69 × 18
+# px of the accent, the window's only such button, near the middle. Its
+# corner lies 62 px right of the question's buttons' row start, `found_x
+# found_y`: Replace lies 29 px right of that, Save As… 97 px, Cancel 390 px,
+# and the question's sentence 43 px up.
+question_shown() {
+  flow_find "$1" $((width / 2 - 320)) $((height / 2 - 200)) 640 400 0 0 $accent 68 0 $accent 0 17 $accent \
+    68 17 $accent -1 0 not $accent 69 0 not $accent 0 -1 not $accent || return 1
+  found_x=$((found_x - 62))
 }
-question_gone() { ! replace_shown gone; }
+question_gone() { ! question_shown gone; }
 # ask TAG WHAT: Ctrl+S onto the file, which changed since: the question
 # shows, its sentence is on the status line, and nothing is written. Both
 # draw the sentence in the same font and colour on the same grey, so the
@@ -72,7 +75,7 @@ ask() {
   cp "$file" "$flow_dir/before-ask.lx.png"
   stamp=$(flow_stamp "$file")
   flow_key ctrl+s
-  flow_wait "the Changed on Disk question" replace_shown asked || { fail "$size: $1 did not ask"; return 1; }
+  flow_wait "the Changed on Disk question" question_shown asked || { fail "$size: $1 did not ask"; return 1; }
   flow_keep_capture "asked-$tag-$size"
   [[ $(flow_probe light "$(flow_capture_path asked)" 5 $((height - 20)) 376 14) != "-1 -1" ]] &&
     changed=$(flow_probe differ "$(flow_capture_path asked)" "$(flow_capture_path asked)" 5 $((height - 20)) 376 14 0 \
@@ -93,7 +96,7 @@ answer_at_once() {
 }
 
 # The Unsaved Changes window's Save All & Quit, after Ctrl+Q; the pointer
-# then leaves the place, where the question's Replace comes.
+# then leaves the place, where the question's buttons come.
 save_all_and_quit() {
   flow_key ctrl+q
   flow_click $(at 508 452)
@@ -114,7 +117,7 @@ if [[ $route == save-all ]]; then
   flow_key ctrl+v  # the first tab: three
   stamp=$(flow_stamp "$file")
   save_all_and_quit
-  flow_wait "the Changed on Disk question after Save All & Quit" replace_shown asked ||
+  flow_wait "the Changed on Disk question after Save All & Quit" question_shown asked ||
     fail "$size: Save All & Quit wrote the second tab of the file without asking"
   keep save-all-asked
   flow_alive "$pid" || fail "$size: Save All & Quit quit before the answer"
@@ -126,7 +129,7 @@ if [[ $route == save-all ]]; then
   flow_alive "$pid" || fail "$size: Cancel quit the window"
   cmp -s "$file" first-save.lx.png || fail "$size: Cancel did not leave the first tab's save as it was"
   save_all_and_quit
-  flow_wait "the question again" replace_shown asked || fail "$size: the second Save All & Quit did not ask"
+  flow_wait "the question again" question_shown asked || fail "$size: the second Save All & Quit did not ask"
   # The window closes with the question: no capture looks for it to go.
   flow_click $((found_x + 29)) $((found_y + 8))
   flow_wait_exit "$pid" "the editor to quit after Replace" || fail "$size: Replace did not go on to quit"
