@@ -111,7 +111,25 @@ TEST_F(WorkspaceFiles, FailuresAreReportedAndKeepTheOldFile) {
         autosave_workspace(app);
         EXPECT_EQ(app.status, "Auto-save failed: Could not write workspace snapshot: Permission denied");
         EXPECT_EQ(file_text(), "old");
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
     }
+
+    // The failure still on the line goes with the next save that works (the
+    // disk freed); a line the user's own action took since stays.
+    fs::create_directories(file());
+    autosave_workspace(app);
+    ASSERT_EQ(app.status, "Auto-save failed: Could not write workspace snapshot: Is a directory");
+    fs::remove(file());
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, kReadyStatus);
+    EXPECT_EQ(file_text(), text_of(app, true));
+    fs::remove(file());
+    fs::create_directories(file());
+    autosave_workspace(app);
+    app.status = "Moved 1 object";
+    fs::remove(file());
+    autosave_workspace(app);
+    EXPECT_EQ(app.status, "Moved 1 object");
 }
 
 // One extra document whose name pads the full text to exactly `length` bytes.

@@ -451,6 +451,8 @@ void autosave_workspace(EditorApp& app) {
     if (skipped) {
         report_autosave(app, fmt::format("Workspace auto-saved (documents skipped: {})", *skipped), false);
     } else {
+        // A failure (or skip) still on the line is over: this save worked.
+        if (!app.autosave_report.empty() && app.status == app.autosave_report) app.status = kReadyStatus;
         app.autosave_report.clear();
         // Documents left out with unsaved changes have no crash copy: a
         // warning, shown over whatever the line holds the first time these

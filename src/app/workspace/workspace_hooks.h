@@ -68,7 +68,8 @@ std::uint64_t workspace_signature(const EditorApp& app);
 // messages are routine: the status line takes one only when it is empty or
 // shows what auto-save put there, never over a warning or the result of the
 // user's last action; a failure that differs from what the last save said is
-// shown regardless.
+// shown regardless. The next save that writes everything takes such a
+// message still on the line away (the line shows kReadyStatus again).
 void autosave_workspace(EditorApp& app);
 
 // Applies a read snapshot to the state (theme, groups, layout fields, and
