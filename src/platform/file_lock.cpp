@@ -43,7 +43,7 @@ Result<std::string> move_aside(int folder, const std::string& name, const std::s
 
 // Locks the open descriptor without waiting, into the attempt; the
 // descriptor is closed unless taken.
-void lock_descriptor(int fd, const std::string& path, LockAttempt& attempt) {
+void lock_descriptor(int fd, const std::string& path, LockAttempt& attempt, bool folder = false) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
@@ -51,7 +51,7 @@ void lock_descriptor(int fd, const std::string& path, LockAttempt& attempt) {
         if (!attempt.held_elsewhere) attempt.error = std::strerror(error);
         return;
     }
-    attempt.lock = std::make_shared<FileLock>(fd, path);
+    attempt.lock = std::make_shared<FileLock>(fd, path, folder);
 }
 
 }  // namespace
@@ -61,11 +61,19 @@ FileLock::~FileLock() {
 }
 
 bool FileLock::still_in_place() const {
+    struct stat held {};
+    if (folder_) {
+        // By the walk that reached it: a link at the folder's name is
+        // followed as it was then, so a folder reached through one stays in place.
+        Result<FolderHandle> folder = open_folder(path_);
+        struct stat named {};
+        return folder && ::fstat(folder->fd, &named) == 0 && ::fstat(fd_, &held) == 0 && named.st_dev == held.st_dev &&
+               named.st_ino == held.st_ino;
+    }
     const std::filesystem::path file(path_);
     Result<FolderHandle> folder = open_folder(file.parent_path().string());
     if (!folder) return false;
     struct stat named {};
-    struct stat held {};
     return ::fstatat(folder->fd, file.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            ::fstat(fd_, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
@@ -133,7 +141,7 @@ LockAttempt try_lock_folder(const std::string& path) {
         attempt.error = std::strerror(errno);
         return attempt;
     }
-    lock_descriptor(fd, path, attempt);
+    lock_descriptor(fd, path, attempt, true);
     return attempt;
 }
 

@@ -14,7 +14,8 @@ namespace tavorline {
 // program the editor starts does not keep it.
 class FileLock {
 public:
-    FileLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    // `folder`: the lock of a folder itself, whose name may be a link to it.
+    FileLock(int fd, std::string path, bool folder = false) : fd_(fd), path_(std::move(path)), folder_(folder) {}
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
@@ -22,12 +23,14 @@ public:
     const std::string& path() const { return path_; }
     // The file at the lock's name is still the one locked: not removed,
     // moved or replaced since (a lock on a file no name leads to guards
-    // nothing, as another process makes a new one there).
+    // nothing, as another process makes a new one there). A folder's name is
+    // followed as it was when the lock was taken, a link to it included.
     bool still_in_place() const;
 
 private:
     int fd_ = -1;
     std::string path_;
+    bool folder_ = false;
 };
 
 struct LockAttempt {

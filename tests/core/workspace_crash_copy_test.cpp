@@ -23,6 +23,7 @@
 #include "app/workspace/workspace_hooks.h"
 #include "doc/document.h"
 #include "formats/file_service.h"
+#include "platform/file_lock.h"
 
 #include "../support/states.h"
 #include "files_fixture.h"
@@ -431,6 +432,43 @@ TEST_F(CrashCopy, TheOwnerKeepsTheWorkspaceWhateverHappensToTheLocksName) {
         EXPECT_FALSE(create_editor_state(*parse_launch_options({}), services).workspace_elsewhere)
             << "free once the owner is gone";
     }
+}
+
+// A settings folder reached through a link is the folder the owner locked:
+// it holds both locks across its writes, so that no claimant that keeps
+// trying finds a moment between them to take the workspace.
+TEST_F(CrashCopy, TheOwnerHoldsALinkedSettingsFolderAcrossItsWrites) {
+    StartServices services{nullptr, restore_saved_workspace, apply_workspace_preset, claim_workspace,
+                           keep_last_session};
+    fs::create_directories(root_ / "settings");
+    fs::create_symlink(root_ / "settings", folder());
+    auto first = std::make_unique<EditorApp>(create_editor_state(*parse_launch_options({}), services));
+    ASSERT_TRUE(first->workspace_lock);
+    ASSERT_TRUE(first->workspace_folder_lock);
+    EXPECT_TRUE(first->workspace_folder_lock->still_in_place());
+    const FileLock* folder_lock = first->workspace_folder_lock.get();
+    const FileLock* file_lock = first->workspace_lock.get();
+    for (int write = 0; write < 3; ++write) {
+        add_object(*first);
+        autosave_workspace(*first);
+        EXPECT_FALSE(first->workspace_elsewhere);
+        EXPECT_EQ(first->workspace_folder_lock.get(), folder_lock) << "the folder's lock was let go at write " << write;
+        EXPECT_EQ(first->workspace_lock.get(), file_lock) << "the lock file's lock was let go at write " << write;
+    }
+    EXPECT_EQ(object_count(saved_snapshot(root_ / "settings" / "workspace.json").documents[0]), 3u);
+    EXPECT_TRUE(try_lock_folder(folder().string()).held_elsewhere);
+    EXPECT_TRUE(create_editor_state(*parse_launch_options({}), services).workspace_elsewhere);
+
+    // The link turned to another folder is a folder moved away: the owner
+    // takes the one the name leads to now.
+    fs::create_directories(root_ / "other");
+    fs::remove(folder());
+    fs::create_symlink(root_ / "other", folder());
+    EXPECT_FALSE(first->workspace_folder_lock->still_in_place());
+    add_object(*first);
+    autosave_workspace(*first);
+    EXPECT_FALSE(first->workspace_elsewhere);
+    EXPECT_TRUE(fs::exists(root_ / "other" / "workspace.json"));
 }
 
 // A read-only settings folder is still held by its own lock, though no lock
