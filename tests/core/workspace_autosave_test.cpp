@@ -111,7 +111,7 @@ TEST_F(WorkspaceFiles, FailuresAreReportedAndKeepTheOldFile) {
         autosave_workspace(app);
         EXPECT_EQ(app.status, "Auto-save failed: Could not write workspace snapshot: Permission denied");
         EXPECT_EQ(file_text(), "old");
-        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+        fs::remove(file());
     }
 
     // The failure still on the line goes with the next save that works (the
