@@ -29,7 +29,7 @@ float left_of(const Obj& object) { return object_bounds(object)->min.x; }
 float top_of(const Obj& object) { return object_bounds(object)->min.y; }
 
 ClipboardImage solid_image(std::uint32_t width, std::uint32_t height) {
-    return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 255)};
+    return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 255), {}};
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(NewDocuments, ClipboardPreSizesTheDialog) {
     app.system_clipboard = clipboard;
 
     // The system clipboard's image wins over copied objects.
-    clipboard->image = ClipboardImage{640, 480, std::vector<std::uint8_t>(640 * 480 * 4)};
+    clipboard->image = ClipboardImage{640, 480, std::vector<std::uint8_t>(640 * 480 * 4), {}};
     app.clipboard = {box({10, 10}, {110.5f, 60})};
     new_document_from_clipboard_size(app);
     EXPECT_EQ(app.new_doc_size, (Vec2f{640, 480}));
