@@ -33,10 +33,14 @@ void include(std::optional<Bounds>& box, Vec2f p) {
     else box = Bounds{vmin(box->min, p), vmax(box->max, p)};
 }
 
+}  // namespace
+
 void include(std::optional<Bounds>& box, const Bounds& other) {
     include(box, other.min);
     include(box, other.max);
 }
+
+namespace {
 
 float dot(Vec2f a, Vec2f b) { return a.x * b.x + a.y * b.y; }
 float cross(Vec2f a, Vec2f b) { return a.x * b.y - a.y * b.x; }

@@ -22,6 +22,9 @@ inline constexpr float kSymbolUnit = 64.0f;
 inline constexpr float kPickDistance = 6.0f;
 
 std::optional<Bounds> object_bounds(const Obj& object);
+// Grows the box (made when there is none) to hold `other`; a NaN coordinate
+// is passed over.
+void include(std::optional<Bounds>& box, const Bounds& other);
 void translate_object(Obj& object, float dx, float dy);
 void fit_object_to_rect(Obj& object, Vec2f a, Vec2f b);
 // Scales the object so that what lies in the box `from` lies in the box

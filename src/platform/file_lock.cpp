@@ -61,21 +61,20 @@ FileLock::~FileLock() {
 }
 
 bool FileLock::still_in_place() const {
-    struct stat held {};
-    if (folder_) {
-        // By the walk that reached it: a link at the folder's name is
-        // followed as it was then, so a folder reached through one stays in place.
-        Result<FolderHandle> folder = open_folder(path_);
-        struct stat named {};
-        return folder && ::fstat(folder->fd, &named) == 0 && ::fstat(fd_, &held) == 0 && named.st_dev == held.st_dev &&
-               named.st_ino == held.st_ino;
-    }
-    const std::filesystem::path file(path_);
-    Result<FolderHandle> folder = open_folder(file.parent_path().string());
-    if (!folder) return false;
+    // A folder's name is followed by the walk that reached it, as it was
+    // then (a folder reached through a link stays in place); a lock file's
+    // own name never is.
     struct stat named {};
-    return ::fstatat(folder->fd, file.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(fd_, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    if (folder_) {
+        Result<FolderHandle> folder = open_folder(path_);
+        if (!folder || ::fstat(folder->fd, &named) != 0) return false;
+    } else {
+        const std::filesystem::path file(path_);
+        Result<FolderHandle> folder = open_folder(file.parent_path().string());
+        if (!folder || ::fstatat(folder->fd, file.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    }
+    struct stat held {};
+    return ::fstat(fd_, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 LockAttempt try_lock_file(const std::string& path, const std::string& aside) {

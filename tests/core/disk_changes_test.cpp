@@ -68,6 +68,19 @@ protected:
 
     std::vector<std::uint8_t> bytes_of(const char* name) const { return testing::read_bytes(path(name)); }
 
+    // A session that ends without a save: plain.lx.png open in `tabs` tabs,
+    // each with an object added, and the workspace written.
+    void crash_with_edited_tabs(std::size_t tabs) {
+        EditorApp crashed = test_app_state();
+        for (std::size_t i = 0; i < tabs; ++i) {
+            ASSERT_TRUE(open_document_path(crashed, path("plain.lx.png")).ok());
+            add_object(crashed);
+        }
+        autosave_workspace(crashed);
+    }
+
+    const StartServices services_{open_document_path, restore_saved_workspace, apply_workspace_preset,
+                                  claim_workspace, keep_last_session};
     testing::ScratchFolder files_;
 };
 
@@ -296,18 +309,9 @@ TEST_F(DiskChanges, EachWriteOfABatchComparesJustBeforeIt) {
 
 // Two restored tabs of one file saved again since: the start names it once.
 TEST_F(DiskChanges, TwoKeptTabsOfOneChangedFileAreNamedOnce) {
-    StartServices services{open_document_path, restore_saved_workspace, apply_workspace_preset, claim_workspace,
-                           keep_last_session};
-    {
-        EditorApp crashed = test_app_state();
-        ASSERT_TRUE(open_document_path(crashed, path("plain.lx.png")).ok());
-        add_object(crashed);
-        ASSERT_TRUE(open_document_path(crashed, path("plain.lx.png")).ok());
-        add_object(crashed);
-        autosave_workspace(crashed);
-    }
+    crash_with_edited_tabs(2);
     write("plain.lx.png", 4);
-    EditorApp next = create_editor_state(*parse_launch_options({}), services);
+    EditorApp next = create_editor_state(*parse_launch_options({}), services_);
     EXPECT_EQ(next.status, "Restored previous session; plain.lx.png changed on disk since this copy was kept");
 }
 
@@ -315,16 +319,9 @@ TEST_F(DiskChanges, TwoKeptTabsOfOneChangedFileAreNamedOnce) {
 // "--new" start (or restored after a crash) and saved after the file was
 // saved again asks, and the start says which file changed.
 TEST_F(DiskChanges, AKeptCopyRemembersWhatItsFileWas) {
-    StartServices services{open_document_path, restore_saved_workspace, apply_workspace_preset, claim_workspace,
-                           keep_last_session};
+    crash_with_edited_tabs(1);
     {
-        EditorApp crashed = test_app_state();
-        ASSERT_TRUE(open_document_path(crashed, path("plain.lx.png")).ok());
-        add_object(crashed);
-        autosave_workspace(crashed);
-    }
-    {
-        EditorApp fresh = create_editor_state(*parse_launch_options({"--new"}), services);
+        EditorApp fresh = create_editor_state(*parse_launch_options({"--new"}), services_);
         ASSERT_EQ(fresh.kept_documents.size(), 1u);
         ASSERT_TRUE(open_document_path(fresh, path("plain.lx.png")).ok());
         add_object(fresh);
@@ -333,7 +330,7 @@ TEST_F(DiskChanges, AKeptCopyRemembersWhatItsFileWas) {
         autosave_workspace(fresh);
     }
     const std::vector<std::uint8_t> newer = bytes_of("plain.lx.png");
-    EditorApp next = create_editor_state(*parse_launch_options({}), services);
+    EditorApp next = create_editor_state(*parse_launch_options({}), services_);
     EXPECT_EQ(next.status, "Restored previous session; plain.lx.png changed on disk since this copy was kept");
     std::size_t kept = next.documents.size();
     for (std::size_t i = 0; i < next.documents.size(); ++i) {

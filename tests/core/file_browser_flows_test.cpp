@@ -5,6 +5,7 @@
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
+#include "app/files/tab_close_queue.h"
 #include "app/files/file_browser.h"
 #include "app/files/file_browser_request.h"
 #include "app/files/unsaved_prompts.h"
@@ -281,7 +282,7 @@ TEST(FileBrowserFlows, ThreeTabsClosedAtOnce) {
                                            {"second.lx.png", true, true},
                                            {"third.lx.png", false, true}});
     app.tab_close_queue = {1, 2, 3};
-    work_off_close_queue(app);
+    work_off_tab_close_queue(app);
     EXPECT_EQ(app.pending_close_tab, 1u);
     EXPECT_EQ(app.tab_close_queue, (std::vector<std::size_t>{2, 3}));
 

@@ -5,6 +5,7 @@
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
+#include "app/files/tab_close_queue.h"
 #include "app/files/unsaved_prompts.h"
 #include "app/layout/window_flags.h"
 #include "doc/document.h"
@@ -163,7 +164,7 @@ TEST(UnsavedPrompts, SaveChangesButtons) {
         // Closing three tabs of which the second queued one is dirty.
         EditorApp app = tabs(folder, {false, false, true, false});
         app.tab_close_queue = {1, 2, 3};
-        work_off_close_queue(app);
+        work_off_tab_close_queue(app);
         EXPECT_EQ(names(app), (std::vector<std::string>{"T0.lx.png", "T2.lx.png", "T3.lx.png"}));
         EXPECT_EQ(app.pending_close_tab, 1u) << "follows its tab to its new index";
         EXPECT_EQ(app.tab_close_queue, (std::vector<std::size_t>{2}));

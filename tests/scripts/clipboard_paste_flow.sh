@@ -31,7 +31,6 @@ d.close()
 PY
 
 flow_part window <<'PART'
-clipboard_lists() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1"; }
 clipboard_holds() { [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]; }
 # Another program takes the clipboard with the text.
 take_clipboard() {
@@ -55,7 +54,7 @@ alive "when another program took the clipboard"
 flow_key ctrl+v
 
 xclip -selection clipboard -t image/png -i "$work/picture.png"
-flow_wait "the clipboard to offer a PNG" clipboard_lists image/png
+flow_wait "the clipboard to offer a PNG" flow_clipboard_lists image/png
 flow_key ctrl+v
 
 take_clipboard "$work/file.png"

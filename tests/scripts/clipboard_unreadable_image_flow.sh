@@ -35,18 +35,16 @@ size=$1
 width=${size%x*} height=${size#*x}
 cp "$work/shapes.lx.png" "$flow_dir/shapes.lx.png"
 file="$flow_dir/shapes.lx.png"
-clipboard_holds() { [[ "$(xclip -selection clipboard -o 2>/dev/null)" == "$1" ]]; }
-clipboard_lists() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1"; }
 # Another program takes the clipboard with the picture.
 offer() {
   xclip -selection clipboard -t image/png -i "$1"
-  flow_wait "the clipboard to offer $1" clipboard_lists image/png
+  flow_wait "the clipboard to offer $1" flow_clipboard_lists image/png
 }
 
 flow_start_editor "$flow_dir/editor.log" "$editor" --size "$size" --new "$file"
 flow_key ctrl+a
 flow_key ctrl+c
-flow_wait "the clipboard to hold our marker" clipboard_holds "TAVORLINE_CLIPBOARD:1"
+flow_wait "the clipboard to hold our marker" flow_clipboard_has "TAVORLINE_CLIPBOARD:1"
 flow_move $((width / 2)) $((height / 2))
 flow_capture_steady copied
 

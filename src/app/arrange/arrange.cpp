@@ -117,11 +117,7 @@ void gather_fitted_bounds(const Group& group, std::optional<Bounds>& box) {
             continue;
         }
         if (std::holds_alternative<Polygon>(child.kind)) continue;
-        auto bounds = object_bounds(child);
-        if (!bounds) continue;
-        if (!box) box = *bounds;
-        box->min = {std::min(box->min.x, bounds->min.x), std::min(box->min.y, bounds->min.y)};
-        box->max = {std::max(box->max.x, bounds->max.x), std::max(box->max.y, bounds->max.y)};
+        if (auto bounds = object_bounds(child)) include(box, *bounds);
     }
 }
 

@@ -220,9 +220,9 @@ void paste_from_clipboard(EditorApp& app, std::optional<std::string_view> event_
         }
         if (offered && (*offered)->width > 0 && (*offered)->height > 0) {
             ClipboardImage& image = offered->value();
-            paste_image_object(app, static_cast<float>(image.width), static_cast<float>(image.height),
-                               std::move(image.rgba));
-            if (!image.unread.empty() && app.status.starts_with("Pasted")) {
+            const bool pasted = paste_image_object(app, static_cast<float>(image.width),
+                                                   static_cast<float>(image.height), std::move(image.rgba));
+            if (pasted && !image.unread.empty()) {
                 app.status += fmt::format(" ({})", partly_read_note(image.unread));
             }
             return;
@@ -236,13 +236,13 @@ void paste_from_clipboard(EditorApp& app, std::optional<std::string_view> event_
     paste_text(app, *text);
 }
 
-void paste_image_object(EditorApp& app, float width, float height, std::vector<std::uint8_t> pixels) {
+bool paste_image_object(EditorApp& app, float width, float height, std::vector<std::uint8_t> pixels) {
     const std::size_t columns = saturate_cast<std::size_t>(width);
     const std::size_t rows = saturate_cast<std::size_t>(height);
     const auto expected = rgba_byte_count(columns, rows);
     if (!(width > 0.0f) || !(height > 0.0f) || !expected || *expected != pixels.size()) {
         app.status = kInvalidImage;
-        return;
+        return false;
     }
     const Page& page = current_page_ref(app.doc);
     Bitmap bitmap;
@@ -257,6 +257,7 @@ void paste_image_object(EditorApp& app, float width, float height, std::vector<s
     app.texture_cache.clear();
     app.welcome_visible = false;
     app.status = fmt::format("Pasted bitmap image ({}×{} px) from clipboard", columns, rows);
+    return true;
 }
 
 void paste_attributes(EditorApp& app) {

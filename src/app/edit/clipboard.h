@@ -25,7 +25,9 @@ void cut_selection(EditorApp& app);
 // paste came from one.
 void paste_from_clipboard(EditorApp& app, std::optional<std::string_view> event_text = std::nullopt);
 
-void paste_image_object(EditorApp& app, float width, float height, std::vector<std::uint8_t> pixels);
+// Pastes the pixels as a bitmap object centred on the page; false (the status
+// says the data is invalid) when they do not match the size.
+bool paste_image_object(EditorApp& app, float width, float height, std::vector<std::uint8_t> pixels);
 void paste_attributes(EditorApp& app);
 void duplicate_selection(EditorApp& app);
 void clone_in_place(EditorApp& app);

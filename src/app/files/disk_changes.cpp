@@ -8,6 +8,7 @@
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
 #include "app/files/file_browser_request.h"
+#include "app/files/tab_close_queue.h"
 #include "app/files/unsaved_prompts.h"
 #include "base/path_name.h"
 #include "platform/file_stamp.h"
@@ -108,7 +109,7 @@ void answer_disk_change_replace(EditorApp& app) {
         }
         case DiskChangeFollowUp::CloseTab:
             if (!tab_is_dirty(app, answered->tab)) close_document_tab(app, answered->tab);
-            work_off_close_queue(app);
+            work_off_tab_close_queue(app);
             break;
     }
 }

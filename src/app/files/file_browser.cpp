@@ -11,6 +11,7 @@
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
+#include "app/files/tab_close_queue.h"
 #include "app/files/unsaved_prompts.h"
 #include "app/find_replace/find_replace.h"
 #include "base/path_name.h"
@@ -518,7 +519,7 @@ void after_browser_save(EditorApp& app, std::size_t saved_tab) {
     if (auto waiting = std::exchange(app.close_after_save, std::nullopt)) {
         if (*waiting == saved_tab && !tab_is_dirty(app, saved_tab)) {
             close_document_tab(app, *waiting);
-            if (!app.pending_close_tab) work_off_close_queue(app);
+            if (!app.pending_close_tab) work_off_tab_close_queue(app);
         } else {
             // The browser was used for another tab meanwhile, or the file
             // written holds only a flattened picture: the tab that waited

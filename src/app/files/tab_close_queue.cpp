@@ -6,16 +6,9 @@
 
 #include "app/editor_app.h"
 #include "app/files/document_tabs.h"
+#include "app/files/unsaved_prompts.h"
 
 namespace tavorline {
-
-namespace {
-
-bool tab_dirty(const EditorApp& app, std::size_t index) {
-    return tab_document(app, index).dirty;
-}
-
-}  // namespace
 
 void close_tabs(EditorApp& app, std::vector<std::size_t> indices) {
     std::erase_if(indices, [&](std::size_t index) { return index >= app.documents.size(); });
@@ -30,7 +23,7 @@ void work_off_tab_close_queue(EditorApp& app) {
         std::size_t index = app.tab_close_queue.front();
         app.tab_close_queue.erase(app.tab_close_queue.begin());
         if (index >= app.documents.size()) continue;
-        if (tab_dirty(app, index)) {
+        if (tab_is_dirty(app, index)) {
             // The prompt asks about the tab on screen: with two tabs of one
             // name, the user sees which edits Don't Save would drop.
             if (index != app.active_document) switch_document(app, index);

@@ -18,8 +18,6 @@ bool tab_is_dirty(const EditorApp& app, std::size_t k) {
     return tab_document(app, k).dirty;
 }
 
-void work_off_close_queue(EditorApp& app) { work_off_tab_close_queue(app); }
-
 // ---- Unsaved Changes ----
 
 std::string quit_prompt_subtitle(std::size_t count) {
@@ -105,7 +103,7 @@ void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
     app.pending_close_tab.reset();
     if (tab >= app.documents.size()) {
         // The tab is gone: nothing to save or close here.
-        work_off_close_queue(app);
+        work_off_tab_close_queue(app);
         return;
     }
     if (tab != app.active_document) switch_document(app, tab);
@@ -126,13 +124,13 @@ void close_tab_prompt_save(EditorApp& app, std::size_t tab) {
         return;
     }
     if (!app.doc.dirty) close_document_tab(app, tab);
-    work_off_close_queue(app);
+    work_off_tab_close_queue(app);
 }
 
 void close_tab_prompt_dont_save(EditorApp& app, std::size_t tab) {
     app.pending_close_tab.reset();
     close_document_tab(app, tab);
-    work_off_close_queue(app);
+    work_off_tab_close_queue(app);
 }
 
 void close_tab_prompt_cancel(EditorApp& app) {

@@ -19,12 +19,6 @@ struct EditorApp;
 // the active tab, else the tab's own. False for an index naming no tab.
 bool tab_is_dirty(const EditorApp& app, std::size_t k);
 
-// Takes indices from the front of the close queue while no prompt is
-// waiting: an index naming no tab is skipped, a dirty tab is brought to the
-// front and becomes `pending_close_tab` (its prompt shows, the rest waits), a
-// clean tab closes (work_off_tab_close_queue).
-void work_off_close_queue(EditorApp& app);
-
 // ---- Unsaved Changes ----
 
 // "One document has edits that are not on disk." or the plural.

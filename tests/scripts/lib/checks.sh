@@ -25,6 +25,7 @@
 #                                     rectangle, read back as SVG
 #   flow_exported_pixel FILE X Y      "R G B" at (X, Y) of FILE exported as BMP
 #   flow_clipboard_has TEXT           the clipboard's text holds TEXT
+#   flow_clipboard_lists TYPE         the clipboard offers TYPE ("image/png")
 
 # Asks lib/capture.py (see there) about captures and screenshots. A question
 # costs an interpreter's start-up, a good part of a second on a loaded
@@ -153,3 +154,4 @@ flow_exported_pixel() {
 }
 
 flow_clipboard_has() { xclip -selection clipboard -o 2>/dev/null | grep -qF -- "$1"; }
+flow_clipboard_lists() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx -- "$1"; }
