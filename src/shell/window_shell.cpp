@@ -85,7 +85,8 @@ void on_char(GLFWwindow* window, unsigned int codepoint) {
 
 void on_button(GLFWwindow* window, int button, int action, int) {
     ShellState* shell = shell_of(window);
-    queue_button(shell->pending_input, shell->pointer_told, button, action == GLFW_PRESS, pointer_now(window, *shell));
+    queue_button(shell->pending_input, shell->pointer_told, button, action == GLFW_PRESS, pointer_now(window, *shell),
+                 glfwGetTime());
 }
 
 // Clicks, or pastes, still to come where the pointer was when they were made.

@@ -97,12 +97,13 @@ QueuedInput queued_character(unsigned int codepoint) {
     return input;
 }
 
-QueuedInput queued_button(int button, bool pressed, ImVec2 pointer) {
+QueuedInput queued_button(int button, bool pressed, ImVec2 pointer, double time) {
     QueuedInput input;
     input.kind = QueuedInput::Kind::MouseButton;
     input.code = button;
     input.pressed = pressed;
     input.pointer = pointer;
+    input.time = time;
     return input;
 }
 
@@ -113,9 +114,10 @@ QueuedInput queued_pointer(ImVec2 pointer) {
     return input;
 }
 
-void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int button, bool pressed, ImVec2 pointer) {
+void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int button, bool pressed, ImVec2 pointer,
+                  double time) {
     if (pointer.x != pointer_told.x || pointer.y != pointer_told.y) pending.push_back(queued_pointer(pointer));
-    pending.push_back(queued_button(button, pressed, pointer));
+    pending.push_back(queued_button(button, pressed, pointer, time));
     pointer_told = pointer;
 }
 
@@ -249,7 +251,17 @@ std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vect
                 break;
             case QueuedInput::Kind::MouseButton:
                 if (input.code >= 0 && input.code < static_cast<int>(held.buttons.size())) {
-                    held.buttons[static_cast<std::size_t>(input.code)] = input.pressed;
+                    const auto b = static_cast<std::size_t>(input.code);
+                    if (input.pressed && !held.buttons[b]) {
+                        // The toolkit times the gap since the last press by
+                        // its frames: told the gap in which the two were made.
+                        if (input.time >= 0.0 && held.press_times[b] >= 0.0) {
+                            const double gap = input.time - held.press_times[b];
+                            io.MouseClickedTime[b] = ImGui::GetTime() + io.DeltaTime - gap;
+                        }
+                        held.press_times[b] = input.time;
+                    }
+                    held.buttons[b] = input.pressed;
                 }
                 [[fallthrough]];
             case QueuedInput::Kind::Pointer:

@@ -52,6 +52,9 @@ struct QueuedInput {
     int modifiers = 0;
     // Where the pointer was at a button transition, a move or a paste press.
     ImVec2 pointer{-FLT_MAX, -FLT_MAX};
+    // When the platform reported a button transition, in seconds of the
+    // window shell's clock; negative when not known.
+    double time = -1.0;
     std::vector<InputEvent> events;  // what the layout's handlers see with it
     // A paste press: reads the clipboard for its paste command when its
     // frame is fed, after the frames before it have copied what they copy.
@@ -64,7 +67,7 @@ struct QueuedInput {
 QueuedInput queued_key(int glfw_key, bool pressed, bool repeat, int mods,
                        const std::function<std::string()>& clipboard_text = {});
 QueuedInput queued_character(unsigned int codepoint);
-QueuedInput queued_button(int button, bool pressed, ImVec2 pointer);
+QueuedInput queued_button(int button, bool pressed, ImVec2 pointer, double time = -1.0);
 QueuedInput queued_pointer(ImVec2 pointer);
 
 // Queues a button transition made at `pointer`. A transition away from
@@ -72,8 +75,10 @@ QueuedInput queued_pointer(ImVec2 pointer);
 // pointer: a widget that takes a press only where the pointer hovered sees
 // it there, and a release after moves that no frame showed ends a drag
 // where it was let go, its button still held in the frame before.
-// `pointer_told` is where the toolkit will have seen the pointer last.
-void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int button, bool pressed, ImVec2 pointer);
+// `pointer_told` is where the toolkit will have seen the pointer last;
+// `time` is when the platform reported the transition.
+void queue_button(std::deque<QueuedInput>& pending, ImVec2& pointer_told, int button, bool pressed, ImVec2 pointer,
+                  double time = -1.0);
 
 // Queues a key transition made with the pointer at `pointer`. A paste press
 // goes where the pointer was when it was pressed, as a button press does:
@@ -104,6 +109,10 @@ struct HeldInput {
     std::array<bool, 512> keys{};
     std::array<bool, 5> buttons{};
     int modifiers = 0;  // GLFW bits, as the last key transition left them
+    // When each button's last press fed to the toolkit was made (negative:
+    // not known), so that a double click is told by when its clicks were
+    // made, not by the frames that were slow to take them one at a time.
+    std::array<double, 5> press_times{-1.0, -1.0, -1.0, -1.0, -1.0};
 };
 
 // Tells the toolkit one frame's input: key and button states, modifiers and
@@ -112,7 +121,10 @@ struct HeldInput {
 // modifiers are those the frame's keys carried, not rebuilt from the keys
 // held. Returns the
 // layout's events of the frame in order. Call after the platform backend's
-// NewFrame, which samples the live buttons: the held ones replace them.
+// NewFrame, which samples the live buttons (the held ones replace them) and
+// sets the frame's time step, and before the toolkit's NewFrame: a press
+// made within the double-click time of the one before is a double click
+// however long the frames between them took.
 std::vector<InputEvent> feed_frame_input(ImGuiIO& io, HeldInput& held, std::vector<QueuedInput> batch);
 
 }  // namespace tavorline

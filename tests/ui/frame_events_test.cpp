@@ -273,6 +273,42 @@ TEST(FrameEventsQueue, ADragBetweenTwoFramesEndsWhereItWasLetGo) {
     }
 }
 
+// Two clicks fed one transition a frame: whether they make a double click
+// goes by when they were made, not by how long the frames took.
+TEST(FrameEventsQueue, ADoubleClickIsToldByWhenItsClicksWereMade) {
+    ui_test::UiHarness ui;
+    ui.move_mouse(ImVec2(10, 10));
+    const struct {
+        const char* what;
+        double second_click;  // when the second press was made, the first at 0 (negative: not known)
+        float frame_seconds;  // each frame's time step
+        int double_clicks;
+    } cases[] = {
+        {"quick clicks taken by slow frames", 0.1, 0.25f, 1},
+        {"slow clicks taken by quick frames (a backlog)", 0.5, 1.0f / 60.0f, 0},
+        {"quick clicks taken by quick frames", 0.1, 1.0f / 60.0f, 1},
+        {"clicks made at unknown times: the frames decide", -1.0, 1.0f / 60.0f, 1},
+    };
+    for (const auto& c : cases) {
+        const double first = c.second_click < 0 ? -1.0 : 0.0;
+        std::deque<QueuedInput> pending = {
+            queued_button(0, true, ImVec2(10, 10), first), queued_button(0, false, ImVec2(10, 10), first),
+            queued_button(0, true, ImVec2(10, 10), c.second_click),
+            queued_button(0, false, ImVec2(10, 10), c.second_click)};
+        HeldInput held;
+        int double_clicks = 0;
+        while (!pending.empty()) {
+            ui.io().DeltaTime = c.frame_seconds;  // as the platform backend sets it before the feed
+            feed_frame_input(ui.io(), held, take_frame_input(pending));
+            ui.advance(c.frame_seconds);
+            ui.frame([&] { double_clicks += ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left) ? 1 : 0; });
+        }
+        EXPECT_EQ(double_clicks, c.double_clicks) << c.what;
+        ui.advance(1.0f);  // the next case's first click is a click of its own
+        ui.frame([] {});
+    }
+}
+
 namespace {
 
 // Presses, characters and releases of typed text (digits, lower-case letters).

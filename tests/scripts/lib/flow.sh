@@ -27,6 +27,7 @@
 #                                     counted and exit 1
 #   flow_needs TOOL...                exit 1 when a tool is missing
 #   flow_display SECONDS CMD...       run CMD under a virtual display of its own
+#                                     (at most SECONDS × FLOW_SLACK, 3)
 #   flow_start_editor LOG ARGS...     start the editor, wait for its window;
 #                                     sets `pid` and `window`
 #   flow_stop_editor                  end it (and its frame counter)
@@ -51,15 +52,17 @@
 #   flow_keep_capture NAME            with FLOW_TRACE set, a PNG of the window there
 #   (and lib/checks.sh: what the window and the files show)
 #
-# Every wait gives up after FLOW_TIMEOUT seconds (30 by default) with a
-# message saying what it waited for, and returns 1. With FLOW_TRACE naming a
-# folder, each input step is logged to "trace.txt" there, and a wait that
-# gives up leaves a PNG of the window beside it. Input steps wait for the
+# Every wait gives up after FLOW_TIMEOUT seconds (30 by default) without a
+# frame from the editor, with a message saying what it waited for, and
+# returns 1. With FLOW_TRACE naming a folder, each input step is logged to
+# "trace.txt" there, and a wait that gives up leaves a PNG of the window
+# beside it. Input steps wait for the
 # editor to draw frames after each key or button goes down and comes up: the
 # toolkit samples keys and buttons once a frame, so input that comes and
 # goes between two frames is lost, and a loaded machine makes frames slow.
 
 FLOW_TIMEOUT=${FLOW_TIMEOUT:-30}
+FLOW_SLACK=${FLOW_SLACK:-3}
 flow_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 flow_dir=${flow_dir:-$(mktemp -d)}
 # Debian's own interpreter: python3-xlib installs for it.
@@ -129,9 +132,13 @@ failures=${failures:-0}
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Runs the command under a virtual display of its own (FLOW_SCREEN, 1600 ×
-# 1000 by default) for at most SECONDS. The server picks a free display
-# number itself and says which once it is ready, so tests run in parallel
-# never race for the same one, and nothing starts before the server is up.
+# 1000 by default) for at most SECONDS times FLOW_SLACK, and says so when it
+# stops it. SECONDS is about twice what the run takes on a machine at rest;
+# with the whole suite at once a run has taken twice that again. With
+# FLOW_TIMES naming a file, each run's time is added to it. The server picks
+# a free display number itself and says which once it is ready, so tests run
+# in parallel never race for the same one, and nothing starts before the
+# server is up.
 # -noreset: a server left without clients (between two editor runs) would
 # otherwise reset, and refuse connections while it does.
 flow_display() {
@@ -142,7 +149,7 @@ flow_display() {
   # Bounded, so that a test killed from outside leaves no server behind for long.
   # No auto-repeat: on a loaded machine the key-up of a chord can come later
   # than the repeat delay, and a repeated Ctrl+V pastes a dozen times.
-  timeout $((seconds + 15)) Xvfb -displayfd 3 -screen 0 "${FLOW_SCREEN:-1600x1000x24}" -nolisten tcp -noreset -r \
+  timeout $((seconds * FLOW_SLACK + 15)) Xvfb -displayfd 3 -screen 0 "${FLOW_SCREEN:-1600x1000x24}" -nolisten tcp -noreset -r \
     3>"$number_file" >"$number_file.log" 2>&1 &
   server=$!
   local deadline=$((SECONDS + FLOW_TIMEOUT))
@@ -154,20 +161,30 @@ flow_display() {
     fi
     sleep 0.05
   done
-  DISPLAY=":$number" XAUTHORITY="$number_file.none" timeout "$seconds" "$@" || status=$?
+  local started=$SECONDS
+  DISPLAY=":$number" XAUTHORITY="$number_file.none" timeout "$((seconds * FLOW_SLACK))" "$@" || status=$?
+  ((status != 124)) || flow_say "stopped after $((seconds * FLOW_SLACK)) s, unfinished: $*"
+  [[ -z "${FLOW_TIMES:-}" ]] || echo "$((SECONDS - started)) s of $((seconds * FLOW_SLACK)): $*" >>"$FLOW_TIMES"
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
   return "$status"
 }
 
-# flow_wait WHAT CMD...: runs CMD every 0.1 s until it succeeds.
+# flow_wait WHAT CMD...: runs CMD every 0.1 s until it succeeds. It gives up
+# once the editor has drawn no frame for FLOW_TIMEOUT seconds, or after
+# FLOW_TIMEOUT times FLOW_SLACK in all: on a loaded machine an editor still
+# working through the input sent it is waited for.
 flow_wait() {
   local what=$1
   shift
-  local deadline=$((SECONDS + FLOW_TIMEOUT))
+  local started=$SECONDS frames quiet_since=$SECONDS
+  frames=$(flow_frame_count)
   while ! "$@"; do
-    if ((SECONDS >= deadline)); then
-      flow_say "gave up after ${FLOW_TIMEOUT} s waiting for $what"
+    if [[ $(flow_frame_count) != "$frames" ]]; then
+      frames=$(flow_frame_count) quiet_since=$SECONDS
+    fi
+    if ((SECONDS - quiet_since >= FLOW_TIMEOUT || SECONDS - started >= FLOW_TIMEOUT * FLOW_SLACK)); then
+      flow_say "gave up after $((SECONDS - started)) s waiting for $what"
       flow_trace "gave up waiting for $what"
       if [[ -n "${window:-}" ]]; then flow_keep_capture "gave-up-$(date +%H%M%S)-$RANDOM" 2>/dev/null || true; fi
       return 1
@@ -220,7 +237,7 @@ flow_stop_editor() {
 
 flow_frame_count() {
   local count=0
-  [[ -s "$flow_frame_file" ]] && count=$(<"$flow_frame_file")
+  [[ -s "${flow_frame_file:-}" ]] && count=$(<"$flow_frame_file")
   echo "${count:-0}"
 }
 
