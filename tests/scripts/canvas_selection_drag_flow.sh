@@ -63,7 +63,8 @@ if [[ $failures -eq 0 ]]; then
   ((moved > 20000)) || fail "the marquee's selection did not move (only $moved pixels changed)"
   for name in held after scattered-held scattered-after; do
     count=$(flow_probe differ "$(flow_capture_path "$name-on")" "$(flow_capture_path "$name-off")" "${region[@]}" 0)
-    ((count == 0)) || fail "$name: $count canvas pixels differ with cached pictures"
+    ((count == 0)) || fail "$name: $count canvas pixels differ with cached pictures, within x0 y0 x1 y1 $(
+      flow_probe bounds "$(flow_capture_path "$name-on")" "$(flow_capture_path "$name-off")")"
   done
   for cache in on off; do
     python3 - "$here/lib" "$work/before-$cache.lx.png" "$work/moved-$cache.lx.png" "$work/big-$cache.lx.png" <<'PY' ||
