@@ -195,7 +195,8 @@ x=${x%.*} y=${y%.*} w=${w%.*}
 flow_click $((x + w - 12)) $((y + 10))  # its close box
 flow_move 5 300
 gone() { flow_capture gone && (($(flow_probe differ "$(flow_capture_path before)" "$(flow_capture_path gone)" 0 26 "$width" $((height - 48))) == 0)); }
-flow_wait "the close box to close the browser" gone || fail "$size: a click on the browser's close box left it open"
+flow_wait "the close box to close the browser" gone ||
+  fail "$size: a click on the browser's close box, at $((x + w - 12)) $((y + 10)), left it open (its place read: $place)"
 flow_stop_editor
 PART
 flow_run_sizes 60 browser
