@@ -395,8 +395,13 @@ flow_keep_capture() {
 # wait over.
 flow_capture_steady() { flow_wait "the window to settle for capture $1" flow_steady_capture "$1"; }
 flow_steady_capture() {
+  # A frame that a timer brought and that ended between the captures and the
+  # last look starts it over too.
+  local count
+  count=$(flow_frame_count)
   flow_idle && flow_capture "$1" && cp "$(flow_capture_path "$1")" "$(flow_capture_path "$1-before")" &&
-    flow_capture "$1" && cmp -s "$(flow_capture_path "$1-before")" "$(flow_capture_path "$1")" && flow_idle
+    flow_capture "$1" && cmp -s "$(flow_capture_path "$1-before")" "$(flow_capture_path "$1")" && flow_idle &&
+    [[ $(flow_frame_count) == "$count" ]]
 }
 
 # Presses Ctrl+S and waits until FILE is written anew.
