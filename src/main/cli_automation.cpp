@@ -26,23 +26,26 @@ namespace tavorline {
 
 namespace {
 
-// What of the command line apply does not use: it runs on the demo and reads
-// nothing, so a file or option beside the command is refused rather than
-// passed over (an `--out` onto that file would write the demo over it).
-std::optional<std::string> unused_apply_argument(const Arguments& args, std::optional<std::string>& out) {
+// Where apply writes its result (`--out F`; nothing without it, or with a
+// trailing `--out`), or what of the command line it does not use: it runs
+// on the demo and reads nothing, so a file or option beside the command is
+// refused rather than passed over (an `--out` onto that file would write the
+// demo over it).
+Result<std::optional<std::string>> apply_output(const Arguments& args) {
+    std::optional<std::string> out;
     bool out_seen = false;
     for (std::size_t i = 3; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word == "--out") {
-            if (out_seen) return std::string("--out is given more than once");
+            if (out_seen) return make_error("--out is given more than once");
             out_seen = true;
             if (i + 1 < args.size()) out = args[++i];
             continue;
         }
-        if (word.size() > 1 && word.starts_with('-')) return fmt::format("unknown option '{}'", word);
-        return fmt::format("{} is not read: apply runs its command on the demo document", word);
+        if (word.size() > 1 && word.starts_with('-')) return make_error(fmt::format("unknown option '{}'", word));
+        return make_error(fmt::format("{} is not read: apply runs its command on the demo document", word));
     }
-    return std::nullopt;
+    return out;
 }
 
 }  // namespace
@@ -52,9 +55,9 @@ int apply_role(const Arguments& args) {
         print_error(role_usage("apply"));
         return 1;
     }
-    std::optional<std::string> out;
-    if (std::optional<std::string> unused = unused_apply_argument(args, out)) {
-        print_error(fmt::format("tavorline apply: {}", *unused));
+    Result<std::optional<std::string>> out = apply_output(args);
+    if (!out) {
+        print_error(fmt::format("tavorline apply: {}", out.error()));
         print_error(role_usage("apply"));
         return 1;
     }
@@ -65,8 +68,8 @@ int apply_role(const Arguments& args) {
         print_error(fmt::format("tavorline apply: {}", outcome.error()));
         return 1;
     }
-    if (out) {
-        if (Result<void> written = write_document_file(app.doc, *out); !written) {
+    if (*out) {
+        if (Result<void> written = write_document_file(app.doc, **out); !written) {
             print_error(fmt::format("tavorline apply save failed: {}", written.error()));
             return 1;
         }
