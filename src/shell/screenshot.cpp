@@ -13,8 +13,10 @@
 #include <fmt/format.h>
 
 #include "app/editor_app.h"
+#include "app/files/document_files.h"
 #include "base/numeric.h"
 #include "base/utf8.h"
+#include "formats/file_service.h"
 #include "formats/image_encode.h"
 #include "formats/resample.h"
 #include "platform/atomic_file.h"
@@ -75,13 +77,27 @@ std::optional<ScreenshotFormat> screenshot_format(std::string_view path) {
     return std::nullopt;
 }
 
-Result<void> write_screenshot(const std::string& path, const RgbaImage& image) {
+std::optional<std::string> screenshot_target_refusal(const std::string& path, bool partly_read) {
+    // Looked at as it is about to be written over, by what it holds.
+    if (file_holds_layered_document(path)) {
+        return "the file holds a layered document; a screenshot would replace it with a picture of the window. "
+               "Choose another name";
+    }
+    if (partly_read) {
+        return "the open document was read from this file only in part; writing over it would lose the rest. "
+               "Choose another name";
+    }
+    return std::nullopt;
+}
+
+Result<void> write_screenshot(const std::string& path, const RgbaImage& image, bool partly_read) {
     auto expected = rgba_byte_count(image.width, image.height);
     if (!expected || *expected != image.pixels.size() || image.width == 0 || image.height == 0) {
         return make_error("the captured frame is empty");
     }
     auto format = screenshot_format(path);
     if (!format) return make_error("unsupported extension (use png, jpg, gif, webp, tiff, bmp or ico)");
+    if (auto refusal = screenshot_target_refusal(path, partly_read)) return make_error(*refusal);
     auto bytes = encode(*format, image);
     if (!bytes.ok()) return make_error(bytes.error());
     return write_file_atomically(path, bytes.value());
@@ -89,7 +105,7 @@ Result<void> write_screenshot(const std::string& path, const RgbaImage& image) {
 
 void save_screenshot(ScreenshotRun& run, const RgbaImage& image) {
     run.writing.store(true);
-    auto written = write_screenshot(run.path, image);
+    auto written = write_screenshot(run.path, image, run.partly_read_target);
     // The path is shown with its control characters escaped: it may not add lines.
     const std::string shown = terminal_safe(run.path);
     std::string line = written.ok() ? fmt::format("Screenshot saved to {}\n", shown)
@@ -132,6 +148,7 @@ void screenshot_step(EditorApp& app) {
 
     auto run = std::make_shared<ScreenshotRun>();
     run->path = *app.screenshot_path;
+    run->partly_read_target = is_partially_read(app, run->path);
     auto request = std::make_shared<CaptureRequest>();
     request->callback = [run](const RgbaImage& image) { save_screenshot(*run, image); };
     WindowContext& context = window_context();

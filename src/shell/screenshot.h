@@ -27,15 +27,25 @@ std::optional<ScreenshotFormat> screenshot_format(std::string_view path);
 // the watchdog that ends the process.
 struct ScreenshotRun {
     std::string path;
+    // The window's document was read from `path` only in part.
+    bool partly_read_target = false;
     std::atomic<bool> writing{false};  // the frame was captured and is being written
     std::atomic<bool> done{false};     // the callback finished, whatever its outcome
     std::atomic<bool> saved{false};
 };
 
+// Why a capture may not be written over `path`: the file there holds a
+// layered document, whatever name reached it (a link, another spelling, a
+// picture's extension), a document chunk it cannot read included; or the
+// window's document was read from it only in part (`partly_read`). Nothing
+// when it may: a new name, or a plain picture read whole.
+std::optional<std::string> screenshot_target_refusal(const std::string& path, bool partly_read);
+
 // Writes the image in the path's format through a temporary file beside the
 // target, so an interrupted run never leaves half an image under its name.
-// The error says why nothing was written.
-Result<void> write_screenshot(const std::string& path, const RgbaImage& image);
+// A target `screenshot_target_refusal` refuses is not touched. The error says
+// why nothing was written.
+Result<void> write_screenshot(const std::string& path, const RgbaImage& image, bool partly_read = false);
 
 // The capture callback's body: writes the file, reports "Screenshot saved to
 // {}" or "Screenshot not saved to {}: {}" on standard error, then sets `done`.

@@ -6,9 +6,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/compressed_chunks.h"
+#include "../support/fake_program.h"
+#include "../support/states.h"
+#include "app/demo.h"
+#include "app/editor_app.h"
+#include "formats/export.h"
+#include "formats/file_service.h"
+#include "formats/image_encode.h"
 #include "shell/screenshot.h"
 
 using namespace tavorline;
+using tavorline::testing::CompressedChunk;
+using tavorline::testing::TemporaryFolder;
+using tavorline::testing::read_file;
+using tavorline::testing::with_compressed_document_chunk;
+using tavorline::testing::write_file;
 
 TEST(Screenshot, FormatFollowsTheExtension) {
     struct Case {
@@ -107,4 +120,73 @@ TEST(Screenshot, WatchdogExitsWithTheOutcome) {
     never_captured->path = "shot.png";
     EXPECT_EXIT(exit_watchdog(never_captured), ::testing::ExitedWithCode(1),
                 "Screenshot not saved to shot.png: the window was not captured within 3 s");
+}
+
+// A capture never takes a document's place: a file that holds a layered
+// document is known by what it holds, whatever name reaches it (its own, a
+// picture's, a link), its document chunk compressed or not; nor is a file
+// written over that the window's document was read from only in part. New
+// names and plain pictures are written.
+TEST(Screenshot, NeverWritesOverADocument) {
+    TemporaryFolder folder;
+    EditorApp app = test_app_state();
+    build_demo_showcase(app);
+    auto layered = encode_layered_document(app.doc);
+    ASSERT_TRUE(layered.ok()) << layered.error();
+    const std::string document(layered.value().begin(), layered.value().end());
+    auto plain = encode_png(checker(4, 4));
+    ASSERT_TRUE(plain.ok());
+    const std::string picture(plain.value().begin(), plain.value().end());
+
+    write_file(folder.file("doc.lx.png"), document);
+    write_file(folder.file("shared.png"), document);
+    write_file(folder.file("zipped.lx.png"), with_compressed_document_chunk(document, CompressedChunk::ZTxt));
+    write_file(folder.file("flagged.png"), with_compressed_document_chunk(document, CompressedChunk::FlaggedITxt));
+    write_file(folder.file("plain.png"), picture);
+    write_file(folder.file("partly.jpg"), picture);
+    std::filesystem::create_symlink(folder.file("doc.lx.png"), folder.file("link.png"));
+    std::filesystem::create_directory(folder.file("sub"));
+
+    const std::string layered_refusal =
+        "the file holds a layered document; a screenshot would replace it with a picture of the window. Choose "
+        "another name";
+    const std::string partly_refusal =
+        "the open document was read from this file only in part; writing over it would lose the rest. Choose another "
+        "name";
+    struct Case {
+        std::string target;
+        std::string kept;  // the file whose bytes must stay ("" when the capture is written)
+        bool partly_read;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"doc.lx.png", "doc.lx.png", false, layered_refusal},
+        {"sub/../doc.lx.png", "doc.lx.png", false, layered_refusal},
+        {"shared.png", "shared.png", false, layered_refusal},
+        {"link.png", "doc.lx.png", false, layered_refusal},
+        {"zipped.lx.png", "zipped.lx.png", false, layered_refusal},
+        {"flagged.png", "flagged.png", false, layered_refusal},
+        {"partly.jpg", "partly.jpg", true, partly_refusal},
+        {"plain.png", "", false, ""},
+        {"new.png", "", false, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.target);
+        const std::string path = folder.file(test.target);
+        const std::string before = test.kept.empty() ? "" : read_file(folder.file(test.kept));
+        ScreenshotRun run;
+        run.path = path;
+        run.partly_read_target = test.partly_read;
+        save_screenshot(run, checker(8, 4));
+        EXPECT_TRUE(run.done.load());
+        EXPECT_EQ(run.saved.load(), test.refusal.empty());
+        EXPECT_EQ(screenshot_target_refusal(path, test.partly_read).value_or(""), test.refusal);
+        if (test.refusal.empty()) {
+            EXPECT_TRUE(read_file(path).starts_with("\x89PNG"));
+            EXPECT_FALSE(file_holds_layered_document(path));
+        } else {
+            EXPECT_EQ(read_file(folder.file(test.kept)), before);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.png")));
 }
