@@ -79,7 +79,7 @@ bool read_document_chunk(ChunkSearch& search, std::uint8_t type, const std::uint
     }
     // zTXt: keyword, method, then the compressed text, which is not read.
     if (type == 'z') {
-        search.problem = "the document chunk is compressed";
+        search.problem = kCompressedDocumentChunk;
         return false;
     }
     const std::size_t length = static_cast<std::size_t>(end - data);
@@ -93,7 +93,7 @@ bool read_document_chunk(ChunkSearch& search, std::uint8_t type, const std::uint
         const std::uint8_t* language_end = find_zero(data + 12, end);
         if (language_end && language_end + 1 < end) {
             const std::uint8_t* translated_end = find_zero(language_end + 1, end);
-            if (translated_end && compressed != 0) search.problem = "the document chunk is compressed";
+            if (translated_end && compressed != 0) search.problem = kCompressedDocumentChunk;
             if (translated_end && compressed == 0) {
                 search.text = as_text(translated_end + 1, end);
                 return true;

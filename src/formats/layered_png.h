@@ -32,6 +32,10 @@ Result<FileBytes> embed_document_chunk(std::span<const std::uint8_t> png, std::s
 // its layered encode error before the picture is looked at.
 Result<FileBytes> layered_png_file(std::span<const std::uint8_t> png, const Document& doc);
 
+// Why a document chunk in compressed form (zTXt, or an iTXt flagged
+// compressed) gave no document: its text is not read.
+inline constexpr std::string_view kCompressedDocumentChunk = "the document chunk is compressed";
+
 struct LayeredPngLoad {
     Document document;
     // A "Tavorline" chunk was there but could not be read (truncated,

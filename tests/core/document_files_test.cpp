@@ -513,8 +513,9 @@ TEST(DocumentFiles, CompressedDocumentChunkProtectsTheFile) {
 
         EditorApp app = fresh_app();
         ASSERT_TRUE(open_document_path(app, path).ok());
-        EXPECT_EQ(app.status, fmt::format("Opened {} as a flat picture: its layer data is damaged. Save will ask for "
-                                          "a new name",
+        // The chunk is whole, only compressed: the window says so as info and convert do.
+        EXPECT_EQ(app.status, fmt::format("Opened {} as a flat picture: the document chunk is compressed. Save will "
+                                          "ask for a new name",
                                           path));
         EXPECT_EQ(app.doc.pages[0].layers[0].objects.size(), 1u);
 

@@ -60,8 +60,10 @@ void forget_partial_read(EditorApp& app, const std::string& path) {
 std::string open_status(const std::string& path, OpenFidelity fidelity, std::string_view unread) {
     switch (fidelity) {
         case OpenFidelity::DamagedDocumentChunk:
-            return fmt::format(
-                "Opened {} as a flat picture: its layer data is damaged. Save will ask for a new name", path);
+            // A compressed chunk is whole, only in a form the reader does not take.
+            return fmt::format("Opened {} as a flat picture: {}. Save will ask for a new name", path,
+                               unread == kCompressedDocumentChunk ? kCompressedDocumentChunk
+                                                                  : "its layer data is damaged");
         case OpenFidelity::PartialImport:
             return fmt::format("Opened {} ({}). Save will ask for a .lx.png name", path, partly_read_note(unread));
         case OpenFidelity::Complete: break;
