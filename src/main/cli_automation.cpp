@@ -30,7 +30,9 @@ namespace {
 // trailing `--out`), or what of the command line it does not use: it runs
 // on the demo and reads nothing, so a file or option beside the command is
 // refused rather than passed over (an `--out` onto that file would write the
-// demo over it).
+// demo over it). A value that is no file name (empty, "--", another
+// "--out") is refused as well, before the command runs; "--bogus.lx.png"
+// stays a name.
 Result<std::optional<std::string>> apply_output(const Arguments& args) {
     std::optional<std::string> out;
     bool out_seen = false;
@@ -39,7 +41,11 @@ Result<std::optional<std::string>> apply_output(const Arguments& args) {
         if (word == "--out") {
             if (out_seen) return make_error("--out is given more than once");
             out_seen = true;
-            if (i + 1 < args.size()) out = args[++i];
+            if (i + 1 == args.size()) continue;
+            const std::string& value = args[++i];
+            if (value == "--out") return make_error("--out is given more than once");
+            if (value.empty() || value == "--") return make_error("--out needs a file name");
+            out = value;
             continue;
         }
         if (word.size() > 1 && word.starts_with('-')) return make_error(fmt::format("unknown option '{}'", word));
@@ -62,6 +68,7 @@ int apply_role(const Arguments& args) {
         return 1;
     }
     EditorApp app = new_app_state(std::nullopt);
+    app.window_requests.headless = true;
     build_demo_showcase(app);
     Result<std::string> outcome = run_command(app, args[2]);
     if (!outcome) {
@@ -126,6 +133,7 @@ int mcp_role(const Arguments& args) {
     // A client that hangs up must not kill us mid-reply; the write just fails.
     std::signal(SIGPIPE, SIG_IGN);
     EditorApp app = new_app_state(std::nullopt);
+    app.window_requests.headless = true;
     std::string input = args.size() > 2 ? args[2] : "--demo";
     if (input == "--demo") {
         build_demo_showcase(app);

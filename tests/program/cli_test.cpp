@@ -343,6 +343,11 @@ TEST(CommandLine, ApplyRefusesWhatItDoesNotUse) {
         {{"apply", "edit.selectAll", "--out", other, "--out", mine}, "tavorline apply: --out is given more than once"},
         {{"apply", "no.such", "--out", mine, "extra"},
          "tavorline apply: extra is not read: apply runs its command on the demo document"},
+        {{"apply", "edit.selectAll", "--out", "--out"}, "tavorline apply: --out is given more than once"},
+        {{"apply", "edit.selectAll", "--out", "--out", other}, "tavorline apply: --out is given more than once"},
+        {{"apply", "edit.selectAll", "--out", "--"}, "tavorline apply: --out needs a file name"},
+        {{"apply", "edit.selectAll", "--out", "--", other}, "tavorline apply: --out needs a file name"},
+        {{"apply", "edit.selectAll", "--out", ""}, "tavorline apply: --out needs a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{}", fmt::join(c.args, " ")));
@@ -353,6 +358,14 @@ TEST(CommandLine, ApplyRefusesWhatItDoesNotUse) {
         EXPECT_EQ(read_file(mine), before);
         EXPECT_FALSE(std::filesystem::exists(other));
     }
+
+    // A name that starts with dashes is still a name.
+    const std::filesystem::path started_in = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    ProcessOutput dashed = run({"apply", "view.toggleGrid", "--out", "--bogus.lx.png"});
+    std::filesystem::current_path(started_in);
+    EXPECT_EQ(dashed.exit_code, 0) << dashed.standard_error;
+    EXPECT_TRUE(read_file(folder.file("--bogus.lx.png")).starts_with("\x89PNG"));
 }
 
 TEST(CommandLine, ExportAndConvert) {
