@@ -1,5 +1,7 @@
 #include "mcp/mcp_request.h"
 
+#include <vector>
+
 #include "doc/json_reader.h"
 
 namespace tavorline {
@@ -136,6 +138,49 @@ std::optional<std::string> top_level_id(std::string_view text) {
     return id;
 }
 
+// The whole text is one JSON value, however deeply it nests: the reader's
+// own walk stops at its nesting limit, so this one keeps the open arrays and
+// objects in a list of its own (one bit each) and lets the reader take only
+// keys, separators and scalars.
+bool is_json_text(std::string_view text) {
+    JsonReader reader(text);
+    std::vector<bool> open_objects;  // innermost last: an object (true) or an array
+    bool first = false;              // the innermost was just opened
+    for (;;) {
+        const int c = reader.peek();
+        if (c == '{' || c == '[') {
+            reader.advance();
+            open_objects.push_back(c == '{');
+            first = true;
+        } else if (!reader.skip_value()) {
+            return false;
+        }
+        // Past a value or an opening: on to the next value, closing what ends.
+        while (!open_objects.empty()) {
+            JsonReader::Step step = JsonReader::Step::Failed;
+            if (open_objects.back()) {
+                std::string_view key;
+                step = reader.next_key(first, key);
+                if (step == JsonReader::Step::Item && !reader.colon()) return false;
+            } else {
+                step = reader.next_element(first);
+            }
+            if (step == JsonReader::Step::Failed) return false;
+            if (step == JsonReader::Step::Item) break;
+            reader.advance();  // the closing '}' or ']' the step saw
+            open_objects.pop_back();
+            first = false;
+        }
+        if (open_objects.empty()) return reader.finish();
+    }
+}
+
+// The reader stopped at its nesting limit, and the text is JSON all the
+// same: a request refused, not a parse error.
+bool too_deep(const JsonReader& reader, std::string_view text) {
+    return reader.error().starts_with("recursion limit exceeded") && is_json_text(text);
+}
+
 }  // namespace
 
 std::optional<std::string> McpRequest::argument(std::string_view name) const {
@@ -151,9 +196,8 @@ McpRequestShape parse_mcp_request(std::string_view text, McpRequest& request) {
     int first = reader.peek();
     if (first == '{') {
         if (!read_request(reader, text, request) || !reader.finish()) {
-            const bool too_deep = reader.error().starts_with("recursion limit exceeded");
             request = McpRequest{};
-            if (!too_deep) return McpRequestShape::NotJson;
+            if (!too_deep(reader, text)) return McpRequestShape::NotJson;
             request.id = top_level_id(text);
             return McpRequestShape::TooDeep;
         }
@@ -161,7 +205,9 @@ McpRequestShape parse_mcp_request(std::string_view text, McpRequest& request) {
     }
     // Anything else must still be JSON to be an invalid request rather than
     // a parse error.
-    if (!reader.skip_value() || !reader.finish()) return McpRequestShape::NotJson;
+    if (!reader.skip_value() || !reader.finish()) {
+        return too_deep(reader, text) ? McpRequestShape::TooDeep : McpRequestShape::NotJson;
+    }
     return first == '[' ? McpRequestShape::Batch : McpRequestShape::NotObject;
 }
 

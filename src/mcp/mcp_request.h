@@ -32,7 +32,9 @@ enum class McpRequestShape : std::uint8_t {
     NotJson,    // not one JSON value (or not UTF-8)
     Batch,      // an array of requests
     NotObject,  // a JSON value that is no object
-    TooDeep,    // an object nested deeper than the reader follows: only `id` is filled in, when it can be read
+    // A JSON value nested deeper than the reader follows: only `id` is filled
+    // in, when the value is an object and its id can be read.
+    TooDeep,
 };
 
 // Largest request line the server reads.

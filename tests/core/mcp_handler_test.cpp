@@ -155,7 +155,7 @@ TEST(McpHandler, RefusesTextThatIsNotARequest) {
              std::string("{\"id\":\"tab\there\",\"method\":\"ping\"}"), std::string(R"({"id":1,"method":"ping"} x)"),
              std::string(R"({"id":1,"method":"ping",})"), std::string("{\"id\":1,\"method\":\"p\xFFing\"}"),
              std::string("\xFF\xFE"), std::string(R"({"id":1,"method":"ping")"),
-             std::string(300, '[') + std::string(300, ']')}) {
+             std::string(300, '[') + std::string(299, ']')}) {
         EXPECT_EQ(call(app, request), parse_error) << request;
     }
     EXPECT_EQ(call(app, R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"jsonrpc":"2.0","id":2,"method":"ping"}])"),
@@ -200,6 +200,44 @@ TEST(McpHandler, DeeplyNestedRequestsKeepTheirId) {
             << c.request;
     }
     EXPECT_EQ(call(app, R"({"id":1,"method":"ping"})"), R"({"jsonrpc":"2.0","id":1,"result":{}})");
+}
+
+// Nesting past the reader's limit is no parse error while the text is JSON,
+// whatever value it is; a deep text that is not JSON is one.
+TEST(McpHandler, DeepTextIsJudgedWhole) {
+    EditorApp app = demo_state();
+    auto refused = [](std::string_view id) {
+        return fmt::format(
+            R"({{"jsonrpc":"2.0","id":{},"error":{{"code":-32600,"message":"Request nested too deeply"}}}})", id);
+    };
+    const std::string parse_error = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
+    const std::string open(300, '['), close(300, ']');
+    // Objects and arrays in turn, with keys, strings that hold brackets and
+    // empty members along the way.
+    auto mixed = [](std::string_view innermost) {
+        std::string text;
+        for (int i = 0; i < 100; ++i) text += R"({ "a" : [ 1, "x]}", {}, [],)";
+        text += innermost;
+        for (int i = 0; i < 100; ++i) text += "] }";
+        return text;
+    };
+    struct Case {
+        std::string request;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {open + close, refused("null")},
+        {" " + open + "1" + close + " ", refused("null")},
+        {mixed("true"), refused("null")},
+        {R"({"id":5,"params":)" + open + close + "}", refused("5")},
+        {open + std::string(299, ']'), parse_error},
+        {open + close + "]", parse_error},
+        {open + "1," + close, parse_error},
+        {mixed(R"({"k" 1})"), parse_error},
+        {mixed("tru"), parse_error},
+        {R"({"id":5,"params":)" + open + close + "}}", parse_error},
+    };
+    for (const Case& c : cases) EXPECT_EQ(call(app, c.request), c.reply) << c.request.substr(0, 60);
 }
 
 // Members are taken from their places and their escapes decoded.
