@@ -42,6 +42,9 @@ struct WindowRequests {
     // Text for the toolkit's copy-text output: the shell puts it on the system
     // clipboard at the end of the frame and clears it; headless roles drop it.
     std::optional<std::string> copy_text;
+    // Set by the headless roles: there is no window, so `copy_text` reaches
+    // no clipboard and what says it copied must not claim so.
+    bool headless = false;
 };
 
 // A control of the inspector held by the pointer or the keyboard (its

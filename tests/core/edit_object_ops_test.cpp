@@ -306,4 +306,9 @@ TEST(CopyCss, HandsRulesToCopyTextOutput) {
     EXPECT_EQ(app.status, "Copied CSS3 rules to clipboard");
     EXPECT_TRUE(app.undo_stack.empty());
     EXPECT_FALSE(app.doc.dirty);
+
+    // Without the window the rules reach no clipboard, and the status says so.
+    app.window_requests.headless = true;
+    copy_css_rules(app);
+    EXPECT_EQ(app.status, "Made CSS3 rules; nothing was copied: there is no clipboard without the window");
 }

@@ -113,6 +113,24 @@ TEST(McpSession, ScriptedExchange) {
     EXPECT_EQ(json::parse(text_of(replies[12]))["layers"], layers + 3);
 }
 
+// Without the window nothing reaches a clipboard: Copy CSS still succeeds
+// where something is selected, and says truly that nothing was copied.
+TEST(McpSession, CopyCssSaysNothingWasCopied) {
+    auto apply = [](int id, std::string_view command) {
+        return fmt::format(
+            R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"tavorline.apply","arguments":{{"command":"{}"}}}}}})"
+            "\n",
+            id, command);
+    };
+    const std::string input = apply(1, "web.copyCss") + apply(2, "edit.selectAll") + apply(3, "web.copyCss");
+    std::vector<json> replies = reply_lines(serve({}, input).standard_output);
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(text_of(replies[0]), "web.copyCss refused: nothing to act on");
+    EXPECT_TRUE(replies[0]["result"]["isError"]);
+    EXPECT_EQ(text_of(replies[2]), "Made CSS3 rules; nothing was copied: there is no clipboard without the window");
+    EXPECT_FALSE(replies[2]["result"]["isError"]);
+}
+
 // A file the server cannot open leaves it serving the blank document, as
 // ever, but it says so on standard error (the name shown as the other roles
 // show names, the reason as `info` gives it), and the blank document is

@@ -123,7 +123,10 @@ void copy_css_rules(EditorApp& app) {
     if (!object) return;
     app.window_requests.copy_text = object_css_rules(clone_object(*object));
     app.quick_action_section = 4;
-    app.status = "Copied CSS3 rules to clipboard";
+    // Without the window the text goes nowhere: the reply says so.
+    app.status = app.window_requests.headless
+                     ? "Made CSS3 rules; nothing was copied: there is no clipboard without the window"
+                     : "Copied CSS3 rules to clipboard";
 }
 
 }  // namespace tavorline
