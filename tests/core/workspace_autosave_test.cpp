@@ -313,6 +313,33 @@ TEST_F(WorkspaceFiles, ARestoredDocumentNamedByBytesSavesToItsOwnFile) {
     EXPECT_EQ(reopened->pages[0].layers[0].objects.size(), 1u) << "the file holds the restored edit";
 }
 
+// A page past the picture limits, which no file may open, still comes back
+// from the workspace (its crash copy may be the only one); Save refuses it
+// and writes nothing until the page is within the limit.
+TEST_F(WorkspaceFiles, ARestoredPageOverTheLimitComesBackAndSaveRefusesIt) {
+    for (Vec2f size : {Vec2f{16385, 16385}, Vec2f{1048577, 1}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        testing::ScratchFolder folder;
+        const std::string path = folder.file("huge.lx.png");
+        EditorApp saved = test_app_state();
+        current_page_mut(saved.doc).width = size.x;
+        current_page_mut(saved.doc).height = size.y;
+        saved.doc.dirty = true;
+        saved.current_file_path = saved.doc.file_path = path;
+        autosave_workspace(saved);
+
+        EditorApp app = test_app_state();
+        ASSERT_TRUE(restore_saved_workspace(app));
+        EXPECT_EQ(current_page_ref(app.doc).width, size.x);
+        EXPECT_EQ(current_page_ref(app.doc).height, size.y);
+        EXPECT_TRUE(app.doc.dirty);
+        save_document(app);
+        EXPECT_TRUE(app.status.starts_with("Save failed: ")) << app.status;
+        EXPECT_TRUE(app.doc.dirty);
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
 // The program's working folder while it lives; the old one back afterwards.
 // A file opened by a relative name is kept by its absolute path: restored
 // by a start in another folder, Ctrl+S writes its own file, and a file of
