@@ -41,9 +41,9 @@ Result<std::optional<std::string>> apply_output(const Arguments& args) {
         if (word == "--out") {
             if (out_seen) return make_error("--out is given more than once");
             out_seen = true;
-            if (i + 1 == args.size()) continue;
+            // A second "--out" is no value: the next round refuses it as given again.
+            if (i + 1 == args.size() || args[i + 1] == "--out") continue;
             const std::string& value = args[++i];
-            if (value == "--out") return make_error("--out is given more than once");
             if (value.empty() || value == "--") return make_error("--out needs a file name");
             out = value;
             continue;

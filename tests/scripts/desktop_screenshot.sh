@@ -11,15 +11,10 @@ run_editor() {
   flow_display 60 "$editor" "$@"
 }
 
-# Width and height from a PNG's header.
-png_size() {
-  od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
-}
-
 # Default size, the message, the exit code.
 if run_editor --demo --screenshot "$work/out.png" 2>"$work/err.txt"; then
   grep -qx "Screenshot saved to $work/out.png" "$work/err.txt" || fail "no 'Screenshot saved to' message: $(cat "$work/err.txt")"
-  [[ -f "$work/out.png" ]] && size=$(png_size "$work/out.png") || size=none
+  [[ -f "$work/out.png" ]] && size=$(flow_png_size "$work/out.png") || size=none
   [[ "$size" == "1360x860" ]] || fail "default window is $size, not 1360x860"
   pngcheck -q "$work/out.png" >/dev/null || fail "the PNG does not pass pngcheck"
 else
@@ -38,7 +33,7 @@ for case in "1600x900 1600x900" "800x500 960x640" "infx700 16384x700"; do
   read -r given expected <<<"$case"
   rm -f "$work/size.png"
   run_editor --size "$given" --screenshot "$work/size.png" 2>/dev/null || fail "--size $given exited with $?"
-  [[ -f "$work/size.png" ]] && size=$(png_size "$work/size.png") || size=none
+  [[ -f "$work/size.png" ]] && size=$(flow_png_size "$work/size.png") || size=none
   [[ "$size" == "$expected" ]] || fail "--size $given gave $size, not $expected"
 done
 

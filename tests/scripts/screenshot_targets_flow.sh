@@ -67,8 +67,7 @@ for case in "$work/doc.lx.png|$work/new.png" "$work/plain.png|$work/plain.png"; 
   run_editor "$opened" --screenshot "$target" 2>"$work/said.txt" || fail "$opened onto $target exited with $?"
   grep -qx "Screenshot saved to $target" "$work/said.txt" ||
     fail "no 'Screenshot saved to $target': $(cat "$work/said.txt")"
-  size=$(od -An -tu1 -j16 -N8 "$target" |
-    awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+  size=$(flow_png_size "$target")
   [[ "$size" == "1360x860" ]] || fail "the capture in $target is $size, not 1360x860"
 done
 

@@ -18,6 +18,7 @@
 #                                     colour (within LEVELS)
 #   flow_tab_row NAME                 "COUNT ACTIVE" of the document tabs in
 #                                     capture NAME
+#   flow_png_size FILE                "WxH" from a PNG's header
 #   flow_info FILE KEY                a number `tavorline info` gives for FILE
 #   flow_expect_info FILE KEY N WHAT  a failure unless that number is N
 #   flow_svg FILE <<'SVG' … SVG       the drawing, made into FILE by the editor
@@ -44,6 +45,10 @@ flow_probe() {
   echo "$*" >&"${flow_asker[1]}"
   read -r answer <&"${flow_asker[0]}"
   echo "$answer"
+}
+
+flow_png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
 flow_region_changed() {
