@@ -77,28 +77,38 @@ Result<void> check_page_size(float width, float height) {
     return {};
 }
 
-std::optional<std::string> oversized_page_refusal(const Document& doc) {
+std::optional<std::string> oversized_page_reason(const Document& doc) {
     for (const Page& page : doc.pages) {
         // A size that is no number (null in the file) converts to no picture
         // at all: every save of it would fail too.
         if (!std::isfinite(page.width) || !std::isfinite(page.height)) {
-            return "The document has a page whose size is not a finite number of pixels; it was not opened";
+            return "The document has a page whose size is not a finite number of pixels";
         }
         // As a save draws the page: whole pixels, at least one.
         const std::uint64_t width = canvas_side(page.width);
         const std::uint64_t height = canvas_side(page.height);
         if (page.width > static_cast<float>(kMaxDecodedSide) || page.height > static_cast<float>(kMaxDecodedSide)) {
-            return fmt::format("The document has a page of {}×{} pixels, more than the {} pixels a page side may "
-                               "have; it was not opened",
+            return fmt::format("The document has a page of {}×{} pixels, more than the {} pixels a page side may have",
                                page.width, page.height, kMaxDecodedSide);
         }
         if (width * height > kMaxDecodedPixels) {
-            return fmt::format("The document has a page of {}×{} pixels, more than the {} pixels a page may hold; it "
-                               "was not opened",
+            return fmt::format("The document has a page of {}×{} pixels, more than the {} pixels a page may hold",
                                page.width, page.height, kMaxDecodedPixels);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> oversized_page_refusal(const Document& doc) {
+    auto reason = oversized_page_reason(doc);
+    if (!reason) return std::nullopt;
+    return *reason + "; it was not opened";
+}
+
+std::optional<std::string> oversized_page_write_refusal(const Document& doc) {
+    auto reason = oversized_page_reason(doc);
+    if (!reason) return std::nullopt;
+    return *reason + "; it was not written";
 }
 
 std::string image_encode_error(std::string_view codec_error) {
@@ -196,14 +206,20 @@ Result<FileBytes> encode_document_by_extension(const Document& doc, std::string_
         return text_bytes(text.value());
     }
 
+    auto name = path_file_name(path);
+    // A file name is bytes: a name that is not UTF-8 is as layered as any.
+    const bool layered = kind == FileKind::Png && name && is_layered_png_name(*name);
+    // A layered file that its reader would refuse is never written, whichever
+    // page is current: it would replace a good file with one nothing opens.
+    if (layered) {
+        if (auto refusal = oversized_page_write_refusal(doc)) return make_error(*refusal);
+    }
+
     auto picture = export_picture(doc, kind, scale_percent);
     if (!picture.ok()) return make_error(picture.error());
     auto encoded = encode_raster(picture.value(), kind, doc.optimize.quality);
     if (!encoded.ok()) return make_error(image_encode_error(encoded.error()));
-
-    auto name = path_file_name(path);
-    // A file name is bytes: a name that is not UTF-8 is as layered as any.
-    if (kind != FileKind::Png || !name || !is_layered_png_name(*name)) return encoded;
+    if (!layered) return encoded;
     return layered_png_file(encoded.value(), doc);
 }
 

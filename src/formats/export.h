@@ -28,15 +28,22 @@ inline constexpr float kMaxPageSide = 1048576.0f;
 // files unchecked; every conversion of one asks here first.
 Result<void> check_page_size(float width, float height);
 
-// Why the document is refused on open when a page of it is larger than any
-// picture a save could draw (check_decoded_size's limits, the page in whole
-// pixels as a save draws it): "The document has a page of 16385×16385
-// pixels, more than the 268435456 pixels a page may hold; it was not
-// opened", or "… more than the 1048576 pixels a page side may have; …", or
-// for a size that is not a number "The document has a page whose size is not
-// a finite number of pixels; it was not opened". Every page counts, not only
-// the current one. Nothing when all fit.
+// Why a document has a page larger than any picture a save could draw
+// (check_decoded_size's limits, the page in whole pixels as a save draws it):
+// "The document has a page of 16385×16385 pixels, more than the 268435456
+// pixels a page may hold", or "… more than the 1048576 pixels a page side may
+// have", or for a size that is not a number "The document has a page whose
+// size is not a finite number of pixels". Every page counts, not only the
+// current one. Nothing when all fit.
+std::optional<std::string> oversized_page_reason(const Document& doc);
+
+// The reader's refusal of such a document: the reason and "; it was not
+// opened".
 std::optional<std::string> oversized_page_refusal(const Document& doc);
+
+// The layered writer's refusal of it, since no role could open the file:
+// the reason and "; it was not written".
+std::optional<std::string> oversized_page_write_refusal(const Document& doc);
 
 // "Could not encode the file: {}".
 std::string image_encode_error(std::string_view codec_error);
@@ -49,7 +56,9 @@ Result<RgbaImage> flatten_current_page(const Document& doc);
 // size) with Lanczos-3 and, for icons, fitted into 256 × 256.
 Result<RgbaImage> export_picture(const Document& doc, FileKind kind, std::uint16_t scale_percent);
 
-// The file's bytes; a ".lx.png" name also carries the whole document. Writes
+// The file's bytes; a ".lx.png" name also carries the whole document, and
+// is refused for a document its reader would refuse
+// (`oversized_page_write_refusal`), whichever page is current. Writes
 // nothing. Without an HTML setup the HTML writer uses the default one. A
 // name without an extension ("out", "out.", ".png") is refused unless
 // `bare_name_kind` gives the kind to write it as.

@@ -1,6 +1,9 @@
 #include "formats/file_service.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <fmt/format.h>
 
@@ -110,10 +113,22 @@ Result<OpenedFile> read_document_file_reporting(const std::string& path) {
 }
 
 bool file_holds_layered_document(const std::string& path) {
+    auto layered = look_for_layered_document(path);
+    return layered.ok() && *layered;
+}
+
+Result<bool> look_for_layered_document(const std::string& path) {
     std::uint64_t size = 0;
     auto opened = open_file_for_reading(path, size);
-    if (!opened.ok()) return false;
-    const bool layered = holds_document_chunk(*opened, size);
+    if (!opened.ok()) {
+        // Nothing there, or no regular file: there is no document to lose.
+        struct stat info {};
+        const bool found = ::stat(path.c_str(), &info) == 0;
+        if (!found && (errno == ENOENT || errno == ENOTDIR)) return false;
+        if (found && !S_ISREG(info.st_mode)) return false;
+        return make_error(opened.error());
+    }
+    Result<bool> layered = holds_document_chunk(*opened, size);
     ::close(*opened);
     return layered;
 }

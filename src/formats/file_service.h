@@ -61,6 +61,12 @@ Result<Document> read_document_file(const std::string& path);
 // (holds_document_chunk), reached by the readers' checked open: false for a
 // file that is not there or cannot be read that way.
 bool file_holds_layered_document(const std::string& path);
+// The same for a caller that may not guess: false for nothing there, or for
+// something that is no regular file (which no write replaces); an error, the
+// system's text or the checked open's refusal, for a file whose content
+// could not be read ("Permission denied", "File too large"), which may hold
+// a document.
+Result<bool> look_for_layered_document(const std::string& path);
 Result<void> write_document_file(const Document& doc, const std::string& path);
 // As write_document_file, but never over an existing file ("Could not write
 // the file: File exists").

@@ -229,6 +229,8 @@ Result<FileBytes> embed_document_chunk(std::span<const std::uint8_t> png, std::s
 }
 
 Result<FileBytes> layered_png_file(std::span<const std::uint8_t> png, const Document& doc) {
+    // What the reader would refuse is not written.
+    if (auto refusal = oversized_page_write_refusal(doc)) return make_error(*refusal);
     return layered_file(png, 0, [&doc](FileBytes& out) -> Result<void> {
         JsonWriter writer(out);
         if (Result<void> written = write_document(writer, doc); !written) {
@@ -334,25 +336,33 @@ Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std:
     return load;
 }
 
-bool holds_document_chunk(int fd, std::uint64_t size) {
+Result<bool> holds_document_chunk(int fd, std::uint64_t size) {
     // Only the signature, each chunk's header and a text chunk's keyword are
-    // read; the walk seeks past everything else.
-    auto read_at = [fd](std::uint8_t* out, std::size_t count, std::uint64_t offset) {
+    // read; the walk seeks past everything else. A read that fails, or finds
+    // the file shorter than it was, leaves the answer open.
+    int failure = 0;
+    auto read_at = [fd, &failure](std::uint8_t* out, std::size_t count, std::uint64_t offset) {
         std::size_t done = 0;
         while (done < count) {
             ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n <= 0) {
+                failure = n < 0 ? errno : EIO;
+                return false;
+            }
             done += static_cast<std::size_t>(n);
         }
         return true;
     };
+    auto unread = [&failure]() -> Result<bool> { return make_error(std::strerror(failure)); };
     std::uint8_t signature[8] = {};
-    if (size < 20 || !read_at(signature, sizeof signature, 0) || !has_signature({signature, 8})) return false;
+    if (size < 20) return false;
+    if (!read_at(signature, sizeof signature, 0)) return unread();
+    if (!has_signature({signature, 8})) return false;
     std::uint64_t offset = 8;
     while (offset + 12 <= size) {
         std::uint8_t header[8] = {};
-        if (!read_at(header, sizeof header, offset)) return false;
+        if (!read_at(header, sizeof header, offset)) return unread();
         const std::uint64_t length = read_be32(header);
         const bool text_chunk = is_text_chunk(header + 4);
         // A document chunk cut off by the end of the file is still one: the
@@ -360,7 +370,7 @@ bool holds_document_chunk(int fd, std::uint64_t size) {
         const std::uint64_t available = std::min(length, size - offset - 8);
         if (text_chunk && available > kKeyword.size()) {
             std::array<std::uint8_t, kKeyword.size() + 1> keyword{};
-            if (!read_at(keyword.data(), keyword.size(), offset + 8)) return false;
+            if (!read_at(keyword.data(), keyword.size(), offset + 8)) return unread();
             if (has_document_keyword(keyword.data(), static_cast<std::size_t>(available))) return true;
         }
         offset += 12 + length;

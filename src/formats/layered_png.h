@@ -29,7 +29,8 @@ Result<FileBytes> embed_document_chunk(std::span<const std::uint8_t> png, std::s
 
 // The same with the document's JSON text written straight into the chunk
 // (one copy of the text, not two). A document that cannot be written gives
-// its layered encode error before the picture is looked at.
+// its layered encode error before the picture is looked at, and one with a
+// page its reader would refuse `oversized_page_write_refusal`'s text.
 Result<FileBytes> layered_png_file(std::span<const std::uint8_t> png, const Document& doc);
 
 // Why a document chunk in compressed form (zTXt, or an iTXt flagged
@@ -65,8 +66,10 @@ Result<LayeredPngLoad> load_layered_png_file(std::string_view path, int fd, std:
 // The open regular file of `size` bytes is a PNG holding a document chunk
 // (whole or cut off by the end of the file), whatever its name: the file of a
 // layered document. Only the chunks' headers and the text chunks' keywords
-// are read, never the document text or the picture.
-bool holds_document_chunk(int fd, std::uint64_t size);
+// are read, never the document text or the picture. The error is the
+// system's text when a read failed or the file ended before `size` bytes:
+// then it cannot tell.
+Result<bool> holds_document_chunk(int fd, std::uint64_t size);
 
 // A new document the size of the picture holding it as one bitmap object
 // named "Bitmap", the document named after the path's file name

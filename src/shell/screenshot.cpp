@@ -78,8 +78,15 @@ std::optional<ScreenshotFormat> screenshot_format(std::string_view path) {
 }
 
 std::optional<std::string> screenshot_target_refusal(const std::string& path, bool partly_read) {
-    // Looked at as it is about to be written over, by what it holds.
-    if (file_holds_layered_document(path)) {
+    // Looked at as it is about to be written over, by what it holds; a file
+    // whose content cannot be read may hold a document all the same.
+    Result<bool> layered = look_for_layered_document(path);
+    if (!layered.ok()) {
+        return fmt::format("the file could not be read ({}), so it may hold a layered document that a screenshot "
+                           "would replace. Choose another name",
+                           layered.error());
+    }
+    if (*layered) {
         return "the file holds a layered document; a screenshot would replace it with a picture of the window. "
                "Choose another name";
     }

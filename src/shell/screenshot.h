@@ -36,9 +36,11 @@ struct ScreenshotRun {
 
 // Why a capture may not be written over `path`: the file there holds a
 // layered document, whatever name reached it (a link, another spelling, a
-// picture's extension), a document chunk it cannot read included; or the
-// window's document was read from it only in part (`partly_read`). Nothing
-// when it may: a new name, or a plain picture read whole.
+// picture's extension), a document chunk it cannot read included; a file
+// whose content cannot be read (no read permission, larger than a read
+// takes), which may hold one; or the window's document was read from it
+// only in part (`partly_read`). Nothing when it may: a new name, or a plain
+// picture read whole.
 std::optional<std::string> screenshot_target_refusal(const std::string& path, bool partly_read);
 
 // Writes the image in the path's format through a temporary file beside the

@@ -219,7 +219,10 @@ TEST(Export, RefusalTexts) {
         {&unmeasured, "nan.svg", "The page size is not a finite number of pixels"},
         {&unmeasured, "nan.html", "The page size is not a finite number of pixels"},
         {&too_wide, "wide.svg", "The page of 2000000×1 pixels exceeds the limit of 1048576 pixels per side"},
-        {&too_wide, "wide.lx.png", "The page of 2000000×1 pixels exceeds the limit of 1048576 pixels per side"},
+        // A layered file gives its reader's reason: no role would open it.
+        {&too_wide, "wide.lx.png",
+         "The document has a page of 2000000×1 pixels, more than the 1048576 pixels a page side may have; it was not "
+         "written"},
         {&wide_jpeg, "wide.jpg", "Could not encode the file: JPEG images are at most 65500 × 65500 pixels"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include <png.h>
@@ -7,6 +8,7 @@
 #include "doc/document.h"
 #include "doc/document_json.h"
 #include "files_fixture.h"
+#include "formats/export.h"
 #include "formats/file_service.h"
 #include "formats/image_encode.h"
 #include "formats/layered_png.h"
@@ -307,4 +309,54 @@ TEST(LayeredPng, ADocumentOverTheObjectLimitIsRefused) {
     ASSERT_FALSE(load.ok());
     EXPECT_EQ(load.error(),
               "The document holds more than 1000000 objects, the most one document may hold; it was not opened");
+}
+
+// What the reader refuses the writer never writes, whichever page is
+// current: the writer gives the reader's own reason, and a document whose
+// pages all fit is written and read back.
+TEST(LayeredPng, TheWriterRefusesWhatTheReaderRefuses) {
+    struct Case {
+        const char* name;
+        float width;
+        float height;
+        std::size_t current_page;
+        std::string reason;  // "" when the document is written
+    };
+    const std::string pixels = "pixels, more than the 268435456 pixels a page may hold";
+    const std::string side = "pixels, more than the 1048576 pixels a page side may have";
+    const Case cases[] = {
+        {"second page too large, first current", 16385, 16385, 0, "The document has a page of 16385×16385 " + pixels},
+        {"second page too wide, first current", 1048577, 1, 0, "The document has a page of 1048577×1 " + side},
+        {"second page too large and current", 16385, 16385, 1, "The document has a page of 16385×16385 " + pixels},
+        {"second page not a number", std::nanf(""), 30, 0,
+         "The document has a page whose size is not a finite number of pixels"},
+        {"second page at the limit", 16384, 16384, 0, ""},
+    };
+    const std::vector<std::uint8_t> png = plain_png();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc = two_page_document("Big");
+        doc.pages[1].width = c.width;
+        doc.pages[1].height = c.height;
+        doc.current_page = c.current_page;
+
+        // The reader, handed the same document text, refuses it for that reason.
+        auto handmade = embed_document_chunk(view(png), json_of(doc));
+        ASSERT_TRUE(handmade.ok()) << handmade.error();
+        auto read = load_layered_png("big.lx.png", view(handmade.value()));
+        EXPECT_EQ(read.ok() ? "" : read.error(), c.reason.empty() ? "" : c.reason + "; it was not opened");
+
+        auto chunked = layered_png_file(view(png), doc);
+        EXPECT_EQ(chunked.ok() ? "" : chunked.error(), c.reason.empty() ? "" : c.reason + "; it was not written");
+        // Every layered save goes this way, the current page drawn or not.
+        auto encoded = encode_layered_document(doc);
+        EXPECT_EQ(encoded.ok() ? "" : encoded.error(), c.reason.empty() ? "" : c.reason + "; it was not written");
+        if (encoded.ok()) {
+            EXPECT_TRUE(load_layered_png("big.lx.png", view(encoded.value())).ok());
+        }
+        // A flat picture holds the current page only: it may be written.
+        if (c.current_page == 0) {
+            EXPECT_TRUE(encode_document_by_extension(doc, "big.png", 100, std::nullopt).ok());
+        }
+    }
 }

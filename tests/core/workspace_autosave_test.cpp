@@ -17,6 +17,8 @@
 #include "app/editor_app.h"
 #include "app/files/document_files.h"
 #include "app/files/document_tabs.h"
+#include "app/files/unsaved_prompts.h"
+#include "app/menus/menu_actions.h"
 #include "app/shell/frame_hooks.h"
 #include "app/shell/launch.h"
 #include "app/workspace/workspace_hooks.h"
@@ -314,29 +316,66 @@ TEST_F(WorkspaceFiles, ARestoredDocumentNamedByBytesSavesToItsOwnFile) {
 }
 
 // A page past the picture limits, which no file may open, still comes back
-// from the workspace (its crash copy may be the only one); Save refuses it
-// and writes nothing until the page is within the limit.
+// from the workspace (its crash copy may be the only one). Every way of
+// saving it refuses with the reader's reason, whichever page is current:
+// the file keeps its bytes, the tab stays open and modified, and nothing
+// quits.
 TEST_F(WorkspaceFiles, ARestoredPageOverTheLimitComesBackAndSaveRefusesIt) {
-    for (Vec2f size : {Vec2f{16385, 16385}, Vec2f{1048577, 1}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
-        testing::ScratchFolder folder;
-        const std::string path = folder.file("huge.lx.png");
-        EditorApp saved = test_app_state();
-        current_page_mut(saved.doc).width = size.x;
-        current_page_mut(saved.doc).height = size.y;
-        saved.doc.dirty = true;
-        saved.current_file_path = saved.doc.file_path = path;
-        autosave_workspace(saved);
+    using SaveWay = void (*)(EditorApp&);
+    const std::pair<const char*, SaveWay> ways[] = {
+        {"Save", [](EditorApp& app) { save_document(app); }},
+        {"Save As onto its file",
+         [](EditorApp& app) { (void)run_file_action(app, SaveAsFileAction{*app.current_file_path}); }},
+        {"Save All", [](EditorApp& app) { save_all_from_menu(app); }},
+        {"Save All & Quit", [](EditorApp& app) { EXPECT_FALSE(quit_prompt_save_all(app)); }},
+        {"Save Changes?", [](EditorApp& app) { close_tab_prompt_save(app, app.active_document); }},
+    };
+    struct Size {
+        Vec2f size;
+        std::size_t page;  // the page made too large; the first is current
+        std::string reason;
+    };
+    const Size sizes[] = {
+        {{16385, 16385}, 0, "The document has a page of 16385×16385 pixels, more than the 268435456 pixels a page may hold"},
+        {{1048577, 1}, 0, "The document has a page of 1048577×1 pixels, more than the 1048576 pixels a page side may have"},
+        {{16385, 16385}, 1, "The document has a page of 16385×16385 pixels, more than the 268435456 pixels a page may hold"},
+        {{1048577, 1}, 1, "The document has a page of 1048577×1 pixels, more than the 1048576 pixels a page side may have"},
+    };
+    for (const Size& big : sizes) {
+        for (const auto& [way, save] : ways) {
+            SCOPED_TRACE(fmt::format("{}x{} on page {}, {}", big.size.x, big.size.y, big.page + 1, way));
+            testing::ScratchFolder folder;
+            const std::string path = folder.file("huge.lx.png");
+            ASSERT_TRUE(write_document_file(new_default_document(40, 30), path).ok());
+            const std::vector<std::uint8_t> good = testing::read_bytes(path);
+            {
+                EditorApp saved = test_app_state();
+                ASSERT_TRUE(open_document_path(saved, path).ok());
+                saved.doc.pages.push_back(new_page("Page 2", 64, 48));
+                saved.doc.pages[big.page].width = big.size.x;
+                saved.doc.pages[big.page].height = big.size.y;
+                saved.doc.current_page = 0;
+                saved.doc.dirty = true;
+                autosave_workspace(saved);
+            }
 
-        EditorApp app = test_app_state();
-        ASSERT_TRUE(restore_saved_workspace(app));
-        EXPECT_EQ(current_page_ref(app.doc).width, size.x);
-        EXPECT_EQ(current_page_ref(app.doc).height, size.y);
-        EXPECT_TRUE(app.doc.dirty);
-        save_document(app);
-        EXPECT_TRUE(app.status.starts_with("Save failed: ")) << app.status;
-        EXPECT_TRUE(app.doc.dirty);
-        EXPECT_FALSE(fs::exists(path));
+            EditorApp app = test_app_state();
+            ASSERT_TRUE(restore_saved_workspace(app));
+            ASSERT_EQ(app.current_file_path, path);
+            ASSERT_EQ(app.doc.pages.size(), 2u);
+            EXPECT_EQ(app.doc.pages[big.page].width, big.size.x);
+            EXPECT_EQ(app.doc.current_page, 0u);
+            EXPECT_TRUE(app.doc.dirty);
+            const std::size_t tabs = app.documents.size();
+            save(app);
+            EXPECT_NE(app.status.find(big.reason + "; it was not written"), std::string::npos) << app.status;
+            EXPECT_TRUE(app.doc.dirty);
+            EXPECT_EQ(app.documents.size(), tabs) << "the tab stays open";
+            EXPECT_FALSE(app.window_requests.close);
+            EXPECT_FALSE(app.file_browser_visible);
+            EXPECT_EQ(testing::read_bytes(path), good) << "the file keeps its bytes";
+            EXPECT_TRUE(read_document_file(path).ok());
+        }
     }
 }
 

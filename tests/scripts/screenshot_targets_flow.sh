@@ -2,9 +2,10 @@
 # Screenshot mode aimed at a file that holds a layered document: the file the
 # window opened, by its own name, another spelling or a link, one of a
 # picture's name, one whose document chunk is compressed, and a picture the
-# window read only in part. Each run is refused ("Screenshot not saved to
-# …: " and why, exit code 1) and leaves the file byte for byte; a new name
-# and a plain picture read whole are written.
+# window read only in part, and files whose content cannot be read. Each run
+# is refused ("Screenshot not saved to …: " and why, exit code 1) and leaves
+# the file byte for byte; a new name and a plain picture read whole are
+# written.
 set -euo pipefail
 editor="$1"
 source "$(dirname "$0")/lib/scratch.sh"
@@ -60,6 +61,33 @@ for case in "${refused_cases[@]}"; do
 done
 [[ -L "$work/link.png" ]] || fail "the link was replaced"
 "$editor" info "$work/doc.lx.png" | grep -q '"objects":' || fail "doc.lx.png no longer reads as a document"
+
+# A file whose content cannot be read may hold a document all the same: one
+# larger than a read takes (sparse, the document at its start) and, for a
+# user other than root, one that may be written but not read. Refused with
+# why, and kept.
+cp "$work/doc.lx.png" "$work/huge.lx.png"
+truncate -s 4100M "$work/huge.lx.png"
+unreadable=("$work/huge.lx.png|File too large")
+if [[ $(id -u) -ne 0 ]]; then
+  cp "$work/doc.lx.png" "$work/locked.lx.png"
+  chmod 200 "$work/locked.lx.png"
+  unreadable+=("$work/locked.lx.png|Permission denied")
+fi
+head_size=$(stat -c %s "$work/doc.lx.png")
+for case in "${unreadable[@]}"; do
+  IFS='|' read -r target why <<<"$case"
+  before="$(stat -c '%s %y' "$target")"
+  status=0
+  run_editor --demo --screenshot "$target" 2>"$work/said.txt" || status=$?
+  [[ $status -eq 1 ]] || fail "a screenshot onto $target exited with $status, not 1"
+  grep -q "^Screenshot not saved to $target: the file could not be read ($why)" "$work/said.txt" ||
+    fail "no reason for $target: $(cat "$work/said.txt")"
+  [[ "$(stat -c '%s %y' "$target")" == "$before" ]] || fail "$target was written over by a screenshot"
+  chmod 600 "$target"
+  cmp -s -n "$head_size" "$target" "$work/doc.lx.png" || fail "the document at the start of $target changed"
+  rm -f "$target"
+done
 
 # A new name, and a plain picture the window opened whole, are written.
 for case in "$work/doc.lx.png|$work/new.png" "$work/plain.png|$work/plain.png"; do

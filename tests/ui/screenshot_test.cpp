@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -189,4 +192,68 @@ TEST(Screenshot, NeverWritesOverADocument) {
         }
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.png")));
+}
+
+// A target whose content cannot be read may hold a document all the same:
+// it is refused, saying why, and kept. One larger than a read takes (a
+// sparse file with a document at its start), and one its user may write but
+// not read (as root, tried by an ordinary user in a child).
+TEST(Screenshot, RefusesATargetItCannotRead) {
+    TemporaryFolder folder;
+    EditorApp app = test_app_state();
+    build_demo_showcase(app);
+    auto layered = encode_layered_document(app.doc);
+    ASSERT_TRUE(layered.ok()) << layered.error();
+    const std::string document(layered.value().begin(), layered.value().end());
+    const std::string unread = "), so it may hold a layered document that a screenshot would replace. Choose another name";
+
+    const std::string huge = folder.file("huge.lx.png");
+    write_file(huge, document);
+    std::filesystem::resize_file(huge, (4ull << 30) + 4096);
+    struct stat before {};
+    ASSERT_EQ(::stat(huge.c_str(), &before), 0);
+    EXPECT_EQ(screenshot_target_refusal(huge, false).value_or(""), "the file could not be read (File too large" + unread);
+    ScreenshotRun run;
+    run.path = huge;
+    save_screenshot(run, checker(8, 4));
+    EXPECT_TRUE(run.done.load());
+    EXPECT_FALSE(run.saved.load());
+    struct stat after {};
+    ASSERT_EQ(::stat(huge.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    std::string head(document.size(), '\0');
+    std::ifstream(huge, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, document);
+    std::filesystem::remove(huge);
+
+    const std::string locked = folder.file("locked.lx.png");
+    write_file(locked, document);
+    ASSERT_EQ(::chmod(locked.c_str(), 0200), 0);
+    const std::string refusal = "the file could not be read (Permission denied" + unread;
+    auto refuse_as_this_user = [&] {
+        if (screenshot_target_refusal(locked, false).value_or("") != refusal) return 2;
+        ScreenshotRun locked_run;
+        locked_run.path = locked;
+        save_screenshot(locked_run, checker(8, 4));
+        return locked_run.saved.load() ? 1 : 0;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(refuse_as_this_user(), 0);
+    } else {
+        ASSERT_EQ(::chown(locked.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            ::_exit(refuse_as_this_user());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    ASSERT_EQ(::chmod(locked.c_str(), 0600), 0);
+    EXPECT_EQ(read_file(locked), document);
 }
