@@ -26,13 +26,12 @@ namespace tavorline {
 
 namespace {
 
-// Where apply writes its result (`--out F`; nothing without it, or with a
-// trailing `--out`), or what of the command line it does not use: it runs
-// on the demo and reads nothing, so a file or option beside the command is
-// refused rather than passed over (an `--out` onto that file would write the
-// demo over it). A value that is no file name (empty, "--", another
-// "--out") is refused as well, before the command runs; "--bogus.lx.png"
-// stays a name.
+// Where apply writes its result (`--out F`; nothing without it), or what of
+// the command line it does not use: it runs on the demo and reads nothing,
+// so a file or option beside the command is refused rather than passed over
+// (an `--out` onto that file would write the demo over it). An `--out`
+// without a file name (nothing after it, empty, "--", another "--out") is
+// refused as well, before the command runs; "--bogus.lx.png" stays a name.
 Result<std::optional<std::string>> apply_output(const Arguments& args) {
     std::optional<std::string> out;
     bool out_seen = false;
@@ -41,8 +40,9 @@ Result<std::optional<std::string>> apply_output(const Arguments& args) {
         if (word == "--out") {
             if (out_seen) return make_error("--out is given more than once");
             out_seen = true;
+            if (i + 1 == args.size()) return make_error("--out needs a file name");
             // A second "--out" is no value: the next round refuses it as given again.
-            if (i + 1 == args.size() || args[i + 1] == "--out") continue;
+            if (args[i + 1] == "--out") continue;
             const std::string& value = args[++i];
             if (value.empty() || value == "--") return make_error("--out needs a file name");
             out = value;

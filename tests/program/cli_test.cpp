@@ -302,9 +302,6 @@ TEST(CommandLine, ApplyRunsOneCommandOnTheDemo) {
     EXPECT_EQ(undo.standard_output, "Undo: Load Demo Showcase\n");
     EXPECT_EQ(json::parse(run({"info", undone}).standard_output)["objects"], 0);
 
-    ProcessOutput trailing = run({"apply", "view.toggleGrid", "--out"});
-    EXPECT_EQ(trailing.exit_code, 0);
-
     expect_failure(run({"apply", "no.such"}), "tavorline apply: Unknown command: no.such");
     // A command that finds nothing to act on fails, and nothing is written.
     std::string refused_out = folder.file("refused.lx.png");
@@ -348,6 +345,8 @@ TEST(CommandLine, ApplyRefusesWhatItDoesNotUse) {
         {{"apply", "edit.selectAll", "--out", "--"}, "tavorline apply: --out needs a file name"},
         {{"apply", "edit.selectAll", "--out", "--", other}, "tavorline apply: --out needs a file name"},
         {{"apply", "edit.selectAll", "--out", ""}, "tavorline apply: --out needs a file name"},
+        {{"apply", "page.add", "--out"}, "tavorline apply: --out needs a file name"},
+        {{"apply", "edit.selectAll", "--out", other, "--out"}, "tavorline apply: --out is given more than once"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{}", fmt::join(c.args, " ")));
