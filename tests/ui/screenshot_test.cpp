@@ -55,6 +55,15 @@ RgbaImage checker(std::uint32_t width, std::uint32_t height) {
     return image;
 }
 
+// The bytes of the demo's layered file ("" when it could not be made).
+std::string demo_layered_file() {
+    EditorApp app = test_app_state();
+    build_demo_showcase(app);
+    auto layered = encode_layered_document(app.doc);
+    EXPECT_TRUE(layered.ok()) << layered.error();
+    return layered.ok() ? std::string(layered.value().begin(), layered.value().end()) : std::string();
+}
+
 }  // namespace
 
 TEST(Screenshot, SavesByExtensionAndAlwaysSignalsDone) {
@@ -132,11 +141,8 @@ TEST(Screenshot, WatchdogExitsWithTheOutcome) {
 // names and plain pictures are written.
 TEST(Screenshot, NeverWritesOverADocument) {
     TemporaryFolder folder;
-    EditorApp app = test_app_state();
-    build_demo_showcase(app);
-    auto layered = encode_layered_document(app.doc);
-    ASSERT_TRUE(layered.ok()) << layered.error();
-    const std::string document(layered.value().begin(), layered.value().end());
+    const std::string document = demo_layered_file();
+    ASSERT_FALSE(document.empty());
     auto plain = encode_png(checker(4, 4));
     ASSERT_TRUE(plain.ok());
     const std::string picture(plain.value().begin(), plain.value().end());
@@ -200,11 +206,8 @@ TEST(Screenshot, NeverWritesOverADocument) {
 // not read (as root, tried by an ordinary user in a child).
 TEST(Screenshot, RefusesATargetItCannotRead) {
     TemporaryFolder folder;
-    EditorApp app = test_app_state();
-    build_demo_showcase(app);
-    auto layered = encode_layered_document(app.doc);
-    ASSERT_TRUE(layered.ok()) << layered.error();
-    const std::string document(layered.value().begin(), layered.value().end());
+    const std::string document = demo_layered_file();
+    ASSERT_FALSE(document.empty());
     const std::string unread = "), so it may hold a layered document that a screenshot would replace. Choose another name";
 
     const std::string huge = folder.file("huge.lx.png");
