@@ -332,49 +332,49 @@ TEST_F(WorkspaceFiles, ARestoredPageOverTheLimitComesBackAndSaveRefusesIt) {
     };
     struct Size {
         Vec2f size;
-        std::size_t page;  // the page made too large; the first is current
         std::string reason;
     };
     const Size sizes[] = {
-        {{16385, 16385}, 0, "The document has a page of 16385×16385 pixels, more than the 268435456 pixels a page may hold"},
-        {{1048577, 1}, 0, "The document has a page of 1048577×1 pixels, more than the 1048576 pixels a page side may have"},
-        {{16385, 16385}, 1, "The document has a page of 16385×16385 pixels, more than the 268435456 pixels a page may hold"},
-        {{1048577, 1}, 1, "The document has a page of 1048577×1 pixels, more than the 1048576 pixels a page side may have"},
+        {{16385, 16385}, "The document has a page of 16385×16385 pixels, more than the 268435456 pixels a page may hold"},
+        {{1048577, 1}, "The document has a page of 1048577×1 pixels, more than the 1048576 pixels a page side may have"},
     };
     for (const Size& big : sizes) {
-        for (const auto& [way, save] : ways) {
-            SCOPED_TRACE(fmt::format("{}x{} on page {}, {}", big.size.x, big.size.y, big.page + 1, way));
-            testing::ScratchFolder folder;
-            const std::string path = folder.file("huge.lx.png");
-            ASSERT_TRUE(write_document_file(new_default_document(40, 30), path).ok());
-            const std::vector<std::uint8_t> good = testing::read_bytes(path);
-            {
-                EditorApp saved = test_app_state();
-                ASSERT_TRUE(open_document_path(saved, path).ok());
-                saved.doc.pages.push_back(new_page("Page 2", 64, 48));
-                saved.doc.pages[big.page].width = big.size.x;
-                saved.doc.pages[big.page].height = big.size.y;
-                saved.doc.current_page = 0;
-                saved.doc.dirty = true;
-                autosave_workspace(saved);
-            }
+        // The page made too large: the current one, or the second with the first current.
+        for (std::size_t page : {0u, 1u}) {
+            for (const auto& [way, save] : ways) {
+                SCOPED_TRACE(fmt::format("{}x{} on page {}, {}", big.size.x, big.size.y, page + 1, way));
+                testing::ScratchFolder folder;
+                const std::string path = folder.file("huge.lx.png");
+                ASSERT_TRUE(write_document_file(new_default_document(40, 30), path).ok());
+                const std::vector<std::uint8_t> good = testing::read_bytes(path);
+                {
+                    EditorApp saved = test_app_state();
+                    ASSERT_TRUE(open_document_path(saved, path).ok());
+                    saved.doc.pages.push_back(new_page("Page 2", 64, 48));
+                    saved.doc.pages[page].width = big.size.x;
+                    saved.doc.pages[page].height = big.size.y;
+                    saved.doc.current_page = 0;
+                    saved.doc.dirty = true;
+                    autosave_workspace(saved);
+                }
 
-            EditorApp app = test_app_state();
-            ASSERT_TRUE(restore_saved_workspace(app));
-            ASSERT_EQ(app.current_file_path, path);
-            ASSERT_EQ(app.doc.pages.size(), 2u);
-            EXPECT_EQ(app.doc.pages[big.page].width, big.size.x);
-            EXPECT_EQ(app.doc.current_page, 0u);
-            EXPECT_TRUE(app.doc.dirty);
-            const std::size_t tabs = app.documents.size();
-            save(app);
-            EXPECT_NE(app.status.find(big.reason + "; it was not written"), std::string::npos) << app.status;
-            EXPECT_TRUE(app.doc.dirty);
-            EXPECT_EQ(app.documents.size(), tabs) << "the tab stays open";
-            EXPECT_FALSE(app.window_requests.close);
-            EXPECT_FALSE(app.file_browser_visible);
-            EXPECT_EQ(testing::read_bytes(path), good) << "the file keeps its bytes";
-            EXPECT_TRUE(read_document_file(path).ok());
+                EditorApp app = test_app_state();
+                ASSERT_TRUE(restore_saved_workspace(app));
+                ASSERT_EQ(app.current_file_path, path);
+                ASSERT_EQ(app.doc.pages.size(), 2u);
+                EXPECT_EQ(app.doc.pages[page].width, big.size.x);
+                EXPECT_EQ(app.doc.current_page, 0u);
+                EXPECT_TRUE(app.doc.dirty);
+                const std::size_t tabs = app.documents.size();
+                save(app);
+                EXPECT_NE(app.status.find(big.reason + "; it was not written"), std::string::npos) << app.status;
+                EXPECT_TRUE(app.doc.dirty);
+                EXPECT_EQ(app.documents.size(), tabs) << "the tab stays open";
+                EXPECT_FALSE(app.window_requests.close);
+                EXPECT_FALSE(app.file_browser_visible);
+                EXPECT_EQ(testing::read_bytes(path), good) << "the file keeps its bytes";
+                EXPECT_TRUE(read_document_file(path).ok());
+            }
         }
     }
 }
